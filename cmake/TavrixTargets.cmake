@@ -1,0 +1,46 @@
+# Helpers shared by every CMakeLists.txt of the tree.
+
+# Sanitizers go on the whole build so instrumented libraries and executables link together.
+macro(tavrix_apply_sanitizers)
+  if(TAVRIX_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endmacro()
+
+# Warnings are errors in our own code; third-party headers come in as system includes.
+function(tavrix_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-deprecated-declarations)
+endfunction()
+
+# tavrix_library(<name> SOURCES ... [QT_DEPS ...] [DEPS ...] [PRIVATE_DEPS ...])
+# A static library whose public include root is src/ (headers are included as
+# "<subsystem>/<file>.h"), so that dependencies stay visible in link lines.
+function(tavrix_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  tavrix_warnings(${name})
+endfunction()
+
+# tavrix_test(<name> SOURCES ... LIBS ... LABELS ... [QML])
+# Registers one test executable with CTest. GoogleTest and Qt Test binaries both
+# return non-zero on failure; QML tests run on the offscreen platform.
+function(tavrix_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  tavrix_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${ARG_LABELS}"
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QML2_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()

@@ -1,0 +1,5 @@
+// Placeholder until the core speaks the socket protocol.
+int main()
+{
+    return 0;
+}
