@@ -1,0 +1,101 @@
+#include "enum/enums.h"
+#include "models/json_fields.h"
+#include "models/record_string.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+// A small record written the way every record of the application is.
+struct Sample {
+    QString name;
+    int count = 3;
+    std::optional<QString> note;
+    DnsMode mode = DnsMode::normal;
+    std::vector<int> items;
+    double ratio = 1.0;
+    bool operator==(const Sample &) const = default;
+    QString toString() const
+    {
+        return RecordString("Sample")
+            .field("name", name)
+            .field("count", count)
+            .field("note", note)
+            .field("mode", mode)
+            .field("items", items)
+            .field("ratio", ratio)
+            .str();
+    }
+};
+
+Json toJson(const Sample &s)
+{
+    return Json{{"name", writeValue(s.name)},   {"count", s.count},
+                {"note", writeValue(s.note)},   {"enhanced-mode", writeValue(s.mode)},
+                {"items", writeValue(s.items)}, {"ratio", s.ratio}};
+}
+} // namespace
+
+template <> Sample fromJson<Sample>(const Json &json)
+{
+    requireObject(json);
+    Sample s;
+    s.name = readRequired<QString>(json, "name");
+    s.count = readField<int>(json, "count", 3);
+    s.note = readOptional<QString>(json, "note");
+    s.mode = readField<DnsMode>(json, "enhanced-mode", DnsMode::normal);
+    s.items = readField<std::vector<int>>(json, "items", {});
+    s.ratio = readField<double>(json, "ratio", 1.0);
+    return s;
+}
+
+TEST(RecordConventions, AbsentAndNullKeysTakeDefaults)
+{
+    const auto s = fromJson<Sample>(Json::parse(R"({"name":"a","count":null})"));
+    EXPECT_EQ(s.count, 3);
+    EXPECT_FALSE(s.note.has_value());
+    EXPECT_EQ(s.mode, DnsMode::normal);
+}
+
+TEST(RecordConventions, WriterKeepsOrderAndNulls)
+{
+    const auto s =
+        fromJson<Sample>(Json::parse(R"({"name":"a","enhanced-mode":"fake-ip","count":2.9})"));
+    EXPECT_EQ(s.count, 2);
+    EXPECT_EQ(s.mode, DnsMode::fakeIp);
+    EXPECT_EQ(
+        toJson(s).dump(),
+        R"({"name":"a","count":2,"note":null,"enhanced-mode":"fake-ip","items":[],"ratio":1.0})");
+}
+
+TEST(RecordConventions, WrongKindsFailTheRead)
+{
+    EXPECT_THROW(fromJson<Sample>(Json::parse(R"({"name":1})")), JsonTypeError);
+    EXPECT_THROW(fromJson<Sample>(Json::parse(R"({"name":"a","count":true})")), JsonTypeError);
+    EXPECT_THROW(fromJson<Sample>(Json::parse(R"({"count":1})")), JsonTypeError);
+    EXPECT_THROW(fromJson<Sample>(Json::parse(R"({"name":"a","enhanced-mode":"fakeIp"})")),
+                 EnumArgumentError);
+    EXPECT_THROW(fromJson<Sample>(Json::parse("[]")), JsonTypeError);
+}
+
+TEST(RecordConventions, EqualityIsDeep)
+{
+    Sample a{.name = "x", .items = {1, 2}};
+    Sample b{.name = "x", .items = {1, 2}};
+    EXPECT_EQ(a, b);
+    b.items = {2, 1};
+    EXPECT_NE(a, b);
+    a.ratio = b.ratio = std::numeric_limits<double>::quiet_NaN();
+    b.items = a.items;
+    EXPECT_NE(a, b);
+}
+
+TEST(RecordConventions, StringForm)
+{
+    Sample s{.name = "x", .items = {1, 2}};
+    EXPECT_EQ(
+        s.toString().toStdString(),
+        "Sample(name: x, count: 3, note: null, mode: DnsMode.normal, items: [1, 2], ratio: 1)");
+}
