@@ -99,3 +99,35 @@ TEST(RecordConventions, StringForm)
         s.toString().toStdString(),
         "Sample(name: x, count: 3, note: null, mode: DnsMode.normal, items: [1, 2], ratio: 1)");
 }
+
+#include "models/fixed_list.h"
+
+TEST(FixedList, KeepsNewestItems)
+{
+    FixedList<int> bounded(3);
+    for (int i : {1, 2, 3, 4})
+        bounded.add(i);
+    EXPECT_EQ(bounded.list(), (std::vector<int>{2, 3, 4}));
+
+    FixedList<int> unbounded(0);
+    for (int i = 0; i < 100; ++i)
+        unbounded.add(i);
+    EXPECT_EQ(unbounded.size(), 100u);
+
+    FixedList<int> fromItems(4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    EXPECT_EQ(fromItems.list(), (std::vector<int>{6, 7, 8, 9}));
+    EXPECT_THROW(fromItems[4], std::out_of_range);
+}
+
+TEST(FixedList, CopyWithSharesItemsButIsANewList)
+{
+    FixedList<int> first(10, {1});
+    const auto snapshot = first.list();
+    FixedList<int> second = first.copyWith();
+    second.add(2);
+    EXPECT_EQ(first[1], 2);
+    EXPECT_EQ(snapshot, (std::vector<int>{1}));
+    EXPECT_NE(first, second);
+    const FixedList<int> sameList = first;
+    EXPECT_EQ(first, sameList);
+}
