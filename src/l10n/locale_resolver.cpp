@@ -74,10 +74,10 @@ AppLocale LocaleResolver::parseSystemTag(const QString &tag)
     AppLocale locale{parts.value(0), {}, std::nullopt};
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const auto &part = parts[i];
-        const bool letters = std::all_of(part.begin(), part.end(),
-                                         [](QChar c) { return c.isLetter(); });
-        const bool digits = std::all_of(part.begin(), part.end(),
-                                        [](QChar c) { return c.isDigit(); });
+        const bool letters =
+            std::all_of(part.begin(), part.end(), [](QChar c) { return c.isLetter(); });
+        const bool digits =
+            std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
         if (part.size() == 4 && letters && locale.scriptCode.isEmpty() && !locale.countryCode)
             locale.scriptCode = part;
         else if (((part.size() == 2 && letters) || (part.size() == 3 && digits)) &&

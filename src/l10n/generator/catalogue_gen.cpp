@@ -107,18 +107,18 @@ bool isReservedWord(const std::string &name)
     // C++ keywords and words that JavaScript reserves, which cannot name a member or a
     // QML property; such keys get the suffix "Text" in their accessor name.
     static const std::set<std::string> reserved = {
-        "alignas",  "alignof",   "and",      "asm",       "auto",     "bool",     "break",
-        "case",     "catch",     "char",     "class",     "const",    "continue", "default",
-        "delete",   "do",        "double",   "else",      "enum",     "explicit", "export",
-        "extern",   "false",     "float",    "for",       "friend",   "goto",     "if",
-        "import",   "inline",    "int",      "long",      "mutable",  "namespace", "new",
-        "not",      "null",      "operator", "or",        "private",  "protected", "public",
-        "register", "return",    "short",    "signed",    "sizeof",   "static",   "struct",
-        "switch",   "template",  "this",     "throw",     "true",     "try",      "typedef",
-        "typeid",   "typename",  "typeof",   "union",     "unsigned", "using",    "var",
-        "virtual",  "void",      "volatile", "while",     "with",     "yield",    "function",
-        "in",       "instanceof", "let",     "super",     "debugger", "finally",  "extends",
-        "implements", "interface", "package", "await",    "module",   "concept",  "requires",
+        "alignas",    "alignof",    "and",      "asm",    "auto",     "bool",      "break",
+        "case",       "catch",      "char",     "class",  "const",    "continue",  "default",
+        "delete",     "do",         "double",   "else",   "enum",     "explicit",  "export",
+        "extern",     "false",      "float",    "for",    "friend",   "goto",      "if",
+        "import",     "inline",     "int",      "long",   "mutable",  "namespace", "new",
+        "not",        "null",       "operator", "or",     "private",  "protected", "public",
+        "register",   "return",     "short",    "signed", "sizeof",   "static",    "struct",
+        "switch",     "template",   "this",     "throw",  "true",     "try",       "typedef",
+        "typeid",     "typename",   "typeof",   "union",  "unsigned", "using",     "var",
+        "virtual",    "void",       "volatile", "while",  "with",     "yield",     "function",
+        "in",         "instanceof", "let",      "super",  "debugger", "finally",   "extends",
+        "implements", "interface",  "package",  "await",  "module",   "concept",   "requires",
     };
     return reserved.count(name) > 0;
 }
@@ -321,8 +321,8 @@ std::string generateAccessors(const std::vector<Key> &keys)
                    "lookup(" + literal(key.english) + ", " + literal(key.name) + ");\n}\n\n";
         } else {
             const auto &argument = key.placeholders.front();
-            out += "QString AppLocalizations::" + key.accessorName + "(const QString &" +
-                   argument + ") const\n{\n    return lookup(" + defaultExpression(key) + ", " +
+            out += "QString AppLocalizations::" + key.accessorName + "(const QString &" + argument +
+                   ") const\n{\n    return lookup(" + defaultExpression(key) + ", " +
                    literal(key.name) + ", {" + argument + "});\n}\n\n";
         }
     }
@@ -354,9 +354,8 @@ std::string generateData(const std::vector<Key> &keys, const std::vector<Catalog
         const auto reader = key.reader == "accessor"        ? "MessageReader::Accessor"
                             : key.reader == "messageForKey" ? "MessageReader::MessageForKey"
                                                             : "MessageReader::None";
-        out += "    {" + cppString(key.name) + ", " + reader + ", " +
-               cppString(key.accessorName) + ", " +
-               cppString(key.placeholders.size() > 0 ? key.placeholders[0] : "") + ", " +
+        out += "    {" + cppString(key.name) + ", " + reader + ", " + cppString(key.accessorName) +
+               ", " + cppString(key.placeholders.size() > 0 ? key.placeholders[0] : "") + ", " +
                cppString(key.placeholders.size() > 1 ? key.placeholders[1] : "") + "},\n";
     }
     out += "};\n\n} // namespace\n\n";
@@ -376,7 +375,8 @@ int main(int argc, char **argv)
 {
     // catalogue_gen <header template> <out header> <out accessors> <out data> <en> [other...]
     if (argc < 6) {
-        std::cerr << "usage: catalogue_gen TEMPLATE HEADER ACCESSORS DATA EN.json [LOCALE.json...]\n";
+        std::cerr
+            << "usage: catalogue_gen TEMPLATE HEADER ACCESSORS DATA EN.json [LOCALE.json...]\n";
         return 2;
     }
     try {

@@ -14,7 +14,7 @@ enum class MessageReader { Accessor, MessageForKey, None };
 struct CatalogueKey {
     std::u16string_view key;
     MessageReader reader;
-    std::u16string_view accessorName; // empty unless reader is Accessor
+    std::u16string_view accessorName;      // empty unless reader is Accessor
     std::u16string_view firstPlaceholder;  // empty for a fixed text
     std::u16string_view secondPlaceholder; // empty unless the text takes two arguments
 };

@@ -49,10 +49,9 @@ const MessageLookup *MessageRegistry::currentCatalogue() const
     if (!m_bound)
         return nullptr;
     const auto name = m_currentLocaleName.isEmpty() ? QStringLiteral("en_US") : m_currentLocaleName;
-    const auto resolved =
-        LocaleName::resolve(name, [this](const QString &candidate) {
-            return m_bound->contains(candidate);
-        }).value_or(name);
+    const auto resolved = LocaleName::resolve(name, [this](const QString &candidate) {
+                              return m_bound->contains(candidate);
+                          }).value_or(name);
     return m_bound->value(resolved, nullptr);
 }
 
