@@ -15,11 +15,6 @@
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 namespace {
-QString text(std::u16string_view view)
-{
-    return QString(reinterpret_cast<const QChar *>(view.data()), qsizetype(view.size()));
-}
-
 AppLocale localeOf(const QString &setting)
 {
     return *LocaleResolver::localeForString(setting);
@@ -44,9 +39,9 @@ private slots:
         for (const auto &key : catalogueKeys()) {
             if (key.reader != MessageReader::Accessor || !key.firstPlaceholder.empty())
                 continue;
-            const auto value = l10n.property(text(key.accessorName).toUtf8().constData());
-            QVERIFY2(value.isValid(), qPrintable(text(key.accessorName)));
-            QCOMPARE(value.toString(), english->message(text(key.key))->format({}));
+            const auto value = l10n.property(catalogueText(key.accessorName).toUtf8().constData());
+            QVERIFY2(value.isValid(), qPrintable(catalogueText(key.accessorName)));
+            QCOMPARE(value.toString(), english->message(catalogueText(key.key))->format({}));
             ++checked;
         }
         QCOMPARE(checked, 368);
@@ -120,9 +115,10 @@ private slots:
         for (const auto &key : catalogueKeys()) {
             if (key.reader != MessageReader::Accessor || !key.firstPlaceholder.empty())
                 continue;
-            const auto *message = catalogue->message(text(key.key));
-            const auto expected = (message ? message : english->message(text(key.key)))->format({});
-            QCOMPARE(l10n.property(text(key.accessorName).toUtf8().constData()).toString(),
+            const auto *message = catalogue->message(catalogueText(key.key));
+            const auto expected =
+                (message ? message : english->message(catalogueText(key.key)))->format({});
+            QCOMPARE(l10n.property(catalogueText(key.accessorName).toUtf8().constData()).toString(),
                      expected);
         }
     }

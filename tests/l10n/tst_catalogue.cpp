@@ -10,11 +10,6 @@
 
 namespace {
 
-QString text(std::u16string_view view)
-{
-    return QString(reinterpret_cast<const QChar *>(view.data()), qsizetype(view.size()));
-}
-
 const MessageLookup &catalogue(const char *name)
 {
     const auto *lookup = MessageLookup::forLocale(QString::fromUtf8(name));
@@ -167,7 +162,7 @@ TEST(Catalogue, AccessorNamesAvoidReservedWords)
     std::map<QString, QString> accessors;
     for (const auto &key : catalogueKeys()) {
         if (key.reader == MessageReader::Accessor)
-            accessors[text(key.key)] = text(key.accessorName);
+            accessors[catalogueText(key.key)] = catalogueText(key.accessorName);
         else
             EXPECT_TRUE(key.accessorName.empty());
     }

@@ -102,6 +102,13 @@ std::vector<std::string> placeholdersIn(const std::string &text)
     return names;
 }
 
+bool samePlaceholders(std::vector<std::string> a, std::vector<std::string> b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
 bool isReservedWord(const std::string &name)
 {
     // C++ keywords and words that JavaScript reserves, which cannot name a member or a
@@ -208,11 +215,8 @@ std::vector<Key> readTemplate(const Json &english)
             fail("messages_en: \"" + key.name + "\" takes at most two arguments");
         if (key.reader == "accessor" && key.placeholders.size() > 1)
             fail("messages_en: accessor \"" + key.name + "\" may take one argument at most");
-        auto used = placeholdersIn(key.english);
-        std::sort(used.begin(), used.end());
-        auto declared = key.placeholders;
-        std::sort(declared.begin(), declared.end());
-        if (!key.placeholders.empty() && used != declared)
+        if (!key.placeholders.empty() &&
+            !samePlaceholders(placeholdersIn(key.english), key.placeholders))
             fail("messages_en: placeholders of \"" + key.name + "\" do not match its text");
         if (key.reader == "accessor") {
             key.accessorName = isReservedWord(key.name) ? key.name + "Text" : key.name;
@@ -242,14 +246,9 @@ Catalogue readCatalogue(const Json &json, const std::string &path, const std::ve
         if (!value.is_string())
             fail(path + ": \"" + name + "\" must be a text");
         const auto text = value.get<std::string>();
-        if (!found->second->placeholders.empty()) {
-            auto used = placeholdersIn(text);
-            auto declared = found->second->placeholders;
-            std::sort(used.begin(), used.end());
-            std::sort(declared.begin(), declared.end());
-            if (used != declared)
-                fail(path + ": placeholders of \"" + name + "\" differ from the English text");
-        }
+        if (!found->second->placeholders.empty() &&
+            !samePlaceholders(placeholdersIn(text), found->second->placeholders))
+            fail(path + ": placeholders of \"" + name + "\" differ from the English text");
         catalogue.texts.emplace_back(name, text);
     }
     return catalogue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <span>
 #include <string_view>
 
@@ -31,3 +33,9 @@ std::span<const CatalogueKey> catalogueKeys();
 // The texts of the catalogue named exactly localeName ("en", "zh_CN", "zh_TC"); empty for
 // any other name.
 std::span<const CatalogueEntry> catalogueEntries(std::u16string_view localeName);
+
+// A catalogue text as a QString (the tables hold UTF-16 literals).
+inline QString catalogueText(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}

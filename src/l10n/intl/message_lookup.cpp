@@ -3,22 +3,17 @@
 #include "l10n/intl/catalogue_data.h"
 
 namespace {
-QString toQString(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
-
 QHash<QString, QStringList> placeholdersByKey()
 {
     QHash<QString, QStringList> placeholders;
     for (const auto &key : catalogueKeys()) {
         QStringList names;
         if (!key.firstPlaceholder.empty())
-            names << toQString(key.firstPlaceholder);
+            names << catalogueText(key.firstPlaceholder);
         if (!key.secondPlaceholder.empty())
-            names << toQString(key.secondPlaceholder);
+            names << catalogueText(key.secondPlaceholder);
         if (!names.isEmpty())
-            placeholders.insert(toQString(key.key), names);
+            placeholders.insert(catalogueText(key.key), names);
     }
     return placeholders;
 }
@@ -32,8 +27,8 @@ MessageLookup::MessageLookup(const QString &localeName)
         reinterpret_cast<const char16_t *>(localeName.utf16()), size_t(localeName.size())));
     m_messages.reserve(qsizetype(entries.size()));
     for (const auto &entry : entries) {
-        const auto key = toQString(entry.key);
-        m_messages.insert(key, Message(toQString(entry.text), placeholders.value(key)));
+        const auto key = catalogueText(entry.key);
+        m_messages.insert(key, Message(catalogueText(entry.text), placeholders.value(key)));
     }
 }
 
