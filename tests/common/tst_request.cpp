@@ -4,7 +4,7 @@
 #include "common/request.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
