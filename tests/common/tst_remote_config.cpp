@@ -3,6 +3,7 @@
 #include "common/remote_config.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
+#include "short_timings.h"
 #include "support/run_task.h"
 
 #include <QElapsedTimer>
@@ -13,16 +14,6 @@ using Json = nlohmann::ordered_json;
 using Reply = LoopbackHttpServer::Reply;
 
 namespace {
-
-NetworkTimings shortTimings()
-{
-    NetworkTimings timings;
-    timings.remoteFetch = {2000ms, 3000ms};
-    timings.dohQuery = {2000ms, 3000ms};
-    timings.healthProbe = {2000ms, 3000ms};
-    timings.remoteConfigDeadline = 8000ms;
-    return timings;
-}
 
 void setAsset(QStringList apiBaseUrls, QStringList remoteConfigUrls)
 {

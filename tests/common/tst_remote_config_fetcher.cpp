@@ -1,6 +1,7 @@
 #include "common/remote_config_fetcher.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
+#include "short_timings.h"
 #include "support/run_task.h"
 
 #include <QElapsedTimer>
@@ -10,14 +11,6 @@ using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-NetworkTimings shortTimings()
-{
-    NetworkTimings timings;
-    timings.remoteFetch = {3000ms, 4000ms};
-    timings.dohQuery = {3000ms, 4000ms};
-    return timings;
-}
 
 QByteArray base64Of(const Json &document)
 {

@@ -4,6 +4,7 @@
 #include "common/request.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
+#include "short_timings.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>
@@ -19,15 +20,6 @@ using Reply = LoopbackHttpServer::Reply;
 namespace {
 
 const QByteArray validTrace = "fl=1\nh=example\nip=203.0.113.7\nts=1\nloc=NL\r\nwarp=off\n";
-
-NetworkTimings shortTimings()
-{
-    NetworkTimings timings;
-    timings.ipTrace = {2000ms, 3000ms};
-    timings.ipCheckWait = 2000ms;
-    timings.updateCheck = {2000ms, 3000ms};
-    return timings;
-}
 
 Request requestWithTraces(const QStringList &urls, NetworkTimings timings = shortTimings())
 {
