@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 // The provider's remote switches, kept in memory only: the chosen panel API address, the
 // website, whether tickets are offered, and the hosts mapping for the core. Replaced by
 // every load.

@@ -90,7 +90,7 @@ void TestRemoteConfig::selectorTakesTheFirstHealthyAddress()
 
     QCOMPARE(runTask(selector.selectAvailableUrl({brokenUrl, slowUrl, fastUrl})), fastUrl);
     QVERIFY(logs.contains(QStringLiteral("ApiUrlSelector: selected ") + fastUrl));
-    QCOMPARE(broken.received().first().header("accept"), QByteArray("application/json"));
+    QCOMPARE(fast.received().first().header("accept"), QByteArray("application/json"));
 
     QCOMPARE(runTask(selector.selectAvailableUrl({brokenUrl, slowUrl})), slowUrl);
     QCOMPARE(runTask(selector.selectAvailableUrl({slowUrl})), slowUrl);
