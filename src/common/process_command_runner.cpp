@@ -1,11 +1,29 @@
 #include "common/process_command_runner.h"
 
-#include <QCoro/QCoroProcess>
 #include <QCoro/QCoroSignal>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <memory>
+
+namespace {
+// Fires once the child has ended, whether it ran or could not be executed at all.
+class ProcessEnd : public QObject {
+    Q_OBJECT
+public:
+    explicit ProcessEnd(QProcess *process)
+    {
+        connect(process, &QProcess::finished, this, &ProcessEnd::ended);
+        connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                emit ended();
+        });
+    }
+
+signals:
+    void ended();
+};
+} // namespace
 
 ProcessCommandRunner::ProcessCommandRunner(QHash<QString, QString> extraEnvironment)
     : m_extraEnvironment(std::move(extraEnvironment))
@@ -24,24 +42,23 @@ QCoro::Task<CommandResult> ProcessCommandRunner::run(QString program, QStringLis
     process->setArguments(arguments);
 
     process->start(QIODevice::ReadOnly);
-    if (!co_await qCoro(*process).waitForStarted(timeout)) {
+    if (process->state() == QProcess::NotRunning)
         throw CommandError(QStringLiteral("Could not start %1: %2")
                                .arg(program, process->errorString())
                                .toStdString());
+    ProcessEnd end(process.get());
+    if (!co_await qCoro(&end, &ProcessEnd::ended, timeout)) {
+        process->kill();
+        process->waitForFinished(1000);
+        throw CommandError(QStringLiteral("%1 did not finish within %2 ms")
+                               .arg(program)
+                               .arg(timeout.count())
+                               .toStdString());
     }
-    if (process->state() != QProcess::NotRunning) {
-        // Waiting on the signal rather than waitForFinished(): a crashed child still
-        // finishes, and that must not read as a time-out.
-        const auto finished = co_await qCoro(process.get(), &QProcess::finished, timeout);
-        if (!finished) {
-            process->kill();
-            process->waitForFinished(1000);
-            throw CommandError(QStringLiteral("%1 did not finish within %2 ms")
-                                   .arg(program)
-                                   .arg(timeout.count())
-                                   .toStdString());
-        }
-    }
+    if (process->error() == QProcess::FailedToStart)
+        throw CommandError(QStringLiteral("Could not start %1: %2")
+                               .arg(program, process->errorString())
+                               .toStdString());
 
     CommandResult result;
     result.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
@@ -49,3 +66,5 @@ QCoro::Task<CommandResult> ProcessCommandRunner::run(QString program, QStringLis
     result.standardError = QString::fromUtf8(process->readAllStandardError());
     co_return result;
 }
+
+#include "process_command_runner.moc"

@@ -69,14 +69,24 @@ QList<QStringList> SystemProxy::stopArguments(const QString &service)
 
 QCoro::Task<bool> SystemProxy::startProxy(int port, QStringList bypassDomains)
 {
-    co_return co_await applyToEveryService([port, bypassDomains](const QString &service) {
-        return startArguments(service, port, bypassDomains);
-    });
+    const auto services = co_await listServices();
+    if (!services)
+        co_return false;
+    QList<QList<QStringList>> batches;
+    for (const QString &service : *services)
+        batches.append(startArguments(service, port, bypassDomains));
+    co_return co_await runBatches(batches);
 }
 
 QCoro::Task<bool> SystemProxy::stopProxy()
 {
-    co_return co_await applyToEveryService(&SystemProxy::stopArguments);
+    const auto services = co_await listServices();
+    if (!services)
+        co_return false;
+    QList<QList<QStringList>> batches;
+    for (const QString &service : *services)
+        batches.append(stopArguments(service));
+    co_return co_await runBatches(batches);
 }
 
 QCoro::Task<std::optional<QStringList>> SystemProxy::listServices()
@@ -98,16 +108,10 @@ QCoro::Task<std::optional<QStringList>> SystemProxy::listServices()
     co_return parseServiceList(result.standardOutput);
 }
 
-QCoro::Task<bool> SystemProxy::applyToEveryService(
-    std::function<QList<QStringList>(const QString &service)> argumentsFor)
+QCoro::Task<bool> SystemProxy::runBatches(QList<QList<QStringList>> batches)
 {
-    const auto services = co_await listServices();
-    if (!services)
-        co_return false;
-
     bool allSucceeded = true;
-    for (const QString &service : *services) {
-        const QList<QStringList> batch = argumentsFor(service);
+    for (const QList<QStringList> &batch : batches) {
         // Start every command of the service before waiting for any of them.
         std::vector<QCoro::Task<CommandResult>> running;
         running.reserve(static_cast<size_t>(batch.size()));
@@ -121,7 +125,7 @@ QCoro::Task<bool> SystemProxy::applyToEveryService(
                 if (!result.succeeded()) {
                     allSucceeded = false;
                     CommonPrint::log(describeFailure(batch[i], result) +
-                                     QStringLiteral(" (service %1)").arg(service));
+                                     QStringLiteral(" (service %1)").arg(batch[i].value(1)));
                 }
             } catch (const CommandError &error) {
                 startFailed = true;

@@ -2,7 +2,6 @@
 
 #include "proxy/proxy_platform.h"
 
-#include <functional>
 #include <optional>
 
 class CommandRunner;
@@ -25,8 +24,8 @@ public:
     static QList<QStringList> stopArguments(const QString &service);
 
 private:
-    QCoro::Task<bool>
-    applyToEveryService(std::function<QList<QStringList>(const QString &service)> argumentsFor);
+    // Runs the batches one after the other, the commands of one batch at the same time.
+    QCoro::Task<bool> runBatches(QList<QList<QStringList>> batches);
 
     CommandRunner &m_runner;
     QString m_networksetup;

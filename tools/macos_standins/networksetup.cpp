@@ -1,6 +1,6 @@
 // Stand-in for macOS's /usr/sbin/networksetup: the options the application uses, over
 // the services kept in the stand-in state.
-#include "standin_state.h"
+#include "macos_standins/standin_state.h"
 
 #include <arpa/inet.h>
 

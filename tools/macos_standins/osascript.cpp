@@ -2,7 +2,7 @@
 // gives the core executable to root:admin with the set-user-id bit. Whether the
 // "user" accepts the prompt comes from the state ("adminPrompt": "accept" or
 // "cancel"); an accepted request records the new ownership for the stat stand-in.
-#include "standin_state.h"
+#include "macos_standins/standin_state.h"
 
 #include <sys/stat.h>
 

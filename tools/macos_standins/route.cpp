@@ -1,5 +1,5 @@
 // Stand-in for macOS's route: answers "route -n get default" from the stand-in state.
-#include "standin_state.h"
+#include "macos_standins/standin_state.h"
 
 namespace {
 using standin::Arguments;

@@ -1,4 +1,4 @@
-#include "standin_state.h"
+#include "macos_standins/standin_state.h"
 
 #include <sys/file.h>
 

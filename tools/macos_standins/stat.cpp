@@ -1,6 +1,6 @@
 // Stand-in for macOS's stat: answers 'stat -f "%Su:%Sg %Sp" <path>'. Ownership granted
 // through the osascript stand-in is read from the state; other files from the disk.
-#include "standin_state.h"
+#include "macos_standins/standin_state.h"
 
 #include <sys/stat.h>
 
