@@ -1,7 +1,6 @@
 #include "common/request.h"
 
 #include "common/app_config.h"
-#include "common/cloudflare_trace.h"
 #include "common/common_print.h"
 #include "common/compare_versions.h"
 #include "common/first_success.h"
@@ -18,8 +17,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QCoro::Task<std::optional<IpCheckResult>> askTrace(QString url, HttpLimits limits,
-                                                   std::shared_ptr<CancelToken> cancel)
+QCoro::Task<std::optional<Result<IpInfo>>> askTrace(QString url, HttpLimits limits,
+                                                    std::shared_ptr<CancelToken> cancel)
 {
     HttpClient client(HttpClient::ProxyChoice::ProcessPolicy);
     try {
@@ -27,23 +26,24 @@ QCoro::Task<std::optional<IpCheckResult>> askTrace(QString url, HttpLimits limit
         const HttpResponse response = co_await client.get(std::move(request));
         if (response.status != 200 || response.body.isEmpty())
             co_return std::nullopt;
-        co_return IpCheckResult::success(parseCloudflareTrace(QString::fromUtf8(response.body)));
+        co_return Result<IpInfo>::success(
+            IpInfo::fromCloudflareTrace(QString::fromUtf8(response.body)));
     } catch (const HttpError &error) {
         if (error.kind() == HttpError::Kind::Cancel)
-            co_return IpCheckResult::error(QStringLiteral("cancelled"));
+            co_return Result<IpInfo>::error(QStringLiteral("cancelled"));
     } catch (const std::exception &) {
         // An unreadable trace counts as a failure of this endpoint.
     }
     co_return std::nullopt;
 }
 
-QCoro::Task<IpCheckResult> raceTraces(QStringList urls, HttpLimits limits,
-                                      std::chrono::milliseconds wait,
-                                      std::shared_ptr<CancelToken> cancel)
+QCoro::Task<Result<IpInfo>> raceTraces(QStringList urls, HttpLimits limits,
+                                       std::chrono::milliseconds wait,
+                                       std::shared_ptr<CancelToken> cancel)
 {
-    std::optional<IpCheckResult> first;
+    std::optional<Result<IpInfo>> first;
     try {
-        std::vector<QCoro::Task<std::optional<IpCheckResult>>> attempts;
+        std::vector<QCoro::Task<std::optional<Result<IpInfo>>>> attempts;
         for (const QString &url : std::as_const(urls))
             attempts.push_back(askTrace(url, limits, cancel));
         first = co_await firstSuccess(std::move(attempts), wait);
@@ -52,7 +52,7 @@ QCoro::Task<IpCheckResult> raceTraces(QStringList urls, HttpLimits limits,
     }
     if (cancel)
         cancel->cancel();
-    co_return first.value_or(IpCheckResult::success(std::nullopt));
+    co_return first.value_or(Result<IpInfo>::success(std::nullopt));
 }
 
 void logUpdate(const QString &text)
@@ -143,13 +143,13 @@ Request &Request::instance()
     return request;
 }
 
-QCoro::Task<IpCheckResult> Request::checkIp(std::shared_ptr<CancelToken> cancel) const
+QCoro::Task<Result<IpInfo>> Request::checkIp(std::shared_ptr<CancelToken> cancel) const
 {
     return raceTraces(m_endpoints.publicTraceUrls, m_timings.ipTrace, m_timings.ipCheckWait,
                       std::move(cancel));
 }
 
-QCoro::Task<IpCheckResult>
+QCoro::Task<Result<IpInfo>>
 Request::checkIpDomestic(std::shared_ptr<CancelToken> cancel,
                          std::optional<std::chrono::milliseconds> timeout) const
 {

@@ -2,9 +2,10 @@
 
 #include "common/cancel_token.h"
 #include "common/http_client.h"
-#include "common/ip_check_result.h"
 #include "common/network_endpoints.h"
 #include "common/network_timings.h"
+#include "models/ip_info.h"
+#include "models/result.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -37,9 +38,9 @@ public:
     // Races the public trace endpoints: success with the first parsed trace; success without
     // data when all failed or nothing usable came in time; error "cancelled" when a request
     // was cancelled first. Cancels `cancel` when done, stopping the requests still running.
-    QCoro::Task<IpCheckResult> checkIp(std::shared_ptr<CancelToken> cancel = {}) const;
+    QCoro::Task<Result<IpInfo>> checkIp(std::shared_ptr<CancelToken> cancel = {}) const;
     // The same over the domestic endpoints, waiting at most `timeout` (default: the timings').
-    QCoro::Task<IpCheckResult>
+    QCoro::Task<Result<IpInfo>>
     checkIpDomestic(std::shared_ptr<CancelToken> cancel = {},
                     std::optional<std::chrono::milliseconds> timeout = std::nullopt) const;
 

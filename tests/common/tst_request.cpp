@@ -1,5 +1,4 @@
 #include "common/app_config.h"
-#include "common/cloudflare_trace.h"
 #include "common/compare_versions.h"
 #include "common/request.h"
 #include "log_capture.h"
@@ -43,8 +42,6 @@ class TestRequest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void parsesTraces_data();
-    void parsesTraces();
     void comparesVersions_data();
     void comparesVersions();
     void ipCheckTakesTheFirstParsedTrace();
@@ -58,39 +55,6 @@ private slots:
 void TestRequest::initTestCase()
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.2"));
-}
-
-void TestRequest::parsesTraces_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("ip");
-    QTest::addColumn<QString>("country");
-    QTest::newRow("full trace") << QString::fromLatin1(validTrace) << "203.0.113.7"
-                                << "NL";
-    QTest::newRow("later line wins, blanks trimmed") << " ip = 1.1.1.1 \nloc=US\nip=2.2.2.2"
-                                                     << "2.2.2.2"
-                                                     << "US";
-    QTest::newRow("empty values count as set") << "ip=\nloc="
-                                               << ""
-                                               << "";
-    QTest::newRow("value holding = skips its line") << "ip=a=b\nip=3.3.3.3\nloc=DE"
-                                                    << "3.3.3.3"
-                                                    << "DE";
-    QTest::newRow("no loc") << "ip=1.1.1.1\nfl=2" << QString() << QString();
-    QTest::newRow("no ip") << "loc=US" << QString() << QString();
-    QTest::newRow("html") << "<html>blocked</html>" << QString() << QString();
-}
-
-void TestRequest::parsesTraces()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, ip);
-    QFETCH(QString, country);
-    if (ip.isNull()) {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, parseCloudflareTrace(text));
-        return;
-    }
-    QCOMPARE(parseCloudflareTrace(text), (IpInfo{ip, country}));
 }
 
 void TestRequest::comparesVersions_data()
@@ -138,11 +102,11 @@ void TestRequest::ipCheckTakesTheFirstParsedTrace()
                                                server.url(QStringLiteral("/valid/cdn-cgi/trace"))});
     auto cancel = std::make_shared<CancelToken>();
 
-    const IpCheckResult result = runTask(request.checkIp(cancel));
-    QCOMPARE(result, IpCheckResult::success(IpInfo{"203.0.113.7", "NL"}));
+    const Result<IpInfo> result = runTask(request.checkIp(cancel));
+    QCOMPARE(result, Result<IpInfo>::success(IpInfo{"203.0.113.7", "NL"}));
     QVERIFY(cancel->isCancelled());
     QCOMPARE(runTask(request.checkIpDomestic()),
-             IpCheckResult::success(IpInfo{"203.0.113.7", "NL"}));
+             Result<IpInfo>::success(IpInfo{"203.0.113.7", "NL"}));
 }
 
 void TestRequest::ipCheckWithoutUsableAnswers_data()
@@ -166,8 +130,8 @@ void TestRequest::ipCheckWithoutUsableAnswers()
     QElapsedTimer clock;
     clock.start();
     // The domestic check's own wait (300 ms) replaces the timings' 2 s.
-    const IpCheckResult result = runTask(request.checkIpDomestic({}, 300ms));
-    QCOMPARE(result, IpCheckResult::success(std::nullopt));
+    const Result<IpInfo> result = runTask(request.checkIpDomestic({}, 300ms));
+    QCOMPARE(result, Result<IpInfo>::success(std::nullopt));
     QVERIFY2(clock.elapsed() < maxMs, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -183,7 +147,7 @@ void TestRequest::ipCheckCancelledByTheCaller()
 
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(runTask(request.checkIp(cancel)), IpCheckResult::error(QStringLiteral("cancelled")));
+    QCOMPARE(runTask(request.checkIp(cancel)), Result<IpInfo>::error(QStringLiteral("cancelled")));
     QVERIFY(clock.elapsed() < 1000);
 }
 
