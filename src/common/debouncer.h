@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/tagged_timers.h"
-#include "common/timings.h"
 
 // Folds a burst of calls with one tag into one run of the last call's job, `duration`
 // after that last call (trailing edge only). Arguments travel in the job's captures, so the
@@ -12,19 +11,12 @@ class Debouncer : public TaggedTimers {
 public:
     explicit Debouncer(QObject *parent = nullptr);
 
+    // With a context, the job is dropped when that object is destroyed before it runs.
     template <typename F>
-    void call(FunctionTag tag, F &&job, std::optional<std::chrono::milliseconds> duration = {})
+    void call(FunctionTag tag, F &&job, std::optional<std::chrono::milliseconds> duration = {},
+              QObject *context = nullptr)
     {
-        call(tag, nullptr, std::forward<F>(job), duration);
-    }
-
-    // The job is dropped when `context` is destroyed before it runs.
-    template <typename F>
-    void call(FunctionTag tag, QObject *context, F &&job,
-              std::optional<std::chrono::milliseconds> duration = {})
-    {
-        arm(tag, makeJob(tag, context, std::forward<F>(job)),
-            duration.value_or(Timings::current().forTag(tag)));
+        schedule(tag, std::forward<F>(job), duration, context);
     }
 
     // The process-wide debouncer, owned by the application object.

@@ -2,6 +2,7 @@
 
 #include "common/detached_task.h"
 #include "common/guarded_call.h"
+#include "common/timings.h"
 #include "enum/enums.h"
 
 #include <QCoro/QCoroTask>
@@ -37,7 +38,15 @@ protected:
     TaggedTimers(QString kind, QObject *parent);
     ~TaggedTimers() override;
 
-    void arm(FunctionTag tag, Job job, std::chrono::milliseconds duration);
+    // (Re)arms the tag's timer for the job; without a duration the tag's window of
+    // Timings::current() applies.
+    template <typename F>
+    void schedule(FunctionTag tag, F &&job, std::optional<std::chrono::milliseconds> duration,
+                  QObject *context)
+    {
+        arm(tag, makeJob(tag, context, std::forward<F>(job)),
+            duration.value_or(Timings::current().forTag(tag)));
+    }
 
     // Wraps any callable into a Job. With a context, the job is skipped once the context
     // object is gone, so a folded call never reaches a destroyed object.
@@ -60,6 +69,8 @@ protected:
     }
 
 private:
+    void arm(FunctionTag tag, Job job, std::chrono::milliseconds duration);
+
     template <typename Fn> static QCoro::Task<> callKeeping(std::shared_ptr<Fn> fn)
     {
         co_await (*fn)();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/tagged_timers.h"
-#include "common/timings.h"
 
 // Lets a tag's job run at most once per window: the first call of a window arms the
 // timer and its job runs when the window ends; calls during the window are dropped. Without
@@ -11,21 +10,15 @@ class Throttler : public TaggedTimers {
 public:
     explicit Throttler(QObject *parent = nullptr);
 
-    // True when the call was dropped, false when it armed a window.
+    // True when the call was dropped, false when it armed a window. With a context, the
+    // job is dropped when that object is destroyed before it runs.
     template <typename F>
-    bool call(FunctionTag tag, F &&job, std::optional<std::chrono::milliseconds> duration = {})
-    {
-        return call(tag, nullptr, std::forward<F>(job), duration);
-    }
-
-    template <typename F>
-    bool call(FunctionTag tag, QObject *context, F &&job,
-              std::optional<std::chrono::milliseconds> duration = {})
+    bool call(FunctionTag tag, F &&job, std::optional<std::chrono::milliseconds> duration = {},
+              QObject *context = nullptr)
     {
         if (isPending(tag))
             return true;
-        arm(tag, makeJob(tag, context, std::forward<F>(job)),
-            duration.value_or(Timings::current().forTag(tag)));
+        schedule(tag, std::forward<F>(job), duration, context);
         return false;
     }
 

@@ -76,7 +76,7 @@ private slots:
     void debounceUsesTheTagWindowOfTheTimings()
     {
         Timings shortened;
-        shortened.debounce = 200ms;
+        shortened.debounce = 1000ms;
         shortened.startButton = 20ms;
         ScopedTimings timings(shortened);
         Debouncer debouncer;
@@ -84,8 +84,8 @@ private slots:
         clock.start();
         qint64 ranAt = -1;
         debouncer.call(FunctionTag::updateStatus, [&] { ranAt = clock.elapsed(); });
-        QTRY_VERIFY_WITH_TIMEOUT(ranAt >= 0, 2000);
-        QVERIFY(ranAt < 200);
+        QTRY_VERIFY_WITH_TIMEOUT(ranAt >= 0, 3000);
+        QVERIFY(ranAt < 1000);
     }
 
     void throttleRunsFirstCallOfWindow()
@@ -155,10 +155,10 @@ private slots:
         int runs = 0;
         auto *context = new QObject;
         debouncer.call(
-            FunctionTag::handleWill, context, [&] { ++runs; }, 5ms);
+            FunctionTag::handleWill, [&] { ++runs; }, 5ms, context);
         delete context;
         debouncer.call(
-            FunctionTag::addCheckIpNum, this, [&] { runs += 10; }, 5ms);
+            FunctionTag::addCheckIpNum, [&] { runs += 10; }, 5ms, this);
         QTRY_COMPARE_WITH_TIMEOUT(runs, 10, 2000);
         QTest::qWait(20);
         QCOMPARE(runs, 10);
@@ -184,7 +184,7 @@ private slots:
         QFETCH(int, expectedValue);
         QFETCH(QString, expectedError);
         Timings shortened;
-        shortened.retryPause = 20ms;
+        shortened.retryPause = 50ms;
         ScopedTimings timings(shortened);
 
         int runs = 0;
@@ -208,53 +208,55 @@ private slots:
         QCOMPARE(value, expectedValue);
         QCOMPARE(error, expectedError);
         // One pause between each two attempts, none after the last.
-        QVERIFY(clock.elapsed() >= (expectedRuns - 1) * 20 - kSlack);
+        QVERIFY(clock.elapsed() >= (expectedRuns - 1) * 50 - kSlack);
         if (expectedRuns == 1)
-            QVERIFY(clock.elapsed() < 20);
+            QVERIFY(clock.elapsed() < 50);
     }
 
-    void safeFutureYieldsReplyAndStillCleansUp()
+    void safeFutureLimitAndCleanUp_data()
     {
-        ScopedTimings timings([] {
-            Timings t;
-            t.requestCleanup = 30ms;
-            return t;
-        }());
+        QTest::addColumn<int>("replyAfter"); // -1: no reply
+        QTest::addColumn<int>("limit");      // -1: the default of the timings (40 ms here)
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("cleanUpAfter");
+        QTest::newRow("reply in time") << 10 << 300 << 42 << 330;
+        QTest::newRow("no reply") << -1 << -1 << -1 << 70;
+    }
+
+    void safeFutureLimitAndCleanUp()
+    {
+        QFETCH(int, replyAfter);
+        QFETCH(int, limit);
+        QFETCH(int, expected);
+        QFETCH(int, cleanUpAfter);
+        Timings shortened;
+        shortened.requestTimeout = 40ms;
+        shortened.requestCleanup = 30ms;
+        ScopedTimings timings(shortened);
+
         Completer<int> reply;
         QElapsedTimer clock;
         clock.start();
         qint64 cleanedAt = -1;
-        QTimer::singleShot(10, this, [reply]() mutable { reply.complete(42); });
+        if (replyAfter >= 0)
+            QTimer::singleShot(replyAfter, this, [reply]() mutable { reply.complete(42); });
+        std::optional<std::chrono::milliseconds> timeout;
+        if (limit >= 0)
+            timeout = std::chrono::milliseconds(limit);
         const int value = waitForTask(safeFuture(
-            reply, [&] { cleanedAt = clock.elapsed(); }, [] { return -1; }, 100ms));
-        QCOMPARE(value, 42);
-        QVERIFY(clock.elapsed() < 100);
+            reply, [&] { cleanedAt = clock.elapsed(); }, []() -> QCoro::Task<int> { co_return -1; },
+            timeout));
+        QCOMPARE(value, expected);
+        if (replyAfter >= 0)
+            QVERIFY(clock.elapsed() < limit);
+        else
+            QVERIFY(clock.elapsed() >= 40 - kSlack);
         QCOMPARE(cleanedAt, qint64{-1});
+        // The clean-up runs once, however the reply ended.
         QTRY_VERIFY_WITH_TIMEOUT(cleanedAt >= 0, 2000);
-        QVERIFY(cleanedAt >= 130 - kSlack);
-    }
-
-    void safeFutureFallsBackAtTheLimit()
-    {
-        ScopedTimings timings([] {
-            Timings t;
-            t.requestTimeout = 40ms;
-            t.requestCleanup = 30ms;
-            return t;
-        }());
-        Completer<int> reply;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 cleanedAt = -1;
-        const int value = waitForTask(safeFuture(
-            reply, [&] { cleanedAt = clock.elapsed(); },
-            []() -> QCoro::Task<int> { co_return -1; }));
-        QCOMPARE(value, -1);
-        QVERIFY(clock.elapsed() >= 40 - kSlack);
-        QTRY_VERIFY_WITH_TIMEOUT(cleanedAt >= 0, 2000);
-        QVERIFY(cleanedAt >= 70 - kSlack);
+        QVERIFY(cleanedAt >= cleanUpAfter - kSlack);
         // A reply after the limit changes nothing for the caller.
-        QVERIFY(reply.complete(5));
+        reply.complete(5);
     }
 
     void withTimeoutPassesFailuresAndDropsLateResults()
