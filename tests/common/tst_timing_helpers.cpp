@@ -200,7 +200,7 @@ private slots:
         QString error;
         int value = 0;
         try {
-            value = waitForTask(retry(task, [](int v) { return v == 0; }));
+            value = test_support::waitForTask(retry(task, [](int v) { return v == 0; }));
         } catch (const std::exception &failure) {
             error = QString::fromUtf8(failure.what());
         }
@@ -243,7 +243,7 @@ private slots:
         std::optional<std::chrono::milliseconds> timeout;
         if (limit >= 0)
             timeout = std::chrono::milliseconds(limit);
-        const int value = waitForTask(safeFuture(
+        const int value = test_support::waitForTask(safeFuture(
             reply, [&] { cleanedAt = clock.elapsed(); }, []() -> QCoro::Task<int> { co_return -1; },
             timeout));
         QCOMPARE(value, expected);
@@ -266,9 +266,9 @@ private slots:
             throw std::runtime_error("refused");
         };
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 waitForTask(withTimeout(failing(), 200ms, [] { return 0; })));
-        QCOMPARE(waitForTask(withTimeout(valueAfter(80ms, 1), 10ms, [] { return 2; })), 2);
-        QCOMPARE(waitForTask(withTimeout(valueAfter(1ms, 3), 200ms, [] { return 4; })), 3);
+                                 test_support::waitForTask(withTimeout(failing(), 200ms, [] { return 0; })));
+        QCOMPARE(test_support::waitForTask(withTimeout(valueAfter(80ms, 1), 10ms, [] { return 2; })), 2);
+        QCOMPARE(test_support::waitForTask(withTimeout(valueAfter(1ms, 3), 200ms, [] { return 4; })), 3);
         QTest::qWait(100); // the late task finishes without anyone waiting
     }
 

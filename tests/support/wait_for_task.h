@@ -4,38 +4,48 @@
 
 #include <exception>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
-// Runs a task to its end in a nested event loop (tests only) and returns its value or
-// rethrows its failure. QCoro::waitFor alone never returns when the task throws.
-template <typename T> T waitForTask(QCoro::Task<T> task)
+// QCoro::waitFor for tests, with failures: QCoro's own helper never returns when the
+// task throws, so the task runs inside a wrapper that catches and the exception is
+// thrown again here.
+namespace test_support {
+
+template <typename T>
+QCoro::Task<> captureResult(QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error)
 {
-    std::exception_ptr failure;
-    if constexpr (std::is_void_v<T>) {
-        auto run = [](QCoro::Task<> inner, std::exception_ptr *error) -> QCoro::Task<> {
-            try {
-                co_await std::move(inner);
-            } catch (...) {
-                *error = std::current_exception();
-            }
-        };
-        QCoro::waitFor(run(std::move(task), &failure));
-        if (failure)
-            std::rethrow_exception(failure);
-    } else {
-        auto run = [](QCoro::Task<T> inner,
-                      std::exception_ptr *error) -> QCoro::Task<std::optional<T>> {
-            try {
-                co_return co_await std::move(inner);
-            } catch (...) {
-                *error = std::current_exception();
-            }
-            co_return std::nullopt;
-        };
-        auto result = QCoro::waitFor(run(std::move(task), &failure));
-        if (failure)
-            std::rethrow_exception(failure);
-        return std::move(*result);
+    try {
+        value->emplace(co_await std::move(task));
+    } catch (...) {
+        *error = std::current_exception();
     }
 }
+
+inline QCoro::Task<> captureResult(QCoro::Task<> task, std::exception_ptr *error)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+}
+
+template <typename T> T waitForTask(QCoro::Task<T> task)
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+    QCoro::waitFor(captureResult(std::move(task), &value, &error));
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*value);
+}
+
+inline void waitForTask(QCoro::Task<> task)
+{
+    std::exception_ptr error;
+    QCoro::waitFor(captureResult(std::move(task), &error));
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace test_support
