@@ -1,11 +1,10 @@
 #include "common/picker.h"
 
 #include "common/app_path.h"
+#include "common/atomic_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString Picker::startFolder()
 {
@@ -22,14 +21,6 @@ Picker::PickedFile Picker::readPickedFile(const QString &path)
 
 QString Picker::saveFile(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        throw Error("Cannot create the folder for the saved file");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error("Cannot write the saved file: " + file.errorString().toStdString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error("Cannot write the saved file: " + file.errorString().toStdString());
+    writeFileAtomically(path, bytes, /*ownerOnly=*/true);
     return path;
 }

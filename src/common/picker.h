@@ -7,7 +7,8 @@
 
 // The file side of the open and save dialogs. The dialogs themselves are the pages' own
 // (QML FileDialog starting in startFolder()); once the user has chosen a path, these read or
-// write it. Failures throw Picker::Error; a cancelled dialog never gets here.
+// write it. Failures throw (Picker::Error, std::runtime_error for writing); a cancelled
+// dialog never gets here.
 class Picker {
 public:
     struct PickedFile {

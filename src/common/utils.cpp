@@ -1,5 +1,6 @@
 #include "common/utils.h"
 
+#include "common/app_config.h"
 #include "common/string_extension.h"
 
 #include <QRandomGenerator>
@@ -145,9 +146,10 @@ QString Utils::pickLocalIpAddress(std::vector<InterfaceAddresses> interfaces)
     return {};
 }
 
-QString Utils::logFile(const QString &appName, const QDate &today)
+QString Utils::logFile(const QDate &today)
 {
-    const QString name = appName.isEmpty() ? QStringLiteral("App") : appName;
+    const auto &config = AppConfig::instance();
+    const QString name = config ? config->appName : QStringLiteral("App");
     return name + QLatin1Char('_') + today.toString(QStringLiteral("yyyy-MM-dd")) +
            QStringLiteral(".log");
 }

@@ -39,8 +39,9 @@ public:
     static QString getLocalIpAddress();
     static QString pickLocalIpAddress(std::vector<InterfaceAddresses> interfaces);
 
-    // "<appName>_<yyyy-MM-dd>.log"; "App" stands in for an empty name.
-    static QString logFile(const QString &appName, const QDate &today = QDate::currentDate());
+    // "<appName>_<yyyy-MM-dd>.log" with the name of the loaded AppConfig ("App" before one is
+    // loaded): the file name offered for exported logs.
+    static QString logFile(const QDate &today = QDate::currentDate());
 
     // The tray icon asset for the system appearance and whether the core runs.
     static QString getTrayIconPath(bool darkAppearance, bool coreRunning);

@@ -265,10 +265,12 @@ private slots:
             co_await QCoro::sleepFor(1ms);
             throw std::runtime_error("refused");
         };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 test_support::waitForTask(withTimeout(failing(), 200ms, [] { return 0; })));
-        QCOMPARE(test_support::waitForTask(withTimeout(valueAfter(80ms, 1), 10ms, [] { return 2; })), 2);
-        QCOMPARE(test_support::waitForTask(withTimeout(valueAfter(1ms, 3), 200ms, [] { return 4; })), 3);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, test_support::waitForTask(withTimeout(
+                                                         failing(), 200ms, [] { return 0; })));
+        QCOMPARE(
+            test_support::waitForTask(withTimeout(valueAfter(80ms, 1), 10ms, [] { return 2; })), 2);
+        QCOMPARE(
+            test_support::waitForTask(withTimeout(valueAfter(1ms, 3), 200ms, [] { return 4; })), 3);
         QTest::qWait(100); // the late task finishes without anyone waiting
     }
 

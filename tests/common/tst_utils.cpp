@@ -1,3 +1,4 @@
+#include "common/app_config.h"
 #include "common/date_time_extension.h"
 #include "common/network_matcher.h"
 #include "common/num_ext.h"
@@ -111,8 +112,12 @@ TEST(Utils, LocalAddressPrefersWifiThenIPv4)
 
 TEST(Utils, NamesAndIcons)
 {
-    EXPECT_EQ(str(Utils::logFile("Tavrix", QDate(2024, 3, 7))), "Tavrix_2024-03-07.log");
-    EXPECT_EQ(str(Utils::logFile("", QDate(2024, 12, 31))), "App_2024-12-31.log");
+    AppConfig::setInstance(std::nullopt);
+    EXPECT_EQ(str(Utils::logFile(QDate(2024, 12, 31))), "App_2024-12-31.log");
+    AppConfig config;
+    config.appName = QStringLiteral("Tavrix");
+    AppConfig::setInstance(config);
+    EXPECT_EQ(str(Utils::logFile(QDate(2024, 3, 7))), "Tavrix_2024-03-07.log");
     EXPECT_EQ(str(Utils::getTrayIconPath(false, true)), "assets/images/icon_black.png");
     EXPECT_EQ(str(Utils::getTrayIconPath(false, false)), "assets/images/icon_light.png");
     EXPECT_EQ(str(Utils::getTrayIconPath(true, true)), "assets/images/icon_white.png");
