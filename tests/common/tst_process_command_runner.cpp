@@ -1,5 +1,5 @@
 #include "common/process_command_runner.h"
-#include "support/wait_for_task.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -26,7 +26,7 @@ private slots:
                                 QStringLiteral("*")};
         ProcessCommandRunner runner;
         const CommandResult result =
-            waitForTask(runner.run(child(), QStringList{QStringLiteral("args")} + words));
+            runTask(runner.run(child(), QStringList{QStringLiteral("args")} + words));
         QCOMPARE(result.exitCode, 0);
         QStringList expected;
         for (const QString &word : words)
@@ -38,7 +38,7 @@ private slots:
     {
         ProcessCommandRunner runner;
         const CommandResult result =
-            waitForTask(runner.run(child(), {QStringLiteral("exit"), QStringLiteral("3")}));
+            runTask(runner.run(child(), {QStringLiteral("exit"), QStringLiteral("3")}));
         QCOMPARE(result, (CommandResult{3, QStringLiteral("out\n"), QStringLiteral("err\n")}));
         QVERIFY(!result.succeeded());
     }
@@ -46,7 +46,7 @@ private slots:
     void extraEnvironmentIsPassedOn()
     {
         ProcessCommandRunner runner({{QStringLiteral("TAVRIX_HOME"), QStringLiteral("/tmp/home")}});
-        const CommandResult result = waitForTask(
+        const CommandResult result = runTask(
             runner.run(child(), {QStringLiteral("env"), QStringLiteral("TAVRIX_HOME")}));
         QCOMPARE(result.standardOutput, QStringLiteral("/tmp/home\n"));
     }
@@ -54,7 +54,7 @@ private slots:
     void aCrashIsAFailedRun()
     {
         ProcessCommandRunner runner;
-        const CommandResult result = waitForTask(runner.run(child(), {QStringLiteral("crash")}));
+        const CommandResult result = runTask(runner.run(child(), {QStringLiteral("crash")}));
         QCOMPARE(result.exitCode, -1);
     }
 
@@ -62,11 +62,11 @@ private slots:
     {
         ProcessCommandRunner runner;
         QVERIFY_THROWS_EXCEPTION(CommandError,
-                                 waitForTask(runner.run(QStringLiteral("/nonexistent/tool"), {})));
+                                 runTask(runner.run(QStringLiteral("/nonexistent/tool"), {})));
         QElapsedTimer clock;
         clock.start();
         QVERIFY_THROWS_EXCEPTION(CommandError,
-                                 waitForTask(runner.run(child(), {QStringLiteral("hang")},
+                                 runTask(runner.run(child(), {QStringLiteral("hang")},
                                                         std::chrono::milliseconds(200))));
         QVERIFY(clock.elapsed() < 5000);
     }

@@ -1,6 +1,6 @@
 #include "common/common_print.h"
 #include "common/ui_manager.h"
-#include "support/wait_for_task.h"
+#include "support/run_task.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -99,7 +99,7 @@ private slots:
         QFETCH(Entries, entries);
         QFETCH(QStringList, expectedFiles);
         Fixture fixture(makeZip(entries));
-        waitForTask(fixture.manager().initializeUI());
+        runTask(fixture.manager().initializeUI());
 
         for (const QString &file : expectedFiles)
             QVERIFY2(QFile::exists(fixture.uiPath() + QLatin1Char('/') + file), qPrintable(file));
@@ -117,7 +117,7 @@ private slots:
         Fixture fixture(makeZip(kWrapped));
         writeFile(fixture.uiPath() + QStringLiteral("/.ui_version"), "2.7.0\n");
         writeFile(fixture.uiPath() + QStringLiteral("/mine.txt"), "kept");
-        waitForTask(fixture.manager().initializeUI());
+        runTask(fixture.manager().initializeUI());
 
         QCOMPARE(readAll(fixture.uiPath() + QStringLiteral("/mine.txt")), QStringLiteral("kept"));
         QVERIFY(!QFile::exists(fixture.uiPath() + QStringLiteral("/index.html")));
@@ -143,7 +143,7 @@ private slots:
         if (!marker.isEmpty())
             writeFile(fixture.uiPath() + QStringLiteral("/.ui_version"), marker);
         writeFile(fixture.uiPath() + QStringLiteral("/old.js"), "old");
-        waitForTask(fixture.manager().initializeUI());
+        runTask(fixture.manager().initializeUI());
 
         QVERIFY(!QFile::exists(fixture.uiPath() + QStringLiteral("/old.js")));
         QCOMPARE(readAll(fixture.uiPath() + QStringLiteral("/index.html")),
@@ -177,7 +177,7 @@ private slots:
         QFETCH(QByteArray, zip);
         QFETCH(QString, escapee);
         Fixture fixture(zip);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(fixture.manager().initializeUI()));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(fixture.manager().initializeUI()));
 
         QVERIFY(fixture.scratchFolders().isEmpty());
         QVERIFY(!QFile::exists(fixture.uiPath() + QStringLiteral("/.ui_version")));
@@ -195,7 +195,7 @@ private slots:
     {
         Fixture fixture(QByteArray{});
         QFile::remove(fixture.asset());
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(fixture.manager().initializeUI()));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(fixture.manager().initializeUI()));
         QVERIFY(fixture.scratchFolders().isEmpty());
     }
 
@@ -203,7 +203,7 @@ private slots:
     {
         QTemporaryDir root;
         UiManager manager(root.filePath(QStringLiteral("ui")), root.path());
-        waitForTask(manager.initializeUI());
+        runTask(manager.initializeUI());
         QVERIFY(readAll(root.filePath(QStringLiteral("ui/index.html")))
                     .contains(QLatin1String("<html")));
         QCOMPARE(readAll(manager.markerPath()), QStringLiteral("2.7.0"));
