@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QtTest>
 
-using test_support::waitForTask;
-
 class TestProcessCommandRunner : public QObject {
     Q_OBJECT
 private:
@@ -46,8 +44,8 @@ private slots:
     void extraEnvironmentIsPassedOn()
     {
         ProcessCommandRunner runner({{QStringLiteral("TAVRIX_HOME"), QStringLiteral("/tmp/home")}});
-        const CommandResult result = runTask(
-            runner.run(child(), {QStringLiteral("env"), QStringLiteral("TAVRIX_HOME")}));
+        const CommandResult result =
+            runTask(runner.run(child(), {QStringLiteral("env"), QStringLiteral("TAVRIX_HOME")}));
         QCOMPARE(result.standardOutput, QStringLiteral("/tmp/home\n"));
     }
 
@@ -65,9 +63,8 @@ private slots:
                                  runTask(runner.run(QStringLiteral("/nonexistent/tool"), {})));
         QElapsedTimer clock;
         clock.start();
-        QVERIFY_THROWS_EXCEPTION(CommandError,
-                                 runTask(runner.run(child(), {QStringLiteral("hang")},
-                                                        std::chrono::milliseconds(200))));
+        QVERIFY_THROWS_EXCEPTION(CommandError, runTask(runner.run(child(), {QStringLiteral("hang")},
+                                                                  std::chrono::milliseconds(200))));
         QVERIFY(clock.elapsed() < 5000);
     }
 };

@@ -10,8 +10,6 @@
 
 #include <stdexcept>
 
-using test_support::waitForTask;
-
 namespace {
 using Entries = QList<QPair<QString, QByteArray>>;
 

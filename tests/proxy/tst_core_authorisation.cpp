@@ -1,7 +1,7 @@
 #include "common/process_command_runner.h"
 #include "proxy/core_authorisation.h"
-#include "support/standin_home.h"
 #include "support/run_task.h"
+#include "support/standin_home.h"
 
 #include <QtTest>
 
@@ -99,8 +99,7 @@ private slots:
         MacosToolPaths tools = home.tools();
         tools.stat = home.path() + QStringLiteral("/no-such-stat");
         CoreAuthorisation missingTool(runner, tools, makeCore(home));
-        QVERIFY_THROWS_EXCEPTION(CommandError,
-                                 runTask(missingTool.checkIsAdmin()));
+        QVERIFY_THROWS_EXCEPTION(CommandError, runTask(missingTool.checkIsAdmin()));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "common/process_command_runner.h"
 #include "proxy/mac_os.h"
-#include "support/standin_home.h"
 #include "support/run_task.h"
+#include "support/standin_home.h"
 
 #include <QtTest>
 
@@ -111,8 +111,7 @@ private slots:
 
         ProcessCommandRunner runner(home.environment());
         MacOS macOS(runner, home.tools(), home.path() + QStringLiteral("/system_dns.json"));
-        QCOMPARE(runTask(macOS.defaultServiceName()).value_or(QString()),
-                 expected);
+        QCOMPARE(runTask(macOS.defaultServiceName()).value_or(QString()), expected);
     }
 
     void withoutPrimaryServiceNothingIsWritten()

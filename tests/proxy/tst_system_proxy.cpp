@@ -1,8 +1,8 @@
 #include "common/process_command_runner.h"
 #include "common/recording_command_runner.h"
 #include "proxy/system_proxy.h"
-#include "support/standin_home.h"
 #include "support/run_task.h"
+#include "support/standin_home.h"
 
 #include <QtTest>
 
