@@ -52,9 +52,18 @@ void collect(const QList<TrayMenuItem> &menu, QList<TrayMenuItem> &all)
     }
 }
 
-const QList<TrayGroup> kGroups{
-    {QStringLiteral("Proxy"), {QStringLiteral("Tokyo"), QStringLiteral("Paris")}},
-    {QStringLiteral("Streaming"), {QStringLiteral("DIRECT"), QStringLiteral("Tokyo")}},
+Group group(const QString &name, const QStringList &proxies)
+{
+    Group result;
+    result.name = name;
+    for (const QString &proxy : proxies)
+        result.all.push_back(Proxy{proxy, QStringLiteral("Shadowsocks"), std::nullopt});
+    return result;
+}
+
+const std::vector<Group> kGroups{
+    group(QStringLiteral("Proxy"), {QStringLiteral("Tokyo"), QStringLiteral("Paris")}),
+    group(QStringLiteral("Streaming"), {QStringLiteral("DIRECT"), QStringLiteral("Tokyo")}),
 };
 } // namespace
 
@@ -67,7 +76,7 @@ private slots:
         QTest::addColumn<QStringList>("rows");
 
         TrayMenuInput stopped;
-        stopped.groups = {kGroups.first()};
+        stopped.groups = {kGroups.front()};
         stopped.selectedMap = {{QStringLiteral("Proxy"), QStringLiteral("Paris")}};
         stopped.tunEnable = true; // not shown while stopped
         QTest::newRow("stopped, rule mode, one group")
@@ -82,7 +91,7 @@ private slots:
                    QStringLiteral("---"),          QStringLiteral("<exit>")};
 
         TrayMenuInput running;
-        running.mode = QStringLiteral("global");
+        running.mode = Mode::global;
         running.isStart = true;
         running.tunEnable = true;
         running.autoLaunch = true;
@@ -112,7 +121,7 @@ private slots:
                            QStringLiteral("<exit>")};
 
         TrayMenuInput direct;
-        direct.mode = QStringLiteral("direct");
+        direct.mode = Mode::direct;
         direct.isStart = true;
         direct.systemProxy = true;
         QTest::newRow("running, direct mode: no groups and no separator for them")
@@ -155,12 +164,12 @@ private slots:
     {
         TrayMenuInput input;
         input.isStart = true;
-        input.groups = {kGroups.first()};
+        input.groups = {kGroups.front()};
         const QList<TrayMenuItem> menu = TrayMenuModel::build(input, keyAsText);
         QCOMPARE(menu[0].action.kind, Kind::ShowWindow);
         QCOMPARE(menu[1].action.kind, Kind::ToggleStart);
         QCOMPARE(menu[4].action.kind, Kind::ChangeMode);
-        QCOMPARE(menu[4].action.mode, QStringLiteral("global"));
+        QCOMPARE(menu[4].action.mode, Mode::global);
         const TrayAction paris = menu[7].submenu[1].action;
         QCOMPARE(paris.kind, Kind::SelectProxy);
         QCOMPARE(paris.group, QStringLiteral("Proxy"));
@@ -176,7 +185,7 @@ private slots:
     {
         TrayMenuInput input;
         input.autoLaunch = true;
-        input.groups = {kGroups.first()};
+        input.groups = {kGroups.front()};
         input.selectedMap = {{QStringLiteral("Proxy"), QStringLiteral("Tokyo")}};
         SystemTray tray;
         tray.update(QStringLiteral(":/assets/images/icon.png"), {},

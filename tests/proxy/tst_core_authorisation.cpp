@@ -7,7 +7,6 @@
 
 namespace {
 using Json = StandinHome::Json;
-using Result = CoreAuthorisation::Result;
 
 // A core executable inside the test's home, under a folder whose name would run a
 // command if the path ever reached a shell unquoted.
@@ -64,9 +63,9 @@ private slots:
         CoreAuthorisation authorisation(runner, home.tools(), core);
 
         QCOMPARE(runTask(authorisation.checkIsAdmin()), false);
-        QCOMPARE(runTask(authorisation.authorizeCore()), Result::Success);
+        QCOMPARE(runTask(authorisation.authorizeCore()), AuthorizeCode::success);
         QCOMPARE(runTask(authorisation.checkIsAdmin()), true);
-        QCOMPARE(runTask(authorisation.authorizeCore()), Result::None);
+        QCOMPARE(runTask(authorisation.authorizeCore()), AuthorizeCode::none);
 
         const QStringList journal = home.journal();
         QCOMPARE(journal.filter(QStringLiteral("osascript")).size(), 1);
@@ -84,7 +83,7 @@ private slots:
         ProcessCommandRunner runner(home.environment());
         CoreAuthorisation authorisation(runner, home.tools(), makeCore(home));
 
-        QCOMPARE(runTask(authorisation.authorizeCore()), Result::Error);
+        QCOMPARE(runTask(authorisation.authorizeCore()), AuthorizeCode::error);
         QCOMPARE(runTask(authorisation.checkIsAdmin()), false);
     }
 
@@ -94,7 +93,7 @@ private slots:
         ProcessCommandRunner runner(home.environment());
         CoreAuthorisation missingCore(runner, home.tools(), home.path() + QStringLiteral("/none"));
         QCOMPARE(runTask(missingCore.checkIsAdmin()), false);
-        QCOMPARE(runTask(missingCore.authorizeCore()), Result::Error);
+        QCOMPARE(runTask(missingCore.authorizeCore()), AuthorizeCode::error);
 
         MacosToolPaths tools = home.tools();
         tools.stat = home.path() + QStringLiteral("/no-such-stat");
