@@ -61,6 +61,12 @@ TAVRIX_ENUM(Language, yaml, javaScript)
 TAVRIX_ENUM(SheetType, page, bottomSheet, sideSheet)
 TAVRIX_ENUM(CommonCardType, plain, filled)
 
+// The theme's stored choices: the brightness mode and the variant of the colour scheme that
+// is generated from the seed colour.
+TAVRIX_ENUM(ThemeMode, system, light, dark)
+TAVRIX_ENUM(DynamicSchemeVariant, tonalSpot, fidelity, monochrome, neutral, vibrant, expressive,
+            content, rainbow, fruitSalad)
+
 // "delete" is a C++ keyword, so the member is spelled delete_ and named "delete".
 enum class ChipType { action, delete_ };
 template <> struct EnumInfo<ChipType> {
@@ -79,6 +85,11 @@ template <> struct EnumStored<ExternalControllerStatus> {
 template <> struct EnumStored<DnsMode> {
     static constexpr std::array<std::string_view, 4> texts{"normal", "fake-ip", "redir-host",
                                                            "hosts"};
+};
+
+// ResultType is stored as an integer; these are its values as texts, for error messages.
+template <> struct EnumStored<ResultType> {
+    static constexpr std::array<std::string_view, 2> texts{"0", "-1"};
 };
 
 // The core's own names of group types, as written in profiles and proxy-group overrides.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enum/enum_info.h"
+#include "enum/enums.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,9 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -71,14 +73,30 @@ template <> struct Codec<bool> {
 
 template <std::integral T>
 requires(!std::same_as<T, bool>) struct Codec<T> {
+    // Values beyond T's range are clamped to it (converting them would be undefined).
     static T read(const Json &v)
     {
-        if (v.is_number_integer())
-            return static_cast<T>(v.get<std::int64_t>());
+        using Limits = std::numeric_limits<T>;
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<std::uint64_t>();
+            return u > static_cast<std::uint64_t>(Limits::max()) ? Limits::max()
+                                                                 : static_cast<T>(u);
+        }
+        if (v.is_number_integer()) {
+            const auto i = v.get<std::int64_t>();
+            if constexpr (std::is_signed_v<T>)
+                return static_cast<T>(std::clamp<std::int64_t>(i, Limits::min(), Limits::max()));
+            else
+                return i < 0 ? T(0) : static_cast<T>(i);
+        }
         if (v.is_number_float()) {
             const double d = v.get<double>();
             if (!std::isfinite(d))
                 typeError("int", v);
+            if (d <= static_cast<double>(Limits::min()))
+                return Limits::min();
+            if (d >= static_cast<double>(Limits::max()))
+                return Limits::max();
             return static_cast<T>(std::trunc(d));
         }
         typeError("int", v);
@@ -156,6 +174,22 @@ template <Enumeration E> struct Codec<E> {
     static Json write(E v) { return std::string(enumStoredText(v)); }
 };
 
+// ResultType is stored as the integers 0 (success) and -1 (error), compared as numbers.
+template <> struct Codec<ResultType> {
+    static ResultType read(const Json &v)
+    {
+        if (!v.is_number())
+            typeError("int", v);
+        if (v == 0)
+            return ResultType::success;
+        if (v == -1)
+            return ResultType::error;
+        throw EnumArgumentError("`" + v.dump() + "` is not one of the supported values: " +
+                                enum_detail::join(EnumStored<ResultType>::texts));
+    }
+    static Json write(ResultType v) { return v == ResultType::success ? 0 : -1; }
+};
+
 template <Record R> struct Codec<R> {
     static R read(const Json &v)
     {
@@ -180,8 +214,29 @@ template <typename T> struct Codec<std::vector<T>> {
     static Json write(const std::vector<T> &v)
     {
         Json out = Json::array();
+        out.get_ref<Json::array_t &>().reserve(v.size());
         for (const auto &item : v)
             out.push_back(Codec<T>::write(item));
+        return out;
+    }
+};
+
+// Maps with text keys, read and written entry by entry.
+template <typename T> struct Codec<std::map<QString, T>> {
+    static std::map<QString, T> read(const Json &v)
+    {
+        if (!v.is_object())
+            typeError("Map<String, dynamic>", v);
+        std::map<QString, T> out;
+        for (const auto &[key, item] : v.items())
+            out.emplace(QString::fromStdString(key), Codec<T>::read(item));
+        return out;
+    }
+    static Json write(const std::map<QString, T> &v)
+    {
+        Json out = Json::object();
+        for (const auto &[key, item] : v)
+            out[key.toStdString()] = Codec<T>::write(item);
         return out;
     }
 };
@@ -207,6 +262,19 @@ template <typename T> T readField(const Json &object, const char *key, T fallbac
     return json_fields::Codec<T>::read(*it);
 }
 
+// Reads an enumeration field whose unrecognised texts stand for one member (`unknown`);
+// absent or null gives `fallback`, a value of the wrong kind still fails.
+template <json_fields::Enumeration E>
+E readLenientEnum(const Json &object, const char *key, E fallback, E unknown)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return fallback;
+    if (!it->is_string())
+        json_fields::typeError("String", *it);
+    return enumTryFromStored<E>(it->template get<std::string>()).value_or(unknown);
+}
+
 // Reads a field that has no default and must be present.
 template <typename T> T readRequired(const Json &object, const char *key)
 {
@@ -225,6 +293,28 @@ template <typename T> std::optional<T> readOptional(const Json &object, const ch
 {
     return readField<std::optional<T>>(object, key, std::nullopt);
 }
+
+// Builds a JSON object key by key, in writing order. Much cheaper than a braced list of
+// pairs, which builds a temporary array for every key. Keys must be distinct.
+class JsonObjectWriter {
+public:
+    explicit JsonObjectWriter(std::size_t fields = 0)
+        : m_json(Json::object())
+    {
+        m_json.get_ref<Json::object_t &>().reserve(fields);
+    }
+
+    JsonObjectWriter &field(const char *key, Json value)
+    {
+        m_json.get_ref<Json::object_t &>().emplace_back(key, std::move(value));
+        return *this;
+    }
+
+    Json take() { return std::move(m_json); }
+
+private:
+    Json m_json;
+};
 
 template <typename T> Json writeValue(const T &value)
 {
