@@ -33,6 +33,13 @@ public:
     virtual ~CommandRunner() = default;
 
     // Throws CommandError when the program cannot be started or overruns the limit.
-    virtual QCoro::Task<CommandResult> run(QString program, QStringList arguments,
-                                           std::chrono::milliseconds timeout = defaultTimeout) = 0;
+    QCoro::Task<CommandResult> run(QString program, QStringList arguments,
+                                   std::chrono::milliseconds timeout = defaultTimeout)
+    {
+        return execute(std::move(program), std::move(arguments), timeout);
+    }
+
+protected:
+    virtual QCoro::Task<CommandResult> execute(QString program, QStringList arguments,
+                                               std::chrono::milliseconds timeout) = 0;
 };

@@ -30,8 +30,8 @@ ProcessCommandRunner::ProcessCommandRunner(QHash<QString, QString> extraEnvironm
 {
 }
 
-QCoro::Task<CommandResult> ProcessCommandRunner::run(QString program, QStringList arguments,
-                                                     std::chrono::milliseconds timeout)
+QCoro::Task<CommandResult> ProcessCommandRunner::execute(QString program, QStringList arguments,
+                                                         std::chrono::milliseconds timeout)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -10,8 +10,9 @@ class ProcessCommandRunner final : public CommandRunner {
 public:
     explicit ProcessCommandRunner(QHash<QString, QString> extraEnvironment = {});
 
-    QCoro::Task<CommandResult> run(QString program, QStringList arguments,
-                                   std::chrono::milliseconds timeout) override;
+protected:
+    QCoro::Task<CommandResult> execute(QString program, QStringList arguments,
+                                       std::chrono::milliseconds timeout) override;
 
 private:
     QHash<QString, QString> m_extraEnvironment;

@@ -1,7 +1,7 @@
 #include "common/recording_command_runner.h"
 
-QCoro::Task<CommandResult> RecordingCommandRunner::run(QString program, QStringList arguments,
-                                                       std::chrono::milliseconds)
+QCoro::Task<CommandResult> RecordingCommandRunner::execute(QString program, QStringList arguments,
+                                                           std::chrono::milliseconds)
 {
     m_commands.append({program, arguments});
     if (!m_handler)

@@ -25,8 +25,9 @@ public:
     const QList<RecordedCommand> &commands() const { return m_commands; }
     void clear() { m_commands.clear(); }
 
-    QCoro::Task<CommandResult> run(QString program, QStringList arguments,
-                                   std::chrono::milliseconds timeout) override;
+protected:
+    QCoro::Task<CommandResult> execute(QString program, QStringList arguments,
+                                       std::chrono::milliseconds timeout) override;
 
 private:
     Handler m_handler;

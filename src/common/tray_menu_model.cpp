@@ -4,11 +4,11 @@ namespace {
 using Kind = TrayAction::Kind;
 using Type = TrayMenuItem::Type;
 
-TrayAction act(Kind kind, QString mode = {}, QString group = {}, QString proxy = {})
+TrayAction act(Kind kind, Mode mode = Mode::rule, QString group = {}, QString proxy = {})
 {
     TrayAction action;
     action.kind = kind;
-    action.mode = std::move(mode);
+    action.mode = mode;
     action.group = std::move(group);
     action.proxy = std::move(proxy);
     return action;
@@ -39,13 +39,6 @@ private:
 };
 } // namespace
 
-const QStringList &TrayMenuModel::modes()
-{
-    static const QStringList names{QStringLiteral("rule"), QStringLiteral("global"),
-                                   QStringLiteral("direct")};
-    return names;
-}
-
 QList<TrayMenuItem> TrayMenuModel::build(const TrayMenuInput &input, const TextLookup &text)
 {
     MenuBuilder builder;
@@ -59,23 +52,26 @@ QList<TrayMenuItem> TrayMenuModel::build(const TrayMenuInput &input, const TextL
                              false, act(Kind::ToggleStart)));
     menu.append(builder.separator());
 
-    for (const QString &mode : modes()) {
-        menu.append(builder.item(Type::Checkbox, text(mode), input.mode == mode,
-                                 act(Kind::ChangeMode, mode)));
+    // The message keys are the modes' names.
+    for (const Mode mode : enumValues<Mode>()) {
+        menu.append(builder.item(Type::Checkbox, text(QString::fromLatin1(enumName(mode))),
+                                 input.mode == mode, act(Kind::ChangeMode, mode)));
     }
     menu.append(builder.separator());
 
-    for (const TrayGroup &group : input.groups) {
+    for (const Group &group : input.groups) {
         TrayMenuItem groupItem = builder.item(Type::Submenu, group.name, false, act(Kind::None));
         const auto selected = input.selectedMap.constFind(group.name);
-        for (const QString &proxy : group.proxies) {
-            const bool checked = selected != input.selectedMap.constEnd() && *selected == proxy;
-            groupItem.submenu.append(builder.item(Type::Checkbox, proxy, checked,
-                                                  act(Kind::SelectProxy, {}, group.name, proxy)));
+        for (const Proxy &proxy : group.all) {
+            const bool checked =
+                selected != input.selectedMap.constEnd() && *selected == proxy.name;
+            groupItem.submenu.append(
+                builder.item(Type::Checkbox, proxy.name, checked,
+                             act(Kind::SelectProxy, Mode::rule, group.name, proxy.name)));
         }
         menu.append(groupItem);
     }
-    if (!input.groups.isEmpty())
+    if (!input.groups.empty())
         menu.append(builder.separator());
 
     if (input.isStart) {

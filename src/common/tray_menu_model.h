@@ -1,11 +1,14 @@
 #pragma once
 
+#include "enum/enums.h"
+#include "models/group.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // What a click on a tray menu item asks the application to do. The application
 // control runs it; the menu itself only describes it.
@@ -25,7 +28,7 @@ struct TrayAction {
     };
 
     Kind kind = Kind::None;
-    QString mode;
+    Mode mode = Mode::rule;
     QString group;
     QString proxy;
 
@@ -44,25 +47,16 @@ struct TrayMenuItem {
     TrayAction action;
 };
 
-// A proxy group as the tray shows it: its name and its proxies in order.
-struct TrayGroup {
-    QString name;
-    QStringList proxies;
-
-    bool operator==(const TrayGroup &) const = default;
-};
-
-// The parts of the tray state that the menu shows. mode is the stored name of the
-// outbound mode ("rule", "global" or "direct"); groups are the groups shown for that
+// The parts of the tray state that the menu shows; groups are the groups shown for the
 // mode, already chosen by the caller.
 struct TrayMenuInput {
-    QString mode = QStringLiteral("rule");
+    Mode mode = Mode::rule;
     int port = 0;
     bool autoLaunch = false;
     bool systemProxy = false;
     bool tunEnable = false;
     bool isStart = false;
-    QList<TrayGroup> groups;
+    std::vector<Group> groups;
     QHash<QString, QString> selectedMap;
     bool wakelockEnabled = false;
 };
@@ -73,8 +67,6 @@ struct TrayMenuInput {
 class TrayMenuModel {
 public:
     using TextLookup = std::function<QString(const QString &key)>;
-
-    static const QStringList &modes();
 
     // Items get fresh ids from 1 on, counted over the whole menu including submenus.
     static QList<TrayMenuItem> build(const TrayMenuInput &input, const TextLookup &text);

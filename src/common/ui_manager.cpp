@@ -71,6 +71,16 @@ void unpackInto(const QString &uiPath, const QString &tempPath, const QString &a
     }
     QDir(scratch).removeRecursively();
 }
+QString unpackReportingFailure(const QString &uiPath, const QString &tempPath,
+                               const QString &assetPath)
+{
+    try {
+        unpackInto(uiPath, tempPath, assetPath);
+        return {};
+    } catch (const std::exception &failure) {
+        return QString::fromUtf8(failure.what());
+    }
+}
 } // namespace
 
 UiManager::UiManager(QString uiPath, QString tempPath, QString assetPath)
@@ -106,14 +116,11 @@ QCoro::Task<> UiManager::initializeUI()
 
     CommonPrint::log(QStringLiteral("Extracting UI from assets..."));
     // Exceptions do not cross QtConcurrent unchanged; the worker hands back the text.
-    const QString error = co_await QtConcurrent::run([uiPath, tempPath, assetPath]() -> QString {
-        try {
-            unpackInto(uiPath, tempPath, assetPath);
-            return {};
-        } catch (const std::exception &failure) {
-            return QString::fromUtf8(failure.what());
-        }
-    });
+    // The future is made before the co_await: GCC 12 destroys a capturing lambda
+    // twice when it is a temporary of the awaited expression.
+    QFuture<QString> unpacking =
+        QtConcurrent::run(&unpackReportingFailure, uiPath, tempPath, assetPath);
+    const QString error = co_await unpacking;
     if (!error.isEmpty()) {
         CommonPrint::log(QStringLiteral("Error extracting UI: ") + error);
         fail(error);

@@ -29,7 +29,7 @@ public:
     static void extractArchive(const QByteArray &zipBytes, const QString &targetDir);
 
     // Copies the tree of source into target, replacing files of the same name. Links and
-    // other special entries are skipped.
+    // anything else that is neither file nor folder are skipped.
     static void copyDirectory(const QString &source, const QString &target);
 
 private:

@@ -16,7 +16,7 @@ public:
     QString content() const;
 
     // The executable as one argument of an Exec line: quoted, with the characters that
-    // a desktop entry treats specially escaped.
+    // a desktop entry gives a meaning of their own escaped.
     static QString execValue(const QString &executablePath);
 
 private:

@@ -40,15 +40,15 @@ QCoro::Task<bool> CoreAuthorisation::checkIsAdmin()
     co_return result.succeeded() && isAdminOwnership(result.standardOutput);
 }
 
-QCoro::Task<CoreAuthorisation::Result> CoreAuthorisation::authorizeCore()
+QCoro::Task<AuthorizeCode> CoreAuthorisation::authorizeCore()
 {
     if (co_await checkIsAdmin())
-        co_return Result::None;
+        co_return AuthorizeCode::none;
     const CommandResult result =
         co_await m_runner.run(m_tools.osascript, authorisationArguments(m_corePath), promptTimeout);
     if (result.succeeded())
-        co_return Result::Success;
+        co_return AuthorizeCode::success;
     CommonPrint::log(QStringLiteral("[Authorize] the administrator request ended with exit code %1")
                          .arg(result.exitCode));
-    co_return Result::Error;
+    co_return AuthorizeCode::error;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/macos_tool_paths.h"
+#include "enum/enums.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -15,17 +16,15 @@ class CommandRunner;
 // prompt. A tool that cannot be started reaches the caller as CommandError.
 class CoreAuthorisation {
 public:
-    // Outcome of authorize(): None when the core already had the rights, Success when
-    // the prompt was accepted and the commands succeeded, Error otherwise.
-    enum class Result { None, Success, Error };
-
     // The prompt waits for the user, so its run may take a while.
     static constexpr std::chrono::milliseconds promptTimeout{10 * 60 * 1000};
 
     CoreAuthorisation(CommandRunner &runner, MacosToolPaths tools, QString corePath);
 
     QCoro::Task<bool> checkIsAdmin();
-    QCoro::Task<Result> authorizeCore();
+    // none when the core already had the rights, success when the prompt was accepted
+    // and the commands succeeded, error otherwise.
+    QCoro::Task<AuthorizeCode> authorizeCore();
 
     // "root:admin -rwsr-xr-x" and the like, as stat prints them.
     static bool isAdminOwnership(const QString &statOutput);

@@ -2,7 +2,7 @@
 #include "common/retry.h"
 #include "common/safe_future.h"
 #include "common/throttler.h"
-#include "support/wait_for_task.h"
+#include "support/run_task.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
@@ -200,7 +200,7 @@ private slots:
         QString error;
         int value = 0;
         try {
-            value = test_support::waitForTask(retry(task, [](int v) { return v == 0; }));
+            value = runTask(retry(task, [](int v) { return v == 0; }));
         } catch (const std::exception &failure) {
             error = QString::fromUtf8(failure.what());
         }
@@ -243,7 +243,7 @@ private slots:
         std::optional<std::chrono::milliseconds> timeout;
         if (limit >= 0)
             timeout = std::chrono::milliseconds(limit);
-        const int value = test_support::waitForTask(safeFuture(
+        const int value = runTask(safeFuture(
             reply, [&] { cleanedAt = clock.elapsed(); }, []() -> QCoro::Task<int> { co_return -1; },
             timeout));
         QCOMPARE(value, expected);
@@ -265,12 +265,10 @@ private slots:
             co_await QCoro::sleepFor(1ms);
             throw std::runtime_error("refused");
         };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, test_support::waitForTask(withTimeout(
-                                                         failing(), 200ms, [] { return 0; })));
-        QCOMPARE(
-            test_support::waitForTask(withTimeout(valueAfter(80ms, 1), 10ms, [] { return 2; })), 2);
-        QCOMPARE(
-            test_support::waitForTask(withTimeout(valueAfter(1ms, 3), 200ms, [] { return 4; })), 3);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 runTask(withTimeout(failing(), 200ms, [] { return 0; })));
+        QCOMPARE(runTask(withTimeout(valueAfter(80ms, 1), 10ms, [] { return 2; })), 2);
+        QCOMPARE(runTask(withTimeout(valueAfter(1ms, 3), 200ms, [] { return 4; })), 3);
         QTest::qWait(100); // the late task finishes without anyone waiting
     }
 

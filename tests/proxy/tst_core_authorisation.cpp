@@ -1,13 +1,12 @@
 #include "common/process_command_runner.h"
 #include "proxy/core_authorisation.h"
+#include "support/run_task.h"
 #include "support/standin_home.h"
-#include "support/wait_for_task.h"
 
 #include <QtTest>
 
 namespace {
 using Json = StandinHome::Json;
-using Result = CoreAuthorisation::Result;
 
 // A core executable inside the test's home, under a folder whose name would run a
 // command if the path ever reached a shell unquoted.
@@ -63,10 +62,10 @@ private slots:
         ProcessCommandRunner runner(home.environment());
         CoreAuthorisation authorisation(runner, home.tools(), core);
 
-        QCOMPARE(test_support::waitForTask(authorisation.checkIsAdmin()), false);
-        QCOMPARE(test_support::waitForTask(authorisation.authorizeCore()), Result::Success);
-        QCOMPARE(test_support::waitForTask(authorisation.checkIsAdmin()), true);
-        QCOMPARE(test_support::waitForTask(authorisation.authorizeCore()), Result::None);
+        QCOMPARE(runTask(authorisation.checkIsAdmin()), false);
+        QCOMPARE(runTask(authorisation.authorizeCore()), AuthorizeCode::success);
+        QCOMPARE(runTask(authorisation.checkIsAdmin()), true);
+        QCOMPARE(runTask(authorisation.authorizeCore()), AuthorizeCode::none);
 
         const QStringList journal = home.journal();
         QCOMPARE(journal.filter(QStringLiteral("osascript")).size(), 1);
@@ -84,8 +83,8 @@ private slots:
         ProcessCommandRunner runner(home.environment());
         CoreAuthorisation authorisation(runner, home.tools(), makeCore(home));
 
-        QCOMPARE(test_support::waitForTask(authorisation.authorizeCore()), Result::Error);
-        QCOMPARE(test_support::waitForTask(authorisation.checkIsAdmin()), false);
+        QCOMPARE(runTask(authorisation.authorizeCore()), AuthorizeCode::error);
+        QCOMPARE(runTask(authorisation.checkIsAdmin()), false);
     }
 
     void aMissingCoreIsNotAdminAndAMissingToolThrows()
@@ -93,14 +92,13 @@ private slots:
         StandinHome home;
         ProcessCommandRunner runner(home.environment());
         CoreAuthorisation missingCore(runner, home.tools(), home.path() + QStringLiteral("/none"));
-        QCOMPARE(test_support::waitForTask(missingCore.checkIsAdmin()), false);
-        QCOMPARE(test_support::waitForTask(missingCore.authorizeCore()), Result::Error);
+        QCOMPARE(runTask(missingCore.checkIsAdmin()), false);
+        QCOMPARE(runTask(missingCore.authorizeCore()), AuthorizeCode::error);
 
         MacosToolPaths tools = home.tools();
         tools.stat = home.path() + QStringLiteral("/no-such-stat");
         CoreAuthorisation missingTool(runner, tools, makeCore(home));
-        QVERIFY_THROWS_EXCEPTION(CommandError,
-                                 test_support::waitForTask(missingTool.checkIsAdmin()));
+        QVERIFY_THROWS_EXCEPTION(CommandError, runTask(missingTool.checkIsAdmin()));
     }
 };
 

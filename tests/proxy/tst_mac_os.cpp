@@ -1,7 +1,7 @@
 #include "common/process_command_runner.h"
 #include "proxy/mac_os.h"
+#include "support/run_task.h"
 #include "support/standin_home.h"
-#include "support/wait_for_task.h"
 
 #include <QtTest>
 
@@ -111,8 +111,7 @@ private slots:
 
         ProcessCommandRunner runner(home.environment());
         MacOS macOS(runner, home.tools(), home.path() + QStringLiteral("/system_dns.json"));
-        QCOMPARE(test_support::waitForTask(macOS.defaultServiceName()).value_or(QString()),
-                 expected);
+        QCOMPARE(runTask(macOS.defaultServiceName()).value_or(QString()), expected);
     }
 
     void withoutPrimaryServiceNothingIsWritten()
@@ -124,8 +123,8 @@ private slots:
 
         ProcessCommandRunner runner(home.environment());
         MacOS macOS(runner, home.tools(), home.path() + QStringLiteral("/system_dns.json"));
-        test_support::waitForTask(macOS.updateDns(false));
-        test_support::waitForTask(macOS.updateDns(true));
+        runTask(macOS.updateDns(false));
+        runTask(macOS.updateDns(true));
         QCOMPARE(home.journal(), QStringList{QStringLiteral("route -n get default")});
         QVERIFY(!macOS.rememberedDns());
     }
@@ -174,7 +173,7 @@ private slots:
         ProcessCommandRunner runner(home.environment());
         const QString recordPath = home.path() + QStringLiteral("/system_dns.json");
         MacOS macOS(runner, home.tools(), recordPath);
-        test_support::waitForTask(macOS.updateDns(false));
+        runTask(macOS.updateDns(false));
         QCOMPARE(macOS.rememberedDns().value_or(QStringList{QStringLiteral("none")}), initial);
 
         if (!changedMeanwhile.isEmpty()) {
@@ -184,7 +183,7 @@ private slots:
                 changed["services"][0]["dnsServers"].push_back(server.toStdString());
             home.writeState(changed);
         }
-        test_support::waitForTask(macOS.updateDns(true));
+        runTask(macOS.updateDns(true));
 
         QCOMPARE(dnsWrites(home), expectedWrites);
         Json expected = Json::array();
@@ -199,7 +198,7 @@ private slots:
         StandinHome home;
         ProcessCommandRunner runner(home.environment());
         MacOS macOS(runner, home.tools(), home.path() + QStringLiteral("/system_dns.json"));
-        test_support::waitForTask(macOS.updateDns(true));
+        runTask(macOS.updateDns(true));
         QVERIFY(dnsWrites(home).isEmpty());
     }
 
@@ -214,7 +213,7 @@ private slots:
         {
             ProcessCommandRunner runner(home.environment());
             MacOS crashed(runner, home.tools(), recordPath);
-            test_support::waitForTask(crashed.updateDns(false));
+            runTask(crashed.updateDns(false));
         }
         QCOMPARE(home.service("Wi-Fi")["dnsServers"], Json::array({"8.8.4.4", "223.5.5.5"}));
         QVERIFY(QFile::exists(recordPath));
@@ -228,7 +227,7 @@ private slots:
         home.writeState(offline);
         ProcessCommandRunner runner(home.environment());
         MacOS restarted(runner, home.tools(), recordPath);
-        test_support::waitForTask(restarted.updateDns(true));
+        runTask(restarted.updateDns(true));
 
         QCOMPARE(home.service("Wi-Fi")["dnsServers"], Json::array({"8.8.4.4"}));
         QVERIFY(!QFile::exists(recordPath));
@@ -244,15 +243,15 @@ private slots:
 
         ProcessCommandRunner runner(home.environment());
         MacOS macOS(runner, home.tools(), recordPath);
-        QVERIFY_THROWS_EXCEPTION(CommandError, test_support::waitForTask(macOS.updateDns(false)));
+        QVERIFY_THROWS_EXCEPTION(CommandError, runTask(macOS.updateDns(false)));
         // Nothing was added, so a later restore has nothing to take out.
-        test_support::waitForTask(macOS.updateDns(true));
+        runTask(macOS.updateDns(true));
         QVERIFY(!QFile::exists(recordPath));
 
         MacosToolPaths missing = home.tools();
         missing.route = home.path() + QStringLiteral("/no-such-route");
         MacOS withoutRoute(runner, missing, recordPath);
-        QVERIFY_THROWS_EXCEPTION(CommandError, test_support::waitForTask(withoutRoute.systemDns()));
+        QVERIFY_THROWS_EXCEPTION(CommandError, runTask(withoutRoute.systemDns()));
     }
 };
 

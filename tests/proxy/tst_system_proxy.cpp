@@ -1,8 +1,8 @@
 #include "common/process_command_runner.h"
 #include "common/recording_command_runner.h"
 #include "proxy/system_proxy.h"
+#include "support/run_task.h"
 #include "support/standin_home.h"
-#include "support/wait_for_task.h"
 
 #include <QtTest>
 
@@ -85,7 +85,7 @@ private slots:
 
         ProcessCommandRunner runner(home.environment());
         SystemProxy proxy(runner, home.tools().networksetup);
-        QVERIFY(test_support::waitForTask(proxy.startProxy(port, bypass)));
+        QVERIFY(runTask(proxy.startProxy(port, bypass)));
 
         QList<QStringList> batches;
         for (const QString &service : services)
@@ -112,10 +112,10 @@ private slots:
         StandinHome home;
         ProcessCommandRunner runner(home.environment());
         SystemProxy proxy(runner, home.tools().networksetup);
-        QVERIFY(test_support::waitForTask(proxy.startProxy(7890, {QStringLiteral("localhost")})));
+        QVERIFY(runTask(proxy.startProxy(7890, {QStringLiteral("localhost")})));
         home.clearJournal();
 
-        QVERIFY(test_support::waitForTask(proxy.stopProxy()));
+        QVERIFY(runTask(proxy.stopProxy()));
 
         compareBatches(
             home.journal(),
@@ -144,7 +144,7 @@ private slots:
             return CommandResult{0, {}, {}};
         });
         SystemProxy proxy(runner, QStringLiteral("/usr/sbin/networksetup"));
-        QVERIFY(test_support::waitForTask(proxy.startProxy(7890, {})));
+        QVERIFY(runTask(proxy.startProxy(7890, {})));
 
         QList<RecordedCommand> expected{{QStringLiteral("/usr/sbin/networksetup"),
                                          {QStringLiteral("-listallnetworkservices")}}};
@@ -184,8 +184,8 @@ private slots:
             tool = home.path() + QStringLiteral("/no-such-networksetup");
 
         SystemProxy proxy(*used, tool);
-        QCOMPARE(test_support::waitForTask(proxy.startProxy(7890, {})), false);
-        QCOMPARE(test_support::waitForTask(proxy.stopProxy()), false);
+        QCOMPARE(runTask(proxy.startProxy(7890, {})), false);
+        QCOMPARE(runTask(proxy.stopProxy()), false);
 
         if (failure == QLatin1String("reject")) {
             // The service that accepted its changes keeps them; the other is untouched.

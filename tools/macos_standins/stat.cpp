@@ -15,8 +15,8 @@ std::string permissionText(mode_t mode)
 {
     std::string text = S_ISDIR(mode) ? "d" : S_ISLNK(mode) ? "l" : "-";
     const auto bit = [&](mode_t flag, char set) { text += (mode & flag) ? set : '-'; };
-    const auto execute = [&](mode_t flag, mode_t special, char withExec, char withoutExec) {
-        if (mode & special)
+    const auto execute = [&](mode_t flag, mode_t extraBit, char withExec, char withoutExec) {
+        if (mode & extraBit)
             text += (mode & flag) ? withExec : withoutExec;
         else
             text += (mode & flag) ? 'x' : '-';

@@ -1,0 +1,156 @@
+#include "common/app_window.h"
+#include "common/common_print.h"
+#include "common/render.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+constexpr std::chrono::milliseconds kPauseDelay{100};
+
+// Lets the window draw its first frames before a test looks at frame production.
+void showAndSettle(QQuickWindow &window)
+{
+    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(frames.size() > 0);
+}
+} // namespace
+
+class TestAppWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initSetsSizeTitleAndLock_data()
+    {
+        QTest::addColumn<WindowInitOptions>("options");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("resizable");
+        QTest::newRow("saved size") << WindowInitOptions{900, 640, false, QStringLiteral("Tavrix")}
+                                    << QSize(900, 640) << QStringLiteral("Tavrix") << true;
+        QTest::newRow("too small, no name") << WindowInitOptions{200.4, 120, false, QString()}
+                                            << QSize(380, 400) << QStringLiteral("App") << true;
+        QTest::newRow("locked") << WindowInitOptions{800, 600, true, QStringLiteral("Tavrix")}
+                                << QSize(800, 600) << QStringLiteral("Tavrix") << false;
+    }
+
+    void initSetsSizeTitleAndLock()
+    {
+        QFETCH(WindowInitOptions, options);
+        QFETCH(QSize, size);
+        QFETCH(QString, title);
+        QFETCH(bool, resizable);
+        QQuickWindow quickWindow;
+        AppWindow window(&quickWindow, nullptr);
+        window.init(options);
+        QCOMPARE(quickWindow.size(), size);
+        QCOMPARE(quickWindow.title(), title);
+        QVERIFY(!window.isVisible());
+        if (resizable) {
+            QCOMPARE(quickWindow.minimumSize(), AppWindow::minimumSize);
+        } else {
+            QCOMPARE(quickWindow.minimumSize(), size);
+            QCOMPARE(quickWindow.maximumSize(), size);
+        }
+    }
+
+    void closingOnlyAsks()
+    {
+        QQuickWindow quickWindow;
+        AppWindow window(&quickWindow, nullptr);
+        window.init({800, 600, false, QStringLiteral("Tavrix")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&quickWindow));
+        QSignalSpy closeRequested(&window, &AppWindow::closeRequested);
+        quickWindow.close();
+        QTRY_COMPARE(closeRequested.size(), 1);
+        QVERIFY(window.isVisible());
+    }
+
+    void closeDestroysTheTrayThenExits_data()
+    {
+        QTest::addColumn<bool>("trayFails");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("tray destroyed")
+            << false << QStringLiteral("[APP] The tray icon has been destroyed.");
+        QTest::newRow("tray fails")
+            << true << QStringLiteral("[APP] Failed to destroy the tray icon: gone already");
+    }
+
+    void closeDestroysTheTrayThenExits()
+    {
+        QFETCH(bool, trayFails);
+        QFETCH(QString, logLine);
+        QStringList lines;
+        CommonPrint::setSink([&lines](const QString &line) { lines.append(line); });
+        QStringList steps;
+        QQuickWindow quickWindow;
+        AppWindow window(&quickWindow, nullptr);
+        window.setTrayDestroyer([&] {
+            steps.append(QStringLiteral("tray"));
+            if (trayFails)
+                throw std::runtime_error("gone already");
+        });
+        window.setProcessExit([&](int code) { steps.append(QStringLiteral("exit %1").arg(code)); });
+        window.close();
+        CommonPrint::setSink({});
+        QCOMPARE(steps, (QStringList{QStringLiteral("tray"), QStringLiteral("exit 0")}));
+        QCOMPARE(lines, QStringList{logLine});
+    }
+
+    void pauseStopsFramesAndResumeDrawsAtOnce()
+    {
+        QQuickWindow quickWindow;
+        quickWindow.resize(400, 400);
+        Render render(&quickWindow, kPauseDelay);
+        showAndSettle(quickWindow);
+
+        render.pause();
+        QVERIFY(render.isPausePending());
+        QVERIFY(!render.isPaused());
+        QTRY_VERIFY(render.isPaused());
+
+        QSignalSpy frames(&quickWindow, &QQuickWindow::frameSwapped);
+        quickWindow.update();
+        QTest::qWait(200);
+        QCOMPARE(frames.size(), 0);
+
+        render.resume();
+        QVERIFY(!render.isPaused());
+        QTRY_VERIFY(frames.size() > 0);
+    }
+
+    void hideThenShowWithinTheDelayNeverPauses()
+    {
+        QQuickWindow quickWindow;
+        Render render(&quickWindow, kPauseDelay);
+        AppWindow window(&quickWindow, &render);
+        window.init({500, 500, false, {}});
+        QSignalSpy paused(&render, &Render::pausedChanged);
+
+        window.show();
+        window.hide();
+        QVERIFY(render.isPausePending());
+        QVERIFY(!window.isVisible());
+        window.show();
+        QVERIFY(!render.isPausePending());
+        QTest::qWait(2 * kPauseDelay.count());
+        QCOMPARE(paused.size(), 0);
+
+        // A pending pause keeps its time: pausing again does not push it back.
+        render.pause();
+        QTest::qWait(kPauseDelay.count() / 2);
+        render.pause();
+        QTRY_VERIFY_WITH_TIMEOUT(render.isPaused(), static_cast<int>(kPauseDelay.count()));
+
+        render.active();
+        QVERIFY(!render.isPaused());
+        QVERIFY(render.isPausePending());
+    }
+};
+
+QTEST_MAIN(TestAppWindow)
+#include "tst_app_window.moc"

@@ -1,0 +1,154 @@
+#include "common/auto_launch.h"
+#include "common/launch_agent_entry.h"
+#include "common/xdg_autostart_entry.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Records the changes AutoLaunch asks of the system.
+class RecordingLaunchAtStartup final : public LaunchAtStartup {
+public:
+    bool enabled = false;
+    QList<bool> changes;
+    bool isEnabled() const override { return enabled; }
+    void setEnabled(bool value) override
+    {
+        changes.append(value);
+        enabled = value;
+    }
+};
+} // namespace
+
+class TestAutoLaunch : public QObject {
+    Q_OBJECT
+private slots:
+    void updateStatusChangesOnlyWhatDiffers_data()
+    {
+        QTest::addColumn<bool>("system");
+        QTest::addColumn<bool>("wanted");
+        QTest::addColumn<QList<bool>>("changes");
+        QTest::newRow("off, wanted on") << false << true << QList<bool>{true};
+        QTest::newRow("on, wanted off") << true << false << QList<bool>{false};
+        QTest::newRow("already on") << true << true << QList<bool>{};
+        QTest::newRow("already off") << false << false << QList<bool>{};
+    }
+
+    void updateStatusChangesOnlyWhatDiffers()
+    {
+        QFETCH(bool, system);
+        QFETCH(bool, wanted);
+        QFETCH(QList<bool>, changes);
+        RecordingLaunchAtStartup backend;
+        backend.enabled = system;
+        AutoLaunch autoLaunch(backend);
+        autoLaunch.updateStatus(wanted);
+        QCOMPARE(backend.changes, changes);
+        QCOMPARE(autoLaunch.isEnable(), wanted);
+        QVERIFY(autoLaunch.enable());
+        QVERIFY(autoLaunch.enable());
+        QCOMPARE(backend.changes.count(true), changes.count(true) + (wanted ? 0 : 1));
+    }
+
+    void xdgEntryComesAndGoes()
+    {
+        QTemporaryDir home;
+        const QString autostart = home.filePath(QStringLiteral("config/autostart"));
+        XdgAutostartEntry entry(autostart, QStringLiteral("tavrix"), QStringLiteral("Tavrix"),
+                                QStringLiteral("/opt/Tavrix App/bin/tavrix"));
+        AutoLaunch autoLaunch(entry);
+        QVERIFY(!autoLaunch.isEnable());
+
+        QVERIFY(autoLaunch.enable());
+        const QString path = autostart + QStringLiteral("/tavrix.desktop");
+        QCOMPARE(entry.filePath(), path);
+        QCOMPARE(readAll(path), QStringLiteral("[Desktop Entry]\n"
+                                               "Type=Application\n"
+                                               "Name=Tavrix\n"
+                                               "Exec=\"/opt/Tavrix App/bin/tavrix\"\n"
+                                               "Terminal=false\n"
+                                               "X-GNOME-Autostart-enabled=true\n"));
+        QVERIFY(autoLaunch.isEnable());
+
+        QVERIFY(autoLaunch.disable());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(autoLaunch.disable());
+    }
+
+    void xdgEntryHiddenByTheUserIsOff()
+    {
+        QTemporaryDir home;
+        XdgAutostartEntry entry(home.path(), QStringLiteral("tavrix"), QStringLiteral("Tavrix"),
+                                QStringLiteral("/usr/bin/tavrix"));
+        QFile file(entry.filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(entry.content().toUtf8() + "Hidden=true\n");
+        file.close();
+        QVERIFY(!entry.isEnabled());
+    }
+
+    void execValueKeepsThePathOneArgument_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << QStringLiteral("/usr/bin/tavrix")
+                               << QStringLiteral("\"/usr/bin/tavrix\"");
+        QTest::newRow("quote, dollar, backquote")
+            << QStringLiteral("/a\"b$c`d") << QStringLiteral("\"/a\\\\\"b\\\\$c\\\\`d\"");
+        QTest::newRow("backslash") << QStringLiteral("/a\\b") << QStringLiteral("\"/a\\\\\\\\b\"");
+        QTest::newRow("percent is no field code")
+            << QStringLiteral("/100%/x") << QStringLiteral("\"/100%%/x\"");
+        QTest::newRow("line break stays in the value")
+            << QStringLiteral("/a\nName=x") << QStringLiteral("\"/a\\nName=x\"");
+    }
+
+    void execValueKeepsThePathOneArgument()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, exec);
+        QCOMPARE(XdgAutostartEntry::execValue(path), exec);
+    }
+
+    void launchAgentPropertyList()
+    {
+        QTemporaryDir home;
+        LaunchAgentEntry entry(home.filePath(QStringLiteral("LaunchAgents")),
+                               QStringLiteral("app.tavrix"),
+                               QStringLiteral("/Applications/R&D <1>.app/Contents/MacOS/Tavrix"));
+        QVERIFY(!entry.isEnabled());
+        entry.setEnabled(true);
+        QVERIFY(entry.isEnabled());
+        const QString content = readAll(entry.filePath());
+        QVERIFY(entry.filePath().endsWith(QLatin1String("LaunchAgents/app.tavrix.plist")));
+        QVERIFY(content.contains(QLatin1String("<key>Label</key>\n\t<string>app.tavrix</string>")));
+        QVERIFY(content.contains(QLatin1String(
+            "<string>/Applications/R&amp;D &lt;1&gt;.app/Contents/MacOS/Tavrix</string>")));
+        QVERIFY(content.contains(QLatin1String("<key>RunAtLoad</key>\n\t<true/>")));
+        entry.setEnabled(false);
+        QVERIFY(!entry.isEnabled());
+    }
+
+    void anUnwritableFolderIsAnError()
+    {
+        QTemporaryDir home;
+        QFile blocker(home.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        XdgAutostartEntry entry(home.filePath(QStringLiteral("file/autostart")),
+                                QStringLiteral("tavrix"), QStringLiteral("Tavrix"),
+                                QStringLiteral("/usr/bin/tavrix"));
+        AutoLaunch autoLaunch(entry);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, autoLaunch.enable());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAutoLaunch)
+#include "tst_auto_launch.moc"

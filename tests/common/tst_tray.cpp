@@ -1,0 +1,225 @@
+#include "common/system_tray.h"
+#include "common/tray_menu_model.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+using Kind = TrayAction::Kind;
+
+// The message key stands in for its localised text.
+QString keyAsText(const QString &key)
+{
+    return QLatin1Char('<') + key + QLatin1Char('>');
+}
+
+// One line per row: type, label, "*" when checked; a submenu lists its rows in brackets.
+QString render(const TrayMenuItem &item)
+{
+    switch (item.type) {
+    case TrayMenuItem::Type::Separator:
+        return QStringLiteral("---");
+    case TrayMenuItem::Type::Submenu: {
+        QStringList rows;
+        for (const TrayMenuItem &child : item.submenu)
+            rows.append(render(child));
+        return item.label + QStringLiteral(" [") + rows.join(QStringLiteral(", ")) +
+               QLatin1Char(']');
+    }
+    case TrayMenuItem::Type::Checkbox:
+        return QStringLiteral("[") + (item.checked ? QLatin1Char('x') : QLatin1Char(' ')) +
+               QStringLiteral("] ") + item.label;
+    case TrayMenuItem::Type::Normal:
+        return item.label;
+    }
+    return {};
+}
+
+QStringList render(const QList<TrayMenuItem> &menu)
+{
+    QStringList rows;
+    for (const TrayMenuItem &item : menu)
+        rows.append(render(item));
+    return rows;
+}
+
+void collect(const QList<TrayMenuItem> &menu, QList<TrayMenuItem> &all)
+{
+    for (const TrayMenuItem &item : menu) {
+        all.append(item);
+        collect(item.submenu, all);
+    }
+}
+
+Group group(const QString &name, const QStringList &proxies)
+{
+    Group result;
+    result.name = name;
+    for (const QString &proxy : proxies)
+        result.all.push_back(Proxy{proxy, QStringLiteral("Shadowsocks"), std::nullopt});
+    return result;
+}
+
+const std::vector<Group> kGroups{
+    group(QStringLiteral("Proxy"), {QStringLiteral("Tokyo"), QStringLiteral("Paris")}),
+    group(QStringLiteral("Streaming"), {QStringLiteral("DIRECT"), QStringLiteral("Tokyo")}),
+};
+} // namespace
+
+class TestTray : public QObject {
+    Q_OBJECT
+private slots:
+    void menuRowsFollowTheTrayState_data()
+    {
+        QTest::addColumn<TrayMenuInput>("input");
+        QTest::addColumn<QStringList>("rows");
+
+        TrayMenuInput stopped;
+        stopped.groups = {kGroups.front()};
+        stopped.selectedMap = {{QStringLiteral("Proxy"), QStringLiteral("Paris")}};
+        stopped.tunEnable = true; // not shown while stopped
+        QTest::newRow("stopped, rule mode, one group")
+            << stopped
+            << QStringList{
+                   QStringLiteral("<show>"),       QStringLiteral("[ ] <start>"),
+                   QStringLiteral("---"),          QStringLiteral("[x] <rule>"),
+                   QStringLiteral("[ ] <global>"), QStringLiteral("[ ] <direct>"),
+                   QStringLiteral("---"),          QStringLiteral("Proxy [[ ] Tokyo, [x] Paris]"),
+                   QStringLiteral("---"),          QStringLiteral("[ ] <autoLaunch>"),
+                   QStringLiteral("<copyEnvVar>"), QStringLiteral("[ ] <wakelock>"),
+                   QStringLiteral("---"),          QStringLiteral("<exit>")};
+
+        TrayMenuInput running;
+        running.mode = Mode::global;
+        running.isStart = true;
+        running.tunEnable = true;
+        running.autoLaunch = true;
+        running.wakelockEnabled = true;
+        running.groups = kGroups;
+        running.selectedMap = {{QStringLiteral("Proxy"), QStringLiteral("Tokyo")},
+                               {QStringLiteral("Other"), QStringLiteral("DIRECT")}};
+        QTest::newRow("running, global mode, a group without selection")
+            << running
+            << QStringList{QStringLiteral("<show>"),
+                           QStringLiteral("[ ] <stop>"),
+                           QStringLiteral("---"),
+                           QStringLiteral("[ ] <rule>"),
+                           QStringLiteral("[x] <global>"),
+                           QStringLiteral("[ ] <direct>"),
+                           QStringLiteral("---"),
+                           QStringLiteral("Proxy [[x] Tokyo, [ ] Paris]"),
+                           QStringLiteral("Streaming [[ ] DIRECT, [ ] Tokyo]"),
+                           QStringLiteral("---"),
+                           QStringLiteral("[x] <tun>"),
+                           QStringLiteral("[ ] <systemProxy>"),
+                           QStringLiteral("---"),
+                           QStringLiteral("[x] <autoLaunch>"),
+                           QStringLiteral("<copyEnvVar>"),
+                           QStringLiteral("[x] <wakelock>"),
+                           QStringLiteral("---"),
+                           QStringLiteral("<exit>")};
+
+        TrayMenuInput direct;
+        direct.mode = Mode::direct;
+        direct.isStart = true;
+        direct.systemProxy = true;
+        QTest::newRow("running, direct mode: no groups and no separator for them")
+            << direct
+            << QStringList{QStringLiteral("<show>"),
+                           QStringLiteral("[ ] <stop>"),
+                           QStringLiteral("---"),
+                           QStringLiteral("[ ] <rule>"),
+                           QStringLiteral("[ ] <global>"),
+                           QStringLiteral("[x] <direct>"),
+                           QStringLiteral("---"),
+                           QStringLiteral("[ ] <tun>"),
+                           QStringLiteral("[x] <systemProxy>"),
+                           QStringLiteral("---"),
+                           QStringLiteral("[ ] <autoLaunch>"),
+                           QStringLiteral("<copyEnvVar>"),
+                           QStringLiteral("[ ] <wakelock>"),
+                           QStringLiteral("---"),
+                           QStringLiteral("<exit>")};
+    }
+
+    void menuRowsFollowTheTrayState()
+    {
+        QFETCH(TrayMenuInput, input);
+        QFETCH(QStringList, rows);
+        const QList<TrayMenuItem> menu = TrayMenuModel::build(input, keyAsText);
+        QCOMPARE(render(menu), rows);
+
+        QList<TrayMenuItem> all;
+        collect(menu, all);
+        QSet<int> ids;
+        for (const TrayMenuItem &item : all) {
+            ids.insert(item.id);
+            QCOMPARE(item.disabled, item.type == TrayMenuItem::Type::Separator);
+        }
+        QCOMPARE(ids.size(), all.size());
+    }
+
+    void itemsCarryTheirActions()
+    {
+        TrayMenuInput input;
+        input.isStart = true;
+        input.groups = {kGroups.front()};
+        const QList<TrayMenuItem> menu = TrayMenuModel::build(input, keyAsText);
+        QCOMPARE(menu[0].action.kind, Kind::ShowWindow);
+        QCOMPARE(menu[1].action.kind, Kind::ToggleStart);
+        QCOMPARE(menu[4].action.kind, Kind::ChangeMode);
+        QCOMPARE(menu[4].action.mode, Mode::global);
+        const TrayAction paris = menu[7].submenu[1].action;
+        QCOMPARE(paris.kind, Kind::SelectProxy);
+        QCOMPARE(paris.group, QStringLiteral("Proxy"));
+        QCOMPARE(paris.proxy, QStringLiteral("Paris"));
+        QCOMPARE(menu[9].action.kind, Kind::ToggleTun);
+        QCOMPARE(menu[10].action.kind, Kind::ToggleSystemProxy);
+        QCOMPARE(menu.last().action.kind, Kind::Exit);
+        QCOMPARE(TrayMenuModel::shellProxyLine(7890),
+                 QStringLiteral("export all_proxy=http://127.0.0.1:7890"));
+    }
+
+    void theQtMenuMirrorsTheModel()
+    {
+        TrayMenuInput input;
+        input.autoLaunch = true;
+        input.groups = {kGroups.front()};
+        input.selectedMap = {{QStringLiteral("Proxy"), QStringLiteral("Tokyo")}};
+        SystemTray tray;
+        tray.update(QStringLiteral(":/assets/images/icon.png"), {},
+                    TrayMenuModel::build(input, keyAsText));
+
+        const QList<QAction *> actions = tray.menu()->actions();
+        QCOMPARE(actions.size(), 14);
+        QCOMPARE(actions[0]->text(), QStringLiteral("<show>"));
+        QVERIFY(!actions[0]->isCheckable());
+        QVERIFY(actions[2]->isSeparator());
+        QVERIFY(actions[3]->isCheckable() && actions[3]->isChecked());
+        QMenu *group = actions[7]->menu();
+        QVERIFY(group);
+        QCOMPARE(actions[7]->text(), QStringLiteral("Proxy"));
+        QCOMPARE(group->actions().size(), 2);
+        QVERIFY(group->actions()[0]->isChecked());
+        QVERIFY(!group->actions()[1]->isChecked());
+
+        QSignalSpy triggered(&tray, &SystemTray::actionTriggered);
+        actions[1]->trigger(); // start never shows a check mark
+        group->actions()[1]->trigger();
+        QCOMPARE(triggered.size(), 2);
+        QCOMPARE(triggered[0][0].value<TrayAction>().kind, Kind::ToggleStart);
+        QVERIFY(!actions[1]->isChecked());
+        QCOMPARE(triggered[1][0].value<TrayAction>().proxy, QStringLiteral("Paris"));
+        QVERIFY(!group->actions()[1]->isChecked());
+
+        // A rebuild replaces the menu; the old one goes once the event loop runs.
+        QPointer<QMenu> old = tray.menu();
+        tray.update({}, {}, TrayMenuModel::build({}, keyAsText));
+        QVERIFY(tray.menu() != old);
+        QTRY_VERIFY(old.isNull());
+    }
+};
+
+QTEST_MAIN(TestTray)
+#include "tst_tray.moc"
