@@ -87,7 +87,8 @@ QString ScriptedHttpServer::baseUrl() const
 
 void ScriptedHttpServer::reply(const nlohmann::ordered_json &body, int status)
 {
-    setHandler([body, status](const RecordedRequest &) { return ScriptedReply::json(body, status); });
+    setHandler(
+        [body, status](const RecordedRequest &) { return ScriptedReply::json(body, status); });
 }
 
 void ScriptedHttpServer::serve(QTcpSocket *socket)

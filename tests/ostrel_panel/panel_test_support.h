@@ -4,6 +4,7 @@
 #include "ostrel_panel/storage/memory_secure_store.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QList>
 #include <QObject>
@@ -13,13 +14,12 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <QCoro/QCoroTask>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 

@@ -1,7 +1,5 @@
 // Every service against the demo panel binary: realistic replies, orders moving through
 // their states, and the demo's test switches giving broken replies.
-#include "panel_test_support.h"
-
 #include "ostrel_panel/api/api_business_exception.h"
 #include "ostrel_panel/api/panel_api_error.h"
 #include "ostrel_panel/api/panel_format_error.h"
@@ -18,12 +16,12 @@
 #include "ostrel_panel/services/subscribe_service.h"
 #include "ostrel_panel/services/ticket_service.h"
 #include "ostrel_panel/storage/panel_storage.h"
+#include "panel_test_support.h"
 
+#include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
-
-#include <QCoro/QCoroNetworkReply>
 
 using namespace std::chrono_literals;
 
@@ -75,11 +73,13 @@ private slots:
     void ticketsWithReplies();
     void invitesAndCommission();
     void nodesAndTrafficLogs();
+    void routesOutsideTheApi();
 
     void wrongValueKindsFailTheReading();
     void errorEnvelopeIsRaised();
     void refusedTokenFromTheDemo();
     void droppedConnectionsFailWithoutResend();
+    void delayedRepliesRunIntoTheTimeLimit();
 
 private:
     void signIn();
@@ -118,12 +118,14 @@ void TestPanelDemo::signIn()
 
 void TestPanelDemo::printsTheDemoAccount()
 {
-    QVERIFY(m_demo->output().contains(QStringLiteral("Demo account: demo@tavrix.local / tavrix-demo")));
+    QVERIFY(
+        m_demo->output().contains(QStringLiteral("Demo account: demo@tavrix.local / tavrix-demo")));
 }
 
 void TestPanelDemo::signInStoresTokenAndCredentials()
 {
-    const User user = runTask(AuthService().signIn({QStringLiteral(" ") + kEmail, kPassword}, true));
+    const User user =
+        runTask(AuthService().signIn({QStringLiteral(" ") + kEmail, kPassword}, true));
     QCOMPARE(user.email, kEmail);
     QCOMPARE(user.balance, 500);
     QCOMPARE(user.displayName(), QStringLiteral("demo"));
@@ -199,7 +201,9 @@ void TestPanelDemo::orderMovesThroughItsStates()
     QCOMPARE(detail.totalAmount, 990 - 99 - 500);
     QCOMPARE(detail.periodText(), QStringLiteral("月付"));
     // A second order waits for the first.
-    QCOMPARE(failureText([&] { runTask(orders.createOrder(2, QStringLiteral("month_price"), std::nullopt)); }),
+    QCOMPARE(failureText([&] {
+                 runTask(orders.createOrder(2, QStringLiteral("month_price"), std::nullopt));
+             }),
              QStringLiteral("您有未付款或开通中的订单，请稍后再试或将其取消"));
 
     const nlohmann::ordered_json checkout = runTask(orders.checkoutOrder(tradeNo, 1));
@@ -226,18 +230,20 @@ void TestPanelDemo::depositAndCancel()
     QCOMPARE(detail.totalAmount, 2000);
     runTask(orders.cancelOrder(tradeNo));
     QCOMPARE(runTask(orders.fetchOrderDetail(tradeNo)).status, 2);
-    QCOMPARE(failureText([&] { runTask(orders.createDepositOrder(0)); }), QStringLiteral("充值金额不正确"));
+    QCOMPARE(failureText([&] { runTask(orders.createDepositOrder(0)); }),
+             QStringLiteral("充值金额不正确"));
 }
 
 void TestPanelDemo::couponsAndPaymentMethods()
 {
     signIn();
-    const nlohmann::ordered_json coupon =
-        runTask(OrderService().checkCoupon(QStringLiteral("save5"), 2, QStringLiteral("year_price")));
+    const nlohmann::ordered_json coupon = runTask(
+        OrderService().checkCoupon(QStringLiteral("save5"), 2, QStringLiteral("year_price")));
     QCOMPARE(coupon["data"]["type"].get<int>(), 1);
     QCOMPARE(coupon["data"]["value"].get<int>(), 5);
     QCOMPARE(failureText([] {
-                 runTask(OrderService().checkCoupon(QStringLiteral("NOPE"), 2, QStringLiteral("year_price")));
+                 runTask(OrderService().checkCoupon(QStringLiteral("NOPE"), 2,
+                                                    QStringLiteral("year_price")));
              }),
              QStringLiteral("优惠券无效"));
     const std::vector<PaymentMethod> methods = runTask(OrderService().fetchPaymentMethods());
@@ -257,16 +263,20 @@ void TestPanelDemo::settingsAndGiftCard()
     QCOMPARE(user.remindTraffic, 1);
     QCOMPARE(user.autoRenewal, 1);
 
-    const RedeemGiftCardResult redeemed = runTask(settings.redeemGiftCard(QStringLiteral("GIFT-DEMO-2024")));
+    const RedeemGiftCardResult redeemed =
+        runTask(settings.redeemGiftCard(QStringLiteral("GIFT-DEMO-2024")));
     QCOMPARE(redeemed.value, 1000);
-    QCOMPARE(failureText([&] { runTask(settings.redeemGiftCard(QStringLiteral("GIFT-DEMO-2024"))); }),
-             QStringLiteral("该礼品卡已被使用"));
+    QCOMPARE(
+        failureText([&] { runTask(settings.redeemGiftCard(QStringLiteral("GIFT-DEMO-2024"))); }),
+        QStringLiteral("该礼品卡已被使用"));
     QCOMPARE(failureText([&] {
-                 runTask(settings.changePassword(QStringLiteral("not-it"), QStringLiteral("new-password")));
+                 runTask(settings.changePassword(QStringLiteral("not-it"),
+                                                 QStringLiteral("new-password")));
              }),
              QStringLiteral("旧密码有误"));
-    QCOMPARE(failureText([&] { runTask(settings.changePassword(kPassword, QStringLiteral("short"))); }),
-             QStringLiteral("密码必须大于8个字符"));
+    QCOMPARE(
+        failureText([&] { runTask(settings.changePassword(kPassword, QStringLiteral("short"))); }),
+        QStringLiteral("密码必须大于8个字符"));
 }
 
 void TestPanelDemo::ticketsWithReplies()
@@ -304,7 +314,8 @@ void TestPanelDemo::invitesAndCommission()
     overview = runTask(invites.fetchOverview());
     QCOMPARE(overview.codes.size(), size_t(2));
     QCOMPARE(overview.commissionBalance, available - 100);
-    QCOMPARE(failureText([&] { runTask(invites.transfer(1000000)); }), QStringLiteral("推广佣金余额不足"));
+    QCOMPARE(failureText([&] { runTask(invites.transfer(1000000)); }),
+             QStringLiteral("推广佣金余额不足"));
     runTask(invites.withdraw(QStringLiteral("支付宝"), QStringLiteral("demo@alipay")));
     QCOMPARE(runTask(TicketService().fetchTickets()).front().subject,
              QStringLiteral("[提现申请] 本工单由系统发出"));
@@ -317,16 +328,45 @@ void TestPanelDemo::nodesAndTrafficLogs()
     const std::vector<ServerNode> nodes = runTask(NodeService().fetchNodes());
     QCOMPARE(nodes.size(), size_t(6));
     QCOMPARE(nodes[0].tags, (QStringList{QStringLiteral("HK"), QStringLiteral("IEPL")}));
-    QCOMPARE(std::count_if(nodes.begin(), nodes.end(), [](const ServerNode &n) { return !n.isOnline; }), 1);
+    QCOMPARE(
+        std::count_if(nodes.begin(), nodes.end(), [](const ServerNode &n) { return !n.isOnline; }),
+        1);
     const std::vector<TrafficLog> logs = runTask(StatService().fetchTrafficLogs());
     QVERIFY(logs.size() >= 14);
     for (size_t i = 1; i < logs.size(); ++i)
         QVERIFY(logs[i - 1].recordAt >= logs[i].recordAt);
 }
 
+void TestPanelDemo::routesOutsideTheApi()
+{
+    const QString base = m_demo->baseUrl();
+    const auto plain =
+        nlohmann::ordered_json::parse(runTask(fetchPage(base + "/remote-config")).toStdString());
+    QCOMPARE(plain["apiBaseUrls"][0].get<std::string>(), base.toStdString());
+    QCOMPARE(plain["ticketsEnabled"].get<bool>(), true);
+    const QByteArray encoded = runTask(fetchPage(base + "/remote-config.b64"));
+    QVERIFY(nlohmann::ordered_json::parse(QByteArray::fromBase64(encoded).toStdString()) == plain);
+
+    for (const char *path : {"/cdn-cgi/trace", "/domestic/cdn-cgi/trace"}) {
+        const QList<QByteArray> lines =
+            runTask(fetchPage(base + QString::fromLatin1(path))).split('\n');
+        QCOMPARE(std::count_if(lines.begin(), lines.end(),
+                               [](const QByteArray &l) { return l.startsWith("ip="); }),
+                 1);
+        QCOMPARE(std::count_if(lines.begin(), lines.end(),
+                               [](const QByteArray &l) { return l.startsWith("loc="); }),
+                 1);
+    }
+    const auto version = nlohmann::ordered_json::parse(
+        runTask(fetchPage(base + "/api/v1/guest/app/getVersion")).toStdString());
+    QCOMPARE(version["data"]["macos_version"].get<std::string>(), std::string("0.1.0"));
+    QVERIFY(version["data"]["macos_download_url"].is_string());
+}
+
 void TestPanelDemo::wrongValueKindsFailTheReading()
 {
-    DemoPanelProcess broken({QStringLiteral("--wrong-kinds"), QStringLiteral("--only"), QStringLiteral("/user/")});
+    DemoPanelProcess broken(
+        {QStringLiteral("--wrong-kinds"), QStringLiteral("--only"), QStringLiteral("/user/")});
     QVERIFY(broken.isRunning());
     m_env->storeBaseUrl(broken.baseUrl());
     // Log in by hand: the user record itself cannot be read from this panel.
@@ -347,21 +387,26 @@ void TestPanelDemo::errorEnvelopeIsRaised()
     QVERIFY(broken.isRunning());
     m_env->storeBaseUrl(broken.baseUrl());
     signIn();
-    QVERIFY_THROWS_EXCEPTION(ApiBusinessException,
-                             runTask(TicketService().createTicket(0, QStringLiteral("m"), QStringLiteral("s"))));
-    QCOMPARE(failureText([] { runTask(InviteService().withdraw(QStringLiteral("USDT"), QStringLiteral("x"))); }),
+    QVERIFY_THROWS_EXCEPTION(
+        ApiBusinessException,
+        runTask(TicketService().createTicket(0, QStringLiteral("m"), QStringLiteral("s"))));
+    QCOMPARE(failureText([] {
+                 runTask(InviteService().withdraw(QStringLiteral("USDT"), QStringLiteral("x")));
+             }),
              QStringLiteral("演示面板：模拟的业务错误"));
 }
 
 void TestPanelDemo::refusedTokenFromTheDemo()
 {
-    DemoPanelProcess broken({QStringLiteral("--status"), QStringLiteral("401"), QStringLiteral("--only"),
-                             QStringLiteral("/user/info")});
+    DemoPanelProcess broken({QStringLiteral("--status"), QStringLiteral("401"),
+                             QStringLiteral("--only"), QStringLiteral("/user/info")});
     QVERIFY(broken.isRunning());
     m_env->storeBaseUrl(broken.baseUrl());
     int logouts = 0;
     PanelHttp::instance().setUnauthorizedCallback([&] { ++logouts; });
-    QCOMPARE(failureText([] { runTask(AuthService().signIn({kEmail, kPassword}, false)); }),
+    QCOMPARE(failureText([] {
+                 runTask(AuthService().signIn({kEmail, kPassword}, false));
+             }),
              QStringLiteral("未登录或登陆已过期"));
     spinEvents();
     QCOMPARE(logouts, 1);
@@ -375,10 +420,31 @@ void TestPanelDemo::droppedConnectionsFailWithoutResend()
     QVERIFY(broken.isRunning());
     m_env->storeBaseUrl(broken.baseUrl());
     signIn();
-    QVERIFY_THROWS_EXCEPTION(PanelHttpException,
-                             runTask(OrderService().createOrder(1, QStringLiteral("month_price"), std::nullopt)));
+    QVERIFY_THROWS_EXCEPTION(
+        PanelHttpException,
+        runTask(OrderService().createOrder(1, QStringLiteral("month_price"), std::nullopt)));
     // The failure reaches the caller and the rest of the panel keeps working.
     QCOMPARE(runTask(OrderService().fetchOrders()).size(), size_t(3));
+}
+
+void TestPanelDemo::delayedRepliesRunIntoTheTimeLimit()
+{
+    DemoPanelProcess slow({QStringLiteral("--delay-ms"), QStringLiteral("600")});
+    QVERIFY(slow.isRunning());
+    m_env->storeBaseUrl(slow.baseUrl());
+    PanelHttpTimings timings = PanelHttp::instance().timings();
+    timings.timeouts.receive = std::chrono::milliseconds(150);
+    PanelHttp::instance().setTimings(timings);
+    try {
+        runTask(ConfigService().fetchSystemConfig());
+        QFAIL("the slow reply was not cut off");
+    } catch (const PanelHttpException &failure) {
+        QCOMPARE(failure.kind(), PanelHttpFailureKind::receiveTimeout);
+    }
+    timings.timeouts.receive = std::chrono::seconds(5);
+    PanelHttp::instance().setTimings(timings);
+    QCOMPARE(runTask(ConfigService().fetchSystemConfig()).siteName,
+             std::optional(QStringLiteral("Tavrix Demo")));
 }
 
 QTEST_GUILESS_MAIN(TestPanelDemo)

@@ -1,7 +1,6 @@
 // How panel failures become the one line a page shows: the envelope check, the HTTP
 // failure texts and the escape decoding.
 #include "gtest_qt_print.h"
-
 #include "ostrel_panel/api/api_business_exception.h"
 #include "ostrel_panel/api/panel_api_error.h"
 #include "ostrel_panel/api/panel_format_error.h"
@@ -106,9 +105,9 @@ TEST(FormatPanelApiError, HttpFailures)
     EXPECT_EQ(formatPanelApiError(PanelHttpException(PanelHttpFailureKind::connectionError,
                                                      QStringLiteral("Connection refused"))),
               QStringLiteral("Connection refused"));
-    EXPECT_EQ(formatPanelApiError(
-                  PanelHttpException(PanelHttpFailureKind::connectionError, QString())),
-              QStringLiteral("网络错误"));
+    EXPECT_EQ(
+        formatPanelApiError(PanelHttpException(PanelHttpFailureKind::connectionError, QString())),
+        QStringLiteral("网络错误"));
     EXPECT_EQ(formatPanelApiError(httpFailure(502, Json("<html>bad gateway</html>"),
                                               QStringLiteral("Request failed with status 502"))),
               QStringLiteral("Request failed with status 502"));
@@ -131,8 +130,9 @@ TEST(PanelHttpErrorMessage, ReadsTextBodiesWithEscapes)
               QStringLiteral("余额不足"));
     EXPECT_EQ(panelHttpErrorMessage(httpFailure(500, Json::parse(R"({"message":" \\u0041 "})"))),
               QStringLiteral("A"));
-    EXPECT_EQ(panelHttpErrorMessage(httpFailure(500, Json("no message here"), QStringLiteral(" own "))),
-              QStringLiteral("own"));
+    EXPECT_EQ(
+        panelHttpErrorMessage(httpFailure(500, Json("no message here"), QStringLiteral(" own "))),
+        QStringLiteral("own"));
     EXPECT_EQ(panelHttpErrorMessage(httpFailure(500, Json(nullptr))),
               QStringLiteral("PanelHttpException [badResponse]"));
 }
@@ -150,13 +150,11 @@ TEST_P(Escapes, Decode)
               QString::fromUtf8(GetParam().out));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Escapes,
-                         ::testing::Values(EscapeCase{"plain", "plain"},
-                                           EscapeCase{R"(\u4F60\u597d)", "你好"},
-                                           EscapeCase{R"(a\u0041b)", "aAb"},
-                                           EscapeCase{R"(\u00411)", "A1"},
-                                           EscapeCase{R"(\u12)", R"(\u12)"},
-                                           EscapeCase{R"(\uZZZZ\n)", R"(\uZZZZ\n)"},
-                                           EscapeCase{R"(end\u)", R"(end\u)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Escapes,
+    ::testing::Values(EscapeCase{"plain", "plain"}, EscapeCase{R"(\u4F60\u597d)", "你好"},
+                      EscapeCase{R"(a\u0041b)", "aAb"}, EscapeCase{R"(\u00411)", "A1"},
+                      EscapeCase{R"(\u12)", R"(\u12)"}, EscapeCase{R"(\uZZZZ\n)", R"(\uZZZZ\n)"},
+                      EscapeCase{R"(end\u)", R"(end\u)"}));
 
 } // namespace

@@ -1,6 +1,5 @@
 // Display helpers of the panel records: byte counts, plan quotas, traffic, times.
 #include "gtest_qt_print.h"
-
 #include "ostrel_panel/models/subscribe_data.h"
 #include "ostrel_panel/models/ticket.h"
 #include "ostrel_panel/models/traffic_log.h"
@@ -30,15 +29,13 @@ TEST_P(ByteFormat, WritesUnitsAndDecimals)
     EXPECT_EQ(formatTrafficBytes(c.bytes), QString::fromUtf8(c.traffic));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ByteFormat,
-                         ::testing::Values(BytesCase{0, "0B", "0B"},
-                                           BytesCase{1023, "1023B", "1023B"},
-                                           BytesCase{1024, "1.0KB", "1.0KB"},
-                                           BytesCase{1048576, "1.0MB", "1.0MB"},
-                                           BytesCase{kGiB - 1, "1024.0MB", "1024.0MB"},
-                                           BytesCase{kGiB, "1.00GB", "1.00GB"},
-                                           BytesCase{kGiB * 3 / 2, "1.50GB", "1.50GB"},
-                                           BytesCase{-10, "-10B", "0B"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ByteFormat,
+    ::testing::Values(BytesCase{0, "0B", "0B"}, BytesCase{1023, "1023B", "1023B"},
+                      BytesCase{1024, "1.0KB", "1.0KB"}, BytesCase{1048576, "1.0MB", "1.0MB"},
+                      BytesCase{kGiB - 1, "1024.0MB", "1024.0MB"},
+                      BytesCase{kGiB, "1.00GB", "1.00GB"},
+                      BytesCase{kGiB * 3 / 2, "1.50GB", "1.50GB"}, BytesCase{-10, "-10B", "0B"}));
 
 struct TransferCase {
     std::optional<qint64> value;

@@ -1,15 +1,13 @@
 // The panel's HTTP layer: request hook, error hook (refused token, direct retry, address
 // resolver), time limits and the rule that changes are never sent twice.
-#include "panel_test_support.h"
-
 #include "ostrel_panel/http/panel_http.h"
 #include "ostrel_panel/storage/panel_storage.h"
-
-#include <QNetworkProxy>
-#include <QTimer>
+#include "panel_test_support.h"
 
 #include <QCoro/QCoroTimer>
+#include <QNetworkProxy>
 #include <QTest>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
@@ -147,8 +145,7 @@ void TestPanelHttp::repliesAreDecodedAndStatusFailuresCarryThem()
             return ScriptedReply::json({{"data", {1, 2}}});
         if (request.path == QStringLiteral("/text"))
             return ScriptedReply::text("plain words");
-        if (request.path == QStringLiteral("/broken"))
-        {
+        if (request.path == QStringLiteral("/broken")) {
             ScriptedReply broken = ScriptedReply::text("{oops");
             broken.contentType = "application/json";
             return broken;
@@ -404,8 +401,8 @@ void TestPanelHttp::changeIsNeverSentTwice()
         co_return std::nullopt;
     });
 
-    const PanelHttpException failure = failureOf(
-        send(PanelRequest::post(QStringLiteral("/user/order/save"), {{"plan_id", 1}})));
+    const PanelHttpException failure =
+        failureOf(send(PanelRequest::post(QStringLiteral("/user/order/save"), {{"plan_id", 1}})));
     QVERIFY(PanelHttp::isConnectionError(failure));
     QVERIFY(failure.mayHaveReachedServer());
     QCOMPARE(server.requests.size(), 1);

@@ -1,6 +1,5 @@
 // The reading rules of the panel records and the records' own readers and helpers.
 #include "gtest_qt_print.h"
-
 #include "ostrel_panel/api/panel_format_error.h"
 #include "ostrel_panel/models/invite_overview.h"
 #include "ostrel_panel/models/login_request.h"
@@ -52,20 +51,19 @@ TEST_P(IntReadings, StrictAndLenient)
     EXPECT_EQ(PanelJson::readLenientInt(json, "k"), c.lenient) << (c.value ? c.value : "absent");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IntReadings,
-    ::testing::Values(IntCase{nullptr, std::nullopt, false, std::nullopt},
-                      IntCase{"null", std::nullopt, false, std::nullopt},
-                      IntCase{"3", 3, false, 3}, IntCase{"3.7", 3, false, 3},
-                      IntCase{"-3.7", -3, false, -3},
-                      IntCase{"\"3\"", std::nullopt, true, 3},
-                      IntCase{"\" 42 \"", std::nullopt, true, 42},
-                      IntCase{"\"-7\"", std::nullopt, true, -7},
-                      IntCase{"\"4.2\"", std::nullopt, true, std::nullopt},
-                      IntCase{"\"abc\"", std::nullopt, true, std::nullopt},
-                      IntCase{"true", std::nullopt, true, std::nullopt},
-                      IntCase{"[1]", std::nullopt, true, std::nullopt},
-                      IntCase{"1e300", std::nullopt, true, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Table, IntReadings,
+                         ::testing::Values(IntCase{nullptr, std::nullopt, false, std::nullopt},
+                                           IntCase{"null", std::nullopt, false, std::nullopt},
+                                           IntCase{"3", 3, false, 3}, IntCase{"3.7", 3, false, 3},
+                                           IntCase{"-3.7", -3, false, -3},
+                                           IntCase{"\"3\"", std::nullopt, true, 3},
+                                           IntCase{"\" 42 \"", std::nullopt, true, 42},
+                                           IntCase{"\"-7\"", std::nullopt, true, -7},
+                                           IntCase{"\"4.2\"", std::nullopt, true, std::nullopt},
+                                           IntCase{"\"abc\"", std::nullopt, true, std::nullopt},
+                                           IntCase{"true", std::nullopt, true, std::nullopt},
+                                           IntCase{"[1]", std::nullopt, true, std::nullopt},
+                                           IntCase{"1e300", std::nullopt, true, std::nullopt}));
 
 TEST(ReadingRules, TextTextFormAndFlag)
 {
@@ -136,7 +134,8 @@ TEST(SubscribeDataRecord, ReadsPlanAndKeepsUrlOutOfItsText)
     ASSERT_TRUE(data.plan);
     EXPECT_EQ(data.plan->name, QStringLiteral("标准版"));
     EXPECT_EQ(data.resetDay, 15);
-    EXPECT_EQ(data.subscribeUrl, std::optional(QStringLiteral("http://127.0.0.1/sub/secret-token")));
+    EXPECT_EQ(data.subscribeUrl,
+              std::optional(QStringLiteral("http://127.0.0.1/sub/secret-token")));
     EXPECT_FALSE(data.toString().contains(QStringLiteral("secret-token")));
     EXPECT_THROW(subscribeDataFromJson(object(R"({"plan":"standard"})")), PanelFormatError);
     EXPECT_THROW(subscribeDataFromJson(object(R"({"alive_ip":"1"})")), PanelFormatError);
@@ -195,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RedeemGiftCard, NumbersOnly)
 {
-    const auto result = redeemGiftCardResultFromJson(object(R"({"data":true,"type":1.9,"value":"5"})"));
+    const auto result =
+        redeemGiftCardResultFromJson(object(R"({"data":true,"type":1.9,"value":"5"})"));
     EXPECT_EQ(result.type, 1);
     EXPECT_EQ(result.value, std::nullopt);
 }
@@ -317,11 +317,19 @@ TEST(ServerNodeRecord, TagsRateAndOnline)
     EXPECT_THROW(serverNodeFromJson(object(R"({"host":1})")), PanelFormatError);
 
     for (const char *online : {"true", "1", "\"1\"", "1.2"})
-        EXPECT_TRUE(serverNodeFromJson(object((std::string(R"({"is_online":)") + online + "}").c_str())).isOnline) << online;
+        EXPECT_TRUE(
+            serverNodeFromJson(object((std::string(R"({"is_online":)") + online + "}").c_str()))
+                .isOnline)
+            << online;
     for (const char *offline : {"0", "2", "false", "\"yes\"", "null"})
-        EXPECT_FALSE(serverNodeFromJson(object((std::string(R"({"is_online":)") + offline + "}").c_str())).isOnline) << offline;
+        EXPECT_FALSE(
+            serverNodeFromJson(object((std::string(R"({"is_online":)") + offline + "}").c_str()))
+                .isOnline)
+            << offline;
     for (const char *rate : {"true", "\"fast\"", "null", "[2]"})
-        EXPECT_DOUBLE_EQ(serverNodeFromJson(object((std::string(R"({"rate":)") + rate + "}").c_str())).rate, 1.0) << rate;
+        EXPECT_DOUBLE_EQ(
+            serverNodeFromJson(object((std::string(R"({"rate":)") + rate + "}").c_str())).rate, 1.0)
+            << rate;
     EXPECT_DOUBLE_EQ(serverNodeFromJson(object(R"({})")).rate, 1.0);
 }
 
@@ -341,7 +349,8 @@ TEST(TicketRecords, MessagesAndKinds)
 
 TEST(TrafficLogRecord, RateAsTextForm)
 {
-    const TrafficLog log = trafficLogFromJson(object(R"({"u":1,"d":2,"record_at":3,"server_rate":1.5,"user_id":1})"));
+    const TrafficLog log =
+        trafficLogFromJson(object(R"({"u":1,"d":2,"record_at":3,"server_rate":1.5,"user_id":1})"));
     EXPECT_EQ(log.serverRate, std::optional(QStringLiteral("1.5")));
     EXPECT_THROW(trafficLogFromJson(object(R"({"user_id":"1"})")), PanelFormatError);
 }

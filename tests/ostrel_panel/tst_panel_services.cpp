@@ -1,7 +1,5 @@
 // The services' exact requests and their handling of broken replies, against a loopback
 // server whose answers each test writes.
-#include "panel_test_support.h"
-
 #include "ostrel_panel/api/api_business_exception.h"
 #include "ostrel_panel/api/panel_api_error.h"
 #include "ostrel_panel/api/panel_format_error.h"
@@ -16,6 +14,7 @@
 #include "ostrel_panel/services/subscribe_service.h"
 #include "ostrel_panel/services/ticket_service.h"
 #include "ostrel_panel/storage/panel_storage.h"
+#include "panel_test_support.h"
 
 #include <QTest>
 
@@ -23,8 +22,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-template <typename Error>
-QString raised(const std::function<void()> &call)
+template <typename Error> QString raised(const std::function<void()> &call)
 {
     try {
         call();
@@ -89,7 +87,8 @@ void TestPanelServices::requestBodies()
     QVERIFY(sent[1].json() == Json::parse(R"({"auto_renewal":1})"));
     QCOMPARE(sent[2].path, QStringLiteral("/user/order/save"));
     QVERIFY(sent[2].json() == Json::parse(R"({"plan_id":3,"period":"year_price"})"));
-    QVERIFY(sent[3].json() == Json::parse(R"({"plan_id":3,"period":"year_price","coupon_code":""})"));
+    QVERIFY(sent[3].json() ==
+            Json::parse(R"({"plan_id":3,"period":"year_price","coupon_code":""})"));
     QVERIFY(sent[4].json() == Json::parse(R"({"trade_no":"T1","method":2})"));
     QCOMPARE(sent[5].path, QStringLiteral("/passport/comm/sendEmailVerify"));
     QVERIFY(sent[5].json() == Json::parse(R"({"email":"a@b.c","isforget":1})"));
@@ -120,7 +119,8 @@ void TestPanelServices::queriesCarryCacheBreakers()
 
 void TestPanelServices::ordersListInBothForms()
 {
-    const Json orders = Json::parse(R"([{"trade_no":"A","status":3},{"trade_no":"B","status":"0"}])");
+    const Json orders =
+        Json::parse(R"([{"trade_no":"A","status":3},{"trade_no":"B","status":"0"}])");
     m_server->reply({{"data", orders}});
     const auto plain = runTask(OrderService().fetchOrders());
     m_server->reply({{"data", {{"data", orders}, {"total", 2}}}});
@@ -163,7 +163,8 @@ void TestPanelServices::brokenRepliesBecomeTheirErrors()
     m_server->reply({{"trade_no", "T7"}, {"total_amount", 100}});
     QCOMPARE(runTask(OrderService().fetchOrderDetail(QStringLiteral("T7"))).totalAmount, 100);
     m_server->setHandler([](const RecordedRequest &) { return ScriptedReply::text(QByteArray()); });
-    QCOMPARE(raised<PanelStateError>([] { runTask(OrderService().fetchOrderDetail(QStringLiteral("T7"))); }),
+    QCOMPARE(raised<PanelStateError>(
+                 [] { runTask(OrderService().fetchOrderDetail(QStringLiteral("T7"))); }),
              QStringLiteral("Bad state: Empty order detail"));
 }
 
@@ -171,7 +172,8 @@ void TestPanelServices::checkedChangesReadTheEnvelope()
 {
     m_server->setHandler([](const RecordedRequest &) { return ScriptedReply::text("ok"); });
     QCOMPARE(raised<ApiBusinessException>([] {
-                 runTask(SettingsService().changePassword(QStringLiteral("a"), QStringLiteral("b")));
+                 runTask(
+                     SettingsService().changePassword(QStringLiteral("a"), QStringLiteral("b")));
              }),
              QStringLiteral("服务器响应格式异常"));
     // Creating an invite code checks only object replies.
@@ -222,7 +224,8 @@ void TestPanelServices::loginWithoutTokenFails()
     m_env->secure->put(QString::fromUtf8(PanelStorage::kTokenKey), QStringLiteral("earlier"));
     m_server->reply({{"data", {{"is_admin", 0}}}});
     QCOMPARE(raised<ApiBusinessException>([] {
-                 runTask(AuthService().signIn({QStringLiteral("a@b.c"), QStringLiteral("pw1234")}, true));
+                 runTask(AuthService().signIn({QStringLiteral("a@b.c"), QStringLiteral("pw1234")},
+                                              true));
              }),
              QStringLiteral("登录失败：服务器未返回登录令牌"));
     QVERIFY(m_env->secure->secrets().empty());
@@ -232,7 +235,8 @@ void TestPanelServices::loginWithoutTokenFails()
 
     m_server->reply({{"code", 1}, {"message", "账号未激活"}});
     QCOMPARE(raised<ApiBusinessException>([] {
-                 runTask(AuthService().signIn({QStringLiteral("a@b.c"), QStringLiteral("pw1234")}, true));
+                 runTask(AuthService().signIn({QStringLiteral("a@b.c"), QStringLiteral("pw1234")},
+                                              true));
              }),
              QStringLiteral("账号未激活"));
 }
@@ -246,13 +250,16 @@ void TestPanelServices::registrationStoresTokenAndEmail()
             return ScriptedReply::json({{"data", {{"email", "new@b.c"}}}});
         return ScriptedReply::json({{"message", "未登录"}}, 403);
     });
-    const User user = runTask(AuthService().signUp(
-        {QStringLiteral(" new@b.c "), QStringLiteral("pw123456"), QStringLiteral("pw123456"), QString()}));
+    const User user =
+        runTask(AuthService().signUp({QStringLiteral(" new@b.c "), QStringLiteral("pw123456"),
+                                      QStringLiteral("pw123456"), QString()}));
     QCOMPARE(user.email, QStringLiteral("new@b.c"));
     QVERIFY(m_server->requests[0].json() == Json::parse(R"({"email":"new@b.c","password":"pw123456",
         "password_confirmation":"pw123456","invite_code":""})"));
-    QCOMPARE(runTask(PanelStorage::instance().getToken()), std::optional(QStringLiteral("new-auth")));
-    QCOMPARE(runTask(PanelStorage::instance().getEmail()), std::optional(QStringLiteral("new@b.c")));
+    QCOMPARE(runTask(PanelStorage::instance().getToken()),
+             std::optional(QStringLiteral("new-auth")));
+    QCOMPARE(runTask(PanelStorage::instance().getEmail()),
+             std::optional(QStringLiteral("new@b.c")));
     QCOMPARE(runTask(PanelStorage::instance().getPassword()), std::optional<QString>());
 }
 

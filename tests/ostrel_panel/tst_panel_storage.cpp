@@ -1,8 +1,7 @@
 // What the panel client remembers: address normalising, secrets kept in the secure store
 // (and moved there from an older version's plain preferences), saved credentials.
-#include "panel_test_support.h"
-
 #include "ostrel_panel/storage/panel_storage.h"
+#include "panel_test_support.h"
 
 #include <QTest>
 
@@ -33,9 +32,12 @@ void TestPanelStorage::baseUrlIsNormalised_data()
     QTest::addColumn<QString>("stored");
     QTest::newRow("blanks and slash") << " https://panel.example.com/api/v1/ \n"
                                       << "https://panel.example.com/api/v1";
-    QTest::newRow("two slashes lose one") << "https://p.example.com//" << "https://p.example.com/";
-    QTest::newRow("plain") << "http://127.0.0.1:18480" << "http://127.0.0.1:18480";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("two slashes lose one") << "https://p.example.com//"
+                                          << "https://p.example.com/";
+    QTest::newRow("plain") << "http://127.0.0.1:18480"
+                           << "http://127.0.0.1:18480";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestPanelStorage::baseUrlIsNormalised()
@@ -85,11 +87,13 @@ void TestPanelStorage::saveCredentials()
 {
     PanelTestEnvironment env;
     PanelStorage &storage = PanelStorage::instance();
-    runTask(storage.saveCredentials(QStringLiteral("a@example.com"), QStringLiteral("secret1"), true));
+    runTask(
+        storage.saveCredentials(QStringLiteral("a@example.com"), QStringLiteral("secret1"), true));
     QCOMPARE(runTask(storage.getRememberCredentials()), true);
     QCOMPARE(runTask(storage.getPassword()), std::optional(QStringLiteral("secret1")));
 
-    runTask(storage.saveCredentials(QStringLiteral("b@example.com"), QStringLiteral("secret2"), false));
+    runTask(
+        storage.saveCredentials(QStringLiteral("b@example.com"), QStringLiteral("secret2"), false));
     QCOMPARE(runTask(storage.getEmail()), std::optional(QStringLiteral("b@example.com")));
     QCOMPARE(runTask(storage.getRememberCredentials()), false);
     QCOMPARE(runTask(storage.getPassword()), std::optional<QString>());

@@ -136,11 +136,13 @@ DemoReply DemoPanel::appVersion(const DemoCall &)
 {
     return DemoReply::data({
         {"windows_version", m_options.appVersion.toStdString()},
-        {"windows_download_url", (m_baseUrl + QStringLiteral("/download/Tavrix.exe")).toStdString()},
+        {"windows_download_url",
+         (m_baseUrl + QStringLiteral("/download/Tavrix.exe")).toStdString()},
         {"macos_version", m_options.appVersion.toStdString()},
         {"macos_download_url", (m_baseUrl + QStringLiteral("/download/Tavrix.dmg")).toStdString()},
         {"android_version", m_options.appVersion.toStdString()},
-        {"android_download_url", (m_baseUrl + QStringLiteral("/download/Tavrix.apk")).toStdString()},
+        {"android_download_url",
+         (m_baseUrl + QStringLiteral("/download/Tavrix.apk")).toStdString()},
     });
 }
 

@@ -69,8 +69,8 @@ DemoReply DemoPanel::subscription(const QString &token)
                                       .arg(owner->transferEnable)
                                       .arg(owner->expiredAt.value_or(0))
                                       .toLatin1()},
-        {"content-disposition", "attachment; filename*=UTF-8''" +
-                                    QUrl::toPercentEncoding(QStringLiteral("Tavrix 演示"))},
+        {"content-disposition",
+         "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(QStringLiteral("Tavrix 演示"))},
         {"profile-update-interval", "24"},
     };
     return reply;
@@ -94,8 +94,8 @@ DemoReply DemoPanel::trace(bool domestic)
 {
     const QByteArray ip = domestic ? "198.51.100.23" : "203.0.113.7";
     const QByteArray location = domestic ? "CN" : "HK";
-    const QByteArray body = "fl=29f1\nh=127.0.0.1\nip=" + ip + "\nts=" +
-                            QByteArray::number(QDateTime::currentSecsSinceEpoch()) +
+    const QByteArray body = "fl=29f1\nh=127.0.0.1\nip=" + ip +
+                            "\nts=" + QByteArray::number(QDateTime::currentSecsSinceEpoch()) +
                             "\nvisit_scheme=http\nuag=Tavrix\ncolo=" +
                             (domestic ? QByteArray("SHA") : QByteArray("HKG")) +
                             "\nsliver=none\nhttp=http/1.1\nloc=" + location +

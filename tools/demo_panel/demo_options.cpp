@@ -33,7 +33,8 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
                                        QStringLiteral("Time a paid order stays opening."),
                                        QStringLiteral("MS"));
     const QCommandLineOption delay(QStringLiteral("delay-ms"),
-                                   QStringLiteral("Delay every affected reply."), QStringLiteral("MS"));
+                                   QStringLiteral("Delay every affected reply."),
+                                   QStringLiteral("MS"));
     const QCommandLineOption status(QStringLiteral("status"),
                                     QStringLiteral("Answer affected requests with 401 or 403."),
                                     QStringLiteral("CODE"));

@@ -1,4 +1,5 @@
 #include "demo_panel.h"
+
 #include "demo_text.h"
 
 #include <QDateTime>
@@ -49,8 +50,8 @@ void DemoPanel::seed()
     demo.commissionBalance = 1280;
     demo.planId = 2;
     demo.expiredAt = t + 20 * kDay;
-    demo.u = 13207024435;  // 12.3 GiB
-    demo.d = 48962627174;  // 45.6 GiB
+    demo.u = 13207024435; // 12.3 GiB
+    demo.d = 48962627174; // 45.6 GiB
     demo.transferEnable = 300 * kGiB;
     demo.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     demo.subscribeToken = newToken();
@@ -139,18 +140,48 @@ void DemoPanel::seed()
     m_giftCards = {{QStringLiteral("GIFT-DEMO-2024"), 1000, false}};
 
     m_nodes = {
-        {1, QStringLiteral("shadowsocks"), QStringLiteral("香港 01"), QStringLiteral("1"),
-         {QStringLiteral("HK"), QStringLiteral("IEPL")}, 21001, true},
-        {2, QStringLiteral("vmess"), QStringLiteral("日本 01"), QStringLiteral("1"),
-         {QStringLiteral("JP")}, 21002, true},
-        {3, QStringLiteral("trojan"), QStringLiteral("新加坡 01"), QStringLiteral("1.5"),
-         {QStringLiteral("SG"), QStringLiteral("Netflix")}, 21003, true},
-        {4, QStringLiteral("shadowsocks"), QStringLiteral("美国 01"), QStringLiteral("0.8"),
-         {QStringLiteral("US")}, 21004, false},
-        {5, QStringLiteral("vmess"), QStringLiteral("台湾 01"), QStringLiteral("1"),
-         {QStringLiteral("TW")}, 21005, true},
-        {6, QStringLiteral("trojan"), QStringLiteral("韩国 01"), QStringLiteral("2"),
-         {QStringLiteral("KR")}, 21006, true},
+        {1,
+         QStringLiteral("shadowsocks"),
+         QStringLiteral("香港 01"),
+         QStringLiteral("1"),
+         {QStringLiteral("HK"), QStringLiteral("IEPL")},
+         21001,
+         true},
+        {2,
+         QStringLiteral("vmess"),
+         QStringLiteral("日本 01"),
+         QStringLiteral("1"),
+         {QStringLiteral("JP")},
+         21002,
+         true},
+        {3,
+         QStringLiteral("trojan"),
+         QStringLiteral("新加坡 01"),
+         QStringLiteral("1.5"),
+         {QStringLiteral("SG"), QStringLiteral("Netflix")},
+         21003,
+         true},
+        {4,
+         QStringLiteral("shadowsocks"),
+         QStringLiteral("美国 01"),
+         QStringLiteral("0.8"),
+         {QStringLiteral("US")},
+         21004,
+         false},
+        {5,
+         QStringLiteral("vmess"),
+         QStringLiteral("台湾 01"),
+         QStringLiteral("1"),
+         {QStringLiteral("TW")},
+         21005,
+         true},
+        {6,
+         QStringLiteral("trojan"),
+         QStringLiteral("韩国 01"),
+         QStringLiteral("2"),
+         {QStringLiteral("KR")},
+         21006,
+         true},
     };
 }
 
@@ -282,8 +313,8 @@ using DemoText::optionalJson;
 
 Json DemoPanel::planJson(const DemoPlan &plan) const
 {
-    static const char *keys[] = {"month_price",    "quarter_price",    "half_year_price",
-                                 "year_price",     "two_year_price",   "three_year_price",
+    static const char *keys[] = {"month_price",  "quarter_price",  "half_year_price",
+                                 "year_price",   "two_year_price", "three_year_price",
                                  "onetime_price"};
     Json json = {
         {"id", plan.id},

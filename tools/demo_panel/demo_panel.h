@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
+
 #include <vector>
 
 // One request as the handlers see it; user is the account its token names, if any.

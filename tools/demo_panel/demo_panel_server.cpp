@@ -15,8 +15,8 @@ namespace {
 
 QByteArray methodName(QHttpServerRequest::Method method)
 {
-    const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(
-        static_cast<int>(method));
+    const char *key =
+        QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(static_cast<int>(method));
     return QByteArray(key ? key : "UNKNOWN").toUpper();
 }
 
@@ -71,9 +71,8 @@ DemoReply DemoPanelServer::reply(const QHttpServerRequest &request, const QStrin
     if (affected && options.forcedStatus != 0)
         return DemoReply::refuse(options.forcedStatus, QStringLiteral("未登录或登陆已过期"));
     if (affected && options.errorEnvelope) {
-        return DemoReply::json(200, {{"code", 1},
-                                     {"message", "演示面板：模拟的业务错误"},
-                                     {"data", nullptr}});
+        return DemoReply::json(
+            200, {{"code", 1}, {"message", "演示面板：模拟的业务错误"}, {"data", nullptr}});
     }
     DemoCall call;
     call.method = methodName(request.method());

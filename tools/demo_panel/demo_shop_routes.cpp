@@ -17,8 +17,8 @@ namespace {
 constexpr qint64 kGiB = 1024LL * 1024 * 1024;
 constexpr qint64 kDay = 86400;
 
-const char *const kPeriodKeys[] = {"month_price",    "quarter_price",    "half_year_price",
-                                   "year_price",     "two_year_price",   "three_year_price",
+const char *const kPeriodKeys[] = {"month_price",  "quarter_price",  "half_year_price",
+                                   "year_price",   "two_year_price", "three_year_price",
                                    "onetime_price"};
 const int kPeriodMonths[] = {1, 3, 6, 12, 24, 36, 0};
 
@@ -122,7 +122,8 @@ DemoReply DemoPanel::saveOrder(const DemoCall &call)
     DemoUser &user = *call.user;
     for (const DemoOrder &entry : m_orders) {
         if (entry.userId == user.id && (entry.status == 0 || entry.status == 1))
-            return DemoReply::refuse(400, QStringLiteral("您有未付款或开通中的订单，请稍后再试或将其取消"));
+            return DemoReply::refuse(
+                400, QStringLiteral("您有未付款或开通中的订单，请稍后再试或将其取消"));
     }
     const QString period = text(call.body, "period");
     DemoOrder created;
@@ -194,7 +195,8 @@ DemoReply DemoPanel::checkout(const DemoCall &call)
     }
     if (!payment)
         return DemoReply::refuse(400, QStringLiteral("支付方式不可用"));
-    const double percent = payment->percentFee ? QString::fromLatin1(payment->percentFee).toDouble() : 0;
+    const double percent =
+        payment->percentFee ? QString::fromLatin1(payment->percentFee).toDouble() : 0;
     found->handlingAmount =
         std::llround(found->totalAmount * percent / 100.0) + payment->fixedFee.value_or(0);
     found->paymentId = payment->id;
@@ -241,14 +243,16 @@ DemoReply DemoPanel::pay(const QString &tradeNo)
     if (found && found->status == 0) {
         found->status = 1;
         found->updatedAt = now();
-        QTimer::singleShot(m_options.openDelayMs, this, [this, tradeNo] { completeOrder(tradeNo); });
+        QTimer::singleShot(m_options.openDelayMs, this,
+                           [this, tradeNo] { completeOrder(tradeNo); });
         message = QStringLiteral("演示支付成功，订单正在开通，请返回 Tavrix。");
     } else if (found) {
         message = QStringLiteral("该订单无需支付。");
     }
-    const QString page = QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>Tavrix 演示支付"
-                                        "</title><p>%1</p>")
-                             .arg(message.toHtmlEscaped());
+    const QString page =
+        QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>Tavrix 演示支付"
+                       "</title><p>%1</p>")
+            .arg(message.toHtmlEscaped());
     return DemoReply::text(200, "text/html; charset=utf-8", page.toUtf8());
 }
 

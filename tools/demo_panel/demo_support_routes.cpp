@@ -98,7 +98,8 @@ DemoReply DemoPanel::withdraw(const DemoCall &call)
     request.updatedAt = request.createdAt;
     request.messages.push_back(
         {++m_nextId, call.user->id,
-         QStringLiteral("提现方式：%1\r\n提现账号：%2\r\n").arg(method, account), request.createdAt});
+         QStringLiteral("提现方式：%1\r\n提现账号：%2\r\n").arg(method, account),
+         request.createdAt});
     m_tickets.push_back(request);
     return DemoReply::data(true);
 }
@@ -201,7 +202,8 @@ DemoReply DemoPanel::fetchNodes(const DemoCall &)
             {"updated_at", 1710000000},
             {"type", node.type.toStdString()},
             {"is_online", node.online ? 1 : 0},
-            {"cache_key", (node.type + QStringLiteral("-") + QString::number(node.id)).toStdString()},
+            {"cache_key",
+             (node.type + QStringLiteral("-") + QString::number(node.id)).toStdString()},
             {"last_check_at", node.online ? Json(t - 30) : Json(t - 3600)},
         });
     }

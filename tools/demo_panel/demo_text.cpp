@@ -25,7 +25,8 @@ std::optional<qint64> number(const nlohmann::ordered_json &body, const char *key
         return static_cast<qint64>(found->get<double>());
     if (found->is_string()) {
         bool ok = false;
-        const qint64 value = QString::fromStdString(found->get<std::string>()).trimmed().toLongLong(&ok);
+        const qint64 value =
+            QString::fromStdString(found->get<std::string>()).trimmed().toLongLong(&ok);
         if (ok)
             return value;
     }

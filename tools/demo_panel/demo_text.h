@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // Reading request bodies the way the panel does: loose about numbers given as texts.

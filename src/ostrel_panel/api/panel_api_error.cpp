@@ -51,8 +51,8 @@ void parseV2BoardUserResponse(const Json &body)
         }
     }
     if (text.isEmpty()) {
-        const QString codeText = number ? QString::number(*number)
-                                        : QString::fromStdString(code->dump());
+        const QString codeText =
+            number ? QString::number(*number) : QString::fromStdString(code->dump());
         text = QStringLiteral("请求失败 (") + codeText + u')';
     }
     throw ApiBusinessException(text);
@@ -114,8 +114,7 @@ QString formatPanelApiError(const std::exception &error)
 }
 
 namespace {
-template <typename Format>
-QString withException(const std::exception_ptr &error, Format format)
+template <typename Format> QString withException(const std::exception_ptr &error, Format format)
 {
     if (!error)
         return QStringLiteral("网络错误");

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-#include <exception>
 #include <nlohmann/json.hpp>
+
+#include <exception>
 
 // The envelope check: returns when the reply reports success ("code" absent, not a
 // number, or 0 once cut to an integer); otherwise raises ApiBusinessException with the

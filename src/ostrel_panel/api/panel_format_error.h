@@ -1,20 +1,12 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "ostrel_panel/api/panel_text_error.h"
 
 // A panel reply whose shape or value kinds do not match what the record readers expect.
-class PanelFormatError : public std::runtime_error {
+class PanelFormatError : public PanelTextError {
 public:
     explicit PanelFormatError(const QString &message)
-        : std::runtime_error(("FormatException: " + message).toStdString())
-        , m_message(message)
+        : PanelTextError("FormatException: ", message)
     {
     }
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
 };

@@ -1,21 +1,13 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "ostrel_panel/api/panel_text_error.h"
 
 // A panel reply that is well formed but lacks what the operation needs (no ticket, no
 // plan, no trade number).
-class PanelStateError : public std::runtime_error {
+class PanelStateError : public PanelTextError {
 public:
     explicit PanelStateError(const QString &message)
-        : std::runtime_error(("Bad state: " + message).toStdString())
-        , m_message(message)
+        : PanelTextError("Bad state: ", message)
     {
     }
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
 };

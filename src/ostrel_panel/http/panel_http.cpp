@@ -51,8 +51,8 @@ QCoro::Task<std::shared_ptr<PanelHttpClient>> PanelHttp::client()
     if (m_mainClient)
         co_return std::shared_ptr<PanelHttpClient>(m_mainClient);
     const std::optional<QString> stored = co_await PanelStorage::instance().getBaseUrl();
-    const QString baseUrl = stored && !stored->isEmpty() ? *stored
-                                                         : QString::fromUtf8(kPlaceholderBaseUrl);
+    const QString baseUrl =
+        stored && !stored->isEmpty() ? *stored : QString::fromUtf8(kPlaceholderBaseUrl);
     // Two builds racing here each make a client; the one stored last stays cached.
     m_mainClient = buildMainClient(baseUrl);
     co_return std::shared_ptr<PanelHttpClient>(m_mainClient);

@@ -5,9 +5,8 @@
 #include "ostrel_panel/http/panel_http_timeouts.h"
 #include "ostrel_panel/http/panel_network_policy.h"
 
-#include <QString>
-
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <chrono>
 #include <functional>
@@ -67,8 +66,8 @@ private:
     PanelHttp();
 
     std::shared_ptr<PanelHttpClient> buildMainClient(const QString &baseUrl);
-    QCoro::Task<std::optional<PanelResponse>> resolveAndResend(PanelRequest request,
-                                                               std::shared_ptr<PanelHttpClient> client);
+    QCoro::Task<std::optional<PanelResponse>>
+    resolveAndResend(PanelRequest request, std::shared_ptr<PanelHttpClient> client);
 
     std::shared_ptr<PanelHttpClient> m_mainClient;
     std::shared_ptr<PanelHttpClient> m_directClient;

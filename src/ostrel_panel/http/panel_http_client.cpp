@@ -3,13 +3,12 @@
 #include "ostrel_panel/http/panel_http_interceptor.h"
 #include "ostrel_panel/utils/panel_log.h"
 
+#include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
-
-#include <QCoro/QCoroNetworkReply>
 
 namespace {
 
@@ -326,8 +325,8 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
     const auto bound = timeouts.connect + timeouts.send + timeouts.receive;
     const bool finished = co_await qCoro(raw).waitForFinished(bound);
 
-    const QNetworkReply::NetworkError error = finished ? raw->error()
-                                                       : QNetworkReply::OperationCanceledError;
+    const QNetworkReply::NetworkError error =
+        finished ? raw->error() : QNetworkReply::OperationCanceledError;
     const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QString method = QString::fromLatin1(request.method);
 
@@ -335,9 +334,10 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
         if (!finished)
             raw->abort();
         const Phase phase = watch.timedOutIn().value_or(Phase::receiving);
-        const PanelHttpFailureKind kind = phase == Phase::connecting ? PanelHttpFailureKind::connectTimeout
-                                          : phase == Phase::sending  ? PanelHttpFailureKind::sendTimeout
-                                                                     : PanelHttpFailureKind::receiveTimeout;
+        const PanelHttpFailureKind kind =
+            phase == Phase::connecting ? PanelHttpFailureKind::connectTimeout
+            : phase == Phase::sending  ? PanelHttpFailureKind::sendTimeout
+                                       : PanelHttpFailureKind::receiveTimeout;
         qCDebug(lcPanel) << method << url.path() << "timed out";
         PanelHttpException failure(kind, QStringLiteral("The request timed out"), std::nullopt,
                                    PanelHttpInnerError::timeout);
@@ -345,7 +345,8 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
         throw failure;
     }
 
-    if (error != QNetworkReply::NoError && (isTransportError(error) || !statusAttribute.isValid())) {
+    if (error != QNetworkReply::NoError &&
+        (isTransportError(error) || !statusAttribute.isValid())) {
         const TransportFailure mapped = classify(error);
         qCDebug(lcPanel) << method << url.path() << "failed:" << error;
         PanelHttpException failure(mapped.kind, raw->errorString(), std::nullopt, mapped.inner);
@@ -366,7 +367,8 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
     if (malformedJson) {
         response.body = nullptr;
         throw PanelHttpException(PanelHttpFailureKind::unknown,
-                                 QStringLiteral("The reply is not valid JSON"), std::move(response));
+                                 QStringLiteral("The reply is not valid JSON"),
+                                 std::move(response));
     }
     co_return response;
 }

@@ -36,7 +36,8 @@ const char *PanelHttpException::kindName(PanelHttpFailureKind kind)
 
 QString PanelHttpException::toString() const
 {
-    QString text = QStringLiteral("PanelHttpException [%1]").arg(QString::fromUtf8(kindName(m_kind)));
+    QString text =
+        QStringLiteral("PanelHttpException [%1]").arg(QString::fromUtf8(kindName(m_kind)));
     if (!m_message.isEmpty())
         text += QStringLiteral(": ") + m_message;
     return text;

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // One request to the panel. The address is the base address followed by the path; the

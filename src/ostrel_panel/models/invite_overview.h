@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <vector>
 
 // The user's invitation summary. Commission in cents, the rate in percent.

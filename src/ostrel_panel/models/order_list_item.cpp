@@ -8,10 +8,9 @@ using namespace PanelJson;
 QString OrderListItem::periodText() const
 {
     static const std::pair<const char *, const char *> names[] = {
-        {"month_price", "月付"},          {"quarter_price", "季付"},
-        {"half_year_price", "半年付"},    {"year_price", "年付"},
-        {"two_year_price", "两年付"},     {"three_year_price", "三年付"},
-        {"onetime_price", "一次性"},      {"reset_price", "重置流量包"},
+        {"month_price", "月付"},     {"quarter_price", "季付"},     {"half_year_price", "半年付"},
+        {"year_price", "年付"},      {"two_year_price", "两年付"},  {"three_year_price", "三年付"},
+        {"onetime_price", "一次性"}, {"reset_price", "重置流量包"},
     };
     for (const auto &[key, text] : names) {
         if (period == QLatin1String(key))

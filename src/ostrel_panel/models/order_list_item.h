@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // One order. Amounts in cents; the period is a price key, or "deposit" for a top-up.

@@ -13,19 +13,12 @@ QString OrderPlan::transferEnableDisplay() const
 
 QString OrderPlan::toString() const
 {
-    return RecordPrinter("OrderPlan")
-        .field("name", name)
+    RecordPrinter printer("OrderPlan");
+    printer.field("name", name)
         .field("transferEnable", transferEnable)
-        .field("speedLimit", speedLimit)
-        .field("monthPrice", monthPrice)
-        .field("quarterPrice", quarterPrice)
-        .field("halfYearPrice", halfYearPrice)
-        .field("yearPrice", yearPrice)
-        .field("twoYearPrice", twoYearPrice)
-        .field("threeYearPrice", threeYearPrice)
-        .field("onetimePrice", onetimePrice)
-        .field("resetPrice", resetPrice)
-        .toString();
+        .field("speedLimit", speedLimit);
+    printPlanPrices(printer, *this);
+    return printer.toString();
 }
 
 OrderPlan orderPlanFromJson(const Json &json)
@@ -36,13 +29,6 @@ OrderPlan orderPlanFromJson(const Json &json)
     plan.name = readText(json, "name", QString());
     plan.transferEnable = readInt(json, "transfer_enable");
     plan.speedLimit = readInt(json, "speed_limit");
-    plan.monthPrice = readInt(json, "month_price");
-    plan.quarterPrice = readInt(json, "quarter_price");
-    plan.halfYearPrice = readInt(json, "half_year_price");
-    plan.yearPrice = readInt(json, "year_price");
-    plan.twoYearPrice = readInt(json, "two_year_price");
-    plan.threeYearPrice = readInt(json, "three_year_price");
-    plan.onetimePrice = readInt(json, "onetime_price");
-    plan.resetPrice = readInt(json, "reset_price");
+    readPlanPrices(json, plan);
     return plan;
 }

@@ -1,23 +1,18 @@
 #pragma once
 
+#include "ostrel_panel/models/plan_prices.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // The plan embedded in an order. Prices in cents.
-struct OrderPlan {
+struct OrderPlan : PlanPrices {
     QString name;
     std::optional<qint64> transferEnable;
     std::optional<qint64> speedLimit;
-    std::optional<qint64> monthPrice;
-    std::optional<qint64> quarterPrice;
-    std::optional<qint64> halfYearPrice;
-    std::optional<qint64> yearPrice;
-    std::optional<qint64> twoYearPrice;
-    std::optional<qint64> threeYearPrice;
-    std::optional<qint64> onetimePrice;
-    std::optional<qint64> resetPrice;
 
     QString transferEnableDisplay() const;
 

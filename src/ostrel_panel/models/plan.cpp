@@ -8,18 +8,17 @@ using namespace PanelJson;
 
 std::vector<std::pair<QString, std::optional<qint64>>> Plan::prices() const
 {
-    const std::optional<qint64> values[] = {monthPrice,   quarterPrice,   halfYearPrice, yearPrice,
-                                            twoYearPrice, threeYearPrice, onetimePrice};
     std::vector<std::pair<QString, std::optional<qint64>>> result;
-    for (const auto &entry : kBillingCycles)
-        result.emplace_back(billingCyclePriceKey(entry.cycle),
-                            values[static_cast<size_t>(entry.cycle)]);
+    for (const auto &entry : kBillingCycles) {
+        const QString key = billingCyclePriceKey(entry.cycle);
+        result.emplace_back(key, priceForKey(key));
+    }
     return result;
 }
 
 std::optional<qint64> Plan::priceForCycle(BillingCycle cycle) const
 {
-    return prices()[static_cast<size_t>(cycle)].second;
+    return priceForKey(billingCyclePriceKey(cycle));
 }
 
 std::vector<PlanFeature> Plan::features() const
@@ -43,24 +42,16 @@ QString Plan::transferDisplay() const
 
 QString Plan::toString() const
 {
-    return RecordPrinter("Plan")
-        .field("id", id)
+    RecordPrinter printer("Plan");
+    printer.field("id", id)
         .field("transferEnable", transferEnable)
         .field("name", name)
         .field("speedLimit", speedLimit)
         .field("show", show)
         .field("sort", sort)
-        .field("content", content)
-        .field("monthPrice", monthPrice)
-        .field("quarterPrice", quarterPrice)
-        .field("halfYearPrice", halfYearPrice)
-        .field("yearPrice", yearPrice)
-        .field("twoYearPrice", twoYearPrice)
-        .field("threeYearPrice", threeYearPrice)
-        .field("onetimePrice", onetimePrice)
-        .field("resetPrice", resetPrice)
-        .field("resetTrafficMethod", resetTrafficMethod)
-        .toString();
+        .field("content", content);
+    printPlanPrices(printer, *this);
+    return printer.field("resetTrafficMethod", resetTrafficMethod).toString();
 }
 
 Plan planFromJson(const Json &json)
@@ -77,14 +68,7 @@ Plan planFromJson(const Json &json)
     readInt(json, "renew");
     if (const Json *content = member(json, "content"); content && content->is_string())
         plan.content = QString::fromStdString(content->get<std::string>());
-    plan.monthPrice = readInt(json, "month_price");
-    plan.quarterPrice = readInt(json, "quarter_price");
-    plan.halfYearPrice = readInt(json, "half_year_price");
-    plan.yearPrice = readInt(json, "year_price");
-    plan.twoYearPrice = readInt(json, "two_year_price");
-    plan.threeYearPrice = readInt(json, "three_year_price");
-    plan.onetimePrice = readInt(json, "onetime_price");
-    plan.resetPrice = readInt(json, "reset_price");
+    readPlanPrices(json, plan);
     plan.resetTrafficMethod = readInt(json, "reset_traffic_method");
     for (const char *key : {"capacity_limit", "created_at", "updated_at"})
         readInt(json, key);

@@ -2,17 +2,19 @@
 
 #include "ostrel_panel/models/billing_cycle.h"
 #include "ostrel_panel/models/plan_feature.h"
+#include "ostrel_panel/models/plan_prices.h"
 
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 #include <utility>
 #include <vector>
 
 // One plan of the catalogue. Prices in cents; the quota as formatPlanTransferDisplay
 // reads it.
-struct Plan {
+struct Plan : PlanPrices {
     qint64 id = 0;
     std::optional<qint64> transferEnable;
     QString name;
@@ -20,14 +22,6 @@ struct Plan {
     qint64 show = 1;
     qint64 sort = 0;
     std::optional<QString> content;
-    std::optional<qint64> monthPrice;
-    std::optional<qint64> quarterPrice;
-    std::optional<qint64> halfYearPrice;
-    std::optional<qint64> yearPrice;
-    std::optional<qint64> twoYearPrice;
-    std::optional<qint64> threeYearPrice;
-    std::optional<qint64> onetimePrice;
-    std::optional<qint64> resetPrice;
     std::optional<qint64> resetTrafficMethod;
 
     // The seven period prices in period order, keyed by price key (the reset price is

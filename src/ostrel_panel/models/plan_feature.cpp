@@ -8,7 +8,10 @@ using namespace PanelJson;
 
 QString PlanFeature::toString() const
 {
-    return RecordPrinter("PlanFeature").field("feature", feature).field("support", support).toString();
+    return RecordPrinter("PlanFeature")
+        .field("feature", feature)
+        .field("support", support)
+        .toString();
 }
 
 PlanFeature planFeatureFromJson(const Json &json)

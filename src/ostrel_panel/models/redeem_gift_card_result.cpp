@@ -7,7 +7,10 @@ using namespace PanelJson;
 
 QString RedeemGiftCardResult::toString() const
 {
-    return RecordPrinter("RedeemGiftCardResult").field("type", type).field("value", value).toString();
+    return RecordPrinter("RedeemGiftCardResult")
+        .field("type", type)
+        .field("value", value)
+        .toString();
 }
 
 RedeemGiftCardResult redeemGiftCardResultFromJson(const Json &body)

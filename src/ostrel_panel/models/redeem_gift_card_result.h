@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // What redeeming a gift card gave, from the top-level "type" and "value" of the reply.

@@ -24,7 +24,8 @@ double readRate(const Json &json)
         return value->get<double>();
     if (value->is_string()) {
         bool ok = false;
-        const double rate = QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
+        const double rate =
+            QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
         return ok ? rate : 1.0;
     }
     return 1.0;
@@ -51,11 +52,12 @@ ServerNode serverNodeFromJson(const Json &json)
     node.rate = readRate(json);
     node.name = readText(json, "name", QString());
     // Only the text keys are strict; the numeric ones are read leniently.
-    for (const char *key : {"host", "server_name", "network", "type", "excludes", "ips", "cache_key"})
+    for (const char *key :
+         {"host", "server_name", "network", "type", "excludes", "ips", "cache_key"})
         readText(json, key);
     if (const Json *online = member(json, "is_online"))
-        node.isOnline = (online->is_boolean() && online->get<bool>()) ||
-                        readLenientInt(json, "is_online") == 1;
+        node.isOnline =
+            (online->is_boolean() && online->get<bool>()) || readLenientInt(json, "is_online") == 1;
     node.lastCheckAt = readLenientInt(json, "last_check_at");
     return node;
 }

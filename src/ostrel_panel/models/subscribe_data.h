@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // The user's current subscription, from "data" of "/user/getSubscribe". Traffic in

@@ -28,8 +28,8 @@ SystemConfig systemConfigFromJson(const Json &json)
     config.logo = readText(json, "logo");
     config.isEmailVerify = readInt(json, "is_email_verify", 0);
     // A text is one suffix entry as it is; it is not split.
-    config.emailWhitelistSuffix = readTextList(json, "email_whitelist_suffix",
-                                               [](const QString &text) { return QStringList{text}; });
+    config.emailWhitelistSuffix = readTextList(
+        json, "email_whitelist_suffix", [](const QString &text) { return QStringList{text}; });
     config.siteName = readText(json, "site_name");
     config.siteDescription = readText(json, "site_description");
     config.appName = readText(json, "app_name");

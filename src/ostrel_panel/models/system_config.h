@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // The panel's public site settings, from "data" of "/guest/comm/config".

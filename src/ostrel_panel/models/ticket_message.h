@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // One message of a support ticket.

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // One day of the user's traffic, in bytes, with the node's rate multiplier.

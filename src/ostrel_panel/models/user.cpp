@@ -40,9 +40,9 @@ User userFromJson(const Json &json)
     user.nickname = readText(json, "nickname");
     user.username = readText(json, "username");
     // Read for their kinds only.
-    for (const char *key : {"id", "created_at", "commission_balance", "is_admin", "banned",
-                            "expired_at", "transfer_enable", "device_limit", "plan_id",
-                            "last_login_at"})
+    for (const char *key :
+         {"id", "created_at", "commission_balance", "is_admin", "banned", "expired_at",
+          "transfer_enable", "device_limit", "plan_id", "last_login_at"})
         readInt(json, key);
     for (const char *key : {"avatar_url", "uuid", "token"})
         readText(json, key);

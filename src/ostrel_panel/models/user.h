@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // The logged-in panel user, from "data" of "/user/info". Money in cents.

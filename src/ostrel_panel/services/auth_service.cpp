@@ -55,45 +55,44 @@ QCoro::Task<> AuthService::sendVerificationCode(QString email)
 QCoro::Task<User> AuthService::getUserInfo()
 {
     const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/info"));
-    const nlohmann::ordered_json *data = PanelReply::data(response);
-    if (!data || !data->is_object())
+    const nlohmann::ordered_json *data = PanelReply::dataObject(response);
+    if (!data)
         throw PanelHttpException(PanelHttpFailureKind::unknown, QStringLiteral("Invalid user info"),
                                  response);
     co_return userFromJson(*data);
 }
 
-QCoro::Task<User> AuthService::signIn(LoginRequest request, bool rememberCredentials)
+QCoro::Task<> AuthService::acceptToken(nlohmann::ordered_json body, QString fallback)
 {
     PanelStorage &storage = PanelStorage::instance();
-    request.email = request.email.trimmed();
-    const nlohmann::ordered_json body = co_await login(request);
     const std::optional<QString> token = parseV2boardLoginToken(body);
     if (!token) {
+        // No earlier token may outlive a login that gave none.
         co_await storage.clearToken();
         PanelHttp::instance().resetClient();
-        qCInfo(lcPanel) << "login reply carried no token";
-        failWithoutToken(body, QStringLiteral("登录失败：服务器未返回登录令牌"));
+        qCInfo(lcPanel) << "the reply carried no token";
+        failWithoutToken(body, fallback);
     }
     co_await storage.setToken(*token);
-    co_await storage.saveCredentials(request.email, request.password, rememberCredentials);
+}
+
+QCoro::Task<User> AuthService::signIn(LoginRequest request, bool rememberCredentials)
+{
+    request.email = request.email.trimmed();
+    const nlohmann::ordered_json body = co_await login(request);
+    co_await acceptToken(body, QStringLiteral("登录失败：服务器未返回登录令牌"));
+    co_await PanelStorage::instance().saveCredentials(request.email, request.password,
+                                                      rememberCredentials);
     PanelHttp::instance().resetClient();
     co_return co_await getUserInfo();
 }
 
 QCoro::Task<User> AuthService::signUp(RegisterRequest request)
 {
-    PanelStorage &storage = PanelStorage::instance();
     request.email = request.email.trimmed();
     const nlohmann::ordered_json body = co_await registerAccount(request);
-    const std::optional<QString> token = parseV2boardLoginToken(body);
-    if (!token) {
-        co_await storage.clearToken();
-        PanelHttp::instance().resetClient();
-        qCInfo(lcPanel) << "registration reply carried no token";
-        failWithoutToken(body, QStringLiteral("注册失败：服务器未返回登录令牌"));
-    }
-    co_await storage.setToken(*token);
-    co_await storage.setEmail(request.email);
+    co_await acceptToken(body, QStringLiteral("注册失败：服务器未返回登录令牌"));
+    co_await PanelStorage::instance().setEmail(request.email);
     PanelHttp::instance().resetClient();
     co_return co_await getUserInfo();
 }

@@ -26,4 +26,8 @@ public:
     QCoro::Task<User> signIn(LoginRequest request, bool rememberCredentials);
     // The same for a new account: token and e-mail stored, the password is not.
     QCoro::Task<User> signUp(RegisterRequest request);
+
+private:
+    // Stores the reply's token; a reply without one clears any stored token and fails.
+    QCoro::Task<> acceptToken(nlohmann::ordered_json body, QString fallback);
 };

@@ -6,8 +6,8 @@
 QCoro::Task<SystemConfig> ConfigService::fetchSystemConfig()
 {
     const PanelResponse response = co_await PanelCall::get(QStringLiteral("/guest/comm/config"));
-    const nlohmann::ordered_json *data = PanelReply::data(response);
-    if (!data || !data->is_object())
+    const nlohmann::ordered_json *data = PanelReply::dataObject(response);
+    if (!data)
         co_return SystemConfig{};
     co_return systemConfigFromJson(*data);
 }
@@ -15,8 +15,8 @@ QCoro::Task<SystemConfig> ConfigService::fetchSystemConfig()
 QCoro::Task<nlohmann::ordered_json> ConfigService::fetchUserConfig()
 {
     const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/comm/config"));
-    const nlohmann::ordered_json *data = PanelReply::data(response);
-    if (!data || !data->is_object())
+    const nlohmann::ordered_json *data = PanelReply::dataObject(response);
+    if (!data)
         co_return nlohmann::ordered_json::object();
     co_return *data;
 }

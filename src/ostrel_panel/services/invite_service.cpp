@@ -7,8 +7,8 @@
 QCoro::Task<InviteOverview> InviteService::fetchOverview()
 {
     const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/invite/fetch"));
-    const nlohmann::ordered_json *data = PanelReply::data(response);
-    if (!data || !data->is_object())
+    const nlohmann::ordered_json *data = PanelReply::dataObject(response);
+    if (!data)
         co_return InviteOverview{};
     co_return inviteOverviewFromJson(*data);
 }
@@ -31,8 +31,10 @@ QCoro::Task<> InviteService::createInviteCode()
 
 QCoro::Task<> InviteService::withdraw(QString withdrawMethod, QString withdrawAccount)
 {
-    nlohmann::ordered_json body = {{"withdraw_method", withdrawMethod.toStdString()}, {"withdraw_account", withdrawAccount.toStdString()}};
-    const PanelResponse response = co_await PanelCall::post(QStringLiteral("/user/ticket/withdraw"), std::move(body));
+    nlohmann::ordered_json body = {{"withdraw_method", withdrawMethod.toStdString()},
+                                   {"withdraw_account", withdrawAccount.toStdString()}};
+    const PanelResponse response =
+        co_await PanelCall::post(QStringLiteral("/user/ticket/withdraw"), std::move(body));
     checkPanelMutationReply(response.body);
 }
 

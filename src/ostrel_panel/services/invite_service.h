@@ -3,9 +3,8 @@
 #include "ostrel_panel/models/invite_detail.h"
 #include "ostrel_panel/models/invite_overview.h"
 
-#include <QString>
-
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // The token of a login or registration reply: "data"."auth_data" when it is a non-empty

@@ -24,12 +24,14 @@ QCoro::Task<std::vector<OrderListItem>> OrderService::fetchOrders()
 
 QCoro::Task<OrderDetail> OrderService::fetchOrderDetail(QString tradeNo)
 {
-    QList<QPair<QString, QString>> query = {{QStringLiteral("trade_no"), tradeNo}, {QStringLiteral("ts"), PanelCall::cacheBreaker()}};
-    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/order/detail"), std::move(query));
+    QList<QPair<QString, QString>> query = {{QStringLiteral("trade_no"), tradeNo},
+                                            {QStringLiteral("ts"), PanelCall::cacheBreaker()}};
+    const PanelResponse response =
+        co_await PanelCall::get(QStringLiteral("/user/order/detail"), std::move(query));
     if (response.body.is_null())
         throw PanelStateError(QStringLiteral("Empty order detail"));
-    const nlohmann::ordered_json *data = PanelReply::data(response);
-    co_return orderDetailFromJson(data && data->is_object() ? *data : response.body);
+    const nlohmann::ordered_json *data = PanelReply::dataObject(response);
+    co_return orderDetailFromJson(data ? *data : response.body);
 }
 
 QCoro::Task<nlohmann::ordered_json> OrderService::createOrder(qint64 planId, QString period,
@@ -45,8 +47,10 @@ QCoro::Task<nlohmann::ordered_json> OrderService::createOrder(qint64 planId, QSt
 
 QCoro::Task<QString> OrderService::createDepositOrder(qint64 amount)
 {
-    nlohmann::ordered_json body = {{"plan_id", 0}, {"period", "deposit"}, {"deposit_amount", amount}};
-    const PanelResponse response = co_await PanelCall::post(QStringLiteral("/user/order/save"), std::move(body));
+    nlohmann::ordered_json body = {
+        {"plan_id", 0}, {"period", "deposit"}, {"deposit_amount", amount}};
+    const PanelResponse response =
+        co_await PanelCall::post(QStringLiteral("/user/order/save"), std::move(body));
     const nlohmann::ordered_json *data = PanelReply::data(response);
     if (!data || !data->is_string() || data->get<std::string>().empty())
         throw PanelStateError(QStringLiteral("创建充值订单失败"));

@@ -9,6 +9,12 @@ const nlohmann::ordered_json *data(const PanelResponse &response)
     return PanelJson::member(response.body, "data");
 }
 
+const nlohmann::ordered_json *dataObject(const PanelResponse &response)
+{
+    const nlohmann::ordered_json *value = data(response);
+    return value && value->is_object() ? value : nullptr;
+}
+
 nlohmann::ordered_json objectOrEmpty(const PanelResponse &response)
 {
     if (response.body.is_null())

@@ -4,6 +4,7 @@
 #include "ostrel_panel/utils/panel_json.h"
 
 #include <nlohmann/json.hpp>
+
 #include <vector>
 
 // Small readers of the panel's reply envelope shared by the services.
@@ -11,6 +12,9 @@ namespace PanelReply {
 
 // The body's "data" member, or nullptr when the body is no object or has none.
 const nlohmann::ordered_json *data(const PanelResponse &response);
+
+// The body's "data" member when it is an object, else nullptr.
+const nlohmann::ordered_json *dataObject(const PanelResponse &response);
 
 // The body as an object; an empty object when there is no body. A body of another kind
 // fails as a format error.

@@ -19,9 +19,10 @@ QCoro::Task<std::vector<Plan>> PlanService::fetchPlans()
 QCoro::Task<Plan> PlanService::fetchPlanById(qint64 planId)
 {
     QList<QPair<QString, QString>> query = {{QStringLiteral("id"), QString::number(planId)}};
-    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/guest/plan/fetch"), std::move(query));
-    const nlohmann::ordered_json *data = PanelReply::data(response);
-    if (!data || !data->is_object())
+    const PanelResponse response =
+        co_await PanelCall::get(QStringLiteral("/guest/plan/fetch"), std::move(query));
+    const nlohmann::ordered_json *data = PanelReply::dataObject(response);
+    if (!data)
         throw PanelStateError(QStringLiteral("Invalid plan response"));
     co_return planFromJson(*data);
 }

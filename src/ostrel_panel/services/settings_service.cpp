@@ -5,8 +5,10 @@
 
 QCoro::Task<> SettingsService::changePassword(QString currentPassword, QString newPassword)
 {
-    nlohmann::ordered_json body = {{"old_password", currentPassword.toStdString()}, {"new_password", newPassword.toStdString()}};
-    const PanelResponse response = co_await PanelCall::post(QStringLiteral("/user/changePassword"), std::move(body));
+    nlohmann::ordered_json body = {{"old_password", currentPassword.toStdString()},
+                                   {"new_password", newPassword.toStdString()}};
+    const PanelResponse response =
+        co_await PanelCall::post(QStringLiteral("/user/changePassword"), std::move(body));
     checkPanelMutationReply(response.body);
 }
 
@@ -30,7 +32,8 @@ QCoro::Task<> SettingsService::updateAutoRenewal(bool enabled)
 QCoro::Task<RedeemGiftCardResult> SettingsService::redeemGiftCard(QString code)
 {
     nlohmann::ordered_json body = {{"giftcard", code.toStdString()}};
-    const PanelResponse response = co_await PanelCall::post(QStringLiteral("/user/redeemgiftcard"), std::move(body));
+    const PanelResponse response =
+        co_await PanelCall::post(QStringLiteral("/user/redeemgiftcard"), std::move(body));
     checkPanelMutationReply(response.body);
     co_return redeemGiftCardResultFromJson(response.body);
 }

@@ -2,9 +2,8 @@
 
 #include "ostrel_panel/models/redeem_gift_card_result.h"
 
-#include <QString>
-
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <optional>
 

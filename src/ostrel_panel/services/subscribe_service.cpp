@@ -13,8 +13,8 @@ QCoro::Task<SubscribeData> SubscribeService::getSubscribe()
     // (90 s and 45 s) and come from the same place so tests can shorten them.
     request.timeouts = PanelHttp::instance().timings().timeouts;
     const PanelResponse response = co_await PanelCall::send(std::move(request));
-    const nlohmann::ordered_json *data = PanelReply::data(response);
-    if (!response.body.is_object() || !data || !data->is_object())
+    const nlohmann::ordered_json *data = PanelReply::dataObject(response);
+    if (!data)
         throw PanelFormatError(QStringLiteral("无法解析订阅数据"));
     co_return subscribeDataFromJson(*data);
 }

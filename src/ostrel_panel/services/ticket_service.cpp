@@ -14,24 +14,28 @@ QCoro::Task<std::vector<Ticket>> TicketService::fetchTickets()
 QCoro::Task<Ticket> TicketService::fetchTicketDetail(qint64 ticketId)
 {
     QList<QPair<QString, QString>> query = {{QStringLiteral("id"), QString::number(ticketId)}};
-    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/ticket/fetch"), std::move(query));
-    const nlohmann::ordered_json *data = PanelReply::data(response);
-    if (!data || !data->is_object())
+    const PanelResponse response =
+        co_await PanelCall::get(QStringLiteral("/user/ticket/fetch"), std::move(query));
+    const nlohmann::ordered_json *data = PanelReply::dataObject(response);
+    if (!data)
         throw PanelStateError(QStringLiteral("Invalid ticket"));
     co_return ticketFromJson(*data);
 }
 
 QCoro::Task<> TicketService::createTicket(qint64 level, QString message, QString subject)
 {
-    nlohmann::ordered_json body = {{"subject", subject.toStdString()}, {"level", level}, {"message", message.toStdString()}};
-    const PanelResponse response = co_await PanelCall::post(QStringLiteral("/user/ticket/save"), std::move(body));
+    nlohmann::ordered_json body = {
+        {"subject", subject.toStdString()}, {"level", level}, {"message", message.toStdString()}};
+    const PanelResponse response =
+        co_await PanelCall::post(QStringLiteral("/user/ticket/save"), std::move(body));
     checkPanelMutationReply(response.body);
 }
 
 QCoro::Task<bool> TicketService::replyTicket(qint64 ticketId, QString message)
 {
     nlohmann::ordered_json body = {{"id", ticketId}, {"message", message.toStdString()}};
-    const PanelResponse response = co_await PanelCall::post(QStringLiteral("/user/ticket/reply"), std::move(body));
+    const PanelResponse response =
+        co_await PanelCall::post(QStringLiteral("/user/ticket/reply"), std::move(body));
     if (!response.body.is_object())
         co_return true;
     co_return PanelReply::data(response) != nullptr;

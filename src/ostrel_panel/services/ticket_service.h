@@ -2,9 +2,8 @@
 
 #include "ostrel_panel/models/ticket.h"
 
-#include <QString>
-
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "ostrel_panel/storage/keychain_secure_store.h"
 
 #include <QCoro/QCoroSignal>
+#include <qt6keychain/keychain.h>
 
 #include <memory>
-#include <qt6keychain/keychain.h>
 #include <stdexcept>
 
 namespace {
@@ -11,9 +11,8 @@ namespace {
 template <typename Job>
 std::unique_ptr<Job, void (*)(Job *)> makeJob(const QString &service, const QString &key)
 {
-    auto job = std::unique_ptr<Job, void (*)(Job *)>(new Job(service), [](Job *j) {
-        j->deleteLater();
-    });
+    auto job =
+        std::unique_ptr<Job, void (*)(Job *)>(new Job(service), [](Job *j) { j->deleteLater(); });
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(key);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
-#include <QCoro/QCoroTask>
-
 #include <nlohmann/json.hpp>
+
 #include <optional>
 
 // The key-value preferences store that the panel's plain keys live in. The application

@@ -145,7 +145,8 @@ QCoro::Task<bool> PanelStorage::getRememberCredentials()
     if (!value || value->is_null())
         co_return false;
     if (!value->is_boolean())
-        throw PanelFormatError(QStringLiteral("stored \"%1\" is not a flag").arg(key(kRememberKey)));
+        throw PanelFormatError(
+            QStringLiteral("stored \"%1\" is not a flag").arg(key(kRememberKey)));
     co_return value->get<bool>();
 }
 

@@ -3,9 +3,8 @@
 #include "ostrel_panel/storage/panel_preferences_store.h"
 #include "ostrel_panel/storage/panel_secure_store.h"
 
-#include <QString>
-
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <memory>
 #include <optional>

@@ -15,9 +15,9 @@ QString kindName(const Json &value)
 
 [[noreturn]] void wrongKind(const char *key, const char *expected, const Json &value)
 {
-    throw PanelFormatError(QStringLiteral("\"%1\" should be %2, got %3")
-                               .arg(QString::fromUtf8(key), QString::fromUtf8(expected),
-                                    kindName(value)));
+    throw PanelFormatError(
+        QStringLiteral("\"%1\" should be %2, got %3")
+            .arg(QString::fromUtf8(key), QString::fromUtf8(expected), kindName(value)));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
+
 #include <concepts>
 #include <optional>
 #include <type_traits>
@@ -17,8 +18,7 @@ public:
     {
     }
 
-    template <typename T>
-    RecordPrinter &field(const char *name, const T &value)
+    template <typename T> RecordPrinter &field(const char *name, const T &value)
     {
         m_fields.append(QString::fromUtf8(name) + QStringLiteral(": ") + print(value));
         return *this;
@@ -34,8 +34,7 @@ public:
 
     QString toString() const { return m_name + u'(' + m_fields.join(QStringLiteral(", ")) + u')'; }
 
-    template <typename T>
-    static QString print(const T &value)
+    template <typename T> static QString print(const T &value)
     {
         if constexpr (std::is_same_v<T, QString>)
             return value;
@@ -54,14 +53,12 @@ public:
     }
 
 private:
-    template <typename T>
-    static QString printContainer(const std::optional<T> &value)
+    template <typename T> static QString printContainer(const std::optional<T> &value)
     {
         return value ? print(*value) : QStringLiteral("null");
     }
 
-    template <typename T>
-    static QString printContainer(const std::vector<T> &values)
+    template <typename T> static QString printContainer(const std::vector<T> &values)
     {
         QStringList parts;
         for (const T &value : values)
