@@ -9,16 +9,6 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
-void runTask(QCoro::Task<> task, std::chrono::milliseconds limit)
-{
-    runTask<bool>(
-        [](QCoro::Task<> inner) -> QCoro::Task<bool> {
-            co_await std::move(inner);
-            co_return true;
-        }(std::move(task)),
-        limit);
-}
-
 void spinEvents(std::chrono::milliseconds duration)
 {
     QEventLoop loop;

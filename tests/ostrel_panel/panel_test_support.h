@@ -2,6 +2,7 @@
 
 #include "ostrel_panel/storage/memory_preferences_store.h"
 #include "ostrel_panel/storage/memory_secure_store.h"
+#include "support/run_task.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -22,38 +23,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-
-// Runs a task to its end in a nested event loop (tests only) and hands back its result
-// or rethrows its failure. A task that outlives the limit fails the test run.
-template <typename T>
-T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    std::exception_ptr error;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            result.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done) {
-        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (!done)
-        std::terminate(); // a hung request: nothing sensible is left to check
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
-void runTask(QCoro::Task<> task, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // Processes events for a short while (lets queued calls run).
 void spinEvents(std::chrono::milliseconds duration = std::chrono::milliseconds(20));
