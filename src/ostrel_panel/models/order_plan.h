@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ostrel_panel/models/plan_prices.h"
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// The plan embedded in an order. Prices in cents.
+struct OrderPlan : PlanPrices {
+    QString name;
+    std::optional<qint64> transferEnable;
+    std::optional<qint64> speedLimit;
+
+    QString transferEnableDisplay() const;
+
+    bool operator==(const OrderPlan &) const = default;
+    QString toString() const;
+};
+
+OrderPlan orderPlanFromJson(const nlohmann::ordered_json &json);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// One message of a support ticket.
+struct TicketMessage {
+    QString message;
+    std::optional<qint64> createdAt;
+    // Written by the user, not by support.
+    bool isMe = false;
+
+    // "yyyy-MM-dd HH:mm" in local time, or the empty text without a time.
+    QString createdAtDisplay() const;
+
+    bool operator==(const TicketMessage &) const = default;
+    QString toString() const;
+};
+
+TicketMessage ticketMessageFromJson(const nlohmann::ordered_json &json);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// The logged-in panel user, from "data" of "/user/info". Money in cents.
+struct User {
+    QString email;
+    qint64 balance = 0;
+    std::optional<qint64> autoRenewal;
+    std::optional<qint64> remindExpire;
+    std::optional<qint64> remindTraffic;
+    std::optional<QString> nickname;
+    std::optional<QString> username;
+
+    // The nickname, else the username, else the e-mail up to its first "@".
+    QString displayName() const;
+
+    bool operator==(const User &) const = default;
+    QString toString() const;
+};
+
+User userFromJson(const nlohmann::ordered_json &json);

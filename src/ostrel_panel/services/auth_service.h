@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ostrel_panel/models/forgot_password_request.h"
+#include "ostrel_panel/models/login_request.h"
+#include "ostrel_panel/models/register_request.h"
+#include "ostrel_panel/models/user.h"
+
+#include <QCoro/QCoroTask>
+
+#include <nlohmann/json.hpp>
+
+// Login, registration, password reset and the user record.
+class AuthService {
+public:
+    // The reply body as an object (empty when there is none); no envelope check.
+    QCoro::Task<nlohmann::ordered_json> login(LoginRequest request);
+    QCoro::Task<nlohmann::ordered_json> registerAccount(RegisterRequest request);
+    QCoro::Task<> forgotPassword(ForgotPasswordRequest request);
+    QCoro::Task<> sendVerificationCode(QString email);
+    // Fails with "Invalid user info" (carrying the reply) when "data" is no object.
+    QCoro::Task<User> getUserInfo();
+
+    // The whole login: the token of the reply is stored (a reply without one fails and
+    // leaves no earlier token behind), the credentials are saved once a token arrived,
+    // the clients are reset and the user is loaded to confirm the token.
+    QCoro::Task<User> signIn(LoginRequest request, bool rememberCredentials);
+    // The same for a new account: token and e-mail stored, the password is not.
+    QCoro::Task<User> signUp(RegisterRequest request);
+
+private:
+    // Stores the reply's token; a reply without one clears any stored token and fails.
+    QCoro::Task<> acceptToken(nlohmann::ordered_json body, QString fallback);
+};

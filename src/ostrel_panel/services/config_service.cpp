@@ -1,0 +1,22 @@
+#include "ostrel_panel/services/config_service.h"
+
+#include "ostrel_panel/services/panel_call.h"
+#include "ostrel_panel/services/panel_reply.h"
+
+QCoro::Task<SystemConfig> ConfigService::fetchSystemConfig()
+{
+    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/guest/comm/config"));
+    const nlohmann::ordered_json *data = PanelReply::dataObject(response);
+    if (!data)
+        co_return SystemConfig{};
+    co_return systemConfigFromJson(*data);
+}
+
+QCoro::Task<nlohmann::ordered_json> ConfigService::fetchUserConfig()
+{
+    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/comm/config"));
+    const nlohmann::ordered_json *data = PanelReply::dataObject(response);
+    if (!data)
+        co_return nlohmann::ordered_json::object();
+    co_return *data;
+}

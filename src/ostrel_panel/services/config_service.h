@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ostrel_panel/models/system_config.h"
+
+#include <QCoro/QCoroTask>
+
+#include <nlohmann/json.hpp>
+
+// The panel's site settings and the logged-in user's configuration.
+class ConfigService {
+public:
+    // Every field at its default when "data" is no object.
+    QCoro::Task<SystemConfig> fetchSystemConfig();
+    // "data" as it is when it is an object, else an empty object.
+    QCoro::Task<nlohmann::ordered_json> fetchUserConfig();
+};

@@ -1,0 +1,10 @@
+#include "ostrel_panel/services/node_service.h"
+
+#include "ostrel_panel/services/panel_call.h"
+#include "ostrel_panel/services/panel_reply.h"
+
+QCoro::Task<std::vector<ServerNode>> NodeService::fetchNodes()
+{
+    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/server/fetch"));
+    co_return PanelReply::dataList(response, serverNodeFromJson);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ostrel_panel/models/plan.h"
+
+#include <QCoro/QCoroTask>
+
+#include <vector>
+
+// The plan catalogue.
+class PlanService {
+public:
+    // The listed plans (show 1) by their sort position.
+    QCoro::Task<std::vector<Plan>> fetchPlans();
+    // Fails with the state error "Invalid plan response" when "data" is no object.
+    QCoro::Task<Plan> fetchPlanById(qint64 planId);
+};

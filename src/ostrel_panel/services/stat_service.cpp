@@ -1,0 +1,17 @@
+#include "ostrel_panel/services/stat_service.h"
+
+#include "ostrel_panel/services/panel_call.h"
+#include "ostrel_panel/services/panel_reply.h"
+
+#include <algorithm>
+
+QCoro::Task<std::vector<TrafficLog>> StatService::fetchTrafficLogs()
+{
+    const PanelResponse response =
+        co_await PanelCall::get(QStringLiteral("/user/stat/getTrafficLog"));
+    std::vector<TrafficLog> logs = PanelReply::dataList(response, trafficLogFromJson);
+    std::stable_sort(logs.begin(), logs.end(), [](const TrafficLog &a, const TrafficLog &b) {
+        return a.recordAt > b.recordAt;
+    });
+    co_return logs;
+}

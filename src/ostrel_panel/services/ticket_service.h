@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ostrel_panel/models/ticket.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <vector>
+
+// Support tickets.
+class TicketService {
+public:
+    QCoro::Task<std::vector<Ticket>> fetchTickets();
+    // Fails with the state error "Invalid ticket" when "data" is no object.
+    QCoro::Task<Ticket> fetchTicketDetail(qint64 ticketId);
+    QCoro::Task<> createTicket(qint64 level, QString message, QString subject);
+    // True when the reply is no object, else whether its "data" is present and not null.
+    QCoro::Task<bool> replyTicket(qint64 ticketId, QString message);
+    QCoro::Task<> closeTicket(qint64 ticketId);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// The key-value preferences store that the panel's plain keys live in. The application
+// installs one over its own preferences store; a store that cannot be read fails its
+// operations.
+class PanelPreferencesStore {
+public:
+    virtual ~PanelPreferencesStore() = default;
+
+    virtual QCoro::Task<std::optional<nlohmann::ordered_json>> value(QString key) = 0;
+    virtual QCoro::Task<> setValue(QString key, nlohmann::ordered_json value) = 0;
+    virtual QCoro::Task<> remove(QString key) = 0;
+};

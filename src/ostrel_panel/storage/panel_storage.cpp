@@ -1,0 +1,173 @@
+#include "ostrel_panel/storage/panel_storage.h"
+
+#include "ostrel_panel/api/panel_format_error.h"
+#include "ostrel_panel/storage/keychain_secure_store.h"
+#include "ostrel_panel/storage/memory_preferences_store.h"
+#include "ostrel_panel/utils/panel_log.h"
+
+namespace {
+QString key(const char *name)
+{
+    return QString::fromUtf8(name);
+}
+} // namespace
+
+PanelStorage::PanelStorage()
+    : m_preferences(std::make_shared<MemoryPreferencesStore>())
+    , m_secure(std::make_shared<KeychainSecureStore>())
+{
+}
+
+PanelStorage &PanelStorage::instance()
+{
+    static PanelStorage storage;
+    return storage;
+}
+
+void PanelStorage::setPreferencesStore(std::shared_ptr<PanelPreferencesStore> store)
+{
+    m_preferences = std::move(store);
+}
+
+void PanelStorage::setSecureStore(std::shared_ptr<PanelSecureStore> store)
+{
+    m_secure = std::move(store);
+}
+
+QString PanelStorage::normalizeBaseUrl(const QString &address)
+{
+    QString result = address.trimmed();
+    if (result.endsWith(u'/'))
+        result.chop(1);
+    return result;
+}
+
+QCoro::Task<std::optional<QString>> PanelStorage::readText(QString name)
+{
+    auto store = m_preferences;
+    const auto value = co_await store->value(name);
+    if (!value || value->is_null())
+        co_return std::nullopt;
+    if (!value->is_string())
+        throw PanelFormatError(QStringLiteral("stored \"%1\" is not a text").arg(name));
+    co_return QString::fromStdString(value->get<std::string>());
+}
+
+QCoro::Task<std::optional<QString>> PanelStorage::readSecret(QString name)
+{
+    auto secure = m_secure;
+    auto preferences = m_preferences;
+    if (auto secret = co_await secure->read(name))
+        co_return secret;
+    // An earlier version kept the secret in the plain preferences: move it over once.
+    const auto legacy = co_await preferences->value(name);
+    if (!legacy || !legacy->is_string())
+        co_return std::nullopt;
+    const QString secret = QString::fromStdString(legacy->get<std::string>());
+    co_await secure->write(name, secret);
+    co_await preferences->remove(name);
+    qCInfo(lcPanel) << "moved" << name << "from the preferences into the secure store";
+    co_return secret;
+}
+
+QCoro::Task<> PanelStorage::writeSecret(QString name, QString secret)
+{
+    auto secure = m_secure;
+    auto preferences = m_preferences;
+    co_await secure->write(name, std::move(secret));
+    co_await preferences->remove(name);
+}
+
+QCoro::Task<> PanelStorage::removeSecret(QString name)
+{
+    auto secure = m_secure;
+    auto preferences = m_preferences;
+    co_await secure->remove(name);
+    co_await preferences->remove(name);
+}
+
+QCoro::Task<std::optional<QString>> PanelStorage::getBaseUrl()
+{
+    co_return co_await readText(key(kBaseUrlKey));
+}
+
+QCoro::Task<> PanelStorage::setBaseUrl(QString address)
+{
+    auto store = m_preferences;
+    co_await store->setValue(key(kBaseUrlKey), normalizeBaseUrl(address).toStdString());
+}
+
+QCoro::Task<std::optional<QString>> PanelStorage::getToken()
+{
+    co_return co_await readSecret(key(kTokenKey));
+}
+
+QCoro::Task<> PanelStorage::setToken(QString token)
+{
+    co_await writeSecret(key(kTokenKey), std::move(token));
+}
+
+QCoro::Task<> PanelStorage::clearToken()
+{
+    co_await removeSecret(key(kTokenKey));
+}
+
+QCoro::Task<std::optional<QString>> PanelStorage::getEmail()
+{
+    co_return co_await readText(key(kEmailKey));
+}
+
+QCoro::Task<> PanelStorage::setEmail(QString email)
+{
+    auto store = m_preferences;
+    co_await store->setValue(key(kEmailKey), email.toStdString());
+}
+
+QCoro::Task<std::optional<QString>> PanelStorage::getPassword()
+{
+    co_return co_await readSecret(key(kPasswordKey));
+}
+
+QCoro::Task<> PanelStorage::setPassword(QString password)
+{
+    co_await writeSecret(key(kPasswordKey), std::move(password));
+}
+
+QCoro::Task<> PanelStorage::clearPassword()
+{
+    co_await removeSecret(key(kPasswordKey));
+}
+
+QCoro::Task<bool> PanelStorage::getRememberCredentials()
+{
+    auto store = m_preferences;
+    const auto value = co_await store->value(key(kRememberKey));
+    if (!value || value->is_null())
+        co_return false;
+    if (!value->is_boolean())
+        throw PanelFormatError(
+            QStringLiteral("stored \"%1\" is not a flag").arg(key(kRememberKey)));
+    co_return value->get<bool>();
+}
+
+QCoro::Task<> PanelStorage::setRememberCredentials(bool remember)
+{
+    auto store = m_preferences;
+    co_await store->setValue(key(kRememberKey), remember);
+}
+
+QCoro::Task<> PanelStorage::saveCredentials(QString email, QString password, bool remember)
+{
+    co_await setEmail(std::move(email));
+    co_await setRememberCredentials(remember);
+    if (remember)
+        co_await setPassword(std::move(password));
+    else
+        co_await clearPassword();
+}
+
+QCoro::Task<> PanelStorage::clearSavedCredentials()
+{
+    co_await setRememberCredentials(false);
+    co_await clearPassword();
+}

@@ -1,0 +1,127 @@
+// What the panel client remembers: address normalising, secrets kept in the secure store
+// (and moved there from an older version's plain preferences), saved credentials.
+#include "ostrel_panel/storage/panel_storage.h"
+#include "panel_test_support.h"
+
+#include <QTest>
+
+namespace {
+QString key(const char *name)
+{
+    return QString::fromUtf8(name);
+}
+} // namespace
+
+class TestPanelStorage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void baseUrlIsNormalised_data();
+    void baseUrlIsNormalised();
+    void secretsLiveInTheSecureStore();
+    void olderPlainSecretsAreMoved_data();
+    void olderPlainSecretsAreMoved();
+    void saveCredentials();
+    void clearSavedCredentialsKeepsEmail();
+    void unreadableStoreFails();
+};
+
+void TestPanelStorage::baseUrlIsNormalised_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("blanks and slash") << " https://panel.example.com/api/v1/ \n"
+                                      << "https://panel.example.com/api/v1";
+    QTest::newRow("two slashes lose one") << "https://p.example.com//"
+                                          << "https://p.example.com/";
+    QTest::newRow("plain") << "http://127.0.0.1:18480"
+                           << "http://127.0.0.1:18480";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestPanelStorage::baseUrlIsNormalised()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+    PanelTestEnvironment env;
+    runTask(PanelStorage::instance().setBaseUrl(given));
+    QCOMPARE(runTask(PanelStorage::instance().getBaseUrl()), std::optional(stored));
+}
+
+void TestPanelStorage::secretsLiveInTheSecureStore()
+{
+    PanelTestEnvironment env;
+    PanelStorage &storage = PanelStorage::instance();
+    QCOMPARE(runTask(storage.getToken()), std::optional<QString>());
+    runTask(storage.setToken(QStringLiteral(" raw token ")));
+    QCOMPARE(env.secure->secrets().at(key(PanelStorage::kTokenKey)), QStringLiteral(" raw token "));
+    QVERIFY(!env.preferences->values().contains(key(PanelStorage::kTokenKey)));
+    QCOMPARE(runTask(storage.getToken()), std::optional(QStringLiteral(" raw token ")));
+    runTask(storage.clearToken());
+    runTask(storage.clearToken()); // nothing to clear is no failure
+    QCOMPARE(runTask(storage.getToken()), std::optional<QString>());
+}
+
+void TestPanelStorage::olderPlainSecretsAreMoved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("token") << key(PanelStorage::kTokenKey);
+    QTest::newRow("password") << key(PanelStorage::kPasswordKey);
+}
+
+void TestPanelStorage::olderPlainSecretsAreMoved()
+{
+    QFETCH(QString, name);
+    PanelTestEnvironment env;
+    env.preferences->put(name, "from an older version");
+    PanelStorage &storage = PanelStorage::instance();
+    const auto read = name == key(PanelStorage::kTokenKey) ? runTask(storage.getToken())
+                                                           : runTask(storage.getPassword());
+    QCOMPARE(read, std::optional(QStringLiteral("from an older version")));
+    QCOMPARE(env.secure->secrets().at(name), QStringLiteral("from an older version"));
+    QVERIFY(!env.preferences->values().contains(name));
+}
+
+void TestPanelStorage::saveCredentials()
+{
+    PanelTestEnvironment env;
+    PanelStorage &storage = PanelStorage::instance();
+    runTask(
+        storage.saveCredentials(QStringLiteral("a@example.com"), QStringLiteral("secret1"), true));
+    QCOMPARE(runTask(storage.getRememberCredentials()), true);
+    QCOMPARE(runTask(storage.getPassword()), std::optional(QStringLiteral("secret1")));
+
+    runTask(
+        storage.saveCredentials(QStringLiteral("b@example.com"), QStringLiteral("secret2"), false));
+    QCOMPARE(runTask(storage.getEmail()), std::optional(QStringLiteral("b@example.com")));
+    QCOMPARE(runTask(storage.getRememberCredentials()), false);
+    QCOMPARE(runTask(storage.getPassword()), std::optional<QString>());
+    QVERIFY(env.secure->secrets().empty());
+}
+
+void TestPanelStorage::clearSavedCredentialsKeepsEmail()
+{
+    PanelTestEnvironment env;
+    PanelStorage &storage = PanelStorage::instance();
+    QCOMPARE(runTask(storage.getRememberCredentials()), false);
+    runTask(storage.saveCredentials(QStringLiteral("a@example.com"), QStringLiteral("pw"), true));
+    runTask(storage.clearSavedCredentials());
+    QCOMPARE(runTask(storage.getEmail()), std::optional(QStringLiteral("a@example.com")));
+    QCOMPARE(runTask(storage.getRememberCredentials()), false);
+    QCOMPARE(runTask(storage.getPassword()), std::optional<QString>());
+}
+
+void TestPanelStorage::unreadableStoreFails()
+{
+    PanelTestEnvironment env;
+    env.preferences->setFailing(true);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(PanelStorage::instance().getBaseUrl()));
+    env.preferences->setFailing(false);
+    // A stored value of the wrong kind cannot be read either.
+    env.preferences->put(key(PanelStorage::kEmailKey), 42);
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(PanelStorage::instance().getEmail()));
+}
+
+QTEST_GUILESS_MAIN(TestPanelStorage)
+#include "tst_panel_storage.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Command-line settings of the demo panel, including the switches that make it misbehave
+// on purpose for manual and automated tests.
+struct DemoOptions {
+    quint16 port = 18480;
+    QString email = QStringLiteral("demo@tavrix.local");
+    QString password = QStringLiteral("tavrix-demo");
+    // The macOS version the update route announces.
+    QString appVersion = QStringLiteral("0.1.0");
+    // How long a paid order stays "opening" before it completes.
+    int openDelayMs = 3000;
+
+    // Test switches. They apply to the API routes, or only to paths under scope.
+    int delayMs = 0;
+    int forcedStatus = 0; // 401 or 403
+    bool errorEnvelope = false;
+    bool wrongKinds = false;
+    bool dropConnections = false;
+    QString scope;
+
+    bool switchesApplyTo(const QString &path) const;
+};
+
+// Parses the arguments; on a usage error prints it and gives nothing.
+std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments);
