@@ -51,55 +51,81 @@ StackView {
         id: slideEnter
 
         ParallelAnimation {
-            XAnimator {
-                from: root.direction * root.width; to: 0; duration: Motion.pageSlide
-                easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.fastInSlowOut
+            NumberAnimation {
+                property: "x"
+                from: root.direction * root.width
+                to: 0
+                duration: Motion.pageSlide
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: Motion.fastInSlowOut
             }
             NumberAnimation {
-                target: root; property: "shadowProgress"; from: 0; to: 1; duration: Motion.pageSlide
-                easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.linearToEaseOut
+                target: root
+                property: "shadowProgress"
+                from: 0
+                to: 1
+                duration: Motion.pageSlide
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: Motion.linearToEaseOut
             }
         }
     }
     Transition {
         id: slideExit
 
-        XAnimator {
-            from: 0; to: -root.direction * root.width / 3; duration: Motion.pageSlide
-            easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.linearToEaseOut
+        NumberAnimation {
+            property: "x"
+            from: 0
+            to: -root.direction * root.width / 3
+            duration: Motion.pageSlide
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: Motion.linearToEaseOut
         }
     }
     Transition {
         id: slideBack
 
-        XAnimator {
-            from: -root.direction * root.width / 3; to: 0; duration: Motion.pageSlide
-            easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.linearToEaseOut
+        NumberAnimation {
+            property: "x"
+            from: -root.direction * root.width / 3
+            to: 0
+            duration: Motion.pageSlide
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: Motion.linearToEaseOut
         }
     }
     Transition {
         id: slideAway
 
         ParallelAnimation {
-            XAnimator {
-                from: 0; to: root.direction * root.width; duration: Motion.pageSlide
-                easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.fastInSlowOut
+            NumberAnimation {
+                property: "x"
+                from: 0
+                to: root.direction * root.width
+                duration: Motion.pageSlide
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: Motion.fastInSlowOut
             }
             NumberAnimation {
-                target: root; property: "shadowProgress"; from: 1; to: 0; duration: Motion.pageSlide
-                easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.easeInToLinear
+                target: root
+                property: "shadowProgress"
+                from: 1
+                to: 0
+                duration: Motion.pageSlide
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: Motion.easeInToLinear
             }
         }
     }
     Transition {
         id: fadeEnter
 
-        OpacityAnimator { from: 0; to: 1; duration: Motion.pageFade }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Motion.pageFade }
     }
     Transition {
         id: fadeExit
 
-        OpacityAnimator { from: 1; to: 0; duration: Motion.pageFade }
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Motion.pageFade }
     }
     // The page underneath stays in view while the page above fades.
     Transition {

@@ -8,7 +8,7 @@ Item {
 
     property var longPressAction: null
     default property alias content: holder.data
-    readonly property bool held: longPress.held
+    readonly property bool held: holder.held
 
     implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
     implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
@@ -22,33 +22,14 @@ Item {
         }
     }
 
-    Item {
+    PressHoldDetector {
         id: holder
 
         anchors.fill: parent
+        onLongPressed: if (root.longPressAction) root.longPressAction()
         onChildrenChanged: {
             for (let i = 0; i < children.length; ++i)
                 children[i].anchors.fill = holder
-        }
-    }
-    // Above the content so it sees the press first; a passive grab lets the press go on to
-    // the content.
-    Item {
-        anchors.fill: parent
-
-        TapHandler {
-            id: longPress
-
-            property bool held: false
-
-            gesturePolicy: TapHandler.DragThreshold
-            onLongPressed: {
-                held = true
-                if (root.longPressAction)
-                    root.longPressAction()
-            }
-            onPressedChanged: if (!pressed) held = false
-            onCanceled: held = false
         }
     }
 }

@@ -81,8 +81,8 @@ DynamicColors::Spec DynamicColors::spec(ColorRole role) const
 {
     const bool dark = m_scheme.isDark;
     const bool mono = m_scheme.variant == SchemeVariant::monochrome;
-    const bool fidelity = m_scheme.variant == SchemeVariant::fidelity ||
-                          m_scheme.variant == SchemeVariant::content;
+    const bool fidelity =
+        m_scheme.variant == SchemeVariant::fidelity || m_scheme.variant == SchemeVariant::content;
     const ColorRole highest = dark ? ColorRole::surfaceBright : ColorRole::surfaceDim;
     auto by = [dark](double darkTone, double lightTone) { return dark ? darkTone : lightTone; };
     // Minimum contrast ratios at standard contrast.
@@ -156,14 +156,15 @@ DynamicColors::Spec DynamicColors::spec(ColorRole role) const
     case ColorRole::secondary:
         return {Palette::secondary, by(80, 40), true, highest, kAccent, secondaryPair};
     case ColorRole::onSecondary:
-        return {Palette::secondary, mono ? by(10, 100) : by(20, 100), false,
-                ColorRole::secondary, kText};
+        return {Palette::secondary, mono ? by(10, 100) : by(20, 100), false, ColorRole::secondary,
+                kText};
     case ColorRole::secondaryContainer: {
         double tone = by(30, 90);
         if (mono)
             tone = by(30, 85);
         else if (fidelity)
-            tone = toneForChroma(m_scheme.secondary.hue(), m_scheme.secondary.chroma(), tone, !dark);
+            tone =
+                toneForChroma(m_scheme.secondary.hue(), m_scheme.secondary.chroma(), tone, !dark);
         return {Palette::secondary, tone, true, highest, kContainer, secondaryPair};
     }
     case ColorRole::onSecondaryContainer: {
