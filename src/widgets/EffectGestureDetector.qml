@@ -8,10 +8,10 @@ Item {
 
     property var longPressAction: null
     default property alias content: holder.data
-    readonly property bool held: holder.held
+    readonly property bool held: detector.held
 
-    implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
-    implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
+    implicitWidth: holder.implicitWidth
+    implicitHeight: holder.implicitHeight
     scale: held ? 0.95 : 1
 
     Behavior on scale {
@@ -23,13 +23,15 @@ Item {
     }
 
     PressHoldDetector {
-        id: holder
+        id: detector
 
         anchors.fill: parent
         onLongPressed: if (root.longPressAction) root.longPressAction()
-        onChildrenChanged: {
-            for (let i = 0; i < children.length; ++i)
-                children[i].anchors.fill = holder
+
+        ContentSlot {
+            id: holder
+
+            anchors.fill: parent
         }
     }
 }
