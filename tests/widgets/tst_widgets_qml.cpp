@@ -382,7 +382,7 @@ private slots:
         QVariant pushed;
         QMetaObject::invokeMethod(stack, "pushPage", Q_RETURN_ARG(QVariant, pushed),
                                   Q_ARG(QVariant, stack->property("next")),
-                                  Q_ARG(QVariant, QVariant()));
+                                  Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
         auto *page = pushed.value<QQuickItem *>();
         QVERIFY(page);
         QTRY_VERIFY(page->x() != 0 || page->opacity() < 1);
@@ -396,6 +396,32 @@ private slots:
         QTRY_VERIFY(page->x() == 0 && page->opacity() == 1);
         Motion::instance()->setProperty("pageSlide", 1);
         Motion::instance()->setProperty("pageFade", 1);
+    }
+
+    void pushedPageHandsItsResultBack()
+    {
+        auto view = show(R"(
+            CommonStackView {
+                id: stack
+                width: 300; height: 200
+                property var results: []
+                initialItem: Rectangle {}
+                property Component next: Rectangle {}
+                function open() { pushPage(next, {}, value => results = results.concat([value])) }
+                function close(value) { popPage(value) }
+                function closePlainly() { pop() }
+            })");
+        QVERIFY(view);
+        auto *stack = view->rootObject();
+        QMetaObject::invokeMethod(stack, "open");
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QMetaObject::invokeMethod(stack, "close", Q_ARG(QVariant, QStringLiteral("picked")));
+        QTRY_COMPARE(stack->property("results").toList(), QVariantList{QStringLiteral("picked")});
+        QMetaObject::invokeMethod(stack, "open");
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QMetaObject::invokeMethod(stack, "closePlainly");
+        QTRY_COMPARE(stack->property("results").toList().size(), 2);
+        QVERIFY(!stack->property("results").toList().at(1).isValid());
     }
 
     void clampedListJumpsToTheNewEndWhenContentShrinks()
