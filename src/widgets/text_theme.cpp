@@ -40,10 +40,10 @@ void TextTheme::setScale(double factor)
 
 QFont TextTheme::font(Style style) const
 {
-    const StyleMetrics &spec = kStyles[std::size_t(style)];
+    const StyleMetrics &metrics = kStyles[std::size_t(style)];
     QFont font = QGuiApplication::font();
-    font.setPixelSize(int(std::lround(spec.size * m_scale)));
-    font.setWeight(spec.weight);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letterSpacing);
+    font.setPixelSize(int(std::lround(metrics.size * m_scale)));
+    font.setWeight(metrics.weight);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, metrics.letterSpacing);
     return font;
 }

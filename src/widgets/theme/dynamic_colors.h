@@ -54,7 +54,7 @@ private:
     Rule rule(ColorRole role) const;
     const TonalPalette &palette(Palette palette) const;
     double resolve(ColorRole role) const;
-    double resolvePair(ColorRole role, const Rule &spec) const;
+    double resolvePair(ColorRole role, const Rule &rule) const;
 
     const DynamicScheme &m_scheme;
     mutable std::array<std::optional<double>, kColorRoleCount> m_tones{};
