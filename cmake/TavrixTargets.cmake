@@ -11,7 +11,8 @@ endmacro()
 
 # Warnings are errors in our own code; third-party headers come in as system includes.
 function(tavrix_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-deprecated-declarations)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-deprecated-declarations
+                         -Wno-missing-field-initializers)
 endfunction()
 
 # tavrix_library(<name> SOURCES ... [QT_DEPS ...] [DEPS ...] [PRIVATE_DEPS ...])

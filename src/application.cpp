@@ -8,10 +8,10 @@
 #include <QSocketNotifier>
 
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
 
 #include <array>
 #include <csignal>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -65,7 +65,7 @@ void Application::watchTerminationSignals()
         [[maybe_unused]] auto got = ::read(fd, &byte, 1);
         QCoreApplication::quit();
     });
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/common_print.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <exception>
 #include <utility>
-
-#include "common/common_print.h"
 
 // Runs a task that nobody awaits. Its failure is logged under the given tag and never
 // escapes into Qt's event loop. Every fire-and-forget coroutine goes through here.

@@ -19,7 +19,8 @@ private slots:
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QmlWarningGuard guard(engine);
-        engine.setInitialProperties({{QStringLiteral("appName"), Application::appNameFromAssets()}});
+        engine.setInitialProperties(
+            {{QStringLiteral("appName"), Application::appNameFromAssets()}});
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));
         QCOMPARE(engine.rootObjects().size(), 1);
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());

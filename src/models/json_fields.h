@@ -1,0 +1,239 @@
+#pragma once
+
+#include "enum/enum_info.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// Reading and writing record fields. Every record reader follows the same rules:
+// an absent or null key gives the field's default; a present value of the wrong JSON kind
+// fails the whole read with JsonTypeError; enumeration texts are strict (EnumArgumentError);
+// numbers read into integers drop their fraction. Writers write every field, nulls included.
+
+using Json = nlohmann::ordered_json;
+
+class JsonTypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a record from its JSON object; specialised by each record.
+template <typename T> T fromJson(const Json &json);
+
+namespace json_fields {
+
+template <typename T> struct Codec; // how one value type reads from and writes to JSON
+
+template <typename T>
+concept Enumeration = std::is_enum_v<T> && requires
+{
+    EnumInfo<T>::names;
+};
+
+// A record declares `Json toJson(const R &)` and specialises `template <> R fromJson<R>(const
+// Json &)` next to its struct.
+template <typename T>
+concept Record = std::is_class_v<T> && requires(const T &value)
+{
+    {
+        toJson(value)
+        } -> std::same_as<Json>;
+};
+
+[[noreturn]] inline void typeError(const char *expected, const Json &value)
+{
+    throw JsonTypeError(std::string("type '") + value.type_name() + "' is not a subtype of type '" +
+                        expected + "'");
+}
+
+template <> struct Codec<bool> {
+    static bool read(const Json &v)
+    {
+        if (!v.is_boolean())
+            typeError("bool", v);
+        return v.get<bool>();
+    }
+    static Json write(bool v) { return v; }
+};
+
+template <std::integral T>
+requires(!std::same_as<T, bool>) struct Codec<T> {
+    static T read(const Json &v)
+    {
+        if (v.is_number_integer())
+            return static_cast<T>(v.get<std::int64_t>());
+        if (v.is_number_float()) {
+            const double d = v.get<double>();
+            if (!std::isfinite(d))
+                typeError("int", v);
+            return static_cast<T>(std::trunc(d));
+        }
+        typeError("int", v);
+    }
+    static Json write(T v) { return v; }
+};
+
+template <> struct Codec<double> {
+    static double read(const Json &v)
+    {
+        if (!v.is_number())
+            typeError("double", v);
+        return v.get<double>();
+    }
+    static Json write(double v) { return v; }
+};
+
+template <> struct Codec<QString> {
+    static QString read(const Json &v)
+    {
+        if (!v.is_string())
+            typeError("String", v);
+        return QString::fromStdString(v.get<std::string>());
+    }
+    static Json write(const QString &v) { return v.toStdString(); }
+};
+
+template <> struct Codec<QStringList> {
+    static QStringList read(const Json &v)
+    {
+        if (!v.is_array())
+            typeError("List<String>", v);
+        QStringList out;
+        for (const auto &item : v)
+            out << Codec<QString>::read(item);
+        return out;
+    }
+    static Json write(const QStringList &v)
+    {
+        Json out = Json::array();
+        for (const auto &item : v)
+            out.push_back(item.toStdString());
+        return out;
+    }
+};
+
+// ISO-8601 date-times; a time with an offset reads as that instant in UTC, one without as
+// local time. Written with milliseconds ("2024-05-01T04:34:56.123Z" for UTC).
+template <> struct Codec<QDateTime> {
+    static QDateTime read(const Json &v)
+    {
+        const QString text = Codec<QString>::read(v);
+        QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!time.isValid())
+            throw JsonTypeError("Invalid date format " + text.toStdString());
+        if (time.timeSpec() == Qt::OffsetFromUTC)
+            time = time.toUTC();
+        return time;
+    }
+    static Json write(const QDateTime &v) { return v.toString(Qt::ISODateWithMs).toStdString(); }
+};
+
+template <> struct Codec<Json> {
+    static Json read(const Json &v) { return v; }
+    static Json write(const Json &v) { return v; }
+};
+
+template <Enumeration E> struct Codec<E> {
+    static E read(const Json &v)
+    {
+        if (!v.is_string())
+            typeError("String", v);
+        return enumFromStored<E>(v.get<std::string>());
+    }
+    static Json write(E v) { return std::string(enumStoredText(v)); }
+};
+
+template <Record R> struct Codec<R> {
+    static R read(const Json &v)
+    {
+        if (!v.is_object())
+            typeError("Map<String, dynamic>", v);
+        return fromJson<R>(v);
+    }
+    static Json write(const R &v) { return toJson(v); }
+};
+
+template <typename T> struct Codec<std::vector<T>> {
+    static std::vector<T> read(const Json &v)
+    {
+        if (!v.is_array())
+            typeError("List<dynamic>", v);
+        std::vector<T> out;
+        out.reserve(v.size());
+        for (const auto &item : v)
+            out.push_back(Codec<T>::read(item));
+        return out;
+    }
+    static Json write(const std::vector<T> &v)
+    {
+        Json out = Json::array();
+        for (const auto &item : v)
+            out.push_back(Codec<T>::write(item));
+        return out;
+    }
+};
+
+template <typename T> struct Codec<std::optional<T>> {
+    static std::optional<T> read(const Json &v)
+    {
+        if (v.is_null())
+            return std::nullopt;
+        return Codec<T>::read(v);
+    }
+    static Json write(const std::optional<T> &v) { return v ? Codec<T>::write(*v) : Json(nullptr); }
+};
+
+} // namespace json_fields
+
+// Reads `key` of `object`: absent or null gives `fallback`.
+template <typename T> T readField(const Json &object, const char *key, T fallback)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return fallback;
+    return json_fields::Codec<T>::read(*it);
+}
+
+// Reads a field that has no default and must be present.
+template <typename T> T readRequired(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        if constexpr (json_fields::Enumeration<T>)
+            throwEnumValueMissing<T>();
+        else
+            throw JsonTypeError(std::string("Null check operator used on a null value: ") + key);
+    }
+    return json_fields::Codec<T>::read(*it);
+}
+
+// Reads an optional field: absent or null stays absent.
+template <typename T> std::optional<T> readOptional(const Json &object, const char *key)
+{
+    return readField<std::optional<T>>(object, key, std::nullopt);
+}
+
+template <typename T> Json writeValue(const T &value)
+{
+    return json_fields::Codec<T>::write(value);
+}
+
+// Every record reader starts here: the input must be a JSON object.
+inline void requireObject(const Json &json)
+{
+    if (!json.is_object())
+        json_fields::typeError("Map<String, dynamic>", json);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "enum/enum_info.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+// Builds the "Name(field: value, ...)" string form of records, for logs and debugging.
+class RecordString {
+public:
+    explicit RecordString(const char *name)
+        : m_text(QString::fromLatin1(name) + QLatin1Char('('))
+    {
+    }
+
+    template <typename T> RecordString &field(const char *name, const T &value)
+    {
+        if (m_fields++ > 0)
+            m_text += QStringLiteral(", ");
+        m_text += QString::fromLatin1(name) + QStringLiteral(": ") + format(value);
+        return *this;
+    }
+
+    QString str() const { return m_text + QLatin1Char(')'); }
+
+    static QString format(const QString &v) { return v; }
+    static QString format(const char *v) { return QString::fromUtf8(v); }
+    static QString format(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+    static QString format(double v) { return QString::number(v); }
+
+    template <typename T>
+    requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)static QString format(T v)
+    {
+        return QString::number(v);
+    }
+
+    template <typename E>
+    requires std::is_enum_v<E> && requires { EnumInfo<E>::names; }
+    static QString format(E v) { return QString::fromStdString(enumToString(v)); }
+
+    template <typename R>
+    requires requires(const R &r)
+    {
+        {
+            r.toString()
+            } -> std::convertible_to<QString>;
+    }
+    static QString format(const R &v) { return v.toString(); }
+
+    template <typename T> static QString format(const std::optional<T> &v)
+    {
+        return v ? format(*v) : QStringLiteral("null");
+    }
+
+    static QString format(const QDateTime &v) { return v.toString(Qt::ISODateWithMs); }
+    static QString format(const nlohmann::ordered_json &v)
+    {
+        return QString::fromStdString(v.dump());
+    }
+
+    static QString format(const QStringList &v)
+    {
+        return QLatin1Char('[') + v.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+
+    template <typename T> static QString format(const std::vector<T> &v)
+    {
+        QStringList parts;
+        for (const auto &item : v)
+            parts << format(item);
+        return format(parts);
+    }
+
+    template <typename K, typename V> static QString format(const std::map<K, V> &v)
+    {
+        QStringList parts;
+        for (const auto &[key, value] : v)
+            parts << format(key) + QStringLiteral(": ") + format(value);
+        return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
+
+private:
+    QString m_text;
+    int m_fields = 0;
+};

@@ -1,0 +1,133 @@
+#include "enum/enums.h"
+#include "models/json_fields.h"
+#include "models/record_string.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+// A small record written the way every record of the application is.
+struct Sample {
+    QString name;
+    int count = 3;
+    std::optional<QString> note;
+    DnsMode mode = DnsMode::normal;
+    std::vector<int> items;
+    double ratio = 1.0;
+    bool operator==(const Sample &) const = default;
+    QString toString() const
+    {
+        return RecordString("Sample")
+            .field("name", name)
+            .field("count", count)
+            .field("note", note)
+            .field("mode", mode)
+            .field("items", items)
+            .field("ratio", ratio)
+            .str();
+    }
+};
+
+Json toJson(const Sample &s)
+{
+    return Json{{"name", writeValue(s.name)},   {"count", s.count},
+                {"note", writeValue(s.note)},   {"enhanced-mode", writeValue(s.mode)},
+                {"items", writeValue(s.items)}, {"ratio", s.ratio}};
+}
+} // namespace
+
+template <> Sample fromJson<Sample>(const Json &json)
+{
+    requireObject(json);
+    Sample s;
+    s.name = readRequired<QString>(json, "name");
+    s.count = readField<int>(json, "count", 3);
+    s.note = readOptional<QString>(json, "note");
+    s.mode = readField<DnsMode>(json, "enhanced-mode", DnsMode::normal);
+    s.items = readField<std::vector<int>>(json, "items", {});
+    s.ratio = readField<double>(json, "ratio", 1.0);
+    return s;
+}
+
+TEST(RecordConventions, AbsentAndNullKeysTakeDefaults)
+{
+    const auto s = fromJson<Sample>(Json::parse(R"({"name":"a","count":null})"));
+    EXPECT_EQ(s.count, 3);
+    EXPECT_FALSE(s.note.has_value());
+    EXPECT_EQ(s.mode, DnsMode::normal);
+}
+
+TEST(RecordConventions, WriterKeepsOrderAndNulls)
+{
+    const auto s =
+        fromJson<Sample>(Json::parse(R"({"name":"a","enhanced-mode":"fake-ip","count":2.9})"));
+    EXPECT_EQ(s.count, 2);
+    EXPECT_EQ(s.mode, DnsMode::fakeIp);
+    EXPECT_EQ(
+        toJson(s).dump(),
+        R"({"name":"a","count":2,"note":null,"enhanced-mode":"fake-ip","items":[],"ratio":1.0})");
+}
+
+TEST(RecordConventions, WrongKindsFailTheRead)
+{
+    EXPECT_THROW(fromJson<Sample>(Json::parse(R"({"name":1})")), JsonTypeError);
+    EXPECT_THROW(fromJson<Sample>(Json::parse(R"({"name":"a","count":true})")), JsonTypeError);
+    EXPECT_THROW(fromJson<Sample>(Json::parse(R"({"count":1})")), JsonTypeError);
+    EXPECT_THROW(fromJson<Sample>(Json::parse(R"({"name":"a","enhanced-mode":"fakeIp"})")),
+                 EnumArgumentError);
+    EXPECT_THROW(fromJson<Sample>(Json::parse("[]")), JsonTypeError);
+}
+
+TEST(RecordConventions, EqualityIsDeep)
+{
+    Sample a{.name = "x", .items = {1, 2}};
+    Sample b{.name = "x", .items = {1, 2}};
+    EXPECT_EQ(a, b);
+    b.items = {2, 1};
+    EXPECT_NE(a, b);
+    a.ratio = b.ratio = std::numeric_limits<double>::quiet_NaN();
+    b.items = a.items;
+    EXPECT_NE(a, b);
+}
+
+TEST(RecordConventions, StringForm)
+{
+    Sample s{.name = "x", .items = {1, 2}};
+    EXPECT_EQ(
+        s.toString().toStdString(),
+        "Sample(name: x, count: 3, note: null, mode: DnsMode.normal, items: [1, 2], ratio: 1)");
+}
+
+#include "models/fixed_list.h"
+
+TEST(FixedList, KeepsNewestItems)
+{
+    FixedList<int> bounded(3);
+    for (int i : {1, 2, 3, 4})
+        bounded.add(i);
+    EXPECT_EQ(bounded.list(), (std::vector<int>{2, 3, 4}));
+
+    FixedList<int> unbounded(0);
+    for (int i = 0; i < 100; ++i)
+        unbounded.add(i);
+    EXPECT_EQ(unbounded.size(), 100u);
+
+    FixedList<int> fromItems(4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    EXPECT_EQ(fromItems.list(), (std::vector<int>{6, 7, 8, 9}));
+    EXPECT_THROW(fromItems[4], std::out_of_range);
+}
+
+TEST(FixedList, CopyWithSharesItemsButIsANewList)
+{
+    FixedList<int> first(10, {1});
+    const auto snapshot = first.list();
+    FixedList<int> second = first.copyWith();
+    second.add(2);
+    EXPECT_EQ(first[1], 2);
+    EXPECT_EQ(snapshot, (std::vector<int>{1}));
+    EXPECT_NE(first, second);
+    const FixedList<int> sameList = first;
+    EXPECT_EQ(first, sameList);
+}
