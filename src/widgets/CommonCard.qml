@@ -87,17 +87,11 @@ AbstractButton {
                     bottomPadding: 0
                 }
             }
-            Item {
+            ContentSlot {
                 id: slot
 
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                implicitWidth: children.length > 0 ? children[0].implicitWidth : 0
-                implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
-                onChildrenChanged: {
-                    for (let i = 0; i < children.length; ++i)
-                        children[i].anchors.fill = slot
-                }
             }
         }
         Loader {

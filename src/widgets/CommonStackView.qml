@@ -15,19 +15,45 @@ StackView {
     property real shadowProgress: 0
     readonly property real direction: LayoutMirroring.enabled ? -1 : 1
 
-    // Pushes a page (a Component or URL) with its properties; the page gets its edge shadow.
-    function pushPage(page, properties) {
+    // Pushes a page (a Component or URL) with its properties. `whenPopped`, when given, is
+    // called once the page has left the stack, with the value given to popPage (undefined when
+    // it went another way).
+    function pushPage(page, properties, whenPopped) {
         const item = root.push(page, properties || {})
         if (item)
-            shadowComponent.createObject(item, { page: item })
+            companion.createObject(item, { page: item, whenPopped: whenPopped || null })
         return item
     }
 
+    // Pops the top page, handing `value` to the callback it was pushed with.
+    function popPage(value) {
+        const top = root.currentItem
+        for (let i = 0; top && i < top.children.length; ++i) {
+            if (top.children[i].objectName === "pageCompanion")
+                top.children[i].result = value
+        }
+        return root.pop()
+    }
+
+    // Each pushed page carries its edge shadow and the callback for its result.
     Component {
-        id: shadowComponent
+        id: companion
 
         EdgeShadow {
             required property Item page
+            property var whenPopped: null
+            property var result
+            readonly property int stackIndex: page.StackView.index
+            property bool _reported: false
+
+            objectName: "pageCompanion"
+            onStackIndexChanged: {
+                if (stackIndex >= 0 || _reported)
+                    return
+                _reported = true
+                if (whenPopped)
+                    whenPopped(result)
+            }
 
             z: -1
             width: page.width
@@ -51,55 +77,81 @@ StackView {
         id: slideEnter
 
         ParallelAnimation {
-            XAnimator {
-                from: root.direction * root.width; to: 0; duration: Motion.pageSlide
-                easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.fastInSlowOut
+            NumberAnimation {
+                property: "x"
+                from: root.direction * root.width
+                to: 0
+                duration: Motion.pageSlide
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: Motion.fastInSlowOut
             }
             NumberAnimation {
-                target: root; property: "shadowProgress"; from: 0; to: 1; duration: Motion.pageSlide
-                easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.linearToEaseOut
+                target: root
+                property: "shadowProgress"
+                from: 0
+                to: 1
+                duration: Motion.pageSlide
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: Motion.linearToEaseOut
             }
         }
     }
     Transition {
         id: slideExit
 
-        XAnimator {
-            from: 0; to: -root.direction * root.width / 3; duration: Motion.pageSlide
-            easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.linearToEaseOut
+        NumberAnimation {
+            property: "x"
+            from: 0
+            to: -root.direction * root.width / 3
+            duration: Motion.pageSlide
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: Motion.linearToEaseOut
         }
     }
     Transition {
         id: slideBack
 
-        XAnimator {
-            from: -root.direction * root.width / 3; to: 0; duration: Motion.pageSlide
-            easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.linearToEaseOut
+        NumberAnimation {
+            property: "x"
+            from: -root.direction * root.width / 3
+            to: 0
+            duration: Motion.pageSlide
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: Motion.linearToEaseOut
         }
     }
     Transition {
         id: slideAway
 
         ParallelAnimation {
-            XAnimator {
-                from: 0; to: root.direction * root.width; duration: Motion.pageSlide
-                easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.fastInSlowOut
+            NumberAnimation {
+                property: "x"
+                from: 0
+                to: root.direction * root.width
+                duration: Motion.pageSlide
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: Motion.fastInSlowOut
             }
             NumberAnimation {
-                target: root; property: "shadowProgress"; from: 1; to: 0; duration: Motion.pageSlide
-                easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.easeInToLinear
+                target: root
+                property: "shadowProgress"
+                from: 1
+                to: 0
+                duration: Motion.pageSlide
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: Motion.easeInToLinear
             }
         }
     }
     Transition {
         id: fadeEnter
 
-        OpacityAnimator { from: 0; to: 1; duration: Motion.pageFade }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Motion.pageFade }
     }
     Transition {
         id: fadeExit
 
-        OpacityAnimator { from: 1; to: 0; duration: Motion.pageFade }
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Motion.pageFade }
     }
     // The page underneath stays in view while the page above fades.
     Transition {

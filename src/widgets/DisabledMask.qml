@@ -9,17 +9,13 @@ Item {
     property bool disabled: false
     default property alias content: holder.data
 
-    implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
-    implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
+    implicitWidth: holder.implicitWidth
+    implicitHeight: holder.implicitHeight
 
-    Item {
+    ContentSlot {
         id: holder
 
         anchors.fill: parent
-        onChildrenChanged: {
-            for (let i = 0; i < children.length; ++i)
-                children[i].anchors.fill = holder
-        }
         layer.enabled: root.disabled
         layer.effect: ShaderEffect {
             property vector3d weights: Style.lumaWeights

@@ -8,10 +8,10 @@ Item {
 
     property var longPressAction: null
     default property alias content: holder.data
-    readonly property bool held: longPress.held
+    readonly property bool held: detector.held
 
-    implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
-    implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
+    implicitWidth: holder.implicitWidth
+    implicitHeight: holder.implicitHeight
     scale: held ? 0.95 : 1
 
     Behavior on scale {
@@ -22,33 +22,16 @@ Item {
         }
     }
 
-    Item {
-        id: holder
+    PressHoldDetector {
+        id: detector
 
         anchors.fill: parent
-        onChildrenChanged: {
-            for (let i = 0; i < children.length; ++i)
-                children[i].anchors.fill = holder
-        }
-    }
-    // Above the content so it sees the press first; a passive grab lets the press go on to
-    // the content.
-    Item {
-        anchors.fill: parent
+        onLongPressed: if (root.longPressAction) root.longPressAction()
 
-        TapHandler {
-            id: longPress
+        ContentSlot {
+            id: holder
 
-            property bool held: false
-
-            gesturePolicy: TapHandler.DragThreshold
-            onLongPressed: {
-                held = true
-                if (root.longPressAction)
-                    root.longPressAction()
-            }
-            onPressedChanged: if (!pressed) held = false
-            onCanceled: held = false
+            anchors.fill: parent
         }
     }
 }

@@ -9,18 +9,14 @@ Item {
     property real progress: 1
     default property alias content: holder.data
 
-    implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
-    implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
+    implicitWidth: holder.implicitWidth
+    implicitHeight: holder.implicitHeight
     opacity: Motion.fadeScaleEnterOpacity(progress)
     scale: Motion.fadeScaleEnterScale(progress)
 
-    Item {
+    ContentSlot {
         id: holder
 
         anchors.fill: parent
-        onChildrenChanged: {
-            for (let i = 0; i < children.length; ++i)
-                children[i].anchors.fill = holder
-        }
     }
 }

@@ -41,17 +41,13 @@ Item {
         })
     }
 
-    implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
-    implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
+    implicitWidth: holder.implicitWidth
+    implicitHeight: holder.implicitHeight
 
-    Item {
+    ContentSlot {
         id: holder
 
         anchors.fill: parent
-        onChildrenChanged: {
-            for (let i = 0; i < children.length; ++i)
-                children[i].anchors.fill = holder
-        }
     }
 
     FollowEndTracker {

@@ -50,13 +50,14 @@ void CardStyle::recompute()
 {
     if (!m_colors)
         return;
-    const auto result =
-        theme::CardColors::resolve(m_colors->scheme(),
-                                   m_type == Filled ? theme::CardType::filled : theme::CardType::plain,
-                                   m_selected, m_interacting);
+    const auto result = theme::CardColors::resolve(
+        m_colors->scheme(), m_type == Filled ? theme::CardType::filled : theme::CardType::plain,
+        m_selected, m_interacting);
     const QColor background = QColor::fromRgba(result.background);
-    const QColor border = result.border ? QColor::fromRgba(*result.border) : QColor(Qt::transparent);
-    if (background == m_background && border == m_borderColor && m_hasBorder == result.border.has_value())
+    const QColor border =
+        result.border ? QColor::fromRgba(*result.border) : QColor(Qt::transparent);
+    if (background == m_background && border == m_borderColor &&
+        m_hasBorder == result.border.has_value())
         return;
     m_background = background;
     m_borderColor = border;

@@ -13,7 +13,7 @@ Motion::Motion(QObject *parent)
 
 Motion *Motion::instance()
 {
-    static Motion *motion = new Motion();
+    static Motion *motion = new Motion(nullptr);
     return motion;
 }
 

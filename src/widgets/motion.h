@@ -36,7 +36,8 @@ class Motion : public QObject {
     Q_PROPERTY(int snackBar MEMBER m_snackBar NOTIFY durationsChanged)
 
 public:
-    explicit Motion(QObject *parent = nullptr);
+    // Not default-constructible, so that QML takes the process instance from create().
+    explicit Motion(QObject *parent);
     static Motion *instance();
     static Motion *create(QQmlEngine *, QJSEngine *);
 

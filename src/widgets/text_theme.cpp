@@ -6,13 +6,13 @@
 #include <cmath>
 
 namespace {
-struct StyleSpec {
+struct StyleMetrics {
     double size;
     QFont::Weight weight;
     double letterSpacing;
 };
 
-constexpr std::array<StyleSpec, 9> kStyles{{
+constexpr std::array<StyleMetrics, 9> kStyles{{
     {22, QFont::Normal, 0.0},  // title large
     {16, QFont::Medium, 0.15}, // title medium
     {14, QFont::Medium, 0.1},  // title small
@@ -40,10 +40,10 @@ void TextTheme::setScale(double factor)
 
 QFont TextTheme::font(Style style) const
 {
-    const StyleSpec &spec = kStyles[std::size_t(style)];
+    const StyleMetrics &metrics = kStyles[std::size_t(style)];
     QFont font = QGuiApplication::font();
-    font.setPixelSize(int(std::lround(spec.size * m_scale)));
-    font.setWeight(spec.weight);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letterSpacing);
+    font.setPixelSize(int(std::lround(metrics.size * m_scale)));
+    font.setWeight(metrics.weight);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, metrics.letterSpacing);
     return font;
 }

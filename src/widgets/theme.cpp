@@ -37,7 +37,7 @@ Theme::~Theme() = default;
 
 Theme *Theme::instance()
 {
-    static Theme *theme = new Theme();
+    static Theme *theme = new Theme(nullptr);
     return theme;
 }
 
@@ -208,9 +208,9 @@ QStringList Theme::variantNames()
 ThemeColors *Theme::generateScheme(bool dark, const QColor &color, bool ignoreConfig)
 {
     auto *colors = new ThemeColors();
-    colors->setScheme(schemeFor(
-        dark, color.isValid() ? std::optional<theme::Argb>(argbOf(color)) : std::nullopt,
-        ignoreConfig));
+    colors->setScheme(
+        schemeFor(dark, color.isValid() ? std::optional<theme::Argb>(argbOf(color)) : std::nullopt,
+                  ignoreConfig));
     QJSEngine::setObjectOwnership(colors, QJSEngine::JavaScriptOwnership);
     return colors;
 }

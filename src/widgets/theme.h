@@ -27,8 +27,8 @@ class Theme : public QObject {
     // Settings (fed from the stored theme settings).
     Q_PROPERTY(QColor primaryColor READ primaryColor WRITE setPrimaryColor RESET resetPrimaryColor
                    NOTIFY settingsChanged)
-    Q_PROPERTY(Variant schemeVariant READ schemeVariant WRITE setSchemeVariant NOTIFY
-                   settingsChanged)
+    Q_PROPERTY(
+        Variant schemeVariant READ schemeVariant WRITE setSchemeVariant NOTIFY settingsChanged)
     Q_PROPERTY(Mode themeMode READ themeMode WRITE setThemeMode NOTIFY settingsChanged)
     Q_PROPERTY(bool pureBlack READ pureBlack WRITE setPureBlack NOTIFY settingsChanged)
     Q_PROPERTY(bool textScaleEnabled READ textScaleEnabled WRITE setTextScaleEnabled NOTIFY
@@ -37,13 +37,12 @@ class Theme : public QObject {
     // What the platform gives.
     Q_PROPERTY(bool systemDark READ systemDark WRITE setSystemDark NOTIFY platformChanged)
     Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY platformChanged)
-    Q_PROPERTY(qreal systemTextScale READ systemTextScale WRITE setSystemTextScale NOTIFY
-                   platformChanged)
+    Q_PROPERTY(
+        qreal systemTextScale READ systemTextScale WRITE setSystemTextScale NOTIFY platformChanged)
     // Results.
     Q_PROPERTY(bool dark READ dark NOTIFY schemeChanged)
     Q_PROPERTY(ThemeColors *colors READ colors CONSTANT)
-    Q_PROPERTY(QColor darken2SecondaryContainer READ darken2SecondaryContainer NOTIFY
-                   schemeChanged)
+    Q_PROPERTY(QColor darken2SecondaryContainer READ darken2SecondaryContainer NOTIFY schemeChanged)
     Q_PROPERTY(QColor darken3PrimaryContainer READ darken3PrimaryContainer NOTIFY schemeChanged)
     Q_PROPERTY(TextTheme *textTheme READ textTheme CONSTANT)
     Q_PROPERTY(Measure *measure READ measure CONSTANT)
@@ -71,7 +70,8 @@ public:
     enum Mode { System, Light, Dark };
     Q_ENUM(Mode)
 
-    explicit Theme(QObject *parent = nullptr);
+    // Not default-constructible, so that QML takes the process instance from create().
+    explicit Theme(QObject *parent);
     ~Theme() override;
 
     static Theme *instance();

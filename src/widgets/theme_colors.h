@@ -65,7 +65,10 @@ public:
     Q_INVOKABLE QColor role(const QString &name) const;
 
 #define THEME_COLOR_GETTER(name)                                                                   \
-    QColor name() const { return color(theme::ColorRole::name); }
+    QColor name() const                                                                            \
+    {                                                                                              \
+        return color(theme::ColorRole::name);                                                      \
+    }
     THEME_COLOR_ROLES(THEME_COLOR_GETTER)
 #undef THEME_COLOR_GETTER
 

@@ -15,8 +15,8 @@ GalleryPages::GalleryPages(QObject *parent)
 QStringList GalleryPages::names()
 {
     QStringList names;
-    const auto files = QDir(kPagesDir).entryList({QStringLiteral("*") + kSuffix}, QDir::Files,
-                                                 QDir::Name);
+    const auto files =
+        QDir(kPagesDir).entryList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
     for (const QString &file : files)
         names << file.left(file.size() - kSuffix.size()).toLower();
     return names;

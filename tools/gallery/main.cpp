@@ -32,12 +32,11 @@ int main(int argc, char *argv[])
                                        QStringLiteral("file"));
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the pages."));
     const QCommandLineOption darkOption(QStringLiteral("dark"), QStringLiteral("Dark theme."));
-    const QCommandLineOption seedOption(QStringLiteral("seed"),
-                                        QStringLiteral("Seed colour, #RRGGBB."),
-                                        QStringLiteral("colour"));
-    const QCommandLineOption variantOption(QStringLiteral("variant"),
-                                           QStringLiteral("Scheme variant (tonalSpot, content, ...)."),
-                                           QStringLiteral("name"));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"), QStringLiteral("Seed colour, #RRGGBB."), QStringLiteral("colour"));
+    const QCommandLineOption variantOption(
+        QStringLiteral("variant"), QStringLiteral("Scheme variant (tonalSpot, content, ...)."),
+        QStringLiteral("name"));
     const QCommandLineOption pureBlackOption(QStringLiteral("pure-black"),
                                              QStringLiteral("Pure black dark theme."));
     const QCommandLineOption scaleOption(QStringLiteral("text-scale"),

@@ -59,8 +59,7 @@ Vec3 Cam16::xyzFromJch(double j, double chroma, double hue, const ViewingConditi
     const double p2 = ac / vc.nbb;
     const double hSin = std::sin(hRad);
     const double hCos = std::cos(hRad);
-    const double gamma =
-        23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * hCos + 108.0 * t * hSin);
+    const double gamma = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * hCos + 108.0 * t * hSin);
     const double a = gamma * hCos;
     const double b = gamma * hSin;
     const Vec3 rgbA{(460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0,
@@ -69,7 +68,8 @@ Vec3 Cam16::xyzFromJch(double j, double chroma, double hue, const ViewingConditi
     Vec3 rgbF{};
     for (int i = 0; i < 3; ++i) {
         const double base = std::max(0.0, 27.13 * std::abs(rgbA[i]) / (400.0 - std::abs(rgbA[i])));
-        const double rgbC = ColorMath::signum(rgbA[i]) * (100.0 / vc.fl) * std::pow(base, 1.0 / 0.42);
+        const double rgbC =
+            ColorMath::signum(rgbA[i]) * (100.0 / vc.fl) * std::pow(base, 1.0 / 0.42);
         rgbF[i] = rgbC / vc.rgbD[i];
     }
     return ColorMath::multiply(rgbF, kCat16Inverse);

@@ -15,8 +15,8 @@ CardColors CardColors::resolve(const ColorScheme &scheme, CardType type, bool se
                      : scheme[ColorRole::surfaceContainer];
         return colors;
     }
-    colors.background = selected ? scheme[ColorRole::secondaryContainer]
-                                 : scheme[ColorRole::surfaceContainerLow];
+    colors.background =
+        selected ? scheme[ColorRole::secondaryContainer] : scheme[ColorRole::surfaceContainerLow];
     const Argb primary = scheme[ColorRole::primary];
     if (interacting)
         colors.border = ColorOps::withOpacity(primary, selected ? Opacity::o80 : Opacity::o60);

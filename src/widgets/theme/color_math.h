@@ -23,7 +23,10 @@ public:
         return (Argb(a & 0xFF) << 24) | (Argb(r & 0xFF) << 16) | (Argb(g & 0xFF) << 8) |
                Argb(b & 0xFF);
     }
-    static constexpr Argb withAlpha(Argb c, int a) { return (c & 0x00FFFFFFu) | (Argb(a & 0xFF) << 24); }
+    static constexpr Argb withAlpha(Argb c, int a)
+    {
+        return (c & 0x00FFFFFFu) | (Argb(a & 0xFF) << 24);
+    }
 
     // sRGB transfer function, one 8-bit channel to and from linear 0..100.
     static double linearized(int component);

@@ -35,7 +35,8 @@ Hsl toHsl(Argb c)
     }
     const double lightness = (max + min) / 2.0;
     const double saturation =
-        lightness == 1.0 ? 0.0 : std::clamp(delta / (1.0 - std::abs(2.0 * lightness - 1.0)), 0.0, 1.0);
+        lightness == 1.0 ? 0.0
+                         : std::clamp(delta / (1.0 - std::abs(2.0 * lightness - 1.0)), 0.0, 1.0);
     return {hue, std::isfinite(saturation) ? saturation : 0.0, lightness};
 }
 
@@ -88,9 +89,7 @@ Argb ColorOps::darken(Argb c)
 
 Argb ColorOps::lerp(Argb from, Argb to, double t)
 {
-    auto mix = [t](int a, int b) {
-        return std::clamp(int(std::round(a + (b - a) * t)), 0, 255);
-    };
+    auto mix = [t](int a, int b) { return std::clamp(int(std::round(a + (b - a) * t)), 0, 255); };
     return ColorMath::fromRgb(mix(ColorMath::red(from), ColorMath::red(to)),
                               mix(ColorMath::green(from), ColorMath::green(to)),
                               mix(ColorMath::blue(from), ColorMath::blue(to)),

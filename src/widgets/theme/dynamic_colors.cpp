@@ -77,12 +77,12 @@ const TonalPalette &DynamicColors::palette(Palette palette) const
     return m_scheme.error;
 }
 
-DynamicColors::Spec DynamicColors::spec(ColorRole role) const
+DynamicColors::Rule DynamicColors::rule(ColorRole role) const
 {
     const bool dark = m_scheme.isDark;
     const bool mono = m_scheme.variant == SchemeVariant::monochrome;
-    const bool fidelity = m_scheme.variant == SchemeVariant::fidelity ||
-                          m_scheme.variant == SchemeVariant::content;
+    const bool fidelity =
+        m_scheme.variant == SchemeVariant::fidelity || m_scheme.variant == SchemeVariant::content;
     const ColorRole highest = dark ? ColorRole::surfaceBright : ColorRole::surfaceDim;
     auto by = [dark](double darkTone, double lightTone) { return dark ? darkTone : lightTone; };
     // Minimum contrast ratios at standard contrast.
@@ -145,7 +145,7 @@ DynamicColors::Spec DynamicColors::spec(ColorRole role) const
         return {Palette::primary, tone, true, highest, kContainer, primaryPair};
     }
     case ColorRole::onPrimaryContainer: {
-        const double tone = fidelity ? foregroundTone(spec(ColorRole::primaryContainer).tone, 4.5)
+        const double tone = fidelity ? foregroundTone(rule(ColorRole::primaryContainer).tone, 4.5)
                             : mono   ? by(0, 100)
                                      : by(90, 10);
         return {Palette::primary, tone, false, ColorRole::primaryContainer, kText};
@@ -156,20 +156,21 @@ DynamicColors::Spec DynamicColors::spec(ColorRole role) const
     case ColorRole::secondary:
         return {Palette::secondary, by(80, 40), true, highest, kAccent, secondaryPair};
     case ColorRole::onSecondary:
-        return {Palette::secondary, mono ? by(10, 100) : by(20, 100), false,
-                ColorRole::secondary, kText};
+        return {Palette::secondary, mono ? by(10, 100) : by(20, 100), false, ColorRole::secondary,
+                kText};
     case ColorRole::secondaryContainer: {
         double tone = by(30, 90);
         if (mono)
             tone = by(30, 85);
         else if (fidelity)
-            tone = toneForChroma(m_scheme.secondary.hue(), m_scheme.secondary.chroma(), tone, !dark);
+            tone =
+                toneForChroma(m_scheme.secondary.hue(), m_scheme.secondary.chroma(), tone, !dark);
         return {Palette::secondary, tone, true, highest, kContainer, secondaryPair};
     }
     case ColorRole::onSecondaryContainer: {
         const double tone = (mono || !fidelity)
                                 ? by(90, 10)
-                                : foregroundTone(spec(ColorRole::secondaryContainer).tone, 4.5);
+                                : foregroundTone(rule(ColorRole::secondaryContainer).tone, 4.5);
         return {Palette::secondary, tone, false, ColorRole::secondaryContainer, kText};
     }
 
@@ -192,7 +193,7 @@ DynamicColors::Spec DynamicColors::spec(ColorRole role) const
         const double tone = mono ? by(0, 100)
                             : !fidelity
                                 ? by(90, 10)
-                                : foregroundTone(spec(ColorRole::tertiaryContainer).tone, 4.5);
+                                : foregroundTone(rule(ColorRole::tertiaryContainer).tone, 4.5);
         return {Palette::tertiary, tone, false, ColorRole::tertiaryContainer, kText};
     }
 
@@ -218,12 +219,12 @@ double DynamicColors::tone(ColorRole role) const
 
 Argb DynamicColors::argb(ColorRole role) const
 {
-    return palette(spec(role).palette).tone(tone(role));
+    return palette(rule(role).palette).tone(tone(role));
 }
 
 double DynamicColors::resolve(ColorRole role) const
 {
-    const Spec s = spec(role);
+    const Rule s = rule(role);
     if (s.pair)
         return resolvePair(role, s);
     double answer = s.tone;
@@ -237,24 +238,24 @@ double DynamicColors::resolve(ColorRole role) const
     return answer;
 }
 
-double DynamicColors::resolvePair(ColorRole role, const Spec &s) const
+double DynamicColors::resolvePair(ColorRole role, const Rule &s) const
 {
     const TonePair &pair = *s.pair;
     const double bgTone = tone(*s.background);
     // The container is the nearer role of each pair: it stays close to the surface tone.
     const ColorRole nearer = pair.container;
     const ColorRole farther = pair.accent;
-    const Spec nearerSpec = spec(nearer);
-    const Spec fartherSpec = spec(farther);
+    const Rule nearerRule = rule(nearer);
+    const Rule fartherRule = rule(farther);
     const double expansion = m_scheme.isDark ? 1.0 : -1.0;
     const double delta = pair.delta;
 
-    double nTone = nearerSpec.tone;
-    if (Contrast::ratioOfTones(bgTone, nTone) < nearerSpec.contrast)
-        nTone = foregroundTone(bgTone, nearerSpec.contrast);
-    double fTone = fartherSpec.tone;
-    if (Contrast::ratioOfTones(bgTone, fTone) < fartherSpec.contrast)
-        fTone = foregroundTone(bgTone, fartherSpec.contrast);
+    double nTone = nearerRule.tone;
+    if (Contrast::ratioOfTones(bgTone, nTone) < nearerRule.contrast)
+        nTone = foregroundTone(bgTone, nearerRule.contrast);
+    double fTone = fartherRule.tone;
+    if (Contrast::ratioOfTones(bgTone, fTone) < fartherRule.contrast)
+        fTone = foregroundTone(bgTone, fartherRule.contrast);
 
     if ((fTone - nTone) * expansion < delta) {
         fTone = std::clamp(nTone + delta * expansion, 0.0, 100.0);

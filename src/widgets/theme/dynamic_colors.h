@@ -31,8 +31,8 @@ private:
         ColorRole accent;
         double delta;
     };
-    struct Spec {
-        Spec(Palette palette, double tone, bool isBackground = false,
+    struct Rule {
+        Rule(Palette palette, double tone, bool isBackground = false,
              std::optional<ColorRole> background = std::nullopt, double contrast = 1.0,
              std::optional<TonePair> pair = std::nullopt)
             : palette(palette)
@@ -51,10 +51,10 @@ private:
         std::optional<TonePair> pair;
     };
 
-    Spec spec(ColorRole role) const;
+    Rule rule(ColorRole role) const;
     const TonalPalette &palette(Palette palette) const;
     double resolve(ColorRole role) const;
-    double resolvePair(ColorRole role, const Spec &spec) const;
+    double resolvePair(ColorRole role, const Rule &rule) const;
 
     const DynamicScheme &m_scheme;
     mutable std::array<std::optional<double>, kColorRoleCount> m_tones{};

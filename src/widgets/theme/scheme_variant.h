@@ -20,8 +20,8 @@ enum class SchemeVariant {
 };
 
 inline constexpr std::array<std::string_view, 9> kSchemeVariantNames{
-    "tonalSpot", "fidelity", "monochrome", "neutral", "vibrant",
-    "expressive", "content", "rainbow", "fruitSalad",
+    "tonalSpot",  "fidelity", "monochrome", "neutral",    "vibrant",
+    "expressive", "content",  "rainbow",    "fruitSalad",
 };
 
 constexpr std::string_view schemeVariantName(SchemeVariant variant)

@@ -34,8 +34,8 @@ TemperatureCache::TemperatureCache(const Hct &input)
 double TemperatureCache::rawTemperature(const Hct &color)
 {
     const Vec3 lab = ColorMath::labFromArgb(color.toArgb());
-    const double hue = ColorMath::sanitizeDegrees(std::atan2(lab[2], lab[1]) * 180.0 /
-                                                  std::numbers::pi);
+    const double hue =
+        ColorMath::sanitizeDegrees(std::atan2(lab[2], lab[1]) * 180.0 / std::numbers::pi);
     const double chroma = std::hypot(lab[1], lab[2]);
     return -0.5 + 0.02 * std::pow(chroma, 1.07) *
                       std::cos(ColorMath::sanitizeDegrees(hue - 50.0) * std::numbers::pi / 180.0);

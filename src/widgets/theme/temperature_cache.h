@@ -25,8 +25,8 @@ public:
 
 private:
     Hct m_input;
-    std::vector<Hct> m_hctsByHue;   // 0..360 degrees at the input's chroma and tone
-    std::vector<Hct> m_hctsByTemp;  // the same plus the input, coolest first
+    std::vector<Hct> m_hctsByHue;  // 0..360 degrees at the input's chroma and tone
+    std::vector<Hct> m_hctsByTemp; // the same plus the input, coolest first
     double temperatureOf(const Hct &color) const { return rawTemperature(color); }
 };
 

@@ -9,11 +9,23 @@ import Tavrix.Gallery
 Item {
     id: page
 
-    property var lines: ["line 1", "line 2", "line 3"]
+    // The list shows `rows`; `lines` is the data the follower compares.
+    property var lines: []
     property bool follow: true
 
     function addLine() {
-        page.lines = page.lines.concat(["line " + (page.lines.length + 1)])
+        const line = "line " + (page.lines.length + 1)
+        rows.append({ line: line })
+        page.lines = page.lines.concat([line])
+    }
+
+    ListModel {
+        id: rows
+    }
+
+    Component.onCompleted: {
+        for (let i = 0; i < 3; ++i)
+            addLine()
     }
 
     Timer {
@@ -31,6 +43,7 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.preferredWidth: 1
 
             Switch {
                 text: "Follow the end"
@@ -48,15 +61,18 @@ Item {
                 ListView {
                     id: followList
 
+                    property ClampingScrollPhysics physics: ClampingScrollPhysics {
+                        flickable: followList
+                    }
+
                     clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-                    model: page.lines
+                    model: rows
                     ScrollBar.vertical: CommonScrollBar {}
                     delegate: Text {
-                        required property string modelData
+                        required property string line
 
                         padding: 6
-                        text: modelData
+                        text: line
                         font: Theme.textTheme.bodyMedium
                         color: Theme.colors.onSurface
                     }
@@ -66,6 +82,7 @@ Item {
         ListView {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.preferredWidth: 1
             clip: true
             model: 100
             ScrollBar.vertical: CommonScrollBar {

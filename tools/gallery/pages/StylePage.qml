@@ -44,6 +44,8 @@ Flickable {
             title: "Measured line heights"
 
             Text {
+                width: column.width
+                wrapMode: Text.Wrap
                 color: Theme.colors.onSurfaceVariant
                 font: Theme.textTheme.bodyMedium
                 text: "bodySmall " + Theme.measure.bodySmallHeight.toFixed(1)
@@ -92,15 +94,16 @@ Flickable {
                 Rectangle {
                     required property var modelData
 
-                    width: 200
-                    height: 48
+                    width: 220
+                    height: 56
                     radius: 8
                     color: modelData.color
 
                     Text {
                         anchors.centerIn: parent
-                        text: parent.modelData.label + " " + Style.hex(parent.modelData.color)
-                        color: Theme.colors.onSurface
+                        horizontalAlignment: Text.AlignHCenter
+                        text: parent.modelData.label + "\n" + Style.hex(parent.modelData.color)
+                        color: parent.color.hslLightness > 0.5 ? "black" : "white"
                         font: Theme.textTheme.labelMedium
                     }
                 }

@@ -1,0 +1,453 @@
+#include "gallery_pages.h"
+#include "support/qml_warning_guard.h"
+#include "widgets/emoji_spans.h"
+#include "widgets/emoji_text.h"
+#include "widgets/follow_end_tracker.h"
+#include "widgets/motion.h"
+#include "widgets/theme.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
+
+using Span = EmojiSpans::Span;
+
+class TestWidgetsQml : public QObject {
+    Q_OBJECT
+
+    // Creates an item from QML text inside a shown view; fails the test on any QML warning.
+    std::unique_ptr<QQuickView> show(const QByteArray &qml)
+    {
+        auto view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QmlWarningGuard guard(*view->engine());
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Widgets\n" + qml,
+                          QUrl(QStringLiteral("qrc:/test.qml")));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        view->setContent(QUrl(), nullptr, item);
+        view->resize(400, 300);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return nullptr;
+        if (!guard.messages().isEmpty()) {
+            qWarning() << guard.messages();
+            return nullptr;
+        }
+        return view;
+    }
+
+    static QQuickItem *find(QQuickView *view, const char *name)
+    {
+        return view->rootObject()->findChild<QQuickItem *>(QLatin1String(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        // Animations finish at once so that tests check end states without waiting.
+        for (const char *duration :
+             {"expand", "press", "switcher", "enter", "scrollToEnd", "pageSlide", "pageFade"})
+            Motion::instance()->setProperty(duration, 1);
+    }
+
+    void galleryPageLoadsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("page");
+        const QStringList pages = GalleryPages::names();
+        QVERIFY(pages.contains(QStringLiteral("cards")));
+        for (const QString &page : pages)
+            QTest::newRow(qPrintable(page)) << page;
+    }
+
+    void galleryPageLoadsWithoutWarnings()
+    {
+        QFETCH(QString, page);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QmlWarningGuard guard(engine);
+        engine.setInitialProperties({{QStringLiteral("initialPage"), page}});
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Gallery/GalleryWindow.qml")));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        QTest::qWait(50);
+        QVERIFY2(guard.messages().isEmpty(), qPrintable(guard.messages().join('\n')));
+        QCOMPARE(engine.rootObjects().first()->property("currentPage").toString(), page);
+    }
+
+    void emojiSpans_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<Span>>("spans");
+        const QString flag = QStringLiteral("🇭🇰");
+        const QString family = QStringLiteral("👨‍👩‍👧");
+        QTest::newRow("empty") << QString() << QList<Span>{};
+        QTest::newRow("plain") << QStringLiteral("Tokyo 01") << QList<Span>{{"Tokyo 01", false, 0}};
+        QTest::newRow("word emoji word")
+            << QStringLiteral("Hong 🚀 Kong")
+            << QList<Span>{{"Hong ", false, 0}, {"🚀", true, 5}, {" Kong", false, 7}};
+        QTest::newRow("only emoji")
+            << QStringLiteral("🚀🚀") << QList<Span>{{"🚀", true, 0}, {"🚀", true, 2}};
+        QTest::newRow("flag is one")
+            << flag + QStringLiteral("HK") << QList<Span>{{flag, true, 0}, {"HK", false, 4}};
+        QTest::newRow("family is one") << family << QList<Span>{{family, true, 0}};
+        QTest::newRow("skin tone")
+            << QStringLiteral("👍🏽") << QList<Span>{{"👍🏽", true, 0}};
+        QTest::newRow("keycap") << QStringLiteral("1️⃣1")
+                                << QList<Span>{{"1️⃣", true, 0}, {"1", false, 3}};
+        QTest::newRow("text-style symbol")
+            << QStringLiteral("© 2024") << QList<Span>{{"© 2024", false, 0}};
+        QTest::newRow("symbol as emoji")
+            << QStringLiteral("©️") << QList<Span>{{"©️", true, 0}};
+    }
+
+    void emojiSpans()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<Span>, spans);
+        QCOMPARE(EmojiSpans::split(text), spans);
+    }
+
+    void emojiTextCutsToItsLinesWithAnEllipsis()
+    {
+        EmojiText text;
+        text.setFont(Theme::instance()->textTheme()->bodyMedium());
+        text.setText(QStringLiteral("A rather long node name 🇯🇵 that cannot fit"));
+        const qreal natural = text.implicitWidth();
+        QVERIFY(natural > 100);
+        QVERIFY(!text.truncated());
+        text.setWidth(natural / 3);
+        QVERIFY(text.lines().size() > 1);
+        QVERIFY(!text.truncated()); // no line limit: it wraps
+        text.setMaxLines(1);
+        text.setElide(true);
+        QVERIFY(text.truncated());
+        QCOMPARE(text.lines().size(), 1);
+        QVERIFY(text.lines().first().endsWith(QChar(0x2026)));
+        QCOMPARE(text.implicitWidth(), natural);
+        text.setWidth(natural);
+        QVERIFY(!text.truncated());
+    }
+
+    void themeFollowsItsSettings()
+    {
+        Theme theme(nullptr);
+        QCOMPARE(theme.themeMode(), Theme::Light);
+        QCOMPARE(theme.schemeVariant(), Theme::Content);
+        QCOMPARE(theme.primaryColor(), QColor(0xFF00796B));
+        QVERIFY(!theme.dark());
+        QSignalSpy schemeChanged(&theme, &Theme::schemeChanged);
+
+        theme.setThemeMode(Theme::System);
+        QVERIFY(!theme.dark());
+        theme.setSystemDark(true);
+        QVERIFY(theme.dark());
+        QCOMPARE(schemeChanged.size(), 1);
+
+        // Pure black applies to the dark scheme only.
+        theme.setPureBlack(true);
+        QCOMPARE(theme.colors()->surface(), QColor(Qt::black));
+        theme.setThemeMode(Theme::Light);
+        QVERIFY(theme.colors()->surface() != QColor(Qt::black));
+
+        // Without a configured colour the platform's accent colour seeds the scheme.
+        std::unique_ptr<ThemeColors> configured(theme.generateScheme(false));
+        theme.resetPrimaryColor();
+        theme.setAccentColor(QColor(0xFFE91E63));
+        std::unique_ptr<ThemeColors> accent(theme.generateScheme(false));
+        QVERIFY(accent->primary() != configured->primary());
+        theme.setPrimaryColor(QColor(0xFF00796B));
+        std::unique_ptr<ThemeColors> ignored(theme.generateScheme(false, QColor(), true));
+        QCOMPARE(ignored->primary(), accent->primary());
+        std::unique_ptr<ThemeColors> given(theme.generateScheme(false, QColor(0xFF00796B), true));
+        QCOMPARE(given->primary(), configured->primary());
+    }
+
+    void textScaleSizesAndTheFixedInfoInset()
+    {
+        Theme theme(nullptr);
+        QCOMPARE(theme.textScaleFactor(), 1.0);
+        QCOMPARE(theme.baseInfoInset(), 16.0);
+        const qreal height = theme.measure()->bodyMediumHeight();
+        theme.setTextScaleEnabled(true);
+        theme.setTextScale(1.4);
+        QCOMPARE(theme.textScaleFactor(), 1.4);
+        QCOMPARE(theme.ap(16), 19.2);
+        QVERIFY(theme.measure()->bodyMediumHeight() > height * 1.2);
+        QCOMPARE(theme.baseInfoInset(), 16.0); // fixed at its first use
+        theme.setTextScale(3.0);
+        QCOMPARE(theme.textScaleFactor(), 1.4);
+    }
+
+    void followEndTracker()
+    {
+        FollowEndTracker tracker;
+        QSignalSpy scroll(&tracker, &FollowEndTracker::scrollToEnd);
+        tracker.classBegin();
+        tracker.setEnable(true);
+        tracker.setDataSource(QVariantList{1, 2});
+        tracker.componentComplete();
+        QCOMPARE(scroll.size(), 0); // nothing for the initial values
+
+        tracker.setDataSource(QVariantList{1, 2}); // a new list with the same elements
+        QCOMPARE(scroll.size(), 0);
+        tracker.setDataSource(QVariantList{1, 2, 3});
+        QCOMPARE(scroll.size(), 1);
+        QCOMPARE(scroll.takeFirst().first().toBool(), false);
+        tracker.setDataSource(QVariantList{1, 5, 3});
+        QCOMPARE(scroll.size(), 1);
+        scroll.clear();
+
+        tracker.setEnable(false);
+        tracker.setDataSource(QVariantList{1});
+        QCOMPARE(scroll.size(), 0);
+        tracker.setEnable(true);
+        QCOMPARE(scroll.size(), 1);
+        QCOMPARE(scroll.takeFirst().first().toBool(), true);
+    }
+
+    void cardIsDisabledWithoutCallbacks()
+    {
+        auto view = show(R"(
+            Item {
+                CommonCard { objectName: "none"; width: 100; height: 60
+                    selectOverlay: Component { Item { objectName: "overlay" } } }
+                CommonCard { objectName: "long"; y: 70; width: 100; height: 60
+                    longPressAction: () => {} }
+                CommonCard { objectName: "selected"; y: 140; width: 100; height: 60
+                    isSelected: true; pressAction: () => {}
+                    selectOverlay: Component { Item { objectName: "overlay" } } }
+            })");
+        QVERIFY(view);
+        QVERIFY(!find(view.get(), "none")->isEnabled());
+        QVERIFY(find(view.get(), "long")->isEnabled());
+        QVERIFY(!find(view.get(), "none")->findChild<QQuickItem *>(QStringLiteral("overlay")));
+        QVERIFY(find(view.get(), "selected")->findChild<QQuickItem *>(QStringLiteral("overlay")));
+    }
+
+    void inactiveActivateBoxPassesPressesBelow()
+    {
+        auto view = show(R"(
+            Item {
+                id: root
+                width: 400; height: 300
+                property int below: 0
+                property int button: 0
+                MouseArea { anchors.fill: parent; onClicked: root.below++ }
+                ActivateBox {
+                    objectName: "box"; width: 200; height: 100; active: false
+                    Button { onClicked: root.button++ }
+                }
+            })");
+        QVERIFY(view);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(view->rootObject()->property("below").toInt(), 1);
+        QCOMPARE(view->rootObject()->property("button").toInt(), 0);
+        find(view.get(), "box")->setProperty("active", true);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(view->rootObject()->property("below").toInt(), 1);
+        QCOMPARE(view->rootObject()->property("button").toInt(), 1);
+    }
+
+    void expandIconStartsTurnedWhenExpanded()
+    {
+        auto view = show(R"(
+            Item {
+                CommonExpandIcon { objectName: "open"; isExpand: true }
+                CommonExpandIcon { objectName: "closed"; isExpand: false }
+            })");
+        QVERIFY(view);
+        QCOMPARE(find(view.get(), "open")->rotation(), 180.0);
+        QCOMPARE(find(view.get(), "closed")->rotation(), 0.0);
+        find(view.get(), "closed")->setProperty("isExpand", true);
+        QTRY_COMPARE(find(view.get(), "closed")->rotation(), 180.0);
+    }
+
+    void scrollToEndBoxFollowsNewData()
+    {
+        auto view = show(R"(
+            Item {
+                id: root
+                property var lines: [1, 2, 3]
+                property bool follow: true
+                function add(count) {
+                    for (let i = 0; i < count; ++i) rows.append({ n: 0 })
+                    lines = lines.concat(new Array(count).fill(0))
+                }
+                ScrollToEndBox {
+                    width: 200; height: 100
+                    flickable: list; dataSource: root.lines; enable: root.follow
+                    onCancelToEnd: root.follow = false
+                    ListView {
+                        id: list; objectName: "list"
+                        model: ListModel { id: rows; ListElement { n: 0 } ListElement { n: 0 } ListElement { n: 0 } }
+                        delegate: Item { width: 200; height: 40 }
+                    }
+                }
+            })");
+        QVERIFY(view);
+        auto *root = view->rootObject();
+        auto *list = find(view.get(), "list");
+        QCOMPARE(list->property("contentY").toReal(), 0.0); // creation does not scroll
+        QMetaObject::invokeMethod(root, "add", Q_ARG(QVariant, 3));
+        QTRY_COMPARE(list->property("contentY").toReal(), 6 * 40.0 - 100);
+        QVERIFY(root->property("follow").toBool());
+
+        // A user drag stops the following.
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, QPoint(50, 20));
+        for (int y = 22; y <= 80; y += 6)
+            QTest::mouseMove(view.get(), QPoint(50, y), 5);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(50, 80));
+        QTRY_VERIFY(!root->property("follow").toBool());
+        QTRY_VERIFY(!list->property("moving").toBool());
+        const qreal left = list->property("contentY").toReal();
+        QVERIFY(left < 6 * 40.0 - 100);
+        QMetaObject::invokeMethod(root, "add", Q_ARG(QVariant, 2));
+        QTest::qWait(20);
+        QCOMPARE(list->property("contentY").toReal(), left);
+    }
+
+    void longPressShrinksAndTapsReachTheContent()
+    {
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(100);
+        auto view = show(R"(
+            Item {
+                id: root
+                width: 400; height: 300
+                property int longPresses: 0
+                property int taps: 0
+                EffectGestureDetector {
+                    objectName: "effect"; width: 100; height: 100
+                    longPressAction: () => root.longPresses++
+                    Button { onClicked: root.taps++ }
+                }
+            })");
+        QVERIFY(view);
+        auto *root = view->rootObject();
+        auto *effect = find(view.get(), "effect");
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(root->property("taps").toInt(), 1);
+        QCOMPARE(root->property("longPresses").toInt(), 0);
+        QCOMPARE(effect->scale(), 1.0);
+
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
+        QTRY_COMPARE(root->property("longPresses").toInt(), 1);
+        QVERIFY(effect->property("held").toBool());
+        QTRY_COMPARE(effect->scale(), 0.95);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
+        QVERIFY(!effect->property("held").toBool());
+        QTRY_COMPARE(effect->scale(), 1.0);
+    }
+
+    void stackSlidesInNarrowWindowsAndFadesInWide_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("slides");
+        QTest::newRow("600 slides") << 600 << true;
+        QTest::newRow("601 fades") << 601 << false;
+        QTest::newRow("840 fades") << 840 << false;
+    }
+
+    void stackSlidesInNarrowWindowsAndFadesInWide()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, slides);
+        Motion::instance()->setProperty("pageSlide", 400);
+        Motion::instance()->setProperty("pageFade", 400);
+        auto view = show(R"(
+            CommonStackView {
+                width: 300; height: 200
+                initialItem: Rectangle { color: "red" }
+                property Component next: Rectangle { color: "blue" }
+            })");
+        QVERIFY(view);
+        auto *stack = view->rootObject();
+        stack->setProperty("windowWidth", windowWidth);
+        QVariant pushed;
+        QMetaObject::invokeMethod(stack, "pushPage", Q_RETURN_ARG(QVariant, pushed),
+                                  Q_ARG(QVariant, stack->property("next")),
+                                  Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+        auto *page = pushed.value<QQuickItem *>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->x() != 0 || page->opacity() < 1);
+        if (slides) {
+            QVERIFY(page->x() > 0);
+            QCOMPARE(page->opacity(), 1.0);
+        } else {
+            QCOMPARE(page->x(), 0.0);
+            QVERIFY(page->opacity() < 1);
+        }
+        QTRY_VERIFY(page->x() == 0 && page->opacity() == 1);
+        Motion::instance()->setProperty("pageSlide", 1);
+        Motion::instance()->setProperty("pageFade", 1);
+    }
+
+    void pushedPageHandsItsResultBack()
+    {
+        auto view = show(R"(
+            CommonStackView {
+                id: stack
+                width: 300; height: 200
+                property var results: []
+                initialItem: Rectangle {}
+                property Component next: Rectangle {}
+                function open() { pushPage(next, {}, value => results = results.concat([value])) }
+                function close(value) { popPage(value) }
+                function closePlainly() { pop() }
+            })");
+        QVERIFY(view);
+        auto *stack = view->rootObject();
+        QMetaObject::invokeMethod(stack, "open");
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QMetaObject::invokeMethod(stack, "close", Q_ARG(QVariant, QStringLiteral("picked")));
+        QTRY_COMPARE(stack->property("results").toList(), QVariantList{QStringLiteral("picked")});
+        QMetaObject::invokeMethod(stack, "open");
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QMetaObject::invokeMethod(stack, "closePlainly");
+        QTRY_COMPARE(stack->property("results").toList().size(), 2);
+        QVERIFY(!stack->property("results").toList().at(1).isValid());
+    }
+
+    void clampedListJumpsToTheNewEndWhenContentShrinks()
+    {
+        auto view = show(R"(
+            ListView {
+                id: list
+                width: 200; height: 100
+                model: ListModel { id: rows }
+                property ClampingScrollPhysics physics: ClampingScrollPhysics { flickable: list }
+                delegate: Item { width: 200; height: 40 }
+                Component.onCompleted: { for (let i = 0; i < 20; ++i) rows.append({ n: 0 }) }
+                function shrink() { rows.remove(5, 15); forceLayout() }
+            })");
+        QVERIFY(view);
+        auto *list = view->rootObject();
+        QMetaObject::invokeMethod(list, "forceLayout");
+        list->setProperty("contentY", 20 * 40 - 100);
+        QMetaObject::invokeMethod(list, "shrink");
+        const qreal scrolled =
+            list->property("contentY").toReal() - list->property("originY").toReal();
+        QCOMPARE(scrolled, 5 * 40.0 - 100);
+        QVERIFY(list->property("atYEnd").toBool());
+        QCOMPARE(list->property("boundsBehavior").toInt(), 0); // StopAtBounds
+    }
+};
+
+QTEST_MAIN(TestWidgetsQml)
+#include "tst_widgets_qml.moc"
