@@ -1,0 +1,19 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace pelmo {
+
+using Json = nlohmann::ordered_json;
+
+// Parses a configuration document written as YAML or JSON into a JSON object.
+// Throws std::runtime_error with a readable message when the text is not a mapping.
+Json parseConfigDocument(const std::string &text);
+
+// Checks what the core needs of a configuration: proxies with a name and a type, groups
+// whose members exist. Returns the error text, empty when the configuration is usable.
+std::string validateConfig(const Json &config);
+
+} // namespace pelmo

@@ -1,0 +1,332 @@
+#include "core_engine.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace pelmo {
+namespace {
+
+// Parameter records arrive as a JSON text inside "data".
+Json decodeParams(const Json &data)
+{
+    if (data.is_string()) {
+        auto parsed = Json::parse(data.get<std::string>(), nullptr, false);
+        return parsed.is_discarded() ? Json() : parsed;
+    }
+    return data;
+}
+
+std::string text(const Json &data)
+{
+    return data.is_string() ? data.get<std::string>() : std::string();
+}
+
+long long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0;
+    long long resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+CoreEngine::CoreEngine(QObject *parent)
+    : QObject(parent)
+    , m_tracker(this)
+    , m_server(
+          &m_tracker, [this](const std::string &host) { return route(host); }, this)
+{
+    connect(&m_tracker, &ConnectionTracker::opened, this, [this](const Json &info) {
+        emit message({{"type", "request"}, {"data", info}});
+        log("info", "[TCP] " + info["metadata"]["sourceIP"].get<std::string>() + " --> " +
+                        info["metadata"]["host"].get<std::string>() +
+                        info["metadata"]["destinationIP"].get<std::string>() + ":" +
+                        info["metadata"]["destinationPort"].get<std::string>());
+    });
+}
+
+void CoreEngine::handle(const std::string &method, const Json &data, Respond respond)
+{
+    if (method == "asyncTestDelay") {
+        testDelay(decodeParams(data), std::move(respond));
+        return;
+    }
+    Reply reply{true, 0};
+    if (method == "initClash") {
+        const auto params = decodeParams(data);
+        m_homeDir = params.is_object() ? params.value("home-dir", std::string()) : std::string();
+        m_initialised = true;
+        log("info", "core initialised");
+    } else if (method == "getIsInit") {
+        reply.data = m_initialised;
+    } else if (method == "forceGc" || method == "flushFakeIP" || method == "flushDnsCache") {
+        reply.data = true;
+    } else if (method == "validateConfig") {
+        try {
+            reply.data = validateConfig(parseConfigDocument(text(data)));
+        } catch (const std::exception &error) {
+            reply.data = error.what();
+        }
+    } else if (method == "updateConfig") {
+        reply = updateConfig(decodeParams(data));
+    } else if (method == "getConfig") {
+        reply = getConfig(text(data));
+    } else if (method == "getProxies") {
+        reply.data = m_registry.proxiesMap();
+    } else if (method == "changeProxy") {
+        reply = changeProxy(decodeParams(data));
+    } else if (method == "getTraffic") {
+        reply.data = m_tracker.takeSample().dump();
+    } else if (method == "getTotalTraffic") {
+        reply.data = m_tracker.totals().dump();
+    } else if (method == "resetTraffic") {
+        m_tracker.resetTotals();
+    } else if (method == "getConnections") {
+        reply.data = m_tracker.connectionsJson().dump();
+    } else if (method == "closeConnections") {
+        m_tracker.closeAll();
+    } else if (method == "closeConnection") {
+        m_tracker.close(text(data));
+    } else if (method == "getExternalProviders") {
+        reply = providers();
+    } else if (method == "getExternalProvider") {
+        const auto provider = providerJson(text(data));
+        reply.data = provider.is_null() ? std::string() : provider.dump();
+    } else if (method == "updateExternalProvider") {
+        const auto name = text(data);
+        if (providerJson(name).is_null()) {
+            reply.data = "provider " + name + " not found";
+        } else {
+            m_providerUpdates[name] = QDateTime::currentDateTimeUtc();
+            reply.data = "";
+            emit message({{"type", "loaded"}, {"data", name}});
+        }
+    } else if (method == "sideLoadExternalProvider") {
+        const auto params = decodeParams(data);
+        const auto name = params.is_object() ? params.value("providerName", std::string()) : "";
+        try {
+            parseConfigDocument(params.value("data", std::string()));
+            reply.data = providerJson(name).is_null() ? "provider " + name + " not found" : "";
+        } catch (const std::exception &error) {
+            reply.data = error.what();
+        }
+    } else if (method == "updateGeoData") {
+        reply = updateGeoData(decodeParams(data));
+    } else if (method == "startLog") {
+        m_logging = true;
+    } else if (method == "stopLog") {
+        m_logging = false;
+    } else if (method == "startListener") {
+        reply = startListener();
+    } else if (method == "stopListener") {
+        m_server.close();
+    } else if (method == "getMemory") {
+        reply.data = std::to_string(residentBytes());
+    } else if (method == "setupConfig") {
+        reply = setupConfig(decodeParams(data));
+    } else if (method == "setState") {
+        m_coreState = decodeParams(data);
+    } else if (method == "shutdown") {
+        emit quitRequested();
+    } else {
+        reply = {"unsupported action " + method, -1};
+    }
+    respond(std::move(reply));
+}
+
+CoreEngine::Reply CoreEngine::setupConfig(const Json &params)
+{
+    if (!params.is_object() || !params.contains("config") || !params["config"].is_object())
+        return {"setup parameters carry no configuration", 0};
+    const Json &config = params["config"];
+    if (auto error = validateConfig(config); !error.empty())
+        return {error, 0};
+    m_config = config;
+    m_registry.load(config);
+    m_registry.applySelections(params.value("selected-map", Json::object()));
+    m_mode = config.value("mode", std::string("rule"));
+    m_logLevel = config.value("log-level", std::string("info"));
+    if (config.contains("mixed-port") && config["mixed-port"].is_number_integer())
+        m_mixedPort = config["mixed-port"].get<int>();
+    m_providerUpdates.clear();
+    log("info", "configuration applied: " +
+                    std::to_string(config.value("proxies", Json::array()).size()) + " proxies");
+    return {"", 0};
+}
+
+CoreEngine::Reply CoreEngine::updateConfig(const Json &params)
+{
+    if (!params.is_object())
+        return {"update parameters are not an object", 0};
+    m_mode = params.value("mode", m_mode);
+    m_logLevel = params.value("log-level", m_logLevel);
+    const int port = params.value("mixed-port", m_mixedPort);
+    if (port != m_mixedPort) {
+        m_mixedPort = port;
+        if (m_server.isListening()) {
+            m_server.close();
+            if (!m_server.listen(static_cast<quint16>(m_mixedPort)))
+                return {"listen 127.0.0.1:" + std::to_string(m_mixedPort) + ": address in use", 0};
+        }
+    }
+    return {"", 0};
+}
+
+CoreEngine::Reply CoreEngine::getConfig(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {"open " + path + ": no such file or directory", -1};
+    try {
+        return {parseConfigDocument(file.readAll().toStdString()), 0};
+    } catch (const std::exception &error) {
+        return {std::string(error.what()), -1};
+    }
+}
+
+CoreEngine::Reply CoreEngine::changeProxy(const Json &params)
+{
+    if (!params.is_object())
+        return {"invalid parameters", 0};
+    const auto group = params.value("group-name", std::string());
+    const auto proxy = params.value("proxy-name", std::string());
+    const auto error = m_registry.select(group, proxy);
+    if (error.empty())
+        log("info", "[" + group + "] selected " + proxy);
+    return {error, 0};
+}
+
+int CoreEngine::simulatedDelay(const std::string &proxyName)
+{
+    unsigned hash = 2166136261u;
+    for (unsigned char c : proxyName)
+        hash = (hash ^ c) * 16777619u;
+    return 40 + static_cast<int>(hash % 360);
+}
+
+void CoreEngine::testDelay(const Json &params, Respond respond)
+{
+    const auto name = params.is_object() ? params.value("proxy-name", std::string()) : "";
+    const auto url = params.is_object() ? params.value("test-url", std::string()) : "";
+    const int limit = params.is_object() ? params.value("timeout", 5000) : 5000;
+    std::string target = name;
+    if (const auto *group = m_registry.findGroup(name))
+        target = m_registry.chainFrom(group->name).front();
+    const bool reachable = target == "DIRECT" || m_registry.findProxy(target) != nullptr;
+    const int delay = reachable ? simulatedDelay(target) : limit;
+    QTimer::singleShot(std::min(delay, limit), this, [=, this] {
+        const int value = delay >= limit ? -1 : delay;
+        if (value > 0)
+            m_registry.recordDelay(target, value);
+        Json result = {{"name", name}, {"url", url}, {"value", value}};
+        respond({result.dump(), 0});
+    });
+}
+
+Json CoreEngine::providerJson(const std::string &name) const
+{
+    for (const char *section : {"proxy-providers", "rule-providers"}) {
+        const auto providers = m_config.value(section, Json::object());
+        if (!providers.is_object() || !providers.contains(name))
+            continue;
+        const auto &entry = providers[name];
+        const bool http = entry.value("type", std::string()) == "http";
+        const auto updated = m_providerUpdates.count(name) ? m_providerUpdates.at(name)
+                                                           : QDateTime::currentDateTimeUtc();
+        return {{"name", name},
+                {"type", std::string(section) == "proxy-providers" ? "Proxy" : "Rule"},
+                {"path", entry.value("path", std::string())},
+                {"count", 0},
+                {"subscription-info", nullptr},
+                {"isUpdating", false},
+                {"vehicle-type", http ? "HTTP" : "File"},
+                {"update-at", updated.toString(Qt::ISODate).toStdString()}};
+    }
+    return nullptr;
+}
+
+CoreEngine::Reply CoreEngine::providers() const
+{
+    Json list = Json::array();
+    for (const char *section : {"proxy-providers", "rule-providers"}) {
+        const auto providers = m_config.value(section, Json::object());
+        if (!providers.is_object())
+            continue;
+        for (const auto &[name, entry] : providers.items())
+            list.push_back(providerJson(name));
+    }
+    return {list.dump(), 0};
+}
+
+CoreEngine::Reply CoreEngine::updateGeoData(const Json &params)
+{
+    const auto name = params.is_object() ? params.value("geo-name", std::string()) : "";
+    if (name.empty() || name.find('/') != std::string::npos)
+        return {"invalid geodata name", 0};
+    const QString path =
+        QDir(QString::fromStdString(m_homeDir)).filePath(QString::fromStdString(name));
+    QFile file(path);
+    if (!file.exists())
+        return {"open " + path.toStdString() + ": no such file or directory", 0};
+    // Nothing is downloaded here; the file is refreshed in place.
+    if (!file.open(QIODevice::ReadWrite))
+        return {"update " + name + ": permission denied", 0};
+    file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    log("info", "geodata " + name + " updated");
+    return {"", 0};
+}
+
+CoreEngine::Reply CoreEngine::startListener()
+{
+    if (!m_server.listen(static_cast<quint16>(m_mixedPort))) {
+        log("error", "start mixed listener at 127.0.0.1:" + std::to_string(m_mixedPort) +
+                         " failed: address in use");
+        return {false, 0};
+    }
+    log("info", "Mixed(http+socks) proxy listening at: 127.0.0.1:" + std::to_string(m_mixedPort));
+    return {true, 0};
+}
+
+MixedProxyServer::Route CoreEngine::route(const std::string &) const
+{
+    if (m_mode == "direct")
+        return {{"DIRECT"}, "Direct", ""};
+    if (m_mode == "global")
+        return {m_registry.chainFrom("GLOBAL"), "Global", ""};
+    // The last rule is the catch-all of a profile; its target carries the traffic.
+    const auto rules = m_config.value("rules", Json::array());
+    std::string target = "DIRECT";
+    if (rules.is_array() && !rules.empty() && rules.back().is_string()) {
+        const auto rule = rules.back().get<std::string>();
+        const auto comma = rule.rfind(',');
+        if (rule.rfind("MATCH", 0) == 0 && comma != std::string::npos)
+            target = rule.substr(comma + 1);
+    }
+    return {m_registry.chainFrom(target), "Match", ""};
+}
+
+int CoreEngine::levelRank(const std::string &level)
+{
+    static const std::map<std::string, int> ranks{
+        {"debug", 0}, {"info", 1}, {"warning", 2}, {"error", 3}, {"silent", 4}};
+    auto it = ranks.find(level);
+    return it == ranks.end() ? 1 : it->second;
+}
+
+void CoreEngine::log(const std::string &level, const std::string &payload)
+{
+    if (!m_logging || m_logLevel == "silent" || levelRank(level) < levelRank(m_logLevel))
+        return;
+    emit message({{"type", "log"}, {"data", {{"LogLevel", level}, {"Payload", payload}}}});
+}
+
+} // namespace pelmo

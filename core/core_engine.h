@@ -1,0 +1,66 @@
+#pragma once
+
+#include "config_document.h"
+#include "connection_tracker.h"
+#include "mixed_proxy_server.h"
+#include "proxy_registry.h"
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+namespace pelmo {
+
+// The core's state and its answer to every action of the socket protocol.
+class CoreEngine : public QObject {
+    Q_OBJECT
+public:
+    struct Reply {
+        Json data;
+        int code = 0; // 0 success, -1 error
+    };
+    // Asynchronous actions (delay tests) answer through this callback.
+    using Respond = std::function<void(Reply)>;
+
+    explicit CoreEngine(QObject *parent = nullptr);
+
+    void handle(const std::string &method, const Json &data, Respond respond);
+
+    // How long a delay test of a proxy takes here; stable per name.
+    static int simulatedDelay(const std::string &proxyName);
+
+signals:
+    // An AppMessage ({"type", "data"}) to push to the application.
+    void message(const pelmo::Json &appMessage);
+    void quitRequested();
+
+private:
+    Reply setupConfig(const Json &params);
+    Reply updateConfig(const Json &params);
+    Reply getConfig(const std::string &path);
+    Reply changeProxy(const Json &params);
+    void testDelay(const Json &params, Respond respond);
+    Reply providers() const;
+    Json providerJson(const std::string &name) const;
+    Reply updateGeoData(const Json &params);
+    Reply startListener();
+    MixedProxyServer::Route route(const std::string &host) const;
+    void log(const std::string &level, const std::string &payload);
+    static int levelRank(const std::string &level);
+
+    bool m_initialised = false;
+    std::string m_homeDir;
+    Json m_config = Json::object();
+    Json m_coreState = Json::object();
+    std::string m_mode = "rule";
+    std::string m_logLevel = "info";
+    int m_mixedPort = 7890;
+    bool m_logging = false;
+    ProxyRegistry m_registry;
+    ConnectionTracker m_tracker;
+    MixedProxyServer m_server;
+    std::map<std::string, QDateTime> m_providerUpdates;
+};
+
+} // namespace pelmo

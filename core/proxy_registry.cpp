@@ -1,0 +1,189 @@
+#include "proxy_registry.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace pelmo {
+namespace {
+
+std::string coreProxyType(const std::string &configType)
+{
+    static const std::map<std::string, std::string> names{
+        {"ss", "Shadowsocks"},    {"ssr", "ShadowsocksR"}, {"vmess", "Vmess"},
+        {"vless", "Vless"},       {"trojan", "Trojan"},    {"hysteria2", "Hysteria2"},
+        {"hysteria", "Hysteria"}, {"tuic", "Tuic"},        {"anytls", "AnyTLS"},
+        {"http", "Http"},         {"socks5", "Socks5"},    {"wireguard", "WireGuard"},
+        {"direct", "Direct"},     {"reject", "Reject"}};
+    if (auto it = names.find(configType); it != names.end())
+        return it->second;
+    std::string out = configType;
+    if (!out.empty())
+        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+std::string coreGroupType(const std::string &configType)
+{
+    static const std::map<std::string, std::string> names{{"select", "Selector"},
+                                                          {"url-test", "URLTest"},
+                                                          {"fallback", "Fallback"},
+                                                          {"load-balance", "LoadBalance"},
+                                                          {"relay", "Relay"}};
+    auto it = names.find(configType);
+    return it == names.end() ? "Selector" : it->second;
+}
+
+} // namespace
+
+void ProxyRegistry::load(const Json &config)
+{
+    m_proxies.clear();
+    m_groups.clear();
+    m_delays.clear();
+    for (const auto &entry : config.value("proxies", Json::array())) {
+        if (!entry.is_object())
+            continue;
+        Proxy proxy;
+        proxy.name = entry.value("name", std::string());
+        proxy.type = coreProxyType(entry.value("type", std::string()));
+        proxy.server = entry.value("server", std::string());
+        if (entry.contains("port") && entry["port"].is_number())
+            proxy.port = entry["port"].get<int>();
+        m_proxies.push_back(std::move(proxy));
+    }
+    std::vector<std::string> globalMembers;
+    for (const auto &entry : config.value("proxy-groups", Json::array())) {
+        if (!entry.is_object())
+            continue;
+        Group group;
+        group.name = entry.value("name", std::string());
+        group.type = coreGroupType(entry.value("type", std::string()));
+        for (const auto &member : entry.value("proxies", Json::array())) {
+            if (member.is_string())
+                group.members.push_back(member.get<std::string>());
+        }
+        if (group.members.empty())
+            group.members.push_back("DIRECT");
+        group.now = group.members.front();
+        if (entry.contains("hidden") && entry["hidden"].is_boolean())
+            group.hidden = entry["hidden"].get<bool>();
+        if (entry.contains("icon") && entry["icon"].is_string())
+            group.icon = entry["icon"].get<std::string>();
+        if (entry.contains("url") && entry["url"].is_string())
+            group.testUrl = entry["url"].get<std::string>();
+        globalMembers.push_back(group.name);
+        m_groups.push_back(std::move(group));
+    }
+    for (const auto &proxy : m_proxies)
+        globalMembers.push_back(proxy.name);
+    globalMembers.insert(globalMembers.begin(), {"DIRECT", "REJECT"});
+    Group global{"GLOBAL",     "Selector",   globalMembers, "DIRECT",
+                 std::nullopt, std::nullopt, std::nullopt};
+    m_groups.push_back(std::move(global));
+}
+
+Json ProxyRegistry::proxiesMap() const
+{
+    Json map = Json::object();
+    map["DIRECT"] = {
+        {"name", "DIRECT"}, {"type", "Direct"}, {"udp", true}, {"history", Json::array()}};
+    map["REJECT"] = {
+        {"name", "REJECT"}, {"type", "Reject"}, {"udp", true}, {"history", Json::array()}};
+    for (const auto &proxy : m_proxies) {
+        Json history = Json::array();
+        if (auto it = m_delays.find(proxy.name); it != m_delays.end())
+            history.push_back({{"delay", it->second}});
+        map[proxy.name] = {
+            {"name", proxy.name}, {"type", proxy.type}, {"udp", true}, {"history", history}};
+    }
+    for (const auto &group : m_groups) {
+        Json entry = {
+            {"name", group.name}, {"type", group.type}, {"all", group.members}, {"now", group.now}};
+        if (group.hidden)
+            entry["hidden"] = *group.hidden;
+        if (group.icon)
+            entry["icon"] = *group.icon;
+        if (group.testUrl)
+            entry["testUrl"] = *group.testUrl;
+        map[group.name] = std::move(entry);
+    }
+    return map;
+}
+
+std::string ProxyRegistry::select(const std::string &groupName, const std::string &proxy)
+{
+    auto it = std::find_if(m_groups.begin(), m_groups.end(),
+                           [&](const Group &g) { return g.name == groupName; });
+    if (it == m_groups.end())
+        return "group " + groupName + " not found";
+    if (it->type != "Selector")
+        return "group " + groupName + " does not allow manual selection";
+    if (std::find(it->members.begin(), it->members.end(), proxy) == it->members.end())
+        return "proxy " + proxy + " not found in group " + groupName;
+    it->now = proxy;
+    return {};
+}
+
+void ProxyRegistry::applySelections(const Json &selectedMap)
+{
+    if (!selectedMap.is_object())
+        return;
+    for (const auto &[group, proxy] : selectedMap.items()) {
+        if (proxy.is_string())
+            select(group, proxy.get<std::string>());
+    }
+}
+
+void ProxyRegistry::recordDelay(const std::string &proxy, int delay)
+{
+    m_delays[proxy] = delay;
+    for (auto &group : m_groups) {
+        if (group.type != "URLTest" && group.type != "Fallback")
+            continue;
+        int best = -1;
+        for (const auto &member : group.members) {
+            auto found = m_delays.find(member);
+            if (found == m_delays.end() || found->second <= 0)
+                continue;
+            if (group.type == "Fallback") { // first member that answers
+                group.now = member;
+                best = found->second;
+                break;
+            }
+            if (best < 0 || found->second < best) {
+                best = found->second;
+                group.now = member;
+            }
+        }
+    }
+}
+
+const ProxyRegistry::Proxy *ProxyRegistry::findProxy(const std::string &name) const
+{
+    auto it = std::find_if(m_proxies.begin(), m_proxies.end(),
+                           [&](const Proxy &p) { return p.name == name; });
+    return it == m_proxies.end() ? nullptr : &*it;
+}
+
+const ProxyRegistry::Group *ProxyRegistry::findGroup(const std::string &name) const
+{
+    auto it = std::find_if(m_groups.begin(), m_groups.end(),
+                           [&](const Group &g) { return g.name == name; });
+    return it == m_groups.end() ? nullptr : &*it;
+}
+
+std::vector<std::string> ProxyRegistry::chainFrom(const std::string &name) const
+{
+    std::vector<std::string> chain{name};
+    std::string current = name;
+    for (int depth = 0; depth < 16; ++depth) {
+        const Group *group = findGroup(current);
+        if (!group)
+            break;
+        current = group->now;
+        chain.insert(chain.begin(), current);
+    }
+    return chain;
+}
+
+} // namespace pelmo

@@ -1,0 +1,259 @@
+// Drives the PelmoCore executable over its socket the way the application does.
+#include <QHttpServer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+#include "core_fixtures.h"
+
+class TestPelmoCore : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void answersInitialisationAndValidation();
+    void readsProfilesAndReportsMissingOnes();
+    void appliesConfigurationWithSelections();
+    void testsDelaysAndPicksFastestForUrlTest();
+    void toleratesLineEndingsAndSkipsBadLines();
+    void forwardsTrafficThroughTheMixedPort();
+
+private:
+    Json call(const std::string &method, const Json &data = nullptr);
+    void send(const QByteArray &raw);
+    Json nextLine(int timeoutMs = 8000);
+
+    QTemporaryDir m_dir;
+    QLocalServer m_server;
+    QLocalSocket *m_socket = nullptr;
+    QProcess m_core;
+    QByteArray m_buffer;
+    QList<Json> m_messages;
+    int m_nextId = 0;
+};
+
+void TestPelmoCore::init()
+{
+    const QString path = m_dir.filePath(QStringLiteral("core-%1.sock").arg(m_nextId++));
+    QVERIFY(m_server.listen(path));
+    m_core.setProgram(qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/PelmoCore"));
+    m_core.setArguments({path});
+    m_core.start();
+    QVERIFY(m_core.waitForStarted());
+    QVERIFY(m_server.waitForNewConnection(5000));
+    m_socket = m_server.nextPendingConnection();
+    m_buffer.clear();
+    m_messages.clear();
+}
+
+void TestPelmoCore::cleanup()
+{
+    m_core.terminate();
+    m_core.waitForFinished(3000);
+    m_server.close();
+}
+
+void TestPelmoCore::send(const QByteArray &raw)
+{
+    m_socket->write(raw);
+    m_socket->flush();
+}
+
+Json TestPelmoCore::nextLine(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_buffer.indexOf('\n') < 0 && timer.elapsed() < timeoutMs) {
+        if (!m_socket->waitForReadyRead(100))
+            QCoreApplication::processEvents();
+        m_buffer += m_socket->readAll();
+    }
+    const int end = m_buffer.indexOf('\n');
+    if (end < 0)
+        return nullptr;
+    const auto line = m_buffer.left(end);
+    m_buffer.remove(0, end + 1);
+    return Json::parse(line.toStdString());
+}
+
+Json TestPelmoCore::call(const std::string &method, const Json &data)
+{
+    const std::string id = method + "#" + std::to_string(++m_nextId);
+    Json action = {{"method", method}, {"data", data}, {"id", id}};
+    send(QByteArray::fromStdString(action.dump() + "\n"));
+    for (int i = 0; i < 50; ++i) {
+        Json line = nextLine();
+        if (line.is_null())
+            return nullptr;
+        if (line.value("method", "") == "message") {
+            m_messages << line["data"];
+            continue;
+        }
+        if (line.value("id", "") == id)
+            return line;
+    }
+    return nullptr;
+}
+
+void TestPelmoCore::answersInitialisationAndValidation()
+{
+    QCOMPARE(call("getIsInit")["data"], Json(false));
+    const Json params = {{"home-dir", m_dir.path().toStdString()}, {"version", 14}};
+    QCOMPARE(call("initClash", params.dump())["data"], Json(true));
+    QCOMPARE(call("getIsInit")["data"], Json(true));
+
+    QCOMPARE(call("validateConfig", kProfile)["data"], Json(""));
+    const auto broken =
+        call("validateConfig", "proxy-groups:\n  - {name: G, type: select, proxies: [Nope]}\n");
+    QVERIFY(broken["data"].get<std::string>().find("Nope") != std::string::npos);
+    QVERIFY(!call("validateConfig", "- just\n- a list\n")["data"].get<std::string>().empty());
+}
+
+void TestPelmoCore::readsProfilesAndReportsMissingOnes()
+{
+    const QString path = m_dir.filePath(QStringLiteral("profile.yaml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kProfile);
+    file.close();
+    const auto reply = call("getConfig", path.toStdString());
+    QCOMPARE(reply["code"], Json(0));
+    QCOMPARE(reply["data"]["proxies"].size(), 2u);
+    QCOMPARE(reply["data"]["proxies"][0]["port"], Json(18001));
+    QCOMPARE(reply["data"]["proxies"][1]["uuid"], Json(0));
+
+    const auto missing =
+        call("getConfig", m_dir.filePath(QStringLiteral("gone.yaml")).toStdString());
+    QCOMPARE(missing["code"], Json(-1));
+    QVERIFY(missing["data"].is_string());
+}
+
+void TestPelmoCore::appliesConfigurationWithSelections()
+{
+    const QString path = m_dir.filePath(QStringLiteral("profile.yaml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kProfile);
+    file.close();
+    const Json config = call("getConfig", path.toStdString())["data"];
+    const Json setup = {{"config", config},
+                        {"selected-map", {{"Proxy", "Osaka 02"}}},
+                        {"test-url", "http://127.0.0.1/generate_204"}};
+    QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
+
+    const auto proxies = call("getProxies")["data"];
+    QCOMPARE(proxies["Proxy"]["now"], Json("Osaka 02"));
+    QCOMPARE(proxies["Proxy"]["type"], Json("Selector"));
+    QCOMPARE(proxies["Auto"]["type"], Json("URLTest"));
+    QCOMPARE(proxies["Tokyo 01"]["type"], Json("Shadowsocks"));
+    QVERIFY(proxies["GLOBAL"]["all"].size() >= 4);
+
+    const Json change = {{"group-name", "Proxy"}, {"proxy-name", "Tokyo 01"}};
+    QCOMPARE(call("changeProxy", change.dump())["data"], Json(""));
+    QCOMPARE(call("getProxies")["data"]["Proxy"]["now"], Json("Tokyo 01"));
+    const Json wrong = {{"group-name", "Proxy"}, {"proxy-name", "Mars"}};
+    QVERIFY(!call("changeProxy", wrong.dump())["data"].get<std::string>().empty());
+}
+
+void TestPelmoCore::testsDelaysAndPicksFastestForUrlTest()
+{
+    const QString path = m_dir.filePath(QStringLiteral("profile.yaml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kProfile);
+    file.close();
+    const Json setup = {{"config", call("getConfig", path.toStdString())["data"]},
+                        {"selected-map", Json::object()},
+                        {"test-url", ""}};
+    call("setupConfig", setup.dump());
+    int best = 100000;
+    std::string fastest;
+    for (const char *name : {"Tokyo 01", "Osaka 02"}) {
+        const Json params = {{"proxy-name", name}, {"timeout", 5000}, {"test-url", "http://x/"}};
+        const auto reply = call("asyncTestDelay", params.dump());
+        const auto delay = Json::parse(reply["data"].get<std::string>());
+        QCOMPARE(delay["name"], Json(name));
+        QVERIFY(delay["value"].get<int>() > 0);
+        if (delay["value"].get<int>() < best) {
+            best = delay["value"].get<int>();
+            fastest = name;
+        }
+    }
+    QCOMPARE(call("getProxies")["data"]["Auto"]["now"], Json(fastest));
+}
+
+void TestPelmoCore::toleratesLineEndingsAndSkipsBadLines()
+{
+    send("not json at all\n");
+    send("  {\"method\":\"getIsInit\",\"data\":null,\"id\":\"a\"}  \r\n");
+    const auto reply = nextLine();
+    QCOMPARE(reply["id"], Json("a"));
+    QCOMPARE(reply["data"], Json(false));
+}
+
+void TestPelmoCore::forwardsTrafficThroughTheMixedPort()
+{
+    QHttpServer origin;
+    origin.route(QStringLiteral("/hello"), [] { return QStringLiteral("hello through the core"); });
+    const quint16 originPort = origin.listen(QHostAddress::LocalHost);
+    QVERIFY(originPort != 0);
+
+    QTcpServer probe; // find a free port for the mixed listener
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 mixedPort = probe.serverPort();
+    probe.close();
+
+    Json config = {{"mode", "rule"},
+                   {"log-level", "info"},
+                   {"proxies", Json::array()},
+                   {"proxy-groups", Json::array()},
+                   {"rules", {"MATCH,DIRECT"}}};
+    config["mixed-port"] = mixedPort;
+    call("startLog");
+    QCOMPARE(call("setupConfig",
+                  Json({{"config", config}, {"selected-map", Json::object()}, {"test-url", ""}})
+                      .dump())["data"],
+             Json(""));
+    QCOMPARE(call("startListener")["data"], Json(true));
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, mixedPort);
+    QVERIFY(client.waitForConnected(3000));
+    client.write(QStringLiteral("GET http://127.0.0.1:%1/hello HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Connection: close\r\n\r\n")
+                     .arg(originPort)
+                     .toLatin1());
+    QByteArray response;
+    QElapsedTimer timer;
+    timer.start();
+    while (!response.contains("hello through the core") && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        client.waitForReadyRead(50);
+        response += client.readAll();
+    }
+    QVERIFY2(response.contains("hello through the core"), response.constData());
+
+    const auto totals = Json::parse(call("getTotalTraffic")["data"].get<std::string>());
+    QVERIFY(totals["up"].get<int>() > 0);
+    QVERIFY(totals["down"].get<int>() > 0);
+    const bool sawRequest = std::any_of(m_messages.begin(), m_messages.end(), [](const Json &m) {
+        return m["type"] == "request" && m["data"]["chains"] == Json::array({"DIRECT"});
+    });
+    QVERIFY(sawRequest);
+    const bool sawLog = std::any_of(m_messages.begin(), m_messages.end(),
+                                    [](const Json &m) { return m["type"] == "log"; });
+    QVERIFY(sawLog);
+    QCOMPARE(call("stopListener")["data"], Json(true));
+}
+
+QTEST_GUILESS_MAIN(TestPelmoCore)
+#include "tst_pelmo_core.moc"
