@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/common_print.h"
+#include "common/current_app_defaults.h"
 #include "common/detached_task.h"
 #include "models/json_parse.h"
 
@@ -49,7 +50,7 @@ Preferences::~Preferences() = default;
 
 AppDefaults Preferences::appDefaults() const
 {
-    return m_appDefaults ? m_appDefaults() : AppDefaults();
+    return m_appDefaults ? m_appDefaults() : currentAppDefaults();
 }
 
 QCoro::Task<bool> Preferences::saveConfig(const Config &config)

@@ -25,7 +25,7 @@ public:
     static constexpr const char *kClashConfigKey = "clash_config";
 
     // `appDefaults` gives the application's current defaults for the mixed port and the
-    // keep-alive interval at each read (the built-in constants when not given).
+    // keep-alive interval at each read (currentAppDefaults() when not given).
     explicit Preferences(const QString &filePath,
                          std::function<AppDefaults()> appDefaults = nullptr);
     ~Preferences();

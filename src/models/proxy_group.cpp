@@ -23,13 +23,6 @@ GroupType groupTypeFromJson(const Json &json)
     throw EnumArgumentError("`" + text +
                             "` is not one of the supported values: " + enum_detail::join(names));
 }
-
-std::optional<QString> formatJson(const std::optional<Json> &value)
-{
-    if (!value)
-        return std::nullopt;
-    return QString::fromStdString(value->is_string() ? value->get<std::string>() : value->dump());
-}
 } // namespace
 
 namespace lenient {
@@ -96,7 +89,7 @@ QString ProxyGroup::toString() const
         .field("filter", filter)
         .field("excludeFilter", excludeFilter)
         .field("excludeType", excludeType)
-        .field("expectedStatus", formatJson(expectedStatus))
+        .field("expectedStatus", expectedStatus)
         .field("hidden", hidden)
         .field("icon", icon)
         .str();

@@ -1,6 +1,6 @@
 #include "models/section_reader.h"
 
-#include "models/models_logging.h"
+#include "models/models_log.h"
 
 void warnSectionFallback(const char *tag, const char *section, const std::exception &error)
 {

@@ -1,3 +1,5 @@
+#include "common/app_config.h"
+#include "common/current_app_defaults.h"
 #include "common/preferences.h"
 
 #include <QCoro/QCoroTask>
@@ -154,6 +156,25 @@ private slots:
         QVERIFY(!reopened.store()->contains(QStringLiteral("clash_config")));
         QCOMPARE(*reopened.getConfig(), migrated);
         QCOMPARE(reopened.store()->getBool(QStringLiteral("is_tun_running")), true);
+    }
+
+    void appDefaultsFollowTheAssetConfiguration()
+    {
+        AppConfig::setInstance(std::nullopt);
+        QCOMPARE(currentAppDefaults(), AppDefaults());
+        AppConfig asset;
+        asset.defaultMixedPort = 7999;
+        asset.defaultKeepAliveInterval = 15;
+        AppConfig::setInstance(asset);
+        QCOMPARE(currentAppDefaults(), (AppDefaults{7999, 15}));
+
+        writeFile(m_path, storeWith(Json{{"clash_config", R"({"allow-lan":true})"},
+                                         {"config", R"({"patchClashConfig":{"port":8080}})"}}));
+        Preferences preferences(m_path);
+        QCOMPARE(preferences.getConfig()->patchClashConfig.mixedPort, 7999);
+        QCOMPARE(preferences.getClashConfig()->keepAliveInterval, 15);
+        AppConfig::setInstance(std::nullopt);
+        QCOMPARE(preferences.getConfig()->patchClashConfig.mixedPort, 7888);
     }
 
     void unreadableOlderOverridesAreKeptAndDropped()

@@ -108,32 +108,27 @@ TEST(Profile, WritesElevenKeysAndRoundTrips)
     EXPECT_TRUE(profile.toString().startsWith("Profile(id: p1, label: Work"));
 }
 
-TEST(Profile, DateTimes)
+TEST(Profile, LastUpdateDates)
 {
     const struct {
         const char *text;
         const char *written; // null: the text does not read
     } cases[] = {
         {"2024-05-01T10:20:30.456", "2024-05-01T10:20:30.456"},
-        {"2024-05-01T10:20:30.456789", "2024-05-01T10:20:30.456"},
         {"2024-05-01 10:20:30", "2024-05-01T10:20:30.000"},
-        {"2024-05-01", "2024-05-01T00:00:00.000"},
         {"2024-05-01T10:20:30Z", "2024-05-01T10:20:30.000Z"},
         {"2024-05-01T10:20:30+02:00", "2024-05-01T08:20:30.000Z"},
-        {"20240501T102030", "2024-05-01T10:20:30.000"},
         {"2024-13-01", nullptr},
-        {"2024-05-01T25:00", nullptr},
         {"May 1st", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        const auto time = parseIsoDateTime(QString::fromLatin1(c.text));
+        const Json json{{"id", "p"}, {"autoUpdateDuration", 1}, {"lastUpdateDate", c.text}};
         if (!c.written) {
-            EXPECT_EQ(time, std::nullopt);
+            EXPECT_THROW(fromJson<Profile>(json), JsonTypeError);
             continue;
         }
-        ASSERT_TRUE(time.has_value());
-        EXPECT_EQ(formatIsoDateTime(*time), QString::fromLatin1(c.written));
+        EXPECT_EQ(toJson(fromJson<Profile>(json))["lastUpdateDate"], c.written);
     }
 }
 

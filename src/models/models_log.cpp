@@ -1,3 +1,3 @@
-#include "models/models_logging.h"
+#include "models/models_log.h"
 
 Q_LOGGING_CATEGORY(lcModels, "tavrix.models")
