@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QQmlError>
 #include <QQmlEngine>
+#include <QQmlError>
 #include <QStringList>
 
 // Collects every warning a QML engine emits so a test can fail on any of them.

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "clash/child_process.h"
+#include "clash/line_framer.h"
+
+#include <QCoro/QCoroTask>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QObject>
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+
+// The desktop transport to the proxy core: a Unix-domain server socket that the core connects
+// back to, and the core process itself. Requests are written one JSON text per line; every
+// line the core sends is decoded (strict UTF-8, one JSON object) and handed on through
+// objectReceived. Nothing watches the core: when it dies, requests simply go unanswered.
+class ClashService : public QObject {
+    Q_OBJECT
+public:
+    struct Settings {
+        QString socketPath;
+        QString corePath;
+        QString homeDir; // passed to the core as SAFE_PATHS
+    };
+    // Shows a socket error to the user (a transient notice); may be empty.
+    using Notifier = std::function<void(const QString &)>;
+
+    ClashService(Settings settings, Notifier notifier = {}, QObject *parent = nullptr);
+    ~ClashService() override;
+
+    // Binds the server socket (removing a stale file first), then starts the core without
+    // waiting for it. Start-up calls this once, before any screen exists.
+    void startAll();
+
+    // True once the server socket is bound; throws when binding failed.
+    QCoro::Task<bool> preload();
+    // (Re)starts the core process. A second call while one runs returns at once.
+    QCoro::Task<> reStart();
+    // Writes one line on the connection that is current now, once the core has connected.
+    void sendMessage(const QByteArray &text);
+    // Closes the current connection and sends SIGTERM to the core; does not wait for it.
+    QCoro::Task<bool> shutdown();
+    // Closes the server socket and deletes its file.
+    QCoro::Task<bool> destroy();
+
+    bool isRestarting() const { return m_isRestarting; }
+    bool hasProcess() const { return m_process != nullptr; }
+    qint64 processId() const { return m_process ? m_process->pid() : -1; }
+    bool isConnected() const;
+    const Settings &settings() const { return m_settings; }
+
+signals:
+    void objectReceived(const nlohmann::ordered_json &object);
+    void coreConnected();
+
+private:
+    struct ConnectionSlot {
+        QPointer<QLocalSocket> socket;
+        QList<QByteArray> queued;
+    };
+
+    void initServer();
+    void acceptConnections();
+    void destroySocket();
+    void deleteSocketFile();
+    void readFrom(QLocalSocket *socket, LineFramer *framer);
+    void handleLine(const QByteArray &line);
+    void reportError(const QString &text, bool socketError);
+
+    Settings m_settings;
+    Notifier m_notifier;
+    QLocalServer m_server;
+    QString m_bindError;
+    bool m_serverReady = false;
+    bool m_isRestarting = false;
+    std::shared_ptr<ConnectionSlot> m_connection;
+    std::unique_ptr<ChildProcess> m_process;
+};
