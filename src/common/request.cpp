@@ -1,11 +1,11 @@
 #include "common/request.h"
 
 #include "common/app_config.h"
+#include "models/ip_info.h"
 #include "common/common_print.h"
 #include "common/compare_versions.h"
 #include "common/first_success.h"
 #include "common/http_error.h"
-#include "models/ip_info.h"
 
 #include <QCoreApplication>
 
@@ -27,8 +27,7 @@ QCoro::Task<std::optional<IpCheckResult>> askTrace(QString url, HttpLimits limit
         const HttpResponse response = co_await client.get(std::move(request));
         if (response.status != 200 || response.body.isEmpty())
             co_return std::nullopt;
-        co_return IpCheckResult::success(
-            IpInfo::fromCloudflareTrace(QString::fromUtf8(response.body)));
+        co_return IpCheckResult::success(IpInfo::fromCloudflareTrace(QString::fromUtf8(response.body)));
     } catch (const HttpError &error) {
         if (error.kind() == HttpError::Kind::Cancel)
             co_return IpCheckResult::error(QStringLiteral("cancelled"));

@@ -1,10 +1,10 @@
 #include "common/app_config.h"
+#include "models/ip_info.h"
 #include "common/compare_versions.h"
 #include "common/request.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
-#include "models/ip_info.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
