@@ -2,6 +2,7 @@
 
 #include "enum/enum_info.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -122,6 +123,22 @@ template <> struct Codec<QStringList> {
             out.push_back(item.toStdString());
         return out;
     }
+};
+
+// ISO-8601 date-times; a time with an offset reads as that instant in UTC, one without as
+// local time. Written with milliseconds ("2024-05-01T04:34:56.123Z" for UTC).
+template <> struct Codec<QDateTime> {
+    static QDateTime read(const Json &v)
+    {
+        const QString text = Codec<QString>::read(v);
+        QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!time.isValid())
+            throw JsonTypeError("Invalid date format " + text.toStdString());
+        if (time.timeSpec() == Qt::OffsetFromUTC)
+            time = time.toUTC();
+        return time;
+    }
+    static Json write(const QDateTime &v) { return v.toString(Qt::ISODateWithMs).toStdString(); }
 };
 
 template <> struct Codec<Json> {

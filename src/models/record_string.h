@@ -2,8 +2,11 @@
 
 #include "enum/enum_info.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <optional>
@@ -55,6 +58,12 @@ public:
     template <typename T> static QString format(const std::optional<T> &v)
     {
         return v ? format(*v) : QStringLiteral("null");
+    }
+
+    static QString format(const QDateTime &v) { return v.toString(Qt::ISODateWithMs); }
+    static QString format(const nlohmann::ordered_json &v)
+    {
+        return QString::fromStdString(v.dump());
     }
 
     static QString format(const QStringList &v)

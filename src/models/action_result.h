@@ -1,0 +1,27 @@
+#pragma once
+
+#include "enum/enums.h"
+#include "models/json_fields.h"
+#include "models/result.h"
+
+#include <QString>
+
+#include <optional>
+
+// A reply of the core to an Action.
+struct ActionResult {
+    ActionMethod method = ActionMethod::message;
+    Json data;
+    std::optional<QString> id;
+    ResultType code = ResultType::success;
+
+    // Success carries `data`; an error carries `data` as its message, which must be a text
+    // (JsonTypeError otherwise).
+    Result<Json> toResult() const;
+
+    bool operator==(const ActionResult &) const = default;
+    QString toString() const;
+};
+
+Json toJson(const ActionResult &result);
+template <> ActionResult fromJson<ActionResult>(const Json &json);

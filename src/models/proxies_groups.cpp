@@ -1,0 +1,84 @@
+#include "models/proxies_groups.h"
+
+#include "enum/enums.h"
+
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+using Index = std::unordered_map<std::string_view, const Json *>;
+
+// The entries of the "all" list of `entry` that exist in the map, in order.
+std::vector<const Json *> memberEntries(const Json &entry, const Index &index)
+{
+    std::vector<const Json *> members;
+    const auto all = entry.find("all");
+    if (all == entry.end() || all->is_null())
+        return members;
+    if (!all->is_array())
+        json_fields::typeError("List<dynamic>?", *all);
+    members.reserve(all->size());
+    for (const Json &name : *all) {
+        if (!name.is_string())
+            continue;
+        const auto it = index.find(name.get_ref<const std::string &>());
+        if (it != index.end())
+            members.push_back(it->second);
+    }
+    return members;
+}
+
+bool isGroupEntry(const Json &entry)
+{
+    if (!entry.is_object())
+        json_fields::typeError("Map<String, dynamic>", entry);
+    const auto type = entry.find("type");
+    return type != entry.end() && type->is_string() &&
+           enumTryFromStored<GroupType>(type->get_ref<const std::string &>()).has_value();
+}
+
+Group readGroup(const Json &entry, const Index &index)
+{
+    requireObject(entry);
+    Json fields = Json::object();
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (it.key() != "all")
+            fields[it.key()] = it.value();
+    }
+    Group group = fromJson<Group>(fields);
+    const auto members = memberEntries(entry, index);
+    group.all.reserve(members.size());
+    for (const Json *member : members)
+        group.all.push_back(json_fields::Codec<Proxy>::read(*member));
+    return group;
+}
+} // namespace
+
+std::vector<Group> groupsFromProxies(const Json &proxies)
+{
+    if (proxies.is_null() || proxies.empty())
+        return {};
+    requireObject(proxies);
+
+    Index index;
+    index.reserve(proxies.size());
+    for (auto it = proxies.begin(); it != proxies.end(); ++it)
+        index.emplace(it.key(), &it.value());
+
+    const auto global = index.find("GLOBAL");
+    if (global == index.end())
+        throw std::invalid_argument("The core reported no GLOBAL group");
+
+    std::vector<const Json *> groupEntries{global->second};
+    for (const Json *member : memberEntries(*global->second, index)) {
+        if (isGroupEntry(*member))
+            groupEntries.push_back(member);
+    }
+
+    std::vector<Group> groups;
+    groups.reserve(groupEntries.size());
+    for (const Json *entry : groupEntries)
+        groups.push_back(readGroup(*entry, index));
+    return groups;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "models/json_fields.h"
+
+#include <QString>
+
+// Updates one geodata file: its kind ("GeoIp", "GeoSite", "MMDB", "ASN") and file name.
+struct UpdateGeoDataParams {
+    QString geoType;
+    QString geoName;
+
+    bool operator==(const UpdateGeoDataParams &) const = default;
+    QString toString() const;
+};
+
+Json toJson(const UpdateGeoDataParams &params);
