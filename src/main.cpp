@@ -1,10 +1,13 @@
 #include "application.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_resolver.h"
 
 #include <QApplication>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -12,6 +15,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(Application::appNameFromAssets());
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Until the stored settings are read, texts follow the system's language.
+    AppLocalizations::load(LocaleResolver::localeForSetting(std::nullopt));
 
     Application app;
     if (!app.start())

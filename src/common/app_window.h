@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWindow>
+
+#include <functional>
+
+class Render;
+
+// What the window starts with: the saved size and lock state of the window settings
+// and the application's name.
+struct WindowInitOptions {
+    double width = 0;
+    double height = 0;
+    bool isLocked = false;
+    QString title;
+};
+
+// The application's main window as the rest of the application drives it. Closing it
+// only asks (closeRequested); the controller decides whether to hide. The process
+// ends through close().
+class AppWindow : public QObject {
+    Q_OBJECT
+public:
+    static constexpr QSize minimumSize{380, 400};
+
+    AppWindow(QWindow *window, Render *render, QObject *parent = nullptr);
+
+    // Size, minimum size, title and resize lock. Does not show the window.
+    void init(const WindowInitOptions &options);
+
+    void show();
+    void hide();
+    bool isVisible() const;
+
+    // Destroys the tray icon, then ends the process with exit code 0.
+    void close();
+
+    // How close() takes the tray icon down and ends the process; the defaults do
+    // nothing and quit the event loop with the given code.
+    void setTrayDestroyer(std::function<void()> destroyTray)
+    {
+        m_destroyTray = std::move(destroyTray);
+    }
+    void setProcessExit(std::function<void(int)> exitProcess)
+    {
+        m_exitProcess = std::move(exitProcess);
+    }
+
+    static QString titleFor(const QString &appName);
+
+signals:
+    // The user tried to close the window.
+    void closeRequested();
+    // The window moved or changed size.
+    void geometryChanged(const QRect &geometry);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWindow> m_window;
+    QPointer<Render> m_render;
+    std::function<void()> m_destroyTray;
+    std::function<void(int)> m_exitProcess;
+};

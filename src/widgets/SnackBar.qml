@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrix.Widgets
+
+// A floating message at the bottom of the window for a moment: across the bottom of a narrow
+// window, 300 wide at the bottom left of a wide one.
+Popup {
+    id: root
+
+    property string message
+    property ThemeColors colors: Theme.colors
+    readonly property var barMargins: Style.snackBarMargins(parent ? parent.width : 0)
+
+    function show(text) {
+        message = text
+        open()
+        hideTimer.restart()
+    }
+
+    parent: Overlay.overlay
+    x: barMargins.left
+    width: parent ? parent.width - barMargins.left - barMargins.right : 0
+    y: parent ? parent.height - height - barMargins.bottom : 0
+    padding: 14
+    leftPadding: 16
+    rightPadding: 16
+    closePolicy: Popup.NoAutoClose
+    modal: false
+    focus: false
+
+    background: Rectangle {
+        radius: 4
+        color: root.colors.inverseSurface
+    }
+    contentItem: Text {
+        text: root.message
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: Theme.textTheme.bodyMedium
+        color: root.colors.inverseOnSurface
+    }
+
+    Timer {
+        id: hideTimer
+
+        interval: Motion.snackBar
+        onTriggered: root.close()
+    }
+}

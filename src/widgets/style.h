@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QVariant>
+#include <QVector3D>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// Colour, text-style and layout helpers for QML; the arithmetic is in ColorOps and WidgetMath.
+class Style : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QVector3D lumaWeights READ lumaWeights CONSTANT)
+    Q_PROPERTY(qreal lumaOffset READ lumaOffset CONSTANT)
+
+public:
+    explicit Style(QObject *parent = nullptr);
+    static Style *create(QQmlEngine *, QJSEngine *);
+
+    // The colour with the alpha byte of a named opacity (0, 10, 15, 30, 38, 60 or 80).
+    Q_INVOKABLE static QColor opacity(const QColor &color, int percent);
+    Q_INVOKABLE static QColor darken(const QColor &color);
+    Q_INVOKABLE static QColor blendDarken(const QColor &color, bool darkTheme, qreal t);
+    Q_INVOKABLE static QString hex(const QColor &color);
+
+    Q_INVOKABLE static QFont toBold(const QFont &font);
+    Q_INVOKABLE static QFont adjustSize(const QFont &font, int delta);
+
+    // {left, top, right, bottom} of a snack bar in a view of the given width.
+    Q_INVOKABLE static QVariantMap snackBarMargins(qreal viewWidth);
+
+    // Usage of a subscription record (anything with upload, download and total).
+    Q_INVOKABLE static bool usageVisible(const QVariant &info);
+    Q_INVOKABLE static qreal usageProgress(const QVariant &info);
+
+    // Whether an item is a text the tooltip text can measure (a Text or an EmojiText).
+    Q_INVOKABLE static bool isTextItem(QObject *item);
+
+    // The grey-out filter as shader inputs: luma weights and the lift on a 0..1 scale.
+    static QVector3D lumaWeights();
+    static qreal lumaOffset();
+};

@@ -1,0 +1,179 @@
+#include "common/cancel_token.h"
+#include "common/http_client.h"
+#include "common/http_error.h"
+#include "loopback_http_server.h"
+#include "run_task.h"
+#include "self_signed_tls_server.h"
+
+#include <QElapsedTimer>
+#include <QNetworkProxyFactory>
+#include <QTimer>
+#include <QtTest>
+
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+HttpRequest requestFor(const QString &url, HttpLimits limits = {1000ms, 2000ms})
+{
+    return {.url = QUrl(url), .headers = {}, .limits = limits, .cancel = {}};
+}
+
+// Runs a request to its end; gives the error it failed with, if any.
+std::optional<HttpError> failureOf(const HttpClient &client, HttpRequest request)
+{
+    try {
+        runTask(client.get(std::move(request)));
+    } catch (const HttpError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// Sends every request to one HTTP proxy, the way the process-wide policy does once installed.
+class FixedProxyFactory : public QNetworkProxyFactory {
+public:
+    explicit FixedProxyFactory(quint16 port)
+        : m_port(port)
+    {
+    }
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &) override
+    {
+        return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_port)};
+    }
+
+private:
+    quint16 m_port;
+};
+
+} // namespace
+
+class TestHttpClient : public QObject {
+    Q_OBJECT
+private slots:
+    void returnsAnyStatusWithBodyAndSendsHeaders();
+    void limitsEndTheRequest_data();
+    void limitsEndTheRequest();
+    void cancelAbortsRunningAndLaterRequests();
+    void connectionFailureIsTransport();
+    void policyClientFollowsTheProcessProxy();
+    void untrustedCertificateIsRefused();
+};
+
+void TestHttpClient::returnsAnyStatusWithBodyAndSendsHeaders()
+{
+    LoopbackHttpServer server;
+    server.route("/missing", LoopbackHttpServer::Reply::text(404, "gone"));
+    const HttpClient client(HttpClient::ProxyChoice::Direct, "TestAgent/1");
+    HttpRequest request = requestFor(server.url(QStringLiteral("/missing")));
+    request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("text/plain")));
+
+    const HttpResponse response = runTask(client.get(request));
+    QCOMPARE(response.status, 404);
+    QCOMPARE(response.body, QByteArray("gone"));
+    QCOMPARE(response.header("content-type"), QByteArray("text/plain"));
+    QVERIFY_THROWS_EXCEPTION(HttpError, response.ensureSuccess());
+    QCOMPARE(server.received().first().header("user-agent"), QByteArray("TestAgent/1"));
+    QCOMPARE(server.received().first().header("accept"), QByteArray("text/plain"));
+}
+
+void TestHttpClient::limitsEndTheRequest_data()
+{
+    QTest::addColumn<bool>("stallBody");
+    QTest::addColumn<int>("headMs");
+    QTest::addColumn<int>("totalMs");
+    QTest::newRow("no head") << false << 150 << 5000;
+    QTest::newRow("stalled body") << true << 5000 << 150;
+}
+
+void TestHttpClient::limitsEndTheRequest()
+{
+    QFETCH(bool, stallBody);
+    QFETCH(int, headMs);
+    QFETCH(int, totalMs);
+    LoopbackHttpServer server;
+    server.route("/slow", stallBody ? LoopbackHttpServer::Reply::stalled("part")
+                                    : LoopbackHttpServer::Reply::noAnswer());
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto error = failureOf(client, requestFor(server.url(QStringLiteral("/slow")),
+                                                    {std::chrono::milliseconds(headMs),
+                                                     std::chrono::milliseconds(totalMs)}));
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::Timeout);
+    QVERIFY(error->isTransport());
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestHttpClient::cancelAbortsRunningAndLaterRequests()
+{
+    LoopbackHttpServer server;
+    server.route("/never", LoopbackHttpServer::Reply::noAnswer());
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    auto cancel = std::make_shared<CancelToken>();
+    HttpRequest request = requestFor(server.url(QStringLiteral("/never")), {5000ms, 5000ms});
+    request.cancel = cancel;
+
+    QTimer::singleShot(50ms, cancel.get(), &CancelToken::cancel);
+    QElapsedTimer clock;
+    clock.start();
+    auto error = failureOf(client, request);
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::Cancel);
+    QVERIFY(clock.elapsed() < 1000);
+
+    error = failureOf(client, request);
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::Cancel);
+    QCOMPARE(server.hits("/never"), 1);
+}
+
+void TestHttpClient::connectionFailureIsTransport()
+{
+    quint16 closedPort = 0;
+    {
+        LoopbackHttpServer gone;
+        closedPort = gone.port();
+    }
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    const auto error =
+        failureOf(client, requestFor(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::Connection);
+    QCOMPARE(error->detail(), QStringLiteral("ConnectionRefusedError"));
+    QVERIFY(!QString::fromUtf8(error->what()).contains(QString::number(closedPort)));
+}
+
+void TestHttpClient::policyClientFollowsTheProcessProxy()
+{
+    LoopbackHttpServer proxy;
+    proxy.fallback(LoopbackHttpServer::Reply::text(200, "proxied"));
+    QNetworkProxyFactory::setApplicationProxyFactory(new FixedProxyFactory(proxy.port()));
+    const auto restore =
+        qScopeGuard([] { QNetworkProxyFactory::setApplicationProxyFactory(nullptr); });
+
+    // A documentation address: only the proxy ever sees it, nothing leaves the machine.
+    const QString remote = QStringLiteral("http://192.0.2.1/x");
+    const HttpClient policy(HttpClient::ProxyChoice::ProcessPolicy);
+    QCOMPARE(runTask(policy.get(requestFor(remote, {300ms, 300ms}))).body, QByteArray("proxied"));
+    QCOMPARE(proxy.received().size(), 1);
+    QCOMPARE(proxy.received().first().target, remote.toUtf8());
+}
+
+void TestHttpClient::untrustedCertificateIsRefused()
+{
+    SelfSignedTlsServer server;
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    const auto error =
+        failureOf(client, requestFor(QStringLiteral("https://127.0.0.1:%1/").arg(server.port())));
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::BadCertificate);
+    QVERIFY(!error->isTransport());
+}
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_http_client.moc"

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrix.Widgets
+import Tavrix.Gallery
+
+ThemedApplicationWindow {
+    id: root
+
+    property string initialPage
+    property string currentPage: initialPage !== "" ? initialPage : GalleryPages.names[0]
+
+    width: 1000
+    height: 720
+    visible: true
+    title: "Tavrix gallery — " + currentPage
+
+    header: GalleryControls {}
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ListView {
+            id: pageList
+
+            Layout.preferredWidth: 168
+            Layout.fillHeight: true
+            model: GalleryPages.names
+            currentIndex: GalleryPages.names.indexOf(root.currentPage)
+            delegate: ItemDelegate {
+                required property string modelData
+                required property int index
+
+                width: ListView.view.width
+                text: modelData
+                highlighted: ListView.isCurrentItem
+                onClicked: root.currentPage = modelData
+            }
+        }
+        Rectangle {
+            Layout.fillHeight: true
+            implicitWidth: 1
+            color: Theme.colors.outlineVariant
+        }
+        Loader {
+            id: pageLoader
+
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            source: GalleryPages.url(root.currentPage)
+        }
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+// The pages of the gallery: every pages/<Name>Page.qml of this module, named <name>.
+class GalleryPages : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QStringList names READ names CONSTANT)
+
+public:
+    explicit GalleryPages(QObject *parent = nullptr);
+
+    static QStringList names();
+    // The page's file, or an empty URL for an unknown name.
+    Q_INVOKABLE static QUrl url(const QString &name);
+};

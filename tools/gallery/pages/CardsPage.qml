@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrix.Widgets
+import Tavrix.Gallery
+
+// Cards in both looks, selected or not, with headers, overlays and without callbacks.
+Flickable {
+    id: page
+
+    property int selected: 1
+
+    contentHeight: column.implicitHeight + 32
+    clip: true
+    ScrollBar.vertical: CommonScrollBar {}
+
+    component Body: Text {
+        text: "Card content"
+        textFormat: Text.PlainText
+        padding: 16
+        font: Theme.textTheme.bodyMedium
+        color: Theme.colors.onSurface
+    }
+
+    ColumnLayout {
+        id: column
+
+        x: 16
+        y: 16
+        width: parent.width - 32
+        spacing: 24
+
+        GallerySection {
+            title: "Plain and filled, tap to select"
+
+            Repeater {
+                model: 4
+
+                CommonCard {
+                    required property int index
+
+                    width: 180
+                    height: 110
+                    type: index < 2 ? CardStyle.Plain : CardStyle.Filled
+                    isSelected: page.selected === index
+                    pressAction: () => page.selected = index
+                    info: Info {
+                        label: (index < 2 ? "Plain" : "Filled") + " card " + index
+                        icon: index < 2 ? "dashboard" : "bolt"
+                    }
+
+                    Body {}
+                }
+            }
+        }
+        GallerySection {
+            title: "Select overlay, disabled, long press only, entrance"
+
+            CommonCard {
+                width: 110
+                height: 110
+                isSelected: true
+                pressAction: () => {}
+                selectOverlay: Component {
+                    Item {
+                        SelectIcon {
+                            anchors.centerIn: parent
+                        }
+                    }
+                }
+
+                Rectangle {
+                    color: Theme.colors.primaryContainer
+                    radius: 12
+                }
+            }
+            CommonCard {
+                width: 180
+                height: 110
+                info: Info { label: "No callbacks"; icon: "block" }
+
+                Body { text: "Resting colours" }
+            }
+            CommonCard {
+                width: 180
+                height: 110
+                isSelected: true
+                info: Info { label: "Selected, disabled"; icon: "check_circle" }
+
+                Body { text: "Primary border" }
+            }
+            CommonCard {
+                width: 180
+                height: 110
+                longPressAction: () => longPressed.text = "Long pressed!"
+                info: Info { label: "Long press only"; icon: "touch_app" }
+
+                Body { id: longPressed; text: "Hold me" }
+            }
+            CommonCard {
+                width: 180
+                height: 110
+                enterAnimation: true
+                type: CardStyle.Filled
+                pressAction: () => {}
+                info: Info { label: "Enters with fade and scale"; icon: "auto_awesome" }
+
+                Body {}
+            }
+        }
+        GallerySection {
+            title: "Header with a long title and actions"
+
+            CommonCard {
+                width: 260
+                height: 96
+                pressAction: () => {}
+                info: Info {
+                    label: "A title far too long to fit into the header of this card 🚀"
+                    icon: "info"
+                }
+
+                Body { text: "Long-press or hover the title" }
+            }
+            InfoHeader {
+                width: 320
+                info: Info { label: "Header with actions"; icon: "tune" }
+
+                ToolButton { text: "Edit" }
+                ToolButton { text: "Reset" }
+            }
+            SelectIcon {}
+        }
+    }
+}

@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrix.Widgets
+import Tavrix.Gallery
+
+// Emoji text, tooltip text, empty state, chips, the activate box and grey-out mask, usage bars.
+Flickable {
+    id: page
+
+    property bool sliderEnabled: true
+    property var keywords: ["proxy", "direct", "reject"]
+
+    contentHeight: column.implicitHeight + 32
+    clip: true
+    ScrollBar.vertical: CommonScrollBar {}
+
+    ColumnLayout {
+        id: column
+
+        x: 16
+        y: 16
+        width: parent.width - 32
+        spacing: 24
+
+        GallerySection {
+            title: "Emoji text"
+
+            EmojiText {
+                text: "Hong Kong 🇭🇰 01 · Family 👨‍👩‍👧 · Keycap 1️⃣ · Thumbs 👍🏽"
+                font: Theme.textTheme.bodyLarge
+                color: Theme.colors.onSurface
+            }
+            EmojiText {
+                width: 220
+                text: "🇯🇵 Tokyo — a long node name that is cut after two lines of text here"
+                maxLines: 2
+                elide: true
+                font: Theme.textTheme.bodyMedium
+                color: Theme.colors.onSurfaceVariant
+            }
+        }
+        GallerySection {
+            title: "Tooltip text (hover or long-press the cut one)"
+
+            TooltipText {
+                width: 160
+
+                Text {
+                    text: "A label that is much too long for its space"
+                    elide: Text.ElideRight
+                    font: Theme.textTheme.bodyMedium
+                    color: Theme.colors.onSurface
+                }
+            }
+            TooltipText {
+                width: 160
+
+                Text {
+                    text: "Fits"
+                    font: Theme.textTheme.bodyMedium
+                    color: Theme.colors.onSurface
+                }
+            }
+        }
+        GallerySection {
+            title: "Empty state"
+
+            Rectangle {
+                width: 240
+                height: 90
+                radius: 12
+                color: Theme.colors.surfaceContainerLow
+
+                NullStatus {
+                    anchors.fill: parent
+                    label: "No Data"
+                }
+            }
+        }
+        GallerySection {
+            title: "Chips"
+
+            CommonChip {
+                label: "Edit"
+                pressAction: () => {}
+                avatar: Component {
+                    Icon { name: "edit"; size: 18; color: Theme.colors.primary }
+                }
+            }
+            CommonChip {
+                label: "Disabled action"
+            }
+            Repeater {
+                model: page.keywords
+
+                CommonChip {
+                    required property string modelData
+
+                    label: modelData
+                    type: CommonChip.Delete
+                    pressAction: () => page.keywords = page.keywords.filter(k => k !== modelData)
+                }
+            }
+        }
+        GallerySection {
+            title: "Activate box and grey-out mask"
+
+            Switch {
+                text: "Enabled"
+                checked: page.sliderEnabled
+                onToggled: page.sliderEnabled = checked
+            }
+            ActivateBox {
+                active: page.sliderEnabled
+                width: 220
+                height: 40
+
+                DisabledMask {
+                    disabled: !page.sliderEnabled
+
+                    Slider {
+                        from: 0.8
+                        to: 1.4
+                        value: 1.1
+                    }
+                }
+            }
+        }
+        GallerySection {
+            title: "Usage bars: half used, over quota, no quota, nothing"
+
+            Repeater {
+                model: [
+                    { upload: 1, download: 4, total: 10 },
+                    { upload: 15, download: 5, total: 10 },
+                    { upload: 0, download: 5, total: 0 },
+                    { upload: 0, download: 0, total: 0 }
+                ]
+
+                SubscriptionInfoView {
+                    required property var modelData
+
+                    width: 160
+                    subscriptionInfo: modelData
+                }
+            }
+        }
+    }
+}
