@@ -85,6 +85,7 @@ void ClashService::sendMessage(const QByteArray &text)
     const auto slot = m_connection;
     if (slot->socket && slot->socket->state() == QLocalSocket::ConnectedState) {
         slot->socket->write(text + '\n');
+        slot->socket->flush();
         return;
     }
     slot->queued << text;
