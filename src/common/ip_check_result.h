@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ip_info.h"
+#include "models/ip_info.h"
 
 #include <QString>
 

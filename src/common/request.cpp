@@ -1,7 +1,7 @@
 #include "common/request.h"
 
 #include "common/app_config.h"
-#include "common/cloudflare_trace.h"
+#include "models/ip_info.h"
 #include "common/common_print.h"
 #include "common/compare_versions.h"
 #include "common/first_success.h"
@@ -27,7 +27,7 @@ QCoro::Task<std::optional<IpCheckResult>> askTrace(QString url, HttpLimits limit
         const HttpResponse response = co_await client.get(std::move(request));
         if (response.status != 200 || response.body.isEmpty())
             co_return std::nullopt;
-        co_return IpCheckResult::success(parseCloudflareTrace(QString::fromUtf8(response.body)));
+        co_return IpCheckResult::success(IpInfo::fromCloudflareTrace(QString::fromUtf8(response.body)));
     } catch (const HttpError &error) {
         if (error.kind() == HttpError::Kind::Cancel)
             co_return IpCheckResult::error(QStringLiteral("cancelled"));

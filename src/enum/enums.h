@@ -61,6 +61,12 @@ TAVRIX_ENUM(Language, yaml, javaScript)
 TAVRIX_ENUM(SheetType, page, bottomSheet, sideSheet)
 TAVRIX_ENUM(CommonCardType, plain, filled)
 
+// The theme's stored choices: the brightness mode and the variant of the colour scheme that
+// is generated from the seed colour.
+TAVRIX_ENUM(ThemeMode, system, light, dark)
+TAVRIX_ENUM(DynamicSchemeVariant, tonalSpot, fidelity, monochrome, neutral, vibrant, expressive,
+            content, rainbow, fruitSalad)
+
 // "delete" is a C++ keyword, so the member is spelled delete_ and named "delete".
 enum class ChipType { action, delete_ };
 template <> struct EnumInfo<ChipType> {

@@ -8,9 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -71,14 +73,30 @@ template <> struct Codec<bool> {
 
 template <std::integral T>
 requires(!std::same_as<T, bool>) struct Codec<T> {
+    // Values beyond T's range are clamped to it (converting them would be undefined).
     static T read(const Json &v)
     {
-        if (v.is_number_integer())
-            return static_cast<T>(v.get<std::int64_t>());
+        using Limits = std::numeric_limits<T>;
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<std::uint64_t>();
+            return u > static_cast<std::uint64_t>(Limits::max()) ? Limits::max()
+                                                                 : static_cast<T>(u);
+        }
+        if (v.is_number_integer()) {
+            const auto i = v.get<std::int64_t>();
+            if constexpr (std::is_signed_v<T>)
+                return static_cast<T>(std::clamp<std::int64_t>(i, Limits::min(), Limits::max()));
+            else
+                return i < 0 ? T(0) : static_cast<T>(i);
+        }
         if (v.is_number_float()) {
             const double d = v.get<double>();
             if (!std::isfinite(d))
                 typeError("int", v);
+            if (d <= static_cast<double>(Limits::min()))
+                return Limits::min();
+            if (d >= static_cast<double>(Limits::max()))
+                return Limits::max();
             return static_cast<T>(std::trunc(d));
         }
         typeError("int", v);
@@ -180,6 +198,7 @@ template <typename T> struct Codec<std::vector<T>> {
     static Json write(const std::vector<T> &v)
     {
         Json out = Json::array();
+        out.get_ref<Json::array_t &>().reserve(v.size());
         for (const auto &item : v)
             out.push_back(Codec<T>::write(item));
         return out;
@@ -225,6 +244,28 @@ template <typename T> std::optional<T> readOptional(const Json &object, const ch
 {
     return readField<std::optional<T>>(object, key, std::nullopt);
 }
+
+// Builds a JSON object key by key, in writing order. Much cheaper than a braced list of
+// pairs, which builds a temporary array for every key. Keys must be distinct.
+class JsonObjectWriter {
+public:
+    explicit JsonObjectWriter(std::size_t fields = 0)
+        : m_json(Json::object())
+    {
+        m_json.get_ref<Json::object_t &>().reserve(fields);
+    }
+
+    JsonObjectWriter &field(const char *key, Json value)
+    {
+        m_json.get_ref<Json::object_t &>().emplace_back(key, std::move(value));
+        return *this;
+    }
+
+    Json take() { return std::move(m_json); }
+
+private:
+    Json m_json;
+};
 
 template <typename T> Json writeValue(const T &value)
 {

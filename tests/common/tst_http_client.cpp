@@ -2,7 +2,7 @@
 #include "common/http_client.h"
 #include "common/http_error.h"
 #include "loopback_http_server.h"
-#include "run_task.h"
+#include "support/run_task.h"
 #include "self_signed_tls_server.h"
 
 #include <QElapsedTimer>

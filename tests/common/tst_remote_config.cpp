@@ -3,7 +3,7 @@
 #include "common/remote_config.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

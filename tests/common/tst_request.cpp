@@ -1,10 +1,10 @@
 #include "common/app_config.h"
-#include "common/cloudflare_trace.h"
+#include "models/ip_info.h"
 #include "common/compare_versions.h"
 #include "common/request.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -95,10 +95,10 @@ void TestRequest::parsesTraces()
     QFETCH(QString, ip);
     QFETCH(QString, country);
     if (ip.isNull()) {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, parseCloudflareTrace(text));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, IpInfo::fromCloudflareTrace(text));
         return;
     }
-    QCOMPARE(parseCloudflareTrace(text), (IpInfo{ip, country}));
+    QCOMPARE(IpInfo::fromCloudflareTrace(text), (IpInfo{ip, country}));
 }
 
 void TestRequest::comparesVersions_data()

@@ -1,60 +1,51 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 
-// Runs a task to its end on the test's event loop and returns its value or rethrows its
-// failure. (QCoro::waitFor never returns when the task fails before it is awaited.)
-template <typename T> T runTask(QCoro::Task<T> task, int timeoutMs = 30000)
+// Runs a task to its end in a nested event loop and gives its value or rethrows its failure.
+// A task that has not finished within `limit` fails the call.
+template <typename T>
+T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
-    std::optional<T> value;
+    QEventLoop loop;
+    std::optional<T> result;
     std::exception_ptr failure;
     bool done = false;
-    [](QCoro::Task<T> inner, std::optional<T> &out, std::exception_ptr &error,
-       bool &finished) -> QCoro::Task<> {
+    auto runner = [&]() -> QCoro::Task<> {
         try {
-            out = co_await std::move(inner);
+            T value = co_await std::move(task);
+            result.emplace(std::move(value));
         } catch (...) {
-            error = std::current_exception();
+            failure = std::current_exception();
         }
-        finished = true;
-    }(std::move(task), value, failure, done);
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    if (!done)
-        throw std::runtime_error("task did not finish in time");
+        done = true;
+        loop.quit();
+    };
+    auto running = runner();
+    if (!done) {
+        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     if (failure)
         std::rethrow_exception(failure);
-    return std::move(*value);
+    if (!result)
+        throw std::runtime_error("the task did not finish in time");
+    return std::move(*result);
 }
 
-inline void runTask(QCoro::Task<> task, int timeoutMs = 30000)
+inline void runTask(QCoro::Task<> task, std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
-    std::exception_ptr failure;
-    bool done = false;
-    [](QCoro::Task<> inner, std::exception_ptr &error, bool &finished) -> QCoro::Task<> {
-        try {
+    runTask(
+        [](QCoro::Task<> inner) -> QCoro::Task<bool> {
             co_await std::move(inner);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        finished = true;
-    }(std::move(task), failure, done);
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    if (!done)
-        throw std::runtime_error("task did not finish in time");
-    if (failure)
-        std::rethrow_exception(failure);
+            co_return true;
+        }(std::move(task)),
+        limit);
 }

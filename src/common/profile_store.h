@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The profile files: one encrypted file per profile, and plain temporary copies that the
+// core reads and the caller deletes again. Copies live in a private folder (owner only) that
+// is removed as a whole at start-up.
+class ProfileStore {
+public:
+    struct Locations {
+        QString profilesDir; // <home>/profiles
+        QString tempDir;     // the platform's temporary directory
+    };
+
+    explicit ProfileStore(Locations locations);
+
+    QString profilePath(const QString &profileId) const;
+    QString plainCopyDir() const;
+
+    // Writes the profile's file atomically: a crash mid-write keeps the previous file.
+    // Throws std::runtime_error on a file-system failure.
+    void writeEncrypted(const QString &profileId, const QByteArray &plain) const;
+    // A new plain copy of the profile for the core to read. Throws std::runtime_error
+    // "profile not found" (with the path) when the profile has no file.
+    QString decryptToTemp(const QString &profileId) const;
+    // The decrypted profile, for readers inside the application.
+    QByteArray readPlain(const QString &profileId) const;
+    static QByteArray decryptOrPassthrough(const QByteArray &bytes);
+
+    // Never throw; failures are logged.
+    void cleanup(const QString &path) const;
+    void cleanupAll() const;
+
+private:
+    Locations m_locations;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "enum/enums.h"
+#include "models/json_fields.h"
+
+#include <QString>
+#include <QStringList>
+
+// Per-application access control of the mobile VPN service; stored and sent to the core.
+struct AccessControl {
+    bool enable = false;
+    AccessControlMode mode = AccessControlMode::rejectSelected;
+    QStringList acceptList;
+    QStringList rejectList;
+    AccessSortType sort = AccessSortType::none;
+    bool isFilterSystemApp = true;
+    bool isFilterNonInternetApp = true;
+
+    bool operator==(const AccessControl &) const = default;
+    QString toString() const;
+};
+
+Json toJson(const AccessControl &control);
+template <> AccessControl fromJson<AccessControl>(const Json &json);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "models/app_defaults.h"
+#include "models/app_setting_props.h"
+#include "models/clash_config.h"
+#include "models/dav.h"
+#include "models/hot_key_action.h"
+#include "models/json_fields.h"
+#include "models/network_props.h"
+#include "models/profile.h"
+#include "models/proxies_style.h"
+#include "models/script_props.h"
+#include "models/theme_props.h"
+#include "models/vpn_props.h"
+#include "models/window_props.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The whole persisted configuration of the application, stored as one JSON document under
+// the preference "config". A default-built value is the configuration of a new
+// installation.
+struct Config {
+    AppSettingProps appSetting;
+    std::vector<Profile> profiles;
+    std::vector<HotKeyAction> hotKeyActions;
+    std::optional<QString> currentProfileId;
+    bool overrideDns = false;
+    bool overrideNtp = false;
+    bool overrideSniffer = false;
+    bool overrideTunnel = false;
+    bool overrideExperimental = false;
+    bool overrideTestUrl = true;
+    std::optional<DAV> dav;
+    NetworkProps networkProps;
+    VpnProps vpnProps;
+    ThemeProps themeProps;
+    ProxiesStyle proxiesStyle;
+    WindowProps windowProps;
+    ClashConfig patchClashConfig; // the constant defaults, whatever the application defaults
+    ScriptProps scriptProps;
+    QString nodeExcludeFilter;
+    int healthCheckTimeout = 5000;
+
+    bool operator==(const Config &) const = default;
+    QString toString() const;
+
+    // The first profile whose id is `currentProfileId`.
+    const Profile *currentProfile() const;
+};
+
+Json toJson(const Config &config);
+// Reads with the constant application defaults; see configFromJson.
+template <> Config fromJson<Config>(const Json &json);
+// Reads a stored configuration. Only the theme, the dashboard card list and the sections of
+// the core-configuration overrides fall back to defaults; every other failure fails the
+// whole read. A "patchClashConfig" object that lacks the mixed port or the keep-alive
+// interval takes them from `appDefaults`.
+Config configFromJson(const Json &json, const AppDefaults &appDefaults);
+// Brings older stored forms up to date in `json` (each step guarded: a step that meets
+// something unexpected stops, the next one runs), then reads it with configFromJson.
+Config compatibleConfigFromJson(Json &json, const AppDefaults &appDefaults = {});

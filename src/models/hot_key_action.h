@@ -1,0 +1,23 @@
+#pragma once
+
+#include "enum/enums.h"
+#include "models/json_fields.h"
+#include "models/ordered_set.h"
+
+#include <QString>
+
+#include <optional>
+
+// One global hotkey binding: the operation, the physical key (USB HID usage code; absent:
+// no key bound) and the modifiers held with it.
+struct HotKeyAction {
+    HotAction action = HotAction::start;
+    std::optional<int> key;
+    OrderedSet<KeyboardModifier> modifiers;
+
+    bool operator==(const HotKeyAction &) const = default;
+    QString toString() const;
+};
+
+Json toJson(const HotKeyAction &action);
+template <> HotKeyAction fromJson<HotKeyAction>(const Json &json);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "models/json_fields.h"
+
+#include <string_view>
+
+// Parses JSON text into an ordered tree, keeping the order of object keys. Gives the same
+// tree as Json::parse (a key given twice keeps its first place and its last value;
+// non-negative integers are unsigned) several times faster; text that the fast parser
+// refuses goes to Json::parse, so errors are Json::parse_error as usual.
+Json parseJson(std::string_view text);

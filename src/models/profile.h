@@ -1,0 +1,47 @@
+#pragma once
+
+#include "models/json_fields.h"
+#include "models/ordered_map.h"
+#include "models/ordered_set.h"
+#include "models/override_data.h"
+#include "models/subscription_info.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+// One profile's metadata; its configuration text lives in the encrypted profile file named
+// after `id`. `isUpdating` is a runtime flag and never stored.
+struct Profile {
+    QString id;
+    std::optional<QString> label;
+    std::optional<QString> currentGroupName;
+    QString url; // the subscription URL: holds credentials, never logged
+    std::optional<QDateTime> lastUpdateDate;
+    std::chrono::microseconds autoUpdateDuration = std::chrono::hours(24);
+    std::optional<SubscriptionInfo> subscriptionInfo;
+    bool autoUpdate = true;
+    OrderedMap<QString> selectedMap; // group name to the selected proxy
+    OrderedSet<QString> unfoldSet;   // groups unfolded in the list layout
+    OverrideData overrideData;
+    bool isUpdating = false;
+
+    bool operator==(const Profile &) const = default;
+    // The string form names whether a URL is set, never the URL itself.
+    QString toString() const;
+};
+
+Json toJson(const Profile &profile);
+template <> Profile fromJson<Profile>(const Json &json);
+
+// The first profile with that id.
+const Profile *getProfile(const std::vector<Profile> &profiles, const QString &id);
+
+// Date-times as profiles store them: ISO-8601, a local time without zone suffix, UTC with
+// "Z". Reading accepts the extended and the basic forms, a space for "T", any number of
+// fraction digits (kept to milliseconds) and an offset, which gives the instant in UTC.
+std::optional<QDateTime> parseIsoDateTime(const QString &text);
+QString formatIsoDateTime(const QDateTime &time);

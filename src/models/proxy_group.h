@@ -1,0 +1,46 @@
+#pragma once
+
+#include "enum/enums.h"
+#include "models/json_fields.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+// A proxy group in the form of the core's configuration file. The reader is lenient at the
+// numeric, flag and list keys (see proxy_group.cpp); "type" uses the core's names.
+struct ProxyGroup {
+    QString name;
+    GroupType type = GroupType::Selector;
+    std::optional<QStringList> proxies;
+    std::optional<QStringList> use;
+    std::optional<std::int64_t> interval;
+    std::optional<bool> lazy;
+    std::optional<QString> url;
+    std::optional<std::int64_t> timeout;
+    std::optional<std::int64_t> maxFailedTimes;
+    std::optional<QString> filter;
+    std::optional<QString> excludeFilter;
+    std::optional<QString> excludeType;
+    std::optional<Json> expectedStatus; // carried exactly as read, text or number
+    std::optional<bool> hidden;
+    std::optional<QString> icon;
+
+    bool operator==(const ProxyGroup &) const = default;
+    QString toString() const;
+};
+
+Json toJson(const ProxyGroup &group);
+template <> ProxyGroup fromJson<ProxyGroup>(const Json &json);
+
+// The lenient readers of the group's keys; each gives nothing instead of failing.
+namespace lenient {
+// A list keeps its text elements and drops the others; any other value gives nothing.
+std::optional<QStringList> stringList(const Json &value);
+// A number truncated toward zero, or a text that spells an integer (see parseIntText).
+std::optional<std::int64_t> integer(const Json &value);
+// A boolean, or the text "true"/"false" in any letter case (no white space allowed).
+std::optional<bool> boolean(const Json &value);
+} // namespace lenient

@@ -1,0 +1,149 @@
+#include "common/brand_secrets.h"
+#include "common/profile_store.h"
+#include "common/subscription_crypto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+// Produced with an independent AES-256-GCM implementation: key SHA-256 of the built-in
+// password, nonce 00 01 .. 0b, no associated data.
+constexpr auto kKnownDocument = "AAECAwQFBgcICQoL/6/7SjdunvoHwChuytXgzcS0MGgRO3cbKOKKTw==";
+constexpr auto kKnownPlain = "proxies: []\n";
+constexpr auto kEmptyDocument = "AAECAwQFBgcICQoL9F947g9WcE103isWgbw4qg==";
+
+QByteArray tamper(QByteArray document, int decodedOffset)
+{
+    QByteArray raw = QByteArray::fromBase64(document);
+    raw[decodedOffset] = static_cast<char>(raw[decodedOffset] ^ 0x01);
+    return raw.toBase64();
+}
+} // namespace
+
+TEST(SubscriptionCrypto, DecryptsKnownAnswers)
+{
+    EXPECT_EQ(SubscriptionCrypto::decryptBytes(kKnownDocument), QByteArray(kKnownPlain));
+    EXPECT_EQ(SubscriptionCrypto::decryptBytes(kEmptyDocument), QByteArray());
+    EXPECT_EQ(QByteArray(kEmptyDocument).size(), 40);
+}
+
+TEST(SubscriptionCrypto, RoundTripsWithFreshNonces)
+{
+    const QByteArray plain = "mixed-port: 7890\nproxies: []\n";
+    const QString first = SubscriptionCrypto::encryptBytes(plain);
+    const QString second = SubscriptionCrypto::encryptBytes(plain);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(SubscriptionCrypto::tryDecrypt(first.toLatin1()), plain);
+    EXPECT_THROW(SubscriptionCrypto::decryptBytes(QStringLiteral("AAAA")), std::runtime_error);
+}
+
+TEST(SubscriptionCrypto, RecognisesOnlyAuthenticDocuments)
+{
+    struct Case {
+        const char *name;
+        QByteArray input;
+        bool decrypts;
+    };
+    const QByteArray known(kKnownDocument);
+    QByteArray urlSafe = known;
+    urlSafe.replace('/', '_').replace('+', '-');
+    const std::vector<Case> cases{
+        {"plain yaml", "proxies:\n  - name: a\n", false},
+        {"base64 share-link list",
+         QByteArray("vmess://abc\ntrojan://def@h:1\nss://xyz@h:2\n").toBase64(), false},
+        {"split over lines with spaces", known.left(20) + "\n  " + known.mid(20) + "\n", true},
+        {"empty plaintext document", kEmptyDocument, true},
+        {"36 characters", QByteArray(27, 'x').toBase64(), false},
+        {"url-safe alphabet", urlSafe, false},
+        {"tampered ciphertext", tamper(known, 14), false},
+        {"tampered tag", tamper(known, 12 + 12 + 3), false},
+        {"empty", "", false},
+        {"invalid utf-8", "\xff\xfe\xfd", false},
+    };
+    for (const auto &c : cases) {
+        const auto result = SubscriptionCrypto::tryDecrypt(c.input);
+        EXPECT_EQ(result.has_value(), c.decrypts) << c.name;
+        EXPECT_EQ(ProfileStore::decryptOrPassthrough(c.input), c.decrypts ? *result : c.input)
+            << c.name;
+    }
+}
+
+TEST(SubscriptionCrypto, PasswordIsASettingWithTheBuiltInDefault)
+{
+    EXPECT_EQ(SubscriptionCrypto::password(), QStringLiteral("Qvorm7Lt_wDk2Rh9Ez"));
+    SubscriptionCrypto::setPassword(QStringLiteral("another password"));
+    EXPECT_FALSE(SubscriptionCrypto::tryDecrypt(kKnownDocument).has_value());
+    const QString document = SubscriptionCrypto::encryptBytes("x");
+    EXPECT_EQ(SubscriptionCrypto::tryDecrypt(document.toLatin1()), QByteArray("x"));
+    SubscriptionCrypto::setPassword(BrandSecrets::subscribePassword());
+    EXPECT_TRUE(SubscriptionCrypto::tryDecrypt(kKnownDocument).has_value());
+}
+
+TEST(BrandSecrets, DecodesOrFallsBack)
+{
+    EXPECT_EQ(BrandSecrets::subscribeUserAgent(),
+              QStringLiteral("Wrenfield/1.0.10,clash-meta/1.19.20"));
+    EXPECT_EQ(BrandSecrets::decodeOrFallback("", "fb"), QStringLiteral("fb"));
+    EXPECT_EQ(BrandSecrets::decodeOrFallback("//79", "fb"), QStringLiteral("fb")); // not UTF-8
+    EXPECT_EQ(BrandSecrets::decodeOrFallback("a$b*", "fb"), QStringLiteral("fb"));
+    EXPECT_EQ(BrandSecrets::decodeOrFallback("YWJjZA", "fb"), QStringLiteral("abcd")); // unpadded
+}
+
+class ProfileStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    QTemporaryDir temp;
+    ProfileStore store{{QDir(home.path()).filePath("profiles"), temp.path()}};
+};
+
+TEST_F(ProfileStoreTest, WritesEncryptedAndHandsOutPrivatePlainCopies)
+{
+    store.writeEncrypted("p1", kKnownPlain);
+    QFile file(store.profilePath("p1"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_FALSE(stored.contains("proxies"));
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    const QString first = store.decryptToTemp("p1");
+    const QString second = store.decryptToTemp("p1");
+    EXPECT_NE(first, second);
+    QFile copy(first);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray(kKnownPlain));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(store.plainCopyDir()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    store.cleanup(first);
+    EXPECT_FALSE(QFile::exists(first));
+    store.cleanup(first); // already gone: nothing happens
+    store.cleanupAll();
+    EXPECT_FALSE(QDir(store.plainCopyDir()).exists());
+}
+
+TEST_F(ProfileStoreTest, PlainProfilesPassThroughAndMissingOnesFail)
+{
+    QDir().mkpath(QDir(home.path()).filePath("profiles"));
+    QFile legacy(store.profilePath("old"));
+    ASSERT_TRUE(legacy.open(QIODevice::WriteOnly));
+    legacy.write("proxies: []\n");
+    legacy.close();
+    EXPECT_EQ(store.readPlain("old"), QByteArray("proxies: []\n"));
+
+    try {
+        store.decryptToTemp("missing");
+        FAIL() << "expected profile not found";
+    } catch (const std::runtime_error &error) {
+        EXPECT_NE(std::string(error.what()).find("profile not found"), std::string::npos);
+    }
+    EXPECT_FALSE(QFile::exists(store.profilePath("missing")));
+}

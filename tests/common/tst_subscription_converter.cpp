@@ -1,0 +1,127 @@
+#include "common/subscription_converter.h"
+
+#include <gtest/gtest.h>
+
+using Json = SubscriptionConverter::Json;
+
+namespace {
+Json convert(const QByteArray &body)
+{
+    return Json::parse(SubscriptionConverter::normalizeSubscriptionBytes(body).toStdString());
+}
+
+std::string entryOf(const char *link)
+{
+    SubscriptionConverter::NameTable names;
+    const auto entry = SubscriptionConverter::parseLink(QString::fromUtf8(link), names);
+    return entry ? entry->dump() : "none";
+}
+
+QByteArray vmessLink(const char *json)
+{
+    return "vmess://" + QByteArray(json).toBase64();
+}
+} // namespace
+
+TEST(SubscriptionConverter, ConfigurationsPassThroughByteForByte)
+{
+    for (const QByteArray &body :
+         {QByteArray("\n\n  proxies:\n  - {name: a}\n"), QByteArray("{\"proxies\": []} trailing"),
+          QByteArray("# comment\nport: 1"), QByteArray(""), QByteArray("just some words"),
+          QByteArray("foo://a@b:1#x\nbar://c")}) {
+        EXPECT_EQ(SubscriptionConverter::normalizeSubscriptionBytes(body), body)
+            << body.constData();
+    }
+}
+
+TEST(SubscriptionConverter, ConvertsBase64AndPlainListsIntoAMinimalConfiguration)
+{
+    const QByteArray list = "trojan://pw@hk.example.com:443#HK\n"
+                            "ss://YWVzLTEyOC1nY206c2VjcmV0@hk2.example.com:8388#HK\n"
+                            "hy2://pw@h.example.com:8443\n";
+    QByteArray encoded = list.toBase64();
+    encoded.replace("=", "");
+    encoded.insert(20, "\n"); // wrapped and unpadded
+    for (const QByteArray &body : {encoded, list}) {
+        const Json config = convert(body);
+        ASSERT_EQ(config["proxies"].size(), 3u);
+        EXPECT_EQ(config["proxies"][0]["name"], "HK");
+        EXPECT_EQ(config["proxies"][1]["name"], "HK-01");
+        EXPECT_EQ(config["proxies"][2]["name"], "node");
+        EXPECT_EQ(
+            config["proxy-groups"].dump(),
+            R"([{"name":"Auto","type":"url-test","proxies":["HK","HK-01","node"],"url":"https://www.gstatic.com/generate_204","interval":300},{"name":"Proxy","type":"select","proxies":["Auto","DIRECT","HK","HK-01","node"]}])");
+        EXPECT_EQ(config["rules"].dump(), R"(["MATCH,Proxy"])");
+        const auto keys = config.items().begin().key();
+        EXPECT_EQ(keys, "proxies");
+    }
+}
+
+TEST(SubscriptionConverter, UniqueNamesCountPerBaseName)
+{
+    SubscriptionConverter::NameTable names;
+    EXPECT_EQ(SubscriptionConverter::uniqueName(names, "A"), "A");
+    EXPECT_EQ(SubscriptionConverter::uniqueName(names, "A"), "A-01");
+    for (int i = 2; i < 100; ++i)
+        SubscriptionConverter::uniqueName(names, "A");
+    EXPECT_EQ(SubscriptionConverter::uniqueName(names, "A"), "A-100");
+    EXPECT_EQ(SubscriptionConverter::uniqueName(names, ""), "node");
+}
+
+TEST(SubscriptionConverter, ParsesEachSchemeWithItsKeysInOrder)
+{
+    struct Case {
+        const char *link;
+        const char *expected;
+    };
+    const std::vector<Case> cases{
+        {"anytls://secret@a.example.com:443?sni=s.example.com&insecure=0#Any%20One",
+         R"({"name":"Any One","type":"anytls","server":"a.example.com","port":443,"password":"secret","sni":"s.example.com","skip-cert-verify":false,"udp":true})"},
+        {"anytls://p@a.example.com?insecure=1&hpkp=chrome",
+         R"({"name":"node","type":"anytls","server":"a.example.com","port":0,"password":"p","skip-cert-verify":true,"udp":true,"fingerprint":"chrome"})"},
+        {"vless://uuid-1@v.example.com:443#V",
+         R"({"name":"V","type":"vless","server":"v.example.com","port":443,"uuid":"uuid-1","network":"tcp","udp":true})"},
+        {"vless://"
+         "u@v.example.com:443?security=reality&sni=r.com&fp=chrome&pbk=KEY&sid=ab&flow=xtls-rprx-"
+         "vision&type=ws&path=%2Fws&host=h.com#R",
+         R"({"name":"R","type":"vless","server":"v.example.com","port":443,"uuid":"u","network":"ws","udp":true,"tls":true,"servername":"r.com","client-fingerprint":"chrome","reality-opts":{"public-key":"KEY","short-id":"ab"},"flow":"xtls-rprx-vision","ws-opts":{"path":"/ws","headers":{"Host":"h.com"}}})"},
+        {"vless://u@v.example.com:443?type=grpc&serviceName=svc",
+         R"({"name":"node","type":"vless","server":"v.example.com","port":443,"uuid":"u","network":"grpc","udp":true,"grpc-opts":{"grpc-service-name":"svc"}})"},
+        {"trojan://pw@t.example.com:443?sni=t.com&allowInsecure=1&type=ws&path=/p#T+1",
+         R"({"name":"T+1","type":"trojan","server":"t.example.com","port":443,"password":"pw","udp":true,"sni":"t.com","skip-cert-verify":true,"network":"ws","ws-opts":{"path":"/p","headers":{}}})"},
+        {"trojan://pw@t.example.com:443",
+         R"({"name":"node","type":"trojan","server":"t.example.com","port":443,"password":"pw","udp":true})"},
+        {"hysteria2://pw@h.example.com:8443?sni=h.com&obfs=salamander&obfs-password=x",
+         R"({"name":"node","type":"hysteria2","server":"h.example.com","port":8443,"password":"pw","udp":true,"sni":"h.com","obfs":"salamander","obfs-password":"x"})"},
+        {"ss://aes-256-gcm:pass:word@s.example.com:8388#Clear",
+         R"({"name":"Clear","type":"ss","server":"s.example.com","port":8388,"cipher":"aes-256-gcm","password":"pass:word","udp":true})"},
+        // aes-128-gcm:pa:ss@host.example.com:1:443 in one Base64 blob
+        {"ss://YWVzLTEyOC1nY206cGE6c3NAaG9zdC5leGFtcGxlLmNvbToxOjQ0Mw==#Old%20Form",
+         R"({"name":"Old Form","type":"ss","server":"host.example.com:1","port":443,"cipher":"aes-128-gcm","password":"pa:ss","udp":true})"},
+        {"unknown://x@y:1", "none"},
+        {"vless://u@host:notaport", "none"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(entryOf(c.link), c.expected) << c.link;
+}
+
+TEST(SubscriptionConverter, ParsesVmessJson)
+{
+    SubscriptionConverter::NameTable names;
+    const auto full = SubscriptionConverter::parseLink(
+        QString::fromLatin1(vmessLink(
+            R"({"ps":"VM","add":"m.example.com","port":"443","id":"id-1","aid":2,"net":"ws","tls":"tls","sni":"m.com","path":"/v","host":"m.com"})")),
+        names);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(
+        full->dump(),
+        R"({"name":"VM","type":"vmess","server":"m.example.com","port":443,"uuid":"id-1","alterId":2,"cipher":"auto","udp":true,"network":"ws","tls":true,"servername":"m.com","ws-opts":{"path":"/v","headers":{"Host":"m.com"}}})");
+    const auto badHost = SubscriptionConverter::parseLink(
+        QString::fromLatin1(vmessLink(R"({"ps":"X","net":"ws","host":5})")), names);
+    EXPECT_FALSE(badHost);
+    const auto numericName = SubscriptionConverter::parseLink(
+        QString::fromLatin1(vmessLink(R"({"ps":7,"port":"x"})")), names);
+    ASSERT_TRUE(numericName);
+    EXPECT_EQ((*numericName)["name"], "7");
+    EXPECT_EQ((*numericName)["port"], 0);
+}

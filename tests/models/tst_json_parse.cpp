@@ -1,0 +1,56 @@
+#include "models/json_parse.h"
+
+#include <gtest/gtest.h>
+
+// The fast parser must give exactly the tree that Json::parse gives.
+TEST(JsonParse, SameTreeAsTheReferenceParser)
+{
+    const char *texts[] = {
+        R"({"b":1,"a":[true,false,null],"c":{"z":"x","y":-2}})",
+        R"({"a":1,"b":2,"a":3})",
+        R"([0,-0,5,-5,18446744073709551615,9223372036854775808,-9223372036854775808,1.5,-2.5e3,1e308])",
+        R"([123456789012345678901234567890])",
+        R"(["\u00e9\ud83d\ude00","tab\tquote\"slash\\\/","标题"])",
+        R"(  {"nested":[[[{"deep":[]}]]],"empty":{}}  )",
+        "\xEF\xBB\xBF{\"bom\":true}",
+        R"("just text")",
+        R"(42)",
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        const Json expected = Json::parse(text);
+        const Json parsed = parseJson(text);
+        EXPECT_EQ(parsed, expected);
+        EXPECT_EQ(parsed.dump(), expected.dump());
+        EXPECT_EQ(parsed.type(), expected.type());
+    }
+}
+
+TEST(JsonParse, KeyGivenTwiceKeepsFirstPlaceAndLastValue)
+{
+    std::string many = "{";
+    for (int i = 0; i < 40; ++i)
+        many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    many += "\"k3\":\"last\"}";
+    const Json parsed = parseJson(many);
+    EXPECT_EQ(parsed.dump(), Json::parse(many).dump());
+    EXPECT_EQ(parsed.size(), 40u);
+    EXPECT_EQ(parsed["k3"], "last");
+    EXPECT_EQ(parsed.begin().key(), "k0");
+}
+
+TEST(JsonParse, NumbersKeepTheirKinds)
+{
+    const Json parsed = parseJson(R"([5,-5,2.0])");
+    EXPECT_TRUE(parsed[0].is_number_unsigned());
+    EXPECT_TRUE(parsed[1].is_number_integer() && !parsed[1].is_number_unsigned());
+    EXPECT_TRUE(parsed[2].is_number_float());
+}
+
+TEST(JsonParse, BadTextFailsLikeTheReferenceParser)
+{
+    for (const char *text : {"", "{", R"({"a":})", "[1,]", "{\"a\":\"\xff\"}", "[1] x", "nul"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(parseJson(text), Json::parse_error);
+    }
+}
