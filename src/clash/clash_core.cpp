@@ -1,7 +1,7 @@
 #include "clash/clash_core.h"
 
-#include "clash/profile_temp_copies.h"
 #include "common/common_print.h"
+#include "common/profile_store.h"
 #include "models/init_params.h"
 #include "models/proxies_groups.h"
 
@@ -138,16 +138,16 @@ QCoro::Task<QString> ClashCore::validateConfig(const QString &document)
 
 QCoro::Task<Json> ClashCore::getConfig(QString profileId)
 {
-    ProfileTempCopies *copies = m_profileCopies;
-    if (!copies)
+    const ProfileStore *store = m_profileStore;
+    if (!store)
         throw std::runtime_error("no profile store to read the profile from");
+    // Throws "profile not found" before anything is sent.
+    const QString path = store->decryptToTemp(profileId);
     QPointer<ClashCore> self(this);
-    auto copying = copies->decryptToTemp(profileId);
-    const QString path = co_await copying;
     Json config;
     std::exception_ptr failure;
     try {
-        if (!self || !m_interface)
+        if (!m_interface)
             throw gone();
         const auto result = co_await m_interface->getConfig(path);
         if (result.isError())
@@ -158,9 +158,9 @@ QCoro::Task<Json> ClashCore::getConfig(QString profileId)
     } catch (...) {
         failure = std::current_exception();
     }
-    // The plain copy holds the user's credentials: it goes whatever the outcome.
-    auto cleaning = copies->cleanup(path);
-    co_await cleaning;
+    // The plain copy holds the user's credentials: it goes whatever the outcome. The store
+    // outlives the link (both live as long as the application).
+    store->cleanup(path);
     if (failure)
         std::rethrow_exception(failure);
     co_return config;

@@ -18,7 +18,7 @@
 
 #include <vector>
 
-class ProfileTempCopies;
+class ProfileStore;
 
 // The typed face of the core link: one operation per thing the application asks of the
 // proxy core. It turns the core's replies into records and decides what an empty or
@@ -32,8 +32,8 @@ public:
     ClashCore(ClashHandlerInterface *clashInterface, QString homeDir, QObject *parent = nullptr);
 
     ClashHandlerInterface *clashInterface() const { return m_interface.data(); }
-    // Where getConfig gets its plain profile copies from (the profile store).
-    void setProfileCopies(ProfileTempCopies *copies) { m_profileCopies = copies; }
+    // Where getConfig gets the plain copy of a profile from.
+    void setProfileStore(const ProfileStore *store) { m_profileStore = store; }
 
     // Copies each geodata file that is missing from `homeDir` out of `assetDir`, creating the
     // directory first. Existing files are left alone. Runs on a worker thread; a failed copy
@@ -88,5 +88,5 @@ private:
 
     QPointer<ClashHandlerInterface> m_interface;
     QString m_homeDir;
-    ProfileTempCopies *m_profileCopies = nullptr;
+    const ProfileStore *m_profileStore = nullptr;
 };

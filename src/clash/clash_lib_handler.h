@@ -34,8 +34,7 @@ public:
     QCoro::Task<QString> invokeAction(QString action);
     // Initialises and configures the core in one call; the reply is empty on success.
     // `coreState` is the JSON form of CoreState.
-    QCoro::Task<QString> quickStart(InitParams initParams, SetupParams setupParams,
-                                    Json coreState);
+    QCoro::Task<QString> quickStart(InitParams initParams, SetupParams setupParams, Json coreState);
     QCoro::Task<bool> startListener();
     // The port on which the library posts its pushed messages.
     void attachMessagePort(qint64 port);

@@ -1,7 +1,7 @@
 // The typed operations: what each makes of the core's replies.
 #include "clash/clash_core.h"
-#include "clash/profile_temp_copies.h"
 #include "clash_fixtures.h"
+#include "common/profile_store.h"
 #include "fake_transport.h"
 #include "log_capture.h"
 #include "support/run_task.h"
@@ -30,27 +30,6 @@ struct ScriptedCore : FakeTransport {
         replies[method] = {data, code};
     }
     std::map<std::string, std::pair<Json, int>> replies;
-};
-
-struct FakeCopies : ProfileTempCopies {
-    QString dir;
-    QStringList cleaned;
-    QCoro::Task<QString> decryptToTemp(QString profileId) override
-    {
-        const QString path = dir + QStringLiteral("/plain-") + profileId + QStringLiteral(".yaml");
-        if (profileId == QStringLiteral("missing"))
-            throw std::runtime_error("profile not found");
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write("mode: rule\n");
-        co_return path;
-    }
-    QCoro::Task<> cleanup(QString path) override
-    {
-        cleaned << path;
-        QFile::remove(path);
-        co_return;
-    }
 };
 
 QByteArray readFile(const QString &path)
@@ -131,9 +110,15 @@ private slots:
 
     void getConfigAlwaysDeletesThePlainCopy()
     {
-        FakeCopies copies;
-        copies.dir = m_dir.path();
-        m_clash->setProfileCopies(&copies);
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("tmp"))));
+        ProfileStore store(
+            {m_dir.filePath(QStringLiteral("profiles")), m_dir.filePath(QStringLiteral("tmp"))});
+        m_clash->setProfileStore(&store);
+        for (const char *id : {"p1", "p2", "p3"})
+            store.writeEncrypted(QString::fromLatin1(id), "mode: rule\n");
+        const auto plainCopies = [&store] {
+            return QDir(store.plainCopyDir()).entryList(QDir::Files).size();
+        };
 
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  runTask(m_clash->getConfig(QStringLiteral("missing"))));
@@ -146,18 +131,18 @@ private slots:
         } catch (const std::runtime_error &error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("yaml: bad indentation"));
         }
-        QCOMPARE(copies.cleaned.size(), 1);
-        QVERIFY(!QFile::exists(copies.cleaned[0]));
+        QCOMPARE(plainCopies(), 0);
 
         m_core->replies.erase("getConfig"); // a silent core is an error too
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  runTask(m_clash->getConfig(QStringLiteral("p2"))));
-        QCOMPARE(copies.cleaned.size(), 2);
+        QCOMPARE(plainCopies(), 0);
 
         m_core->script("getConfig", {{"mode", "global"}});
         QCOMPARE(runTask(m_clash->getConfig(QStringLiteral("p3")))["mode"], Json("global"));
-        QCOMPARE(copies.cleaned.size(), 3);
-        QCOMPARE(m_core->sent.back()["data"], Json(copies.cleaned[2].toStdString()));
+        QCOMPARE(plainCopies(), 0);
+        const auto path = QString::fromStdString(m_core->sent.back()["data"].get<std::string>());
+        QVERIFY(path.startsWith(store.plainCopyDir()));
     }
 
     void initGeoCopiesOnlyMissingFiles()

@@ -1,9 +1,9 @@
 #include "clash/clash_core.h"
 #include "clash/clash_message.h"
 #include "clash/clash_service.h"
-#include "clash/profile_temp_copies.h"
 #include "clash_fixtures.h"
 #include "common/detached_task.h"
+#include "common/profile_store.h"
 #include "support/run_task.h"
 
 #include <QCoro/QCoroSignal>
@@ -22,27 +22,6 @@ bool processAlive(qint64 pid)
 {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
 }
-
-// Profiles are plain files here; the profile store decrypts them in the application.
-struct PlainCopies : ProfileTempCopies {
-    QString dir;
-    int cleaned = 0;
-    QCoro::Task<QString> decryptToTemp(QString profileId) override
-    {
-        const QString path = dir + QLatin1Char('/') + profileId + QStringLiteral(".plain.yaml");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error("profile not found");
-        file.write(kLiveProfile);
-        co_return path;
-    }
-    QCoro::Task<> cleanup(QString path) override
-    {
-        QFile::remove(path);
-        ++cleaned;
-        co_return;
-    }
-};
 
 struct LogListener : AppMessageListener {
     QStringList logs;
@@ -118,10 +97,12 @@ private slots:
         LogListener listener;
         hub.addListener(&listener);
         service.setMessageHub(&hub);
-        PlainCopies copies;
-        copies.dir = m_dir.path();
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("tmp"))));
+        ProfileStore store(
+            {m_dir.filePath(QStringLiteral("profiles")), m_dir.filePath(QStringLiteral("tmp"))});
+        store.writeEncrypted(QStringLiteral("p1"), kLiveProfile);
         ClashCore core(&service, m_dir.filePath(QStringLiteral("home")));
-        core.setProfileCopies(&copies);
+        core.setProfileStore(&store);
         service.startAll();
         QVERIFY(runTask(core.preload()));
 
@@ -132,7 +113,7 @@ private slots:
         QVERIFY(!runTask(core.validateConfig(QStringLiteral("proxies: 3"))).isEmpty());
 
         const Json config = runTask(core.getConfig(QStringLiteral("p1")));
-        QCOMPARE(copies.cleaned, 1);
+        QVERIFY(QDir(store.plainCopyDir()).isEmpty());
         QCOMPARE(config["proxies"][0]["name"], Json("Tokyo 01"));
         SetupParams setup{config,
                           {{QStringLiteral("Proxy"), QStringLiteral("DIRECT")}},

@@ -25,6 +25,7 @@ private slots:
     void appliesConfigurationWithSelections();
     void testsDelaysOverRealConnections();
     void toleratesLineEndingsAndSkipsBadLines();
+    void geodataUpdatesStayInsideTheHome();
     void forwardsTrafficThroughTheMixedPort();
 
 private:
@@ -209,6 +210,24 @@ void TestPelmoCore::testsDelaysOverRealConnections()
     while (delays() < 2 && clock.elapsed() < 5000)
         call("getIsInit"); // collects what the core pushes meanwhile
     QCOMPARE(delays(), 2);
+}
+
+void TestPelmoCore::geodataUpdatesStayInsideTheHome()
+{
+    const auto update = [this](const char *name) {
+        const Json params = {{"geo-type", "GeoIp"}, {"geo-name", name}};
+        return call("updateGeoData", params.dump())["data"].get<std::string>();
+    };
+    QCOMPARE(update("GeoIP.dat"), std::string("core is not initialised"));
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    QFile geo(home + QStringLiteral("/GeoIP.dat"));
+    QVERIFY(geo.open(QIODevice::WriteOnly));
+    geo.close();
+    call("initClash", Json({{"home-dir", home.toStdString()}, {"version", 14}}).dump());
+    QCOMPARE(update("GeoIP.dat"), std::string());
+    QVERIFY(!update("../GeoIP.dat").empty());
+    QVERIFY(!update("..").empty());
 }
 
 void TestPelmoCore::toleratesLineEndingsAndSkipsBadLines()

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sys/socket.h>
 
 #include <string>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
