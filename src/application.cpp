@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "common/common_print.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -50,7 +52,10 @@ bool Application::start()
 {
     m_engine->setInitialProperties({{QStringLiteral("appName"), appNameFromAssets()}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));
-    return !m_engine->rootObjects().isEmpty();
+    if (m_engine->rootObjects().isEmpty())
+        return false;
+    CommonPrint::log(QStringLiteral("[Init] the main window is up"));
+    return true;
 }
 
 void Application::watchTerminationSignals()

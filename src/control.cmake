@@ -5,4 +5,4 @@ tavrix_library(tavrix_control
   DEPS
     Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Widgets
   PRIVATE_DEPS
-    nlohmann_json::nlohmann_json tavrix_assets)
+    tavrix_common nlohmann_json::nlohmann_json tavrix_assets)

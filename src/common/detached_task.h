@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/common_print.h"
+#include "common/guarded_call.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -13,12 +13,22 @@
 inline void startDetached(QCoro::Task<> task, QString tag = QStringLiteral("[Task]"))
 {
     [](QCoro::Task<> inner, QString label) -> QCoro::Task<> {
+        std::exception_ptr failure;
         try {
             co_await std::move(inner);
-        } catch (const std::exception &error) {
-            CommonPrint::log(label + QStringLiteral(" failed: ") + QString::fromUtf8(error.what()));
         } catch (...) {
-            CommonPrint::log(label + QStringLiteral(" failed with an unknown error"));
+            failure = std::current_exception();
         }
+        if (failure)
+            logFailure(label, failure);
     }(std::move(task), std::move(tag));
+}
+
+// The same for a task with a result, which is dropped.
+template <typename T>
+void startDetached(QCoro::Task<T> task, QString tag = QStringLiteral("[Task]"))
+{
+    startDetached(
+        [](QCoro::Task<T> inner) -> QCoro::Task<> { co_await std::move(inner); }(std::move(task)),
+        std::move(tag));
 }

@@ -11,12 +11,7 @@ int resultTypeValue(ResultType type)
 
 ResultType resultTypeFromValue(int value)
 {
-    if (value == 0)
-        return ResultType::success;
-    if (value == -1)
-        return ResultType::error;
-    throw EnumArgumentError("`" + std::to_string(value) +
-                            "` is not one of the supported values: 0, -1");
+    return enumFromStored<ResultType>(std::to_string(value));
 }
 
 std::string_view externalControllerValue(ExternalControllerStatus status)

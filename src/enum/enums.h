@@ -87,6 +87,11 @@ template <> struct EnumStored<DnsMode> {
                                                            "hosts"};
 };
 
+// ResultType is stored as an integer; these are its values as texts, for error messages.
+template <> struct EnumStored<ResultType> {
+    static constexpr std::array<std::string_view, 2> texts{"0", "-1"};
+};
+
 // The core's own names of group types, as written in profiles and proxy-group overrides.
 struct GroupTypeProfileNames {
     static constexpr std::array<std::string_view, 5> texts{"select", "url-test", "fallback",

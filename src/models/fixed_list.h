@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/list_truncate.h"
+
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -58,14 +60,7 @@ private:
         std::shared_ptr<std::vector<T>> items;
     };
 
-    void truncate()
-    {
-        auto &items = *m_list->items;
-        const auto bound = static_cast<std::size_t>(m_list->maxLength);
-        if (bound > 0 && items.size() > bound)
-            items.erase(items.begin(),
-                        items.begin() + static_cast<std::ptrdiff_t>(items.size() - bound));
-    }
+    void truncate() { ListExt::truncate(*m_list->items, m_list->maxLength); }
 
     std::shared_ptr<Instance> m_list;
 };

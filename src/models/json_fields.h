@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enum/enum_info.h"
+#include "enum/enums.h"
 
 #include <QDateTime>
 #include <QString>
@@ -174,6 +174,22 @@ template <Enumeration E> struct Codec<E> {
     static Json write(E v) { return std::string(enumStoredText(v)); }
 };
 
+// ResultType is stored as the integers 0 (success) and -1 (error), compared as numbers.
+template <> struct Codec<ResultType> {
+    static ResultType read(const Json &v)
+    {
+        if (!v.is_number())
+            typeError("int", v);
+        if (v == 0)
+            return ResultType::success;
+        if (v == -1)
+            return ResultType::error;
+        throw EnumArgumentError("`" + v.dump() + "` is not one of the supported values: " +
+                                enum_detail::join(EnumStored<ResultType>::texts));
+    }
+    static Json write(ResultType v) { return v == ResultType::success ? 0 : -1; }
+};
+
 template <Record R> struct Codec<R> {
     static R read(const Json &v)
     {
@@ -205,6 +221,26 @@ template <typename T> struct Codec<std::vector<T>> {
     }
 };
 
+// Maps with text keys, read and written entry by entry.
+template <typename T> struct Codec<std::map<QString, T>> {
+    static std::map<QString, T> read(const Json &v)
+    {
+        if (!v.is_object())
+            typeError("Map<String, dynamic>", v);
+        std::map<QString, T> out;
+        for (const auto &[key, item] : v.items())
+            out.emplace(QString::fromStdString(key), Codec<T>::read(item));
+        return out;
+    }
+    static Json write(const std::map<QString, T> &v)
+    {
+        Json out = Json::object();
+        for (const auto &[key, item] : v)
+            out[key.toStdString()] = Codec<T>::write(item);
+        return out;
+    }
+};
+
 template <typename T> struct Codec<std::optional<T>> {
     static std::optional<T> read(const Json &v)
     {
@@ -224,6 +260,19 @@ template <typename T> T readField(const Json &object, const char *key, T fallbac
     if (it == object.end() || it->is_null())
         return fallback;
     return json_fields::Codec<T>::read(*it);
+}
+
+// Reads an enumeration field whose unrecognised texts stand for one member (`unknown`);
+// absent or null gives `fallback`, a value of the wrong kind still fails.
+template <json_fields::Enumeration E>
+E readLenientEnum(const Json &object, const char *key, E fallback, E unknown)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return fallback;
+    if (!it->is_string())
+        json_fields::typeError("String", *it);
+    return enumTryFromStored<E>(it->template get<std::string>()).value_or(unknown);
 }
 
 // Reads a field that has no default and must be present.

@@ -131,3 +131,49 @@ TEST(FixedList, CopyWithSharesItemsButIsANewList)
     const FixedList<int> sameList = first;
     EXPECT_EQ(first, sameList);
 }
+
+TEST(RecordConventions, LenientEnumerationTakesItsStandInMember)
+{
+    const auto read = [](const char *text) {
+        return readLenientEnum(Json::parse(text), "find-process-mode", FindProcessMode::off,
+                               FindProcessMode::always);
+    };
+    EXPECT_EQ(read(R"({"find-process-mode":"off"})"), FindProcessMode::off);
+    EXPECT_EQ(read(R"({"find-process-mode":"strict"})"), FindProcessMode::always);
+    EXPECT_EQ(read(R"({})"), FindProcessMode::off);
+    EXPECT_THROW(read(R"({"find-process-mode":1})"), JsonTypeError);
+}
+
+TEST(RecordConventions, ResultTypeIsWrittenAsItsInteger)
+{
+    EXPECT_EQ(readField<ResultType>(Json::parse(R"({"code":-1})"), "code", ResultType::success),
+              ResultType::error);
+    EXPECT_EQ(readField<ResultType>(Json::parse(R"({"code":0.0})"), "code", ResultType::error),
+              ResultType::success);
+    EXPECT_EQ(writeValue(ResultType::error).dump(), "-1");
+    try {
+        readField<ResultType>(Json::parse(R"({"code":1})"), "code", ResultType::success);
+        FAIL() << "expected an error";
+    } catch (const EnumArgumentError &error) {
+        EXPECT_STREQ(error.what(), "`1` is not one of the supported values: 0, -1");
+    }
+    EXPECT_THROW(readField<ResultType>(Json::parse(R"({"code":"0"})"), "code", ResultType::success),
+                 JsonTypeError);
+    try {
+        readRequired<ResultType>(Json::parse("{}"), "code");
+        FAIL() << "expected an error";
+    } catch (const EnumArgumentError &error) {
+        EXPECT_STREQ(error.what(), "A value must be provided. Supported values: 0, -1");
+    }
+}
+
+TEST(RecordConventions, MapsReadAndWriteEntryByEntry)
+{
+    using Hosts = std::map<QString, QString>;
+    const auto hosts = readField<Hosts>(
+        Json::parse(R"({"hosts":{"b.lan":"10.0.0.2","a.lan":"10.0.0.1"}})"), "hosts", {});
+    EXPECT_EQ(hosts, (Hosts{{"a.lan", "10.0.0.1"}, {"b.lan", "10.0.0.2"}}));
+    EXPECT_EQ(writeValue(hosts).dump(), R"({"a.lan":"10.0.0.1","b.lan":"10.0.0.2"})");
+    EXPECT_THROW(readField<Hosts>(Json::parse(R"({"hosts":{"a":1}})"), "hosts", {}), JsonTypeError);
+    EXPECT_THROW(readField<Hosts>(Json::parse(R"({"hosts":[]})"), "hosts", {}), JsonTypeError);
+}

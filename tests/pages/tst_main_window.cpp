@@ -1,11 +1,14 @@
 #include "application.h"
 #include "support/qml_warning_guard.h"
 
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+#include <csignal>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 
@@ -27,6 +30,41 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->title(), QStringLiteral("Tavrix"));
         QVERIFY2(guard.messages().isEmpty(), qPrintable(guard.messages().join('\n')));
+    }
+
+    void closingTheWindowEndsTheEventLoop()
+    {
+        Application app;
+        QVERIFY(app.start());
+        const auto windows = QGuiApplication::topLevelWindows();
+        QCOMPARE(windows.size(), 1);
+        QTimer::singleShot(0, windows.first(), &QWindow::close);
+        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(2); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    void applicationEndsCleanlyOnSigterm()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral("config")));
+        QProcess tavrix;
+        tavrix.setProcessEnvironment(environment);
+        tavrix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        tavrix.start(qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/tavrix"), {});
+        QVERIFY(tavrix.waitForStarted(10000));
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += tavrix.readAllStandardOutput())
+                                     .contains("[APP] [Init] the main window is up"),
+                                 30000);
+        ::kill(static_cast<pid_t>(tavrix.processId()), SIGTERM);
+        QVERIFY(tavrix.waitForFinished(30000));
+        QCOMPARE(tavrix.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(tavrix.exitCode(), 0);
     }
 };
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+// Logs a failure that reached the edge of the event loop: "<label> failed: <what>".
+void logFailure(const QString &label, std::exception_ptr error);
+
+// Runs a callback from a timer or signal. Whatever it throws is logged under the label and
+// goes no further: an exception must never unwind into Qt's event loop.
+template <typename F> void callGuarded(const QString &label, F &&callback) noexcept
+{
+    try {
+        std::forward<F>(callback)();
+    } catch (...) {
+        logFailure(label, std::current_exception());
+    }
+}

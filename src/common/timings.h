@@ -1,0 +1,65 @@
+#pragma once
+
+#include "enum/enums.h"
+
+#include <chrono>
+
+// Every duration that shapes behaviour: the debounce and throttle windows of each
+// FunctionTag, retry pauses, the time limit of core requests and the application's timers.
+// The process reads Timings::current(); tests install shorter values with ScopedTimings
+// (or Timings::scaled) so that nothing waits for seconds.
+struct Timings {
+    using ms = std::chrono::milliseconds;
+
+    // Debouncer and Throttler windows when the caller names no duration.
+    ms debounce{600};
+    ms throttle{600};
+    ms startButton{300};   // FunctionTag::updateStatus
+    ms delayResults{5000}; // FunctionTag::updateDelay
+    ms checkIpFirst{500};  // FunctionTag::checkIp, the first check of the dashboard
+    ms checkIpLater{1500}; // FunctionTag::checkIp, every later check
+    ms listRefresh{300};   // FunctionTag::logs and FunctionTag::requests
+    ms renderPause{5000};  // FunctionTag::renderPause
+
+    // retry(): attempts and the pause between two of them.
+    int retryAttempts = 5;
+    ms retryPause{800};
+
+    // safeFuture(): the default time limit, and how much later the clean-up runs.
+    ms requestTimeout{30000};
+    ms requestCleanup{300};
+
+    // Timers of the running application.
+    ms updateLoop{1000};
+    ms groupsRefresh{20000};
+    ms profileAutoUpdate{1200000};
+    ms wakelockRecovery{168000};
+    ms exitDeadline{300};
+
+    bool operator==(const Timings &) const = default;
+
+    // The window a tag is folded with by default (checkIp: the later checks).
+    ms forTag(FunctionTag tag) const;
+
+    // Every duration multiplied by factor (at least 1 ms each); attempts stay.
+    Timings scaled(double factor) const;
+
+    static const Timings &current();
+    static void setCurrent(const Timings &timings);
+};
+
+// Installs timings for the life of a scope (tests), restoring the previous ones after.
+class ScopedTimings {
+public:
+    explicit ScopedTimings(const Timings &timings)
+        : m_previous(Timings::current())
+    {
+        Timings::setCurrent(timings);
+    }
+    ~ScopedTimings() { Timings::setCurrent(m_previous); }
+    ScopedTimings(const ScopedTimings &) = delete;
+    ScopedTimings &operator=(const ScopedTimings &) = delete;
+
+private:
+    Timings m_previous;
+};

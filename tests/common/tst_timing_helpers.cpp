@@ -1,0 +1,294 @@
+#include "common/debouncer.h"
+#include "common/retry.h"
+#include "common/safe_future.h"
+#include "common/throttler.h"
+#include "support/wait_for_task.h"
+
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <stdexcept>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+// Tolerance for a timer measured against a QElapsedTimer.
+constexpr qint64 kSlack = 5;
+
+QCoro::Task<int> valueAfter(std::chrono::milliseconds delay, int value)
+{
+    co_await QCoro::sleepFor(delay);
+    co_return value;
+}
+} // namespace
+
+class TestTimingHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void debounceRunsLastCallOnceAfterBurst()
+    {
+        // Calls at 0, 40 and 80 ms with a 120 ms window (the 0/200/400 ms pattern at 1/5).
+        ScopedTimings timings(Timings{}.scaled(0.2));
+        Debouncer debouncer;
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<std::pair<int, qint64>> runs;
+        qint64 lastCall = 0;
+        for (int i = 1; i <= 3; ++i) {
+            QTimer::singleShot((i - 1) * 40, this, [&, i] {
+                lastCall = clock.elapsed();
+                debouncer.call(FunctionTag::savePreferences,
+                               [&, i] { runs.emplace_back(i, clock.elapsed()); });
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(runs.size(), std::size_t{1}, 2000);
+        QTest::qWait(150);
+        QCOMPARE(runs.size(), std::size_t{1});
+        QCOMPARE(runs[0].first, 3);
+        QVERIFY(runs[0].second >= lastCall + 120 - kSlack);
+        QVERIFY(!debouncer.isPending(FunctionTag::savePreferences));
+    }
+
+    void debounceTagsAreIndependentAndCancelDrops()
+    {
+        Debouncer debouncer;
+        int groups = 0;
+        int config = 0;
+        int dropped = 0;
+        debouncer.cancel(FunctionTag::checkIp); // nothing pending: no effect
+        debouncer.call(
+            FunctionTag::updateGroups, [&] { ++groups; }, 10ms);
+        debouncer.call(
+            FunctionTag::updateClashConfig, [&] { ++config; }, 10ms);
+        debouncer.call(
+            FunctionTag::checkIp, [&] { ++dropped; }, 10ms);
+        debouncer.cancel(FunctionTag::checkIp);
+        QTRY_VERIFY_WITH_TIMEOUT(groups == 1 && config == 1, 2000);
+        QTest::qWait(30);
+        QCOMPARE(dropped, 0);
+        debouncer.call(
+            FunctionTag::checkIp, [&] { ++dropped; }, 10ms);
+        QTRY_COMPARE_WITH_TIMEOUT(dropped, 1, 2000);
+    }
+
+    void debounceUsesTheTagWindowOfTheTimings()
+    {
+        Timings shortened;
+        shortened.debounce = 1000ms;
+        shortened.startButton = 20ms;
+        ScopedTimings timings(shortened);
+        Debouncer debouncer;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 ranAt = -1;
+        debouncer.call(FunctionTag::updateStatus, [&] { ranAt = clock.elapsed(); });
+        QTRY_VERIFY_WITH_TIMEOUT(ranAt >= 0, 3000);
+        QVERIFY(ranAt < 1000);
+    }
+
+    void throttleRunsFirstCallOfWindow()
+    {
+        Throttler throttler;
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<int> runs;
+        std::vector<bool> dropped;
+        for (int i = 0; i < 3; ++i) {
+            QTimer::singleShot(i * 20, this, [&, i] {
+                dropped.push_back(throttler.call(
+                    FunctionTag::logs, [&, i] { runs.push_back(i); }, 60ms));
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(runs.size(), std::size_t{1}, 2000);
+        QVERIFY(clock.elapsed() >= 60 - kSlack);
+        QCOMPARE(runs.front(), 0);
+        QCOMPARE(dropped, (std::vector<bool>{false, true, true}));
+        // After the run a new window opens.
+        QCOMPARE(throttler.call(
+                     FunctionTag::logs, [&] { runs.push_back(9); }, 10ms),
+                 false);
+        QTRY_COMPARE_WITH_TIMEOUT(runs.size(), std::size_t{2}, 2000);
+        QCOMPARE(runs.back(), 9);
+    }
+
+    void throttleCancelDropsPendingJob()
+    {
+        Throttler throttler;
+        int runs = 0;
+        QCOMPARE(throttler.call(
+                     FunctionTag::requests, [&] { ++runs; }, 20ms),
+                 false);
+        throttler.cancel(FunctionTag::requests);
+        QCOMPARE(throttler.call(
+                     FunctionTag::requests, [&] { runs += 10; }, 20ms),
+                 false);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 10, 2000);
+        QTest::qWait(40);
+        QCOMPARE(runs, 10);
+    }
+
+    void failingJobsAreLoggedNotThrown()
+    {
+        Debouncer debouncer;
+        bool asyncRan = false;
+        bool afterwards = false;
+        debouncer.call(
+            FunctionTag::applyProfile, [] { throw std::runtime_error("boom"); }, 5ms);
+        debouncer.call(
+            FunctionTag::changeProxy,
+            [&]() -> QCoro::Task<> {
+                asyncRan = true;
+                co_await QCoro::sleepFor(1ms);
+                throw std::runtime_error("async boom");
+            },
+            5ms);
+        debouncer.call(
+            FunctionTag::autoLaunch, [&] { afterwards = true; }, 20ms);
+        QTRY_VERIFY_WITH_TIMEOUT(asyncRan && afterwards, 2000);
+    }
+
+    void jobIsSkippedWhenItsContextIsGone()
+    {
+        Debouncer debouncer;
+        int runs = 0;
+        auto *context = new QObject;
+        debouncer.call(
+            FunctionTag::handleWill, [&] { ++runs; }, 5ms, context);
+        delete context;
+        debouncer.call(
+            FunctionTag::addCheckIpNum, [&] { runs += 10; }, 5ms, this);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 10, 2000);
+        QTest::qWait(20);
+        QCOMPARE(runs, 10);
+    }
+
+    void retryOutcomes_data()
+    {
+        QTest::addColumn<QList<int>>("values"); // -1 throws, 0 is refused, >0 is accepted
+        QTest::addColumn<int>("expectedRuns");
+        QTest::addColumn<int>("expectedValue");
+        QTest::addColumn<QString>("expectedError");
+        QTest::newRow("good at once") << QList<int>{7} << 1 << 7 << QString();
+        QTest::newRow("good at third") << QList<int>{0, 0, 5} << 3 << 5 << QString();
+        QTest::newRow("always refused")
+            << QList<int>{0, 0, 0, 0, 0} << 5 << 0 << "retry exhausted after 5 attempts";
+        QTest::newRow("last error wins") << QList<int>{0, -1, 0, 0, 0} << 5 << 0 << "attempt 2";
+    }
+
+    void retryOutcomes()
+    {
+        QFETCH(QList<int>, values);
+        QFETCH(int, expectedRuns);
+        QFETCH(int, expectedValue);
+        QFETCH(QString, expectedError);
+        Timings shortened;
+        shortened.retryPause = 50ms;
+        ScopedTimings timings(shortened);
+
+        int runs = 0;
+        auto task = [&]() -> QCoro::Task<int> {
+            const int value = values.value(runs++, 0);
+            co_await QCoro::sleepFor(1ms);
+            if (value < 0)
+                throw std::runtime_error("attempt " + std::to_string(runs));
+            co_return value;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        int value = 0;
+        try {
+            value = test_support::waitForTask(retry(task, [](int v) { return v == 0; }));
+        } catch (const std::exception &failure) {
+            error = QString::fromUtf8(failure.what());
+        }
+        QCOMPARE(runs, expectedRuns);
+        QCOMPARE(value, expectedValue);
+        QCOMPARE(error, expectedError);
+        // One pause between each two attempts, none after the last.
+        QVERIFY(clock.elapsed() >= (expectedRuns - 1) * 50 - kSlack);
+        if (expectedRuns == 1)
+            QVERIFY(clock.elapsed() < 50);
+    }
+
+    void safeFutureLimitAndCleanUp_data()
+    {
+        QTest::addColumn<int>("replyAfter"); // -1: no reply
+        QTest::addColumn<int>("limit");      // -1: the default of the timings (40 ms here)
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("cleanUpAfter");
+        QTest::newRow("reply in time") << 10 << 300 << 42 << 330;
+        QTest::newRow("no reply") << -1 << -1 << -1 << 70;
+    }
+
+    void safeFutureLimitAndCleanUp()
+    {
+        QFETCH(int, replyAfter);
+        QFETCH(int, limit);
+        QFETCH(int, expected);
+        QFETCH(int, cleanUpAfter);
+        Timings shortened;
+        shortened.requestTimeout = 40ms;
+        shortened.requestCleanup = 30ms;
+        ScopedTimings timings(shortened);
+
+        Completer<int> reply;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 cleanedAt = -1;
+        if (replyAfter >= 0)
+            QTimer::singleShot(replyAfter, this, [reply]() mutable { reply.complete(42); });
+        std::optional<std::chrono::milliseconds> timeout;
+        if (limit >= 0)
+            timeout = std::chrono::milliseconds(limit);
+        const int value = test_support::waitForTask(safeFuture(
+            reply, [&] { cleanedAt = clock.elapsed(); }, []() -> QCoro::Task<int> { co_return -1; },
+            timeout));
+        QCOMPARE(value, expected);
+        if (replyAfter >= 0)
+            QVERIFY(clock.elapsed() < limit);
+        else
+            QVERIFY(clock.elapsed() >= 40 - kSlack);
+        QCOMPARE(cleanedAt, qint64{-1});
+        // The clean-up runs once, however the reply ended.
+        QTRY_VERIFY_WITH_TIMEOUT(cleanedAt >= 0, 2000);
+        QVERIFY(cleanedAt >= cleanUpAfter - kSlack);
+        // A reply after the limit changes nothing for the caller.
+        reply.complete(5);
+    }
+
+    void withTimeoutPassesFailuresAndDropsLateResults()
+    {
+        auto failing = []() -> QCoro::Task<int> {
+            co_await QCoro::sleepFor(1ms);
+            throw std::runtime_error("refused");
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, test_support::waitForTask(withTimeout(
+                                                         failing(), 200ms, [] { return 0; })));
+        QCOMPARE(
+            test_support::waitForTask(withTimeout(valueAfter(80ms, 1), 10ms, [] { return 2; })), 2);
+        QCOMPARE(
+            test_support::waitForTask(withTimeout(valueAfter(1ms, 3), 200ms, [] { return 4; })), 3);
+        QTest::qWait(100); // the late task finishes without anyone waiting
+    }
+
+    void completerResumesEveryWaiterOnce()
+    {
+        Completer<QString> completer;
+        std::vector<QString> seen;
+        auto waiter = [](Completer<QString> c, std::vector<QString> *out) -> QCoro::Task<> {
+            out->push_back(co_await c);
+        };
+        auto first = waiter(completer, &seen);
+        auto second = waiter(completer, &seen);
+        QVERIFY(completer.complete(QStringLiteral("done")));
+        QVERIFY(!completer.complete(QStringLiteral("again")));
+        QCOMPARE(seen, (std::vector<QString>{QStringLiteral("done"), QStringLiteral("done")}));
+        QCOMPARE(QCoro::waitFor(completer.waitFor(1ms)), true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTimingHelpers)
+#include "tst_timing_helpers.moc"
