@@ -47,6 +47,7 @@ TAVRIX_ENUM(AppMessageType, log, delay, request, loaded)
 TAVRIX_ENUM(AuthorizeCode, none, success, error)
 TAVRIX_ENUM(UsedProxy, GLOBAL, DIRECT, REJECT)
 TAVRIX_ENUM(ViewMode, mobile, laptop, desktop)
+TAVRIX_ENUM(Brightness, light, dark)
 TAVRIX_ENUM(NavigationItemMode, mobile, desktop, more)
 TAVRIX_ENUM(PageLabel, dashboard, shop, tickets, ostrelPanel, tools, logs, requests, resources,
             script, connections)

@@ -1,6 +1,5 @@
 #include "models/action_result.h"
 
-#include "enum/enum_extensions.h"
 #include "models/record_string.h"
 
 Json toJson(const ActionResult &result)
@@ -8,7 +7,7 @@ Json toJson(const ActionResult &result)
     return Json{{"method", writeValue(result.method)},
                 {"data", result.data},
                 {"id", writeValue(result.id)},
-                {"code", resultTypeValue(result.code)}};
+                {"code", writeValue(result.code)}};
 }
 
 template <> ActionResult fromJson<ActionResult>(const Json &json)
@@ -18,17 +17,7 @@ template <> ActionResult fromJson<ActionResult>(const Json &json)
     result.method = readRequired<ActionMethod>(json, "method");
     result.data = readField<Json>(json, "data", nullptr);
     result.id = readOptional<QString>(json, "id");
-    const auto code = json.find("code");
-    if (code != json.end() && !code->is_null()) {
-        // Compared as numbers, so 0.5 is no code while -1.0 is.
-        if (code->is_number() && *code == 0)
-            result.code = ResultType::success;
-        else if (code->is_number() && *code == -1)
-            result.code = ResultType::error;
-        else
-            throw EnumArgumentError("`" + code->dump() +
-                                    "` is not one of the supported values: 0, -1");
-    }
+    result.code = readField<ResultType>(json, "code", ResultType::success);
     return result;
 }
 

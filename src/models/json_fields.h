@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
+#include "models/iso_date_time.h"
 
 #include <QDateTime>
 #include <QString>
@@ -143,20 +144,17 @@ template <> struct Codec<QStringList> {
     }
 };
 
-// ISO-8601 date-times; a time with an offset reads as that instant in UTC, one without as
-// local time. Written with milliseconds ("2024-05-01T04:34:56.123Z" for UTC).
+// ISO-8601 date-times (iso_date_time.h); a text that does not parse fails the read.
 template <> struct Codec<QDateTime> {
     static QDateTime read(const Json &v)
     {
         const QString text = Codec<QString>::read(v);
-        QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (!time.isValid())
+        const auto time = parseIsoDateTime(text);
+        if (!time)
             throw JsonTypeError("Invalid date format " + text.toStdString());
-        if (time.timeSpec() == Qt::OffsetFromUTC)
-            time = time.toUTC();
-        return time;
+        return *time;
     }
-    static Json write(const QDateTime &v) { return v.toString(Qt::ISODateWithMs).toStdString(); }
+    static Json write(const QDateTime &v) { return formatIsoDateTime(v).toStdString(); }
 };
 
 template <> struct Codec<Json> {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enum/enum_info.h"
+#include "models/iso_date_time.h"
 
 #include <QDateTime>
 #include <QString>
@@ -60,7 +61,7 @@ public:
         return v ? format(*v) : QStringLiteral("null");
     }
 
-    static QString format(const QDateTime &v) { return v.toString(Qt::ISODateWithMs); }
+    static QString format(const QDateTime &v) { return formatIsoDateTime(v); }
     static QString format(const nlohmann::ordered_json &v)
     {
         return QString::fromStdString(v.dump());

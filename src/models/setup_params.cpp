@@ -4,11 +4,8 @@
 
 Json toJson(const SetupParams &params)
 {
-    Json selected = Json::object();
-    for (const auto &[group, proxy] : params.selectedMap)
-        selected[group.toStdString()] = proxy.toStdString();
     return Json{{"config", params.config},
-                {"selected-map", std::move(selected)},
+                {"selected-map", writeValue(params.selectedMap)},
                 {"test-url", writeValue(params.testUrl)}};
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "models/json_fields.h"
+#include "models/ordered_map.h"
 
 #include <QString>
-
-#include <map>
 
 // A whole configuration pushed to the core, with the proxy selected in each group.
 struct SetupParams {
     Json config = Json::object();
-    std::map<QString, QString> selectedMap;
+    OrderedMap<QString> selectedMap;
     QString testUrl;
 
     bool operator==(const SetupParams &) const = default;

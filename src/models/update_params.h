@@ -1,0 +1,26 @@
+#pragma once
+
+#include "enum/enums.h"
+#include "models/json_fields.h"
+#include "models/tun.h"
+
+#include <QString>
+
+// The part of the core configuration a running core takes without a restart.
+struct UpdateParams {
+    Tun tun;
+    int mixedPort = 0;
+    bool allowLan = false;
+    FindProcessMode findProcessMode = FindProcessMode::off;
+    Mode mode = Mode::rule;
+    LogLevel logLevel = LogLevel::info;
+    bool ipv6 = false;
+    bool tcpConcurrent = false;
+    ExternalControllerStatus externalController = ExternalControllerStatus::close;
+    bool unifiedDelay = false;
+
+    bool operator==(const UpdateParams &) const = default;
+    QString toString() const;
+};
+
+Json toJson(const UpdateParams &params);

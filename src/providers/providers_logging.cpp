@@ -1,0 +1,3 @@
+#include "providers/providers_logging.h"
+
+Q_LOGGING_CATEGORY(lcProviders, "tavrix.providers")
