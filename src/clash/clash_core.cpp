@@ -107,11 +107,11 @@ QCoro::Task<bool> ClashCore::isInit()
     co_return co_await m_interface->isInit();
 }
 
-QCoro::Task<bool> ClashCore::setState(const Json &coreState)
+QCoro::Task<bool> ClashCore::setState(const CoreState &state)
 {
     if (!m_interface)
         throw gone();
-    co_return co_await m_interface->setState(coreState);
+    co_return co_await m_interface->setState(state);
 }
 
 QCoro::Task<QString> ClashCore::setupConfig(SetupParams params)
@@ -122,11 +122,11 @@ QCoro::Task<QString> ClashCore::setupConfig(SetupParams params)
     co_return co_await setup;
 }
 
-QCoro::Task<QString> ClashCore::updateConfig(const Json &updateParams)
+QCoro::Task<QString> ClashCore::updateConfig(const UpdateParams &params)
 {
     if (!m_interface)
         throw gone();
-    co_return co_await m_interface->updateConfig(updateParams);
+    co_return co_await m_interface->updateConfig(params);
 }
 
 QCoro::Task<QString> ClashCore::validateConfig(const QString &document)
@@ -273,6 +273,49 @@ void ClashCore::closeConnection(const QString &id)
 {
     if (m_interface)
         m_interface->closeConnection(id);
+}
+
+QCoro::Task<std::vector<ExternalProvider>> ClashCore::getExternalProviders()
+{
+    if (!m_interface)
+        throw gone();
+    QString reply = co_await m_interface->getExternalProviders();
+    if (reply.isEmpty())
+        co_return std::vector<ExternalProvider>{};
+    auto reading = QtConcurrent::run([reply = std::move(reply)] {
+        WorkerOutcome<std::vector<ExternalProvider>> result;
+        try {
+            result.value = json_fields::Codec<std::vector<ExternalProvider>>::read(
+                Json::parse(reply.toStdString()));
+        } catch (const std::exception &error) {
+            result.error = error.what();
+            result.failed = true;
+        }
+        return result;
+    });
+    auto outcome = co_await reading;
+    if (outcome.failed) {
+        CommonPrint::log(QStringLiteral("Failed to parse external providers: ") +
+                         QString::fromStdString(outcome.error));
+        co_return std::vector<ExternalProvider>{};
+    }
+    co_return std::move(outcome.value);
+}
+
+QCoro::Task<std::optional<ExternalProvider>> ClashCore::getExternalProvider(const QString &name)
+{
+    if (!m_interface)
+        throw gone();
+    const QString reply = co_await m_interface->getExternalProvider(name);
+    if (reply.isEmpty())
+        co_return std::nullopt;
+    try {
+        co_return json_fields::Codec<ExternalProvider>::read(Json::parse(reply.toStdString()));
+    } catch (const std::exception &error) {
+        CommonPrint::log(QStringLiteral("Failed to parse external provider: ") +
+                         QString::fromUtf8(error.what()));
+        co_return std::nullopt;
+    }
 }
 
 QCoro::Task<QString> ClashCore::updateExternalProvider(const QString &providerName)

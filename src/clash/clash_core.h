@@ -2,13 +2,16 @@
 
 #include "clash/clash_handler_interface.h"
 #include "models/change_proxy_params.h"
+#include "models/core_state.h"
 #include "models/delay.h"
+#include "models/external_provider.h"
 #include "models/group.h"
 #include "models/json_fields.h"
 #include "models/setup_params.h"
 #include "models/tracker_info.h"
 #include "models/traffic.h"
 #include "models/update_geo_data_params.h"
+#include "models/update_params.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -16,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class ProfileStore;
@@ -45,11 +49,10 @@ public:
     // Prepares the home directory, switches the log stream and initialises the core.
     QCoro::Task<bool> init(bool openLogs, int version);
     QCoro::Task<bool> isInit();
-    // The JSON form of CoreState.
-    QCoro::Task<bool> setState(const Json &coreState);
+    QCoro::Task<bool> setState(const CoreState &state);
     // Each returns the core's error text, empty when it succeeded.
     QCoro::Task<QString> setupConfig(SetupParams params);
-    QCoro::Task<QString> updateConfig(const Json &updateParams);
+    QCoro::Task<QString> updateConfig(const UpdateParams &params);
     QCoro::Task<QString> validateConfig(const QString &document);
     // The configuration of a profile as the core reads it. Throws when the profile has no
     // file, the core reports an error or does not answer. The plain copy is always deleted.
@@ -68,6 +71,10 @@ public:
     QCoro::Task<std::vector<TrackerInfo>> getConnections();
     void closeConnections();
     void closeConnection(const QString &id);
+    // Read on a worker thread; an empty or unreadable reply gives an empty list.
+    QCoro::Task<std::vector<ExternalProvider>> getExternalProviders();
+    // None for an empty or unreadable reply.
+    QCoro::Task<std::optional<ExternalProvider>> getExternalProvider(const QString &name);
     QCoro::Task<QString> updateExternalProvider(const QString &providerName);
     QCoro::Task<QString> sideLoadExternalProvider(const QString &providerName, const QString &data);
     QCoro::Task<QString> updateGeoData(const UpdateGeoDataParams &params);

@@ -7,7 +7,6 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrent>
 
 #include <exception>
@@ -24,9 +23,8 @@ template <typename T> void sendDetached(QCoro::Task<T> task, const char *tag)
 }
 } // namespace
 
-ClashHandlerInterface::ClashHandlerInterface(RequestTiming timing, QObject *parent)
+ClashHandlerInterface::ClashHandlerInterface(QObject *parent)
     : QObject(parent)
-    , m_timing(timing)
 {
     m_deadlineTimer.setSingleShot(true);
     m_deadlineTimer.setTimerType(Qt::PreciseTimer);
@@ -42,19 +40,24 @@ ClashHandlerInterface::~ClashHandlerInterface()
     }
 }
 
-QString ClashHandlerInterface::newRequestId(ActionMethod method)
+std::chrono::milliseconds ClashHandlerInterface::limitFor(ActionMethod method)
 {
-    // The wire name, "#", the time in microseconds and 8 random lower-case letters.
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-    const auto name = enumStoredText(method);
-    QString id = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
-                 QLatin1Char('#') + QString::number(micros);
-    auto *random = QRandomGenerator::global();
-    for (int i = 0; i < 8; ++i)
-        id += QChar(u'a' + random->bounded(26));
-    return id;
+    const auto base = Timings::current().requestTimeout; // 30 s in the application
+    switch (method) {
+    case ActionMethod::getProxies:
+        return base / 6;
+    case ActionMethod::asyncTestDelay:
+        return base / 5;
+    case ActionMethod::updateGeoData:
+    case ActionMethod::updateExternalProvider:
+        return base * 2;
+    case ActionMethod::updateConfig:
+    case ActionMethod::getConfig:
+    case ActionMethod::setupConfig:
+        return base * 4;
+    default:
+        return base;
+    }
 }
 
 void ClashHandlerInterface::registerRequest(const QString &id,
@@ -63,7 +66,7 @@ void ClashHandlerInterface::registerRequest(const QString &id,
 {
     const auto now = Clock::now();
     m_deadlines.emplace(now + limit, Deadline{id, request, false});
-    m_deadlines.emplace(now + limit + m_timing.scaled(m_timing.cleanupDelay),
+    m_deadlines.emplace(now + limit + Timings::current().requestCleanup,
                         Deadline{id, request, true});
     m_pending.insert(id, std::move(request));
     scheduleDeadlines();
@@ -145,9 +148,9 @@ QCoro::Task<QString> ClashHandlerInterface::validateConfig(const QString &docume
                          {.defaultValue = kNoAnswer});
 }
 
-QCoro::Task<QString> ClashHandlerInterface::updateConfig(const Json &updateParams)
+QCoro::Task<QString> ClashHandlerInterface::updateConfig(const UpdateParams &params)
 {
-    return call<QString>(ActionMethod::updateConfig, updateParams.dump(),
+    return call<QString>(ActionMethod::updateConfig, toJson(params).dump(),
                          {.defaultValue = kNoAnswer});
 }
 
@@ -290,7 +293,7 @@ QCoro::Task<bool> ClashHandlerInterface::flushDnsCache()
     return call<bool>(ActionMethod::flushDnsCache);
 }
 
-QCoro::Task<bool> ClashHandlerInterface::setState(const Json &coreState)
+QCoro::Task<bool> ClashHandlerInterface::setState(const CoreState &state)
 {
-    return call<bool>(ActionMethod::setState, coreState.dump());
+    return call<bool>(ActionMethod::setState, toJson(state).dump());
 }

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "clash/pending_request.h"
-#include "clash/request_timing.h"
+#include "common/timings.h"
+#include "common/utils.h"
 #include "enum/enums.h"
 #include "models/action.h"
 #include "models/action_result.h"
 #include "models/change_proxy_params.h"
+#include "models/core_state.h"
 #include "models/init_params.h"
 #include "models/json_fields.h"
 #include "models/result.h"
 #include "models/setup_params.h"
 #include "models/update_geo_data_params.h"
+#include "models/update_params.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -32,7 +35,7 @@ class ClashMessage;
 template <typename T> struct InvokeOptions {
     std::optional<T> defaultValue;
     std::function<T()> onTimeout;
-    std::optional<std::chrono::milliseconds> timeout; // 30 s when absent
+    std::optional<std::chrono::milliseconds> timeout; // Timings::requestTimeout when absent
 };
 
 // The request matcher of the core link: gives every request an id, keeps a pending entry for
@@ -45,12 +48,15 @@ public:
     // What a text action that must not read as success yields when the core is silent.
     static inline const QString kNoAnswer = QStringLiteral("core did not answer");
 
-    explicit ClashHandlerInterface(RequestTiming timing = {}, QObject *parent = nullptr);
+    explicit ClashHandlerInterface(QObject *parent = nullptr);
     ~ClashHandlerInterface() override;
 
     // Pushed messages ("message" replies) go to this hub; without one they are dropped.
     void setMessageHub(ClashMessage *hub) { m_messages = hub; }
-    const RequestTiming &timing() const { return m_timing; }
+    // The time limit of an action: 5 s for getProxies, 6 s for asyncTestDelay, 60 s for
+    // geodata and provider updates, 120 s for whole configurations, 30 s for the others; all
+    // in proportion to Timings::requestTimeout, so tests can shorten them together.
+    static std::chrono::milliseconds limitFor(ActionMethod method);
 
     // Transport: writes one request line (the JSON text of an Action envelope) to the core.
     virtual void sendMessage(const QByteArray &text) = 0;
@@ -73,8 +79,7 @@ public:
     QCoro::Task<bool> isInit();
     QCoro::Task<bool> forceGc();
     QCoro::Task<QString> validateConfig(const QString &document);
-    // The JSON form of UpdateParams.
-    QCoro::Task<QString> updateConfig(const Json &updateParams);
+    QCoro::Task<QString> updateConfig(const UpdateParams &params);
     // A time-out is an error result too, never an empty configuration.
     QCoro::Task<Result<Json>> getConfig(const QString &path);
     // A map of every proxy and group by name; empty when the core is silent.
@@ -101,8 +106,7 @@ public:
     QCoro::Task<QString> setupConfig(SetupParams params);
     QCoro::Task<bool> flushFakeIP();
     QCoro::Task<bool> flushDnsCache();
-    // The JSON form of CoreState.
-    QCoro::Task<bool> setState(const Json &coreState);
+    QCoro::Task<bool> setState(const CoreState &state);
 
 private:
     struct Deadline {
@@ -112,7 +116,6 @@ private:
     };
     using Clock = std::chrono::steady_clock;
 
-    static QString newRequestId(ActionMethod method);
     template <typename T> static T plainDefault();
     // Sends an action whose time limit comes from the action table.
     template <typename T>
@@ -122,7 +125,6 @@ private:
     void processDeadlines();
     void scheduleDeadlines();
 
-    RequestTiming m_timing;
     ClashMessage *m_messages = nullptr;
     QHash<QString, std::shared_ptr<PendingRequest>> m_pending;
     std::multimap<Clock::time_point, Deadline> m_deadlines;
@@ -143,11 +145,12 @@ template <typename T>
 QCoro::Task<T> ClashHandlerInterface::invoke(ActionMethod method, Json data,
                                              InvokeOptions<T> options)
 {
-    using namespace std::chrono_literals;
-    const QString id = newRequestId(method);
+    const auto name = enumStoredText(method);
+    const QString id = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
+                       QLatin1Char('#') + Utils::id();
     auto request = std::make_shared<TypedPendingRequest<T>>();
     // Registered before the send, so a reply can never arrive before its entry exists.
-    registerRequest(id, request, m_timing.scaled(options.timeout.value_or(30s)));
+    registerRequest(id, request, options.timeout.value_or(Timings::current().requestTimeout));
     sendMessage(QByteArray::fromStdString(toJson(Action{method, std::move(data), id}).dump()));
 
     co_await *request;
@@ -161,6 +164,6 @@ QCoro::Task<T> ClashHandlerInterface::invoke(ActionMethod method, Json data,
 template <typename T>
 QCoro::Task<T> ClashHandlerInterface::call(ActionMethod method, Json data, InvokeOptions<T> options)
 {
-    options.timeout = RequestTiming::limitFor(method);
+    options.timeout = limitFor(method);
     return invoke<T>(method, std::move(data), std::move(options));
 }

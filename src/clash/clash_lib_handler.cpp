@@ -74,7 +74,7 @@ QCoro::Task<QString> ClashLibHandler::invokeAction(QString action)
 }
 
 QCoro::Task<QString> ClashLibHandler::quickStart(InitParams initParams, SetupParams setupParams,
-                                                 Json coreState)
+                                                 CoreState state)
 {
     auto port = openPort();
     const qint64 number = port->number();
@@ -82,8 +82,8 @@ QCoro::Task<QString> ClashLibHandler::quickStart(InitParams initParams, SetupPar
     {
         CString init(QString::fromStdString(toJson(initParams).dump()));
         CString setup(QString::fromStdString(toJson(setupParams).dump()));
-        CString state(QString::fromStdString(coreState.dump()));
-        m_clashFFI.quickStart(init.data, setup.data, state.data, number);
+        CString coreState(QString::fromStdString(toJson(state).dump()));
+        m_clashFFI.quickStart(init.data, setup.data, coreState.data, number);
     }
     co_return co_await reply;
 }
@@ -99,15 +99,13 @@ void ClashLibHandler::attachMessagePort(qint64 port)
     m_clashFFI.attachMessagePort(port);
 }
 
-Json ClashLibHandler::getAndroidVpnOptionsJson()
+AndroidVpnOptions ClashLibHandler::getAndroidVpnOptions()
 {
     char *raw = m_clashFFI.getAndroidVpnOptions();
     const QString text = raw ? QString::fromUtf8(raw) : QString();
     if (raw)
         m_clashFFI.freeCString(raw);
-    Json object = Json::parse(text.toStdString());
-    requireObject(object);
-    return object;
+    return json_fields::Codec<AndroidVpnOptions>::read(Json::parse(text.toStdString()));
 }
 
 void ClashLibHandler::updateDns(const QString &dns)

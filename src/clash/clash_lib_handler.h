@@ -3,6 +3,8 @@
 #include "clash/clash_ffi.h"
 #include "clash/clash_native_api.h"
 #include "clash/native_message_port.h"
+#include "models/android_vpn_options.h"
+#include "models/core_state.h"
 #include "models/init_params.h"
 #include "models/json_fields.h"
 #include "models/setup_params.h"
@@ -33,15 +35,16 @@ public:
     // The library's reply to one action envelope (its JSON text).
     QCoro::Task<QString> invokeAction(QString action);
     // Initialises and configures the core in one call; the reply is empty on success.
-    // `coreState` is the JSON form of CoreState.
-    QCoro::Task<QString> quickStart(InitParams initParams, SetupParams setupParams, Json coreState);
+    QCoro::Task<QString> quickStart(InitParams initParams, SetupParams setupParams,
+                                    CoreState state);
     QCoro::Task<bool> startListener();
     // The port on which the library posts its pushed messages.
     void attachMessagePort(qint64 port);
     // A port for attachMessagePort; texts posted to it arrive as its `received` signal.
     std::unique_ptr<NativeMessagePort> openPort();
-    // The JSON object the library reports of its VPN options (its string is freed here).
-    Json getAndroidVpnOptionsJson();
+    // The VPN options the library reports (its string is freed here). Throws when the text
+    // is not a JSON object or does not read.
+    AndroidVpnOptions getAndroidVpnOptions();
     void updateDns(const QString &dns);
 
     // How long a call waits for its reply before it fails.

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 ClashService::ClashService(Settings settings, Notifier notifier, QObject *parent)
-    : ClashHandlerInterface(settings.timing, parent)
+    : ClashHandlerInterface(parent)
     , m_settings(std::move(settings))
     , m_notifier(std::move(notifier))
     , m_connection(std::make_shared<ConnectionSlot>())

@@ -25,7 +25,6 @@ public:
         QString socketPath;
         QString corePath;
         QString homeDir; // passed to the core as SAFE_PATHS
-        RequestTiming timing = {};
     };
     // Shows a socket error to the user (a transient notice); may be empty.
     using Notifier = std::function<void(const QString &)>;

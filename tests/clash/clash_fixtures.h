@@ -42,3 +42,6 @@ rules:
   - MATCH,Proxy
 )";
 inline constexpr const char *kGarbageThenReply = "\nnot json\n[1,2]\n\xff\xfe\n";
+inline constexpr const char *kProvidersReply =
+    R"([{"name": "rules", "type": "Rule", "count": 3, "vehicle-type": "HTTP",
+         "update-at": "2024-05-01T04:34:56Z"}])";

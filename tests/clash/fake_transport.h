@@ -13,11 +13,6 @@ class FakeTransport : public ClashHandlerInterface {
 public:
     using Responder = std::function<void(FakeTransport &, const Json &action)>;
 
-    explicit FakeTransport(RequestTiming timing = {})
-        : ClashHandlerInterface(timing)
-    {
-    }
-
     void sendMessage(const QByteArray &text) override
     {
         const Json action = Json::parse(text.toStdString());

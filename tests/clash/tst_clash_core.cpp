@@ -17,7 +17,6 @@ namespace {
 // Replies by action name; an action without a scripted reply gets no answer.
 struct ScriptedCore : FakeTransport {
     ScriptedCore()
-        : FakeTransport(RequestTiming{0.001})
     {
         respond = [this](FakeTransport &self, const Json &action) {
             const auto it = replies.find(action["method"].get<std::string>());
@@ -42,6 +41,8 @@ QByteArray readFile(const QString &path)
 class TestClashCore : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { m_fast.emplace(Timings{}.scaled(0.001)); }
+
     void init()
     {
         m_core = std::make_unique<ScriptedCore>();
@@ -106,6 +107,22 @@ private slots:
         m_core->script("getConnections", kBadConnectionsReply);
         QVERIFY(runTask(m_clash->getConnections()).empty());
         QVERIFY(logs.contains(QStringLiteral("Failed to parse connections: ")));
+    }
+
+    void providersAreReadOrDropped()
+    {
+        LogCapture logs;
+        m_core->script("getExternalProviders", "");
+        QVERIFY(runTask(m_clash->getExternalProviders()).empty());
+        m_core->script("getExternalProviders", kProvidersReply);
+        const auto providers = runTask(m_clash->getExternalProviders());
+        QCOMPARE(providers.size(), 1u);
+        QCOMPARE(providers[0].vehicleType, QStringLiteral("HTTP"));
+        m_core->script("getExternalProviders", kBadConnectionsReply); // an object, not a list
+        QVERIFY(runTask(m_clash->getExternalProviders()).empty());
+        QVERIFY(logs.contains(QStringLiteral("Failed to parse external providers: ")));
+        m_core->script("getExternalProvider", "");
+        QVERIFY(!runTask(m_clash->getExternalProvider(QStringLiteral("rules"))));
     }
 
     void getConfigAlwaysDeletesThePlainCopy()
@@ -192,6 +209,7 @@ private slots:
     }
 
 private:
+    std::optional<ScopedTimings> m_fast; // a silent core answers within 30 ms
     QTemporaryDir m_dir;
     std::unique_ptr<ScriptedCore> m_core;
     std::unique_ptr<ClashCore> m_clash;

@@ -14,7 +14,12 @@ using namespace std::chrono_literals;
 
 namespace {
 // Every limit at 1/100: 30 s becomes 300 ms; the clean-up follows 200 ms after a limit.
-constexpr RequestTiming kFast{0.01, std::chrono::milliseconds(20000)};
+Timings fastTimings()
+{
+    Timings timings = Timings{}.scaled(0.01);
+    timings.requestCleanup = std::chrono::milliseconds(200);
+    return timings;
+}
 
 struct RecordingListener : AppMessageListener {
     QStringList events;
@@ -92,7 +97,8 @@ private slots:
         QFETCH(int, operation);
         QFETCH(int, limitMs);
         QFETCH(QString, expected);
-        FakeTransport core(kFast);
+        ScopedTimings fast(fastTimings());
+        FakeTransport core;
         QElapsedTimer clock;
         clock.start();
         QString value;
@@ -156,7 +162,8 @@ private slots:
     void badRepliesAreLoggedAndDropped()
     {
         LogCapture logs;
-        FakeTransport core(kFast);
+        ScopedTimings fast(fastTimings());
+        FakeTransport core;
         std::optional<bool> answer;
         startDetached([](FakeTransport &c, std::optional<bool> &out) -> QCoro::Task<> {
             out = co_await c.isInit();
@@ -179,7 +186,8 @@ private slots:
     void getConfigRepliesBecomeResults()
     {
         LogCapture logs;
-        FakeTransport core(kFast);
+        ScopedTimings fast(fastTimings());
+        FakeTransport core;
         core.respond = [](FakeTransport &self, const Json &action) {
             const auto path = action["data"].get<std::string>();
             if (path == "ok")
@@ -203,7 +211,8 @@ private slots:
 
     void lateReplyDoesNotChangeTheResult()
     {
-        FakeTransport core(kFast);
+        ScopedTimings fast(fastTimings());
+        FakeTransport core;
         QString result = QStringLiteral("unset");
         bool done = false;
         startDetached([](FakeTransport &c, QString &out, bool &finished) -> QCoro::Task<> {

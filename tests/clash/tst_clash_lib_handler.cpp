@@ -37,8 +37,8 @@ private slots:
     void quickStartPassesTheThreeRecords()
     {
         ClashLibHandler handler(QStringLiteral(FAKE_CLASH_LIB));
-        const QString reply = runTask(handler.quickStart(
-            InitParams{QStringLiteral("/home"), 14}, SetupParams{}, Json{{"bypass-domain", {}}}));
+        const QString reply = runTask(handler.quickStart(InitParams{QStringLiteral("/home"), 14},
+                                                         SetupParams{}, CoreState{}));
         QCOMPARE(reply, QString());
     }
 
@@ -61,8 +61,9 @@ private slots:
         QVERIFY(fake.load());
         const auto freed = reinterpret_cast<int (*)()>(fake.resolve("fakeFreedStrings"));
         const int before = freed();
-        const Json options = handler.getAndroidVpnOptionsJson();
-        QCOMPARE(options["port"], Json(7890));
+        const AndroidVpnOptions options = handler.getAndroidVpnOptions();
+        QCOMPARE(options.port, 7890);
+        QCOMPARE(options.routeMode, QStringLiteral("config")); // absent: the reader's default
         QCOMPARE(freed(), before + 1);
 
         handler.updateDns(QStringLiteral("1.1.1.1,8.8.8.8"));
