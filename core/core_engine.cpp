@@ -1,10 +1,13 @@
 #include "core_engine.h"
 
+#include "delay_probe.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
 
 #include <fstream>
 #include <sstream>
@@ -158,8 +161,15 @@ CoreEngine::Reply CoreEngine::setupConfig(const Json &params)
     if (config.contains("mixed-port") && config["mixed-port"].is_number_integer())
         m_mixedPort = config["mixed-port"].get<int>();
     m_providerUpdates.clear();
+    ++m_generation;
     log("info", "configuration applied: " +
                     std::to_string(config.value("proxies", Json::array()).size()) + " proxies");
+    healthCheck(params.value("test-url", std::string()));
+    const auto providers = config.value("proxy-providers", Json::object());
+    if (providers.is_object()) {
+        for (const auto &[name, entry] : providers.items())
+            emit message({{"type", "loaded"}, {"data", name}});
+    }
     return {"", 0};
 }
 
@@ -205,12 +215,18 @@ CoreEngine::Reply CoreEngine::changeProxy(const Json &params)
     return {error, 0};
 }
 
-int CoreEngine::simulatedDelay(const std::string &proxyName)
+CoreEngine::Endpoint CoreEngine::endpointOf(const std::string &target,
+                                            const std::string &testUrl) const
 {
-    unsigned hash = 2166136261u;
-    for (unsigned char c : proxyName)
-        hash = (hash ^ c) * 16777619u;
-    return 40 + static_cast<int>(hash % 360);
+    if (const auto *proxy = m_registry.findProxy(target))
+        return {proxy->server, proxy->port};
+    if (target == "DIRECT") {
+        // A direct test reaches the test URL's own server.
+        const QUrl url(QString::fromStdString(testUrl));
+        const int port = url.port(url.scheme() == QStringLiteral("https") ? 443 : 80);
+        return {url.host().toStdString(), port};
+    }
+    return {};
 }
 
 void CoreEngine::testDelay(const Json &params, Respond respond)
@@ -221,15 +237,43 @@ void CoreEngine::testDelay(const Json &params, Respond respond)
     std::string target = name;
     if (const auto *group = m_registry.findGroup(name))
         target = m_registry.chainFrom(group->name).front();
-    const bool reachable = target == "DIRECT" || m_registry.findProxy(target) != nullptr;
-    const int delay = reachable ? simulatedDelay(target) : limit;
-    QTimer::singleShot(std::min(delay, limit), this, [=, this] {
-        const int value = delay >= limit ? -1 : delay;
-        if (value > 0)
-            m_registry.recordDelay(target, value);
-        Json result = {{"name", name}, {"url", url}, {"value", value}};
-        respond({result.dump(), 0});
-    });
+    const auto endpoint = endpointOf(target, url);
+    const auto generation = m_generation;
+    DelayProbe::start(
+        endpoint.host, endpoint.port, limit,
+        [=, this](int value) {
+            if (value > 0 && generation == m_generation)
+                m_registry.recordDelay(target, value);
+            respond({Json{{"name", name}, {"url", url}, {"value", value}}.dump(), 0});
+        },
+        this);
+}
+
+void CoreEngine::healthCheck(const std::string &defaultUrl)
+{
+    std::set<std::string> probed;
+    for (const auto &group : m_registry.groups()) {
+        if (group.type != "URLTest" && group.type != "Fallback")
+            continue;
+        const auto url = group.testUrl.value_or(defaultUrl);
+        for (const auto &member : group.members) {
+            const auto *proxy = m_registry.findProxy(member);
+            if (!proxy || !probed.insert(member).second)
+                continue;
+            const auto generation = m_generation;
+            DelayProbe::start(
+                proxy->server, proxy->port, 5000,
+                [=, this](int value) {
+                    if (generation != m_generation)
+                        return;
+                    if (value > 0)
+                        m_registry.recordDelay(member, value);
+                    emit message({{"type", "delay"},
+                                  {"data", {{"name", member}, {"url", url}, {"value", value}}}});
+                },
+                this);
+        }
+    }
 }
 
 Json CoreEngine::providerJson(const std::string &name) const
@@ -270,7 +314,10 @@ CoreEngine::Reply CoreEngine::providers() const
 CoreEngine::Reply CoreEngine::updateGeoData(const Json &params)
 {
     const auto name = params.is_object() ? params.value("geo-name", std::string()) : "";
-    if (name.empty() || name.find('/') != std::string::npos)
+    // Only files directly inside the home directory the application gave are touched.
+    if (m_homeDir.empty())
+        return {"core is not initialised", 0};
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return {"invalid geodata name", 0};
     const QString path =
         QDir(QString::fromStdString(m_homeDir)).filePath(QString::fromStdString(name));

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace pelmo {
@@ -27,9 +28,6 @@ public:
 
     void handle(const std::string &method, const Json &data, Respond respond);
 
-    // How long a delay test of a proxy takes here; stable per name.
-    static int simulatedDelay(const std::string &proxyName);
-
 signals:
     // An AppMessage ({"type", "data"}) to push to the application.
     void message(const pelmo::Json &appMessage);
@@ -40,7 +38,15 @@ private:
     Reply updateConfig(const Json &params);
     Reply getConfig(const std::string &path);
     Reply changeProxy(const Json &params);
+    struct Endpoint {
+        std::string host;
+        int port = 0;
+    };
+    // Where a delay test of a proxy (or of DIRECT, via the test URL) connects to.
+    Endpoint endpointOf(const std::string &target, const std::string &testUrl) const;
     void testDelay(const Json &params, Respond respond);
+    // Tests the members of the automatic groups and pushes each result as a "delay" message.
+    void healthCheck(const std::string &defaultUrl);
     Reply providers() const;
     Json providerJson(const std::string &name) const;
     Reply updateGeoData(const Json &params);
@@ -50,6 +56,8 @@ private:
     static int levelRank(const std::string &level);
 
     bool m_initialised = false;
+    // Bumped by every applied configuration, so late test results of an older one are dropped.
+    unsigned m_generation = 0;
     std::string m_homeDir;
     Json m_config = Json::object();
     Json m_coreState = Json::object();

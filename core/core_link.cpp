@@ -34,13 +34,15 @@ void CoreLink::start()
 void CoreLink::readLines()
 {
     m_pending += m_socket.readAll();
-    int end;
-    while ((end = m_pending.indexOf('\n')) >= 0) {
-        const QByteArray line = m_pending.left(end).trimmed();
-        m_pending.remove(0, end + 1);
+    qsizetype start = 0;
+    qsizetype end;
+    while ((end = m_pending.indexOf('\n', start)) >= 0) {
+        const QByteArray line = m_pending.mid(start, end - start).trimmed();
+        start = end + 1;
         if (!line.isEmpty())
             handleLine(line);
     }
+    m_pending.remove(0, start);
 }
 
 void CoreLink::handleLine(const QByteArray &line)
@@ -71,6 +73,9 @@ void CoreLink::write(const Json &object)
     if (m_socket.state() != QLocalSocket::ConnectedState)
         return;
     m_socket.write(QByteArray::fromStdString(object.dump() + "\n"));
+    // Written now rather than on the next turn of the event loop: replies are small and the
+    // application waits for them.
+    m_socket.flush();
 }
 
 } // namespace pelmo

@@ -40,6 +40,7 @@ public:
     // A group with an automatic choice takes the member that tested fastest.
     void recordDelay(const std::string &proxy, int delay);
 
+    const std::vector<Group> &groups() const { return m_groups; }
     const Proxy *findProxy(const std::string &name) const;
     const Group *findGroup(const std::string &name) const;
     // Follows group selections down to a proxy or built-in, outermost group last.

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +27,9 @@ ChildProcess::~ChildProcess()
     if (m_stderrRead >= 0)
         ::close(m_stderrRead);
     reap();
+    // Not stopped here, but not left behind as a zombie either once it ends.
+    if (m_pid > 0)
+        std::thread([pid = m_pid] { ::waitpid(pid, nullptr, 0); }).detach();
 }
 
 void ChildProcess::start(const QString &program, const QStringList &arguments,

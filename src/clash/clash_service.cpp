@@ -7,10 +7,13 @@
 #include <QProcessEnvironment>
 #include <QStringDecoder>
 
+#include <sys/socket.h>
+
 #include <stdexcept>
+#include <unistd.h>
 
 ClashService::ClashService(Settings settings, Notifier notifier, QObject *parent)
-    : QObject(parent)
+    : ClashHandlerInterface(parent)
     , m_settings(std::move(settings))
     , m_notifier(std::move(notifier))
     , m_connection(std::make_shared<ConnectionSlot>())
@@ -82,6 +85,7 @@ void ClashService::sendMessage(const QByteArray &text)
     const auto slot = m_connection;
     if (slot->socket && slot->socket->state() == QLocalSocket::ConnectedState) {
         slot->socket->write(text + '\n');
+        slot->socket->flush();
         return;
     }
     slot->queued << text;
@@ -115,6 +119,13 @@ bool ClashService::isConnected() const
 void ClashService::acceptConnections()
 {
     while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+        if (!isTrustedPeer(socket)) {
+            reportError(QStringLiteral("[ClashService] refused a connection from another user"),
+                        false);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         destroySocket();
         // The newest connection is the one in use; what was queued for it goes out now.
         auto slot = m_connection;
@@ -133,6 +144,24 @@ void ClashService::acceptConnections()
         slot->queued.clear();
         emit coreConnected();
     }
+}
+
+bool ClashService::isTrustedPeer(QLocalSocket *socket) const
+{
+    // The socket carries the whole configuration and drives the core: only a process of this
+    // user may speak on it (the file is owner-only too, but it exists before its mode is set).
+    const auto fd = static_cast<int>(socket->socketDescriptor());
+#ifdef SO_PEERCRED
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == ::geteuid();
+#else
+    uid_t uid = 0;
+    gid_t gid = 0;
+    return ::getpeereid(fd, &uid, &gid) == 0 && uid == ::geteuid();
+#endif
 }
 
 void ClashService::destroySocket()
@@ -160,21 +189,30 @@ void ClashService::readFrom(QLocalSocket *socket, LineFramer *framer)
 
 void ClashService::handleLine(const QByteArray &line)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(line);
-    if (decoder.hasError()) {
-        reportError(QStringLiteral("FormatException: invalid UTF-8 in a core message"), false);
+    // The JSON parser rejects malformed UTF-8 itself. Errors name the size only: a line may
+    // carry a whole configuration.
+    ActionResult result;
+    try {
+        const auto object = Json::parse(line.constBegin(), line.constEnd());
+        if (!object.is_object())
+            throw JsonTypeError(std::string("type '") + object.type_name() +
+                                "' is not a subtype of type 'Map<String, dynamic>'");
+        result = fromJson<ActionResult>(object);
+    } catch (const Json::parse_error &error) {
+        reportError(QStringLiteral("FormatException: a core line of %1 bytes is not valid JSON "
+                                   "(byte %2)")
+                        .arg(line.size())
+                        .arg(error.byte),
+                    false);
         return;
-    }
-    const auto object = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
-    if (object.is_discarded() || !object.is_object()) {
-        reportError(QStringLiteral("FormatException: a core message of %1 bytes is not a JSON "
-                                   "object")
-                        .arg(line.size()),
+    } catch (const std::exception &error) {
+        reportError(QStringLiteral("FormatException: a core line of %1 bytes was dropped: %2")
+                        .arg(line.size())
+                        .arg(QString::fromUtf8(error.what())),
                     false);
         return;
     }
-    emit objectReceived(object);
+    handleResult(result);
 }
 
 void ClashService::reportError(const QString &text, bool socketError)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clash/child_process.h"
+#include "clash/clash_handler_interface.h"
 #include "clash/line_framer.h"
 
 #include <QCoro/QCoroTask>
@@ -9,16 +10,15 @@
 #include <QObject>
 #include <QPointer>
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
 
 // The desktop transport to the proxy core: a Unix-domain server socket that the core connects
 // back to, and the core process itself. Requests are written one JSON text per line; every
-// line the core sends is decoded (strict UTF-8, one JSON object) and handed on through
-// objectReceived. Nothing watches the core: when it dies, requests simply go unanswered.
-class ClashService : public QObject {
+// line the core sends is decoded (strict UTF-8, one JSON object, read as an ActionResult) and
+// handed to the request matcher. Nothing watches the core: when it dies, requests yield their
+// defaults at their limits until someone calls reStart.
+class ClashService : public ClashHandlerInterface {
     Q_OBJECT
 public:
     struct Settings {
@@ -36,16 +36,17 @@ public:
     // waiting for it. Start-up calls this once, before any screen exists.
     void startAll();
 
-    // True once the server socket is bound; throws when binding failed.
-    QCoro::Task<bool> preload();
+    // True once the server socket is bound; throws when binding failed, so that start-up can
+    // report the error instead of waiting for ever.
+    QCoro::Task<bool> preload() override;
     // (Re)starts the core process. A second call while one runs returns at once.
     QCoro::Task<> reStart();
     // Writes one line on the connection that is current now, once the core has connected.
-    void sendMessage(const QByteArray &text);
+    void sendMessage(const QByteArray &text) override;
     // Closes the current connection and sends SIGTERM to the core; does not wait for it.
-    QCoro::Task<bool> shutdown();
+    QCoro::Task<bool> shutdown() override;
     // Closes the server socket and deletes its file.
-    QCoro::Task<bool> destroy();
+    QCoro::Task<bool> destroy() override;
 
     bool isRestarting() const { return m_isRestarting; }
     bool hasProcess() const { return m_process != nullptr; }
@@ -54,7 +55,6 @@ public:
     const Settings &settings() const { return m_settings; }
 
 signals:
-    void objectReceived(const nlohmann::ordered_json &object);
     void coreConnected();
 
 private:
@@ -65,6 +65,7 @@ private:
 
     void initServer();
     void acceptConnections();
+    bool isTrustedPeer(QLocalSocket *socket) const;
     void destroySocket();
     void deleteSocketFile();
     void readFrom(QLocalSocket *socket, LineFramer *framer);

@@ -3,19 +3,36 @@
 QList<QByteArray> LineFramer::feed(const QByteArray &bytes)
 {
     QList<QByteArray> lines;
-    for (const char c : bytes) {
-        if (m_skipLeadingLineFeed) {
-            m_skipLeadingLineFeed = false;
-            if (c == '\n')
-                continue;
-        }
-        if (c == '\n' || c == '\r') {
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    if (m_skipLeadingLineFeed && size > 0) {
+        m_skipLeadingLineFeed = false;
+        if (data[0] == '\n')
+            start = 1;
+    }
+    for (qsizetype i = start; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        if (m_pending.isEmpty()) {
+            lines << QByteArray(data + start, i - start).trimmed();
+        } else {
+            m_pending.append(data + start, i - start);
             lines << m_pending.trimmed();
             m_pending.clear();
-            m_skipLeadingLineFeed = c == '\r';
-            continue;
         }
-        m_pending += c;
+        if (c == '\r') {
+            if (i + 1 < size) {
+                if (data[i + 1] == '\n')
+                    ++i;
+            } else {
+                m_skipLeadingLineFeed = true; // the LF of a CRLF may come with the next read
+            }
+        }
+        start = i + 1;
     }
+    if (start < size)
+        m_pending.append(data + start, size - start);
     return lines;
 }

@@ -1,4 +1,9 @@
+#include "clash/clash_core.h"
+#include "clash/clash_message.h"
 #include "clash/clash_service.h"
+#include "clash_fixtures.h"
+#include "common/detached_task.h"
+#include "common/profile_store.h"
 #include "support/run_task.h"
 
 #include <QCoro/QCoroSignal>
@@ -8,15 +13,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
+#include <sys/stat.h>
 
-using Json = nlohmann::ordered_json;
+#include <csignal>
 
 namespace {
 bool processAlive(qint64 pid)
 {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
 }
+
+struct LogListener : AppMessageListener {
+    QStringList logs;
+    void onLog(const Log &log) override { logs << log.payload; }
+    void onDelay(const Delay &) override {}
+    void onRequest(const TrackerInfo &) override {}
+    void onLoaded(const QString &) override {}
+};
 } // namespace
 
 class TestClashService : public QObject {
@@ -34,6 +47,9 @@ private slots:
         service.startAll();
         QVERIFY(runTask(service.preload()));
         QVERIFY(QFile::exists(path));
+        struct stat info {};
+        QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0077, 0u); // only the owner may connect
         QVERIFY(runTask(service.destroy()));
         QVERIFY(!QFile::exists(path));
     }
@@ -49,20 +65,80 @@ private slots:
         QVERIFY(runTask(service.shutdown())); // nothing to shut down: still true
     }
 
+    void unboundSocketFailsStartUp()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("missing-dir/core.sock"));
+        ClashService service(settings(path, corePath()));
+        service.startAll();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(service.preload()));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(service.reStart()));
+        QVERIFY(!service.hasProcess());
+    }
+
     void requestBeforeConnectionIsWrittenOnceTheCoreConnects()
     {
         ClashService service(settings(socketPath(), corePath()));
-        QSignalSpy replies(&service, &ClashService::objectReceived);
         service.startAll();
         QVERIFY(service.hasProcess());
         QVERIFY(!service.isConnected());
-        service.sendMessage("{\"method\":\"getIsInit\",\"data\":null,\"id\":\"getIsInit#1\"}");
-        QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, 5000);
-        const auto reply = replies.first().first().value<Json>();
-        QCOMPARE(reply["id"], Json("getIsInit#1"));
-        QCOMPARE(reply["data"], Json(false));
+        // Only an answer gives a number; the default would be the empty text.
+        const QString memory = runTask(service.getMemory());
+        QVERIFY2(memory.toLongLong() > 0, qPrintable(memory));
+        const qint64 pid = service.processId();
         runTask(service.shutdown());
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid) || isZombie(pid), 5000);
         runTask(service.destroy());
+    }
+
+    void typedOperationsAgainstTheCore()
+    {
+        ClashService service(settings(socketPath(), corePath()));
+        ClashMessage hub;
+        LogListener listener;
+        hub.addListener(&listener);
+        service.setMessageHub(&hub);
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("tmp"))));
+        ProfileStore store(
+            {m_dir.filePath(QStringLiteral("profiles")), m_dir.filePath(QStringLiteral("tmp"))});
+        store.writeEncrypted(QStringLiteral("p1"), kLiveProfile);
+        ClashCore core(&service, m_dir.filePath(QStringLiteral("home")));
+        core.setProfileStore(&store);
+        service.startAll();
+        QVERIFY(runTask(core.preload()));
+
+        QVERIFY(!runTask(core.isInit()));
+        QVERIFY(runTask(core.init(true, 14)));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("home/GeoSite.dat"))));
+        QCOMPARE(runTask(core.validateConfig(kLiveProfile)), QString());
+        QVERIFY(!runTask(core.validateConfig(QStringLiteral("proxies: 3"))).isEmpty());
+
+        const Json config = runTask(core.getConfig(QStringLiteral("p1")));
+        QVERIFY(QDir(store.plainCopyDir()).isEmpty());
+        QCOMPARE(config["proxies"][0]["name"], Json("Tokyo 01"));
+        SetupParams setup{config,
+                          {{QStringLiteral("Proxy"), QStringLiteral("DIRECT")}},
+                          QStringLiteral("http://127.0.0.1:9/generate_204")};
+        QCOMPARE(runTask(core.setupConfig(setup)), QString());
+
+        auto groups = runTask(core.getProxiesGroups());
+        QCOMPARE(groups.size(), 2u);
+        QCOMPARE(groups[0].name, QStringLiteral("GLOBAL"));
+        QCOMPARE(groups[1].now, std::optional<QString>(QStringLiteral("DIRECT")));
+        QCOMPARE(runTask(core.changeProxy({QStringLiteral("Proxy"), "Tokyo 01"})), QString());
+        groups = runTask(core.getProxiesGroups());
+        QCOMPARE(groups[1].now, std::optional<QString>(QStringLiteral("Tokyo 01")));
+
+        // Nobody listens on port 9: the test fails fast with -1.
+        const auto delay = runTask(core.getDelay(setup.testUrl, QStringLiteral("Tokyo 01")));
+        QCOMPARE(delay.value, -1);
+        QCOMPARE(runTask(core.getTraffic()).up().value(), 0);
+        QVERIFY(runTask(core.getConnections()).empty());
+        QVERIFY(runTask(core.getMemory()) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!listener.logs.isEmpty(), 5000);
+
+        runTask(core.shutdown());
+        runTask(core.destroy());
+        QVERIFY(!QFile::exists(service.settings().socketPath));
     }
 
     void restartStopsTheOldCoreAndIsKeptSingle()
@@ -89,7 +165,6 @@ private slots:
         const QString path = socketPath();
         ClashService service(settings(path, QStringLiteral("/nonexistent/PelmoCore")));
         service.startAll();
-        QSignalSpy replies(&service, &ClashService::objectReceived);
         QLocalSocket older;
         older.connectToServer(path);
         QVERIFY(older.waitForConnected(2000));
@@ -99,14 +174,26 @@ private slots:
         QVERIFY(newer.waitForConnected(2000));
         QTRY_COMPARE_WITH_TIMEOUT(older.state(), QLocalSocket::UnconnectedState, 2000);
 
-        newer.write("\nnot json\n[1,2]\n\xff\xfe\n  {\"method\":\"getIsInit\",\"id\":\"x\"}\r\n");
-        newer.flush();
-        QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, 2000);
-        QCOMPARE(replies.first().first().value<Json>()["id"], Json("x"));
+        std::optional<QString> answer;
+        startDetached([](ClashService &s, std::optional<QString> &out) -> QCoro::Task<> {
+            auto task = s.validateConfig(QStringLiteral("mode: rule"));
+            out = co_await task;
+        }(service, answer));
+        QTRY_VERIFY_WITH_TIMEOUT(newer.canReadLine(), 2000);
+        const Json request = Json::parse(newer.readLine().trimmed().toStdString());
+        QCOMPARE(request["method"], Json("validateConfig"));
+        QCOMPARE(request["data"], Json("mode: rule"));
 
-        service.sendMessage("hello");
-        QTRY_COMPARE_WITH_TIMEOUT(newer.bytesAvailable(), qint64(6), 2000);
-        QCOMPARE(newer.readAll(), QByteArray("hello\n"));
+        // Garbage, then the reply in two pieces with spaces and a CR LF split between them.
+        const Json reply = {{"method", "validateConfig"}, {"data", "bad"}, {"id", request["id"]}};
+        newer.write(kGarbageThenReply);
+        newer.write(QByteArray("  ") + QByteArray::fromStdString(reply.dump()) + "  \r");
+        newer.flush();
+        QTest::qWait(20);
+        newer.write("\n");
+        newer.flush();
+        QTRY_VERIFY_WITH_TIMEOUT(answer, 2000);
+        QCOMPARE(*answer, QStringLiteral("bad"));
         runTask(service.destroy());
     }
 

@@ -23,12 +23,15 @@ private slots:
     void answersInitialisationAndValidation();
     void readsProfilesAndReportsMissingOnes();
     void appliesConfigurationWithSelections();
-    void testsDelaysAndPicksFastestForUrlTest();
+    void testsDelaysOverRealConnections();
     void toleratesLineEndingsAndSkipsBadLines();
+    void geodataUpdatesStayInsideTheHome();
     void forwardsTrafficThroughTheMixedPort();
 
 private:
     Json call(const std::string &method, const Json &data = nullptr);
+    // The fixture profile as the core reads it.
+    Json loadProfile();
     void send(const QByteArray &raw);
     Json nextLine(int timeoutMs = 8000);
 
@@ -104,6 +107,17 @@ Json TestPelmoCore::call(const std::string &method, const Json &data)
     return nullptr;
 }
 
+Json TestPelmoCore::loadProfile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("profile.yaml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return nullptr;
+    file.write(kProfile);
+    file.close();
+    return call("getConfig", path.toStdString())["data"];
+}
+
 void TestPelmoCore::answersInitialisationAndValidation()
 {
     QCOMPARE(call("getIsInit")["data"], Json(false));
@@ -139,12 +153,7 @@ void TestPelmoCore::readsProfilesAndReportsMissingOnes()
 
 void TestPelmoCore::appliesConfigurationWithSelections()
 {
-    const QString path = m_dir.filePath(QStringLiteral("profile.yaml"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(kProfile);
-    file.close();
-    const Json config = call("getConfig", path.toStdString())["data"];
+    const Json config = loadProfile();
     const Json setup = {{"config", config},
                         {"selected-map", {{"Proxy", "Osaka 02"}}},
                         {"test-url", "http://127.0.0.1/generate_204"}};
@@ -164,31 +173,61 @@ void TestPelmoCore::appliesConfigurationWithSelections()
     QVERIFY(!call("changeProxy", wrong.dump())["data"].get<std::string>().empty());
 }
 
-void TestPelmoCore::testsDelaysAndPicksFastestForUrlTest()
+void TestPelmoCore::testsDelaysOverRealConnections()
 {
-    const QString path = m_dir.filePath(QStringLiteral("profile.yaml"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(kProfile);
-    file.close();
-    const Json setup = {{"config", call("getConfig", path.toStdString())["data"]},
-                        {"selected-map", Json::object()},
-                        {"test-url", ""}};
-    call("setupConfig", setup.dump());
-    int best = 100000;
-    std::string fastest;
-    for (const char *name : {"Tokyo 01", "Osaka 02"}) {
-        const Json params = {{"proxy-name", name}, {"timeout", 5000}, {"test-url", "http://x/"}};
-        const auto reply = call("asyncTestDelay", params.dump());
-        const auto delay = Json::parse(reply["data"].get<std::string>());
-        QCOMPARE(delay["name"], Json(name));
-        QVERIFY(delay["value"].get<int>() > 0);
-        if (delay["value"].get<int>() < best) {
-            best = delay["value"].get<int>();
-            fastest = name;
-        }
-    }
-    QCOMPARE(call("getProxies")["data"]["Auto"]["now"], Json(fastest));
+    QTcpServer reachable; // stands for a proxy server; the other proxy's port is closed
+    QVERIFY(reachable.listen(QHostAddress::LocalHost));
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+
+    Json config = loadProfile();
+    config["proxies"][0]["port"] = closedPort;
+    config["proxies"][1]["port"] = reachable.serverPort();
+    const Json setup = {{"config", config}, {"selected-map", Json::object()}, {"test-url", ""}};
+    QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
+
+    const Json up = {{"proxy-name", "Osaka 02"}, {"timeout", 3000}, {"test-url", "http://x/"}};
+    const auto upDelay = Json::parse(call("asyncTestDelay", up.dump())["data"].get<std::string>());
+    QCOMPARE(upDelay["name"], Json("Osaka 02"));
+    QCOMPARE(upDelay["url"], Json("http://x/"));
+    QVERIFY(upDelay["value"].get<int>() > 0);
+    const Json down = {{"proxy-name", "Tokyo 01"}, {"timeout", 3000}, {"test-url", "http://x/"}};
+    const auto downDelay =
+        Json::parse(call("asyncTestDelay", down.dump())["data"].get<std::string>());
+    QCOMPARE(downDelay["value"], Json(-1));
+    // The automatic group takes the member that answered.
+    QCOMPARE(call("getProxies")["data"]["Auto"]["now"], Json("Osaka 02"));
+
+    // Setting the configuration up tested the automatic group's members and pushed the results.
+    const auto delays = [this] {
+        return std::count_if(m_messages.begin(), m_messages.end(),
+                             [](const Json &m) { return m["type"] == "delay"; });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (delays() < 2 && clock.elapsed() < 5000)
+        call("getIsInit"); // collects what the core pushes meanwhile
+    QCOMPARE(delays(), 2);
+}
+
+void TestPelmoCore::geodataUpdatesStayInsideTheHome()
+{
+    const auto update = [this](const char *name) {
+        const Json params = {{"geo-type", "GeoIp"}, {"geo-name", name}};
+        return call("updateGeoData", params.dump())["data"].get<std::string>();
+    };
+    QCOMPARE(update("GeoIP.dat"), std::string("core is not initialised"));
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    QFile geo(home + QStringLiteral("/GeoIP.dat"));
+    QVERIFY(geo.open(QIODevice::WriteOnly));
+    geo.close();
+    call("initClash", Json({{"home-dir", home.toStdString()}, {"version", 14}}).dump());
+    QCOMPARE(update("GeoIP.dat"), std::string());
+    QVERIFY(!update("../GeoIP.dat").empty());
+    QVERIFY(!update("..").empty());
 }
 
 void TestPelmoCore::toleratesLineEndingsAndSkipsBadLines()

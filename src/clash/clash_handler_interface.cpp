@@ -1,0 +1,299 @@
+#include "clash/clash_handler_interface.h"
+
+#include "clash/clash_message.h"
+#include "common/common_print.h"
+#include "common/detached_task.h"
+#include "models/delay.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrent>
+
+#include <exception>
+
+using namespace std::chrono_literals;
+
+namespace {
+// Replies that carry nothing the application reads.
+template <typename T> void sendDetached(QCoro::Task<T> task, const char *tag)
+{
+    startDetached(
+        [](QCoro::Task<T> inner) -> QCoro::Task<> { co_await std::move(inner); }(std::move(task)),
+        QString::fromLatin1(tag));
+}
+} // namespace
+
+ClashHandlerInterface::ClashHandlerInterface(QObject *parent)
+    : QObject(parent)
+{
+    m_deadlineTimer.setSingleShot(true);
+    m_deadlineTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_deadlineTimer, &QTimer::timeout, this, &ClashHandlerInterface::processDeadlines);
+}
+
+ClashHandlerInterface::~ClashHandlerInterface()
+{
+    // Nobody will expire the waiting requests any more: they yield their defaults now.
+    for (const auto &request : std::as_const(m_pending)) {
+        if (!request->isCompleted() && !request->isExpired())
+            request->expire();
+    }
+}
+
+std::chrono::milliseconds ClashHandlerInterface::limitFor(ActionMethod method)
+{
+    const auto base = Timings::current().requestTimeout; // 30 s in the application
+    switch (method) {
+    case ActionMethod::getProxies:
+        return base / 6;
+    case ActionMethod::asyncTestDelay:
+        return base / 5;
+    case ActionMethod::updateGeoData:
+    case ActionMethod::updateExternalProvider:
+        return base * 2;
+    case ActionMethod::updateConfig:
+    case ActionMethod::getConfig:
+    case ActionMethod::setupConfig:
+        return base * 4;
+    default:
+        return base;
+    }
+}
+
+void ClashHandlerInterface::registerRequest(const QString &id,
+                                            std::shared_ptr<PendingRequest> request,
+                                            std::chrono::milliseconds limit)
+{
+    const auto now = Clock::now();
+    m_deadlines.emplace(now + limit, Deadline{id, request, false});
+    m_deadlines.emplace(now + limit + Timings::current().requestCleanup,
+                        Deadline{id, request, true});
+    m_pending.insert(id, std::move(request));
+    scheduleDeadlines();
+}
+
+void ClashHandlerInterface::processDeadlines()
+{
+    const auto now = Clock::now();
+    while (!m_deadlines.empty() && m_deadlines.begin()->first <= now) {
+        const Deadline deadline = std::move(m_deadlines.begin()->second);
+        m_deadlines.erase(m_deadlines.begin());
+        if (deadline.removesEntry) {
+            m_pending.remove(deadline.id);
+        } else if (const auto request = deadline.request.lock()) {
+            if (!request->isCompleted())
+                request->expire();
+        }
+    }
+    scheduleDeadlines();
+}
+
+void ClashHandlerInterface::scheduleDeadlines()
+{
+    if (m_deadlines.empty()) {
+        m_deadlineTimer.stop();
+        return;
+    }
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(m_deadlines.begin()->first - Clock::now());
+    const auto interval = std::max(wait, 0ms);
+    if (!m_deadlineTimer.isActive() || m_deadlineTimer.remainingTimeAsDuration() > interval)
+        m_deadlineTimer.start(interval);
+}
+
+void ClashHandlerInterface::handleResult(const ActionResult &result)
+{
+    std::shared_ptr<PendingRequest> request;
+    if (result.id)
+        request = m_pending.value(*result.id);
+    try {
+        if (result.method == ActionMethod::message) {
+            requireObject(result.data);
+            if (m_messages)
+                m_messages->add(result.data);
+            if (request)
+                request->complete(true);
+            return;
+        }
+        if (!request)
+            return;
+        if (result.method == ActionMethod::getConfig)
+            request->completeResult(result.toResult());
+        else
+            request->complete(result.data);
+    } catch (const std::exception &error) {
+        CommonPrint::log(result.id.value_or(QStringLiteral("null")) + QStringLiteral(" error ") +
+                         QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<bool> ClashHandlerInterface::init(const InitParams &params)
+{
+    return call<bool>(ActionMethod::initClash, toJson(params).dump());
+}
+
+QCoro::Task<bool> ClashHandlerInterface::isInit()
+{
+    return call<bool>(ActionMethod::getIsInit);
+}
+
+QCoro::Task<bool> ClashHandlerInterface::forceGc()
+{
+    return call<bool>(ActionMethod::forceGc);
+}
+
+QCoro::Task<QString> ClashHandlerInterface::validateConfig(const QString &document)
+{
+    return call<QString>(ActionMethod::validateConfig, document.toStdString(),
+                         {.defaultValue = kNoAnswer});
+}
+
+QCoro::Task<QString> ClashHandlerInterface::updateConfig(const UpdateParams &params)
+{
+    return call<QString>(ActionMethod::updateConfig, toJson(params).dump(),
+                         {.defaultValue = kNoAnswer});
+}
+
+QCoro::Task<Result<Json>> ClashHandlerInterface::getConfig(const QString &path)
+{
+    return call<Result<Json>>(ActionMethod::getConfig, path.toStdString(),
+                              {.defaultValue = Result<Json>::error(kNoAnswer)});
+}
+
+QCoro::Task<Json> ClashHandlerInterface::getProxies()
+{
+    return call<Json>(ActionMethod::getProxies, nullptr, {.defaultValue = Json::object()});
+}
+
+QCoro::Task<QString> ClashHandlerInterface::changeProxy(const ChangeProxyParams &params)
+{
+    return call<QString>(ActionMethod::changeProxy, toJson(params).dump());
+}
+
+QCoro::Task<QString> ClashHandlerInterface::getTraffic()
+{
+    return call<QString>(ActionMethod::getTraffic);
+}
+
+QCoro::Task<QString> ClashHandlerInterface::getTotalTraffic()
+{
+    return call<QString>(ActionMethod::getTotalTraffic);
+}
+
+void ClashHandlerInterface::resetTraffic()
+{
+    sendDetached(call<Json>(ActionMethod::resetTraffic), "[ClashCore] resetTraffic");
+}
+
+QCoro::Task<QString> ClashHandlerInterface::asyncTestDelay(const QString &url,
+                                                           const QString &proxyName)
+{
+    const Json data = {{"proxy-name", proxyName.toStdString()},
+                       {"timeout", 5000},
+                       {"test-url", url.toStdString()}};
+    return call<QString>(
+        ActionMethod::asyncTestDelay, data.dump(), {.onTimeout = [url, proxyName] {
+            return QString::fromStdString(toJson(Delay{proxyName, url, -1}).dump());
+        }});
+}
+
+QCoro::Task<QString> ClashHandlerInterface::getConnections()
+{
+    return call<QString>(ActionMethod::getConnections);
+}
+
+void ClashHandlerInterface::closeConnections()
+{
+    sendDetached(call<bool>(ActionMethod::closeConnections), "[ClashCore] closeConnections");
+}
+
+void ClashHandlerInterface::closeConnection(const QString &id)
+{
+    sendDetached(call<bool>(ActionMethod::closeConnection, id.toStdString()),
+                 "[ClashCore] closeConnection");
+}
+
+QCoro::Task<QString> ClashHandlerInterface::getExternalProviders()
+{
+    return call<QString>(ActionMethod::getExternalProviders);
+}
+
+QCoro::Task<QString> ClashHandlerInterface::getExternalProvider(const QString &name)
+{
+    return call<QString>(ActionMethod::getExternalProvider, name.toStdString());
+}
+
+QCoro::Task<QString> ClashHandlerInterface::updateGeoData(const UpdateGeoDataParams &params)
+{
+    return call<QString>(ActionMethod::updateGeoData, toJson(params).dump(),
+                         {.defaultValue = kNoAnswer});
+}
+
+QCoro::Task<QString> ClashHandlerInterface::updateExternalProvider(const QString &name)
+{
+    return call<QString>(ActionMethod::updateExternalProvider, name.toStdString(),
+                         {.defaultValue = kNoAnswer});
+}
+
+QCoro::Task<QString> ClashHandlerInterface::sideLoadExternalProvider(const QString &providerName,
+                                                                     const QString &data)
+{
+    const Json params = {{"providerName", providerName.toStdString()},
+                         {"data", data.toStdString()}};
+    return call<QString>(ActionMethod::sideLoadExternalProvider, params.dump(),
+                         {.defaultValue = kNoAnswer});
+}
+
+void ClashHandlerInterface::startLog()
+{
+    sendDetached(call<Json>(ActionMethod::startLog), "[ClashCore] startLog");
+}
+
+void ClashHandlerInterface::stopLog()
+{
+    sendDetached(call<bool>(ActionMethod::stopLog), "[ClashCore] stopLog");
+}
+
+QCoro::Task<bool> ClashHandlerInterface::startListener()
+{
+    return call<bool>(ActionMethod::startListener);
+}
+
+QCoro::Task<bool> ClashHandlerInterface::stopListener()
+{
+    return call<bool>(ActionMethod::stopListener);
+}
+
+QCoro::Task<QString> ClashHandlerInterface::getMemory()
+{
+    return call<QString>(ActionMethod::getMemory);
+}
+
+QCoro::Task<QString> ClashHandlerInterface::setupConfig(SetupParams params)
+{
+    // A whole configuration can be large: it is encoded on a worker thread.
+    QPointer<ClashHandlerInterface> self(this);
+    auto encoding =
+        QtConcurrent::run([params = std::move(params)] { return toJson(params).dump(); });
+    std::string text = co_await encoding;
+    if (!self)
+        co_return kNoAnswer;
+    auto sending =
+        call<QString>(ActionMethod::setupConfig, std::move(text), {.defaultValue = kNoAnswer});
+    co_return co_await sending;
+}
+
+QCoro::Task<bool> ClashHandlerInterface::flushFakeIP()
+{
+    return call<bool>(ActionMethod::flushFakeIP);
+}
+
+QCoro::Task<bool> ClashHandlerInterface::flushDnsCache()
+{
+    return call<bool>(ActionMethod::flushDnsCache);
+}
+
+QCoro::Task<bool> ClashHandlerInterface::setState(const CoreState &state)
+{
+    return call<bool>(ActionMethod::setState, toJson(state).dump());
+}

@@ -1,0 +1,69 @@
+#include "clash/clash_message.h"
+
+#include "common/common_print.h"
+#include "enum/enums.h"
+#include "models/app_message.h"
+
+#include <exception>
+
+void ClashMessage::addListener(AppMessageListener *listener)
+{
+    m_listeners.append(listener);
+}
+
+void ClashMessage::removeListener(AppMessageListener *listener)
+{
+    m_listeners.removeOne(listener);
+}
+
+void ClashMessage::add(const Json &payload)
+{
+    m_queue.push_back(payload);
+    if (m_deliveryScheduled)
+        return;
+    m_deliveryScheduled = true;
+    QMetaObject::invokeMethod(this, &ClashMessage::deliverQueued, Qt::QueuedConnection);
+}
+
+void ClashMessage::deliverQueued()
+{
+    m_deliveryScheduled = false;
+    // Messages added while delivering wait for the next turn of the event loop.
+    std::deque<Json> batch;
+    batch.swap(m_queue);
+    for (const auto &payload : batch) {
+        try {
+            dispatch(payload);
+        } catch (const std::exception &error) {
+            CommonPrint::log(QStringLiteral("[ClashMessage] dropped a pushed message: ") +
+                             QString::fromUtf8(error.what()));
+        }
+    }
+}
+
+void ClashMessage::dispatch(const Json &payload)
+{
+    if (payload.is_object() && payload.empty())
+        return;
+    const auto message = fromJson<AppMessage>(payload);
+    const auto listeners = m_listeners;
+    for (auto *listener : listeners) {
+        // A listener may unregister another one while it runs.
+        if (!m_listeners.contains(listener))
+            continue;
+        switch (message.type) {
+        case AppMessageType::log:
+            listener->onLog(json_fields::Codec<Log>::read(message.data));
+            break;
+        case AppMessageType::delay:
+            listener->onDelay(json_fields::Codec<Delay>::read(message.data));
+            break;
+        case AppMessageType::request:
+            listener->onRequest(json_fields::Codec<TrackerInfo>::read(message.data));
+            break;
+        case AppMessageType::loaded:
+            listener->onLoaded(json_fields::Codec<QString>::read(message.data));
+            break;
+        }
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "models/json_fields.h"
+#include "models/result.h"
+
+#include <coroutine>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+// One request waiting for the core's reply. The reply completes it at most once; when its
+// time limit passes first it expires, and a reply that still arrives completes a handle that
+// nobody reads any more.
+class PendingRequest {
+public:
+    virtual ~PendingRequest() = default;
+
+    // Completes the request with a reply's data. Throws when it was completed before or when
+    // the data has the wrong kind for the request's result type.
+    virtual void complete(const Json &data) = 0;
+    // Completes a request whose result is a Result (the core's reading of a profile).
+    virtual void completeResult(const Result<Json> &result) = 0;
+
+    void expire()
+    {
+        m_expired = true;
+        wake();
+    }
+    bool isCompleted() const { return m_completed; }
+    bool isExpired() const { return m_expired; }
+
+    struct Awaiter {
+        PendingRequest *request;
+        bool await_ready() const noexcept { return request->m_completed || request->m_expired; }
+        void await_suspend(std::coroutine_handle<> waiter) noexcept { request->m_waiter = waiter; }
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() noexcept { return Awaiter{this}; }
+
+protected:
+    void checkNotCompleted() const;
+    void markCompleted()
+    {
+        m_completed = true;
+        wake();
+    }
+
+private:
+    // Resumes the waiting coroutine from the event loop, never from inside the caller that
+    // completed or expired the request.
+    void wake();
+
+    bool m_completed = false;
+    bool m_expired = false;
+    std::coroutine_handle<> m_waiter;
+};
+
+template <typename T> class TypedPendingRequest final : public PendingRequest {
+public:
+    void complete(const Json &data) override
+    {
+        checkNotCompleted();
+        if constexpr (std::is_same_v<T, Result<Json>>) {
+            json_fields::typeError("Result<dynamic>", data);
+        } else {
+            setValue(json_fields::Codec<T>::read(data));
+        }
+    }
+
+    void completeResult(const Result<Json> &result) override
+    {
+        checkNotCompleted();
+        if constexpr (std::is_same_v<T, Result<Json>>) {
+            setValue(result);
+        } else {
+            throw JsonTypeError("type 'Result<dynamic>' is not a subtype of the request's type");
+        }
+    }
+
+    // The reply's value when it came within the limit.
+    std::optional<T> takeValue() { return std::exchange(m_value, std::nullopt); }
+
+private:
+    void setValue(T value)
+    {
+        if (!isExpired())
+            m_value = std::move(value);
+        markCompleted();
+    }
+
+    std::optional<T> m_value;
+};
