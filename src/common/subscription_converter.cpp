@@ -106,24 +106,24 @@ struct ShareLink {
     }
 };
 
-Json wsOptions(const QString &path, bool hasPath, const QString &host, bool hasHost)
+// "ws-opts" or "grpc-opts" for a link whose transport is ws or grpc.
+void addTransportOptions(Json &entry, const ShareLink &link, const QString &network)
 {
-    Json options = Json::object();
-    if (hasPath)
-        options["path"] = str(path);
-    Json headers = Json::object();
-    if (hasHost)
-        headers["Host"] = str(host);
-    options["headers"] = headers;
-    return options;
-}
-
-Json grpcOptions(const ShareLink &link)
-{
-    Json options = Json::object();
-    if (link.has(QStringLiteral("serviceName")))
-        options["grpc-service-name"] = str(link.param(QStringLiteral("serviceName")));
-    return options;
+    if (network == QLatin1String("ws")) {
+        Json options = Json::object();
+        if (link.has(QStringLiteral("path")))
+            options["path"] = str(link.param(QStringLiteral("path")));
+        Json headers = Json::object();
+        if (link.has(QStringLiteral("host")))
+            headers["Host"] = str(link.param(QStringLiteral("host")));
+        options["headers"] = headers;
+        entry["ws-opts"] = options;
+    } else if (network == QLatin1String("grpc")) {
+        Json options = Json::object();
+        if (link.has(QStringLiteral("serviceName")))
+            options["grpc-service-name"] = str(link.param(QStringLiteral("serviceName")));
+        entry["grpc-opts"] = options;
+    }
 }
 
 Json anytls(const QString &line, SubscriptionConverter::NameTable &names)
@@ -174,12 +174,7 @@ Json vless(const QString &line, SubscriptionConverter::NameTable &names)
     }
     if (link.has(QStringLiteral("flow")))
         entry["flow"] = str(link.param(QStringLiteral("flow")));
-    if (network == QLatin1String("ws"))
-        entry["ws-opts"] =
-            wsOptions(link.param(QStringLiteral("path")), link.has(QStringLiteral("path")),
-                      link.param(QStringLiteral("host")), link.has(QStringLiteral("host")));
-    if (network == QLatin1String("grpc"))
-        entry["grpc-opts"] = grpcOptions(link);
+    addTransportOptions(entry, link, network);
     return entry;
 }
 
@@ -199,12 +194,7 @@ Json trojan(const QString &line, SubscriptionConverter::NameTable &names)
     const QString type = link.param(QStringLiteral("type"));
     if (type == QLatin1String("ws") || type == QLatin1String("grpc"))
         entry["network"] = str(type);
-    if (type == QLatin1String("ws"))
-        entry["ws-opts"] =
-            wsOptions(link.param(QStringLiteral("path")), link.has(QStringLiteral("path")),
-                      link.param(QStringLiteral("host")), link.has(QStringLiteral("host")));
-    if (type == QLatin1String("grpc"))
-        entry["grpc-opts"] = grpcOptions(link);
+    addTransportOptions(entry, link, type);
     return entry;
 }
 
