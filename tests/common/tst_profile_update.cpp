@@ -9,6 +9,7 @@
 #include "common/subscription_crypto.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
+#include "self_signed_tls_server.h"
 #include "short_timings.h"
 #include "support/run_task.h"
 
@@ -194,6 +195,45 @@ private slots:
         QVERIFY(retries.first().endsWith(QLatin1String("retrying via proxy")));
         for (const QString &line : log.lines())
             QVERIFY(!line.contains(QString::fromLatin1(kToken)));
+    }
+
+    // A refused certificate is reported at once, with no proxy attempt.
+    void downloadBadCertificateIsNotRetried()
+    {
+        SelfSignedTlsServer tls;
+        LoopbackHttpServer proxy;
+        g_mixedPort = proxy.port();
+        Request request(NetworkEndpoints::defaults(), shortTimings());
+        try {
+            runTask(request.getFileResponseForUrl(
+                QStringLiteral("https://127.0.0.1:%1/sub").arg(tls.port())));
+            QFAIL("a self-signed certificate must fail the download");
+        } catch (const HttpError &error) {
+            QCOMPARE(error.kind(), HttpError::Kind::BadCertificate);
+        }
+        QCOMPARE(proxy.received().size(), 0);
+    }
+
+    void policyClientLogsRejectedCertificate()
+    {
+        SelfSignedTlsServer tls;
+        LogCapture log;
+        const HttpClient client(HttpClient::ProxyChoice::ProcessPolicy);
+        const QString url = QStringLiteral("https://127.0.0.1:%1/x?token=").arg(tls.port()) +
+                            QString::fromLatin1(kToken);
+        QVERIFY_THROWS_EXCEPTION(HttpError,
+                                 runTask(client.get({.url = QUrl(url),
+                                                     .headers = {},
+                                                     .limits = shortTimings().subscription,
+                                                     .cancel = {}})));
+        const QStringList lines = log.lines().filter(QStringLiteral("TavrixHttpOverrides"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(
+            lines.first().startsWith(
+                QStringLiteral("TavrixHttpOverrides: rejecting bad cert for 127.0.0.1:%1 (issuer=")
+                    .arg(tls.port())),
+            qPrintable(lines.first()));
+        QVERIFY(!lines.first().contains(QString::fromLatin1(kToken)));
     }
 
     void downloadRetryFailureReachesCaller()
