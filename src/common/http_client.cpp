@@ -1,5 +1,6 @@
 #include "common/http_client.h"
 
+#include "common/common_print.h"
 #include "common/http_error.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QSslError>
 #include <QTimer>
 
@@ -76,6 +78,22 @@ bool isStatusError(QNetworkReply::NetworkError error)
             error <= QNetworkReply::UnknownServerError);
 }
 
+// Clients that follow the process policy name every certificate they refuse; only host, port
+// and issuer are logged, never the path or query of the address.
+void logRejectedCertificate(const QUrl &url, const QList<QSslError> &errors)
+{
+    QString issuer;
+    for (const QSslError &error : errors) {
+        if (!error.certificate().isNull()) {
+            issuer = error.certificate().issuerDisplayName();
+            break;
+        }
+    }
+    CommonPrint::log(QStringLiteral("TavrixHttpOverrides: rejecting bad cert for ") + url.host() +
+                     QLatin1Char(':') + QString::number(url.port(443)) +
+                     QStringLiteral(" (issuer=") + issuer + QLatin1Char(')'));
+}
+
 } // namespace
 
 HttpClient::HttpClient(ProxyChoice proxy, QByteArray userAgent)
@@ -89,11 +107,12 @@ HttpClient::HttpClient(ProxyChoice proxy, QByteArray userAgent)
 
 QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
 {
-    return send(m_manager, m_userAgent, std::move(request));
+    return send(m_manager, m_userAgent, m_proxy, std::move(request));
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager> manager,
-                                           QByteArray userAgent, HttpRequest request)
+                                           QByteArray userAgent, ProxyChoice proxy,
+                                           HttpRequest request)
 {
     if (request.cancel && request.cancel->isCancelled())
         throw HttpError(HttpError::Kind::Cancel, QStringLiteral("the request was cancelled"));
@@ -132,7 +151,11 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
                      [&] { abortWith(Stop::TotalTimeout); });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &headTimer, &QTimer::stop);
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, &context,
-                     [&](const QList<QSslError> &) { certificateRefused = true; });
+                     [&](const QList<QSslError> &errors) {
+                         certificateRefused = true;
+                         if (proxy == ProxyChoice::ProcessPolicy)
+                             logRejectedCertificate(request.url, errors);
+                     });
     if (request.cancel) {
         QObject::connect(request.cancel.get(), &CancelToken::cancelled, &context,
                          [&] { abortWith(Stop::Cancelled); });

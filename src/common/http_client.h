@@ -28,7 +28,8 @@ public:
 
 private:
     static QCoro::Task<HttpResponse> send(std::shared_ptr<QNetworkAccessManager> manager,
-                                          QByteArray userAgent, HttpRequest request);
+                                          QByteArray userAgent, ProxyChoice proxy,
+                                          HttpRequest request);
 
     std::shared_ptr<QNetworkAccessManager> m_manager;
     QByteArray m_userAgent;

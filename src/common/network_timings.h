@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-// Every time limit of the remote configuration, the API probes, the IP checks and the
-// update check, kept together so tests can shorten them.
+// Every time limit of the remote configuration, the API probes, the IP checks, the update
+// check and the subscription download, kept together so tests can shorten them.
 struct NetworkTimings {
     HttpLimits remoteFetch{std::chrono::seconds(8), std::chrono::seconds(15)};
     HttpLimits dohQuery{std::chrono::seconds(8), std::chrono::seconds(15)};
@@ -18,6 +18,9 @@ struct NetworkTimings {
     std::chrono::milliseconds ipCheckWait{std::chrono::seconds(5)};
 
     HttpLimits updateCheck{std::chrono::seconds(10), std::chrono::seconds(20)};
+
+    // One attempt of a subscription download (a large subscription may take a while).
+    HttpLimits subscription{std::chrono::seconds(15), std::chrono::seconds(60)};
 
     bool operator==(const NetworkTimings &) const = default;
 };

@@ -1,6 +1,7 @@
 #include "common/request.h"
 
 #include "common/app_config.h"
+#include "common/brand_secrets.h"
 #include "common/common_print.h"
 #include "common/compare_versions.h"
 #include "common/first_success.h"
@@ -134,7 +135,36 @@ Request::Request(NetworkEndpoints endpoints, NetworkTimings timings)
     : m_endpoints(std::move(endpoints))
     , m_timings(timings)
     , m_webClient(HttpClient::ProxyChoice::ProcessPolicy, webUserAgent)
+    , m_subscribeClient(HttpClient::ProxyChoice::ProcessPolicy,
+                        BrandSecrets::subscribeUserAgent().toUtf8())
+    , m_subscribeDirectClient(HttpClient::ProxyChoice::Direct,
+                              BrandSecrets::subscribeUserAgent().toUtf8())
 {
+}
+
+QCoro::Task<HttpResponse> Request::getFileResponseForUrl(QString url,
+                                                         std::shared_ptr<CancelToken> cancel) const
+{
+    const HttpRequest request{
+        .url = QUrl(url), .headers = {}, .limits = m_timings.subscription, .cancel = cancel};
+    // Copies: the request may outlive the caller's reference to this object.
+    const HttpClient direct = m_subscribeDirectClient;
+    const HttpClient proxied = m_subscribeClient;
+    std::optional<HttpError> transportFailure;
+    try {
+        HttpResponse response = co_await direct.get(request);
+        response.ensureSuccess();
+        co_return response;
+    } catch (const HttpError &error) {
+        if (!error.isTransport())
+            throw;
+        transportFailure = error;
+    }
+    CommonPrint::log(QStringLiteral("[Subscribe] direct fetch failed (") +
+                     transportFailure->label() + QStringLiteral("), retrying via proxy"));
+    HttpResponse response = co_await proxied.get(request);
+    response.ensureSuccess();
+    co_return response;
 }
 
 Request &Request::instance()

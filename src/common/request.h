@@ -14,7 +14,8 @@
 #include <memory>
 #include <optional>
 
-// The application's HTTP requests of its own: public-IP checks and the update check.
+// The application's HTTP requests of its own: subscription downloads, public-IP checks and
+// the update check.
 // One process-wide instance (instance()), created at first use.
 class Request {
 public:
@@ -35,6 +36,14 @@ public:
 
     static Request &instance();
 
+    // Downloads a subscription with the subscription user agent: directly first, and once more
+    // through the process proxy policy (the running core) when the direct attempt fails in
+    // transport (time-out or connection). Other failures (certificate, cancel, unusable
+    // address) and a status outside 200 to 299 (HttpError of kind BadResponse) reach the
+    // caller at once. Neither log lines nor error texts carry the URL.
+    QCoro::Task<HttpResponse> getFileResponseForUrl(QString url,
+                                                    std::shared_ptr<CancelToken> cancel = {}) const;
+
     // Races the public trace endpoints: success with the first parsed trace; success without
     // data when all failed or nothing usable came in time; error "cancelled" when a request
     // was cancelled first. Cancels `cancel` when done, stopping the requests still running.
@@ -52,4 +61,6 @@ private:
     NetworkEndpoints m_endpoints;
     NetworkTimings m_timings;
     HttpClient m_webClient;
+    HttpClient m_subscribeClient;
+    HttpClient m_subscribeDirectClient;
 };

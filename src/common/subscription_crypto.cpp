@@ -8,8 +8,12 @@
 
 #include <openssl/evp.h>
 
+#include <array>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 constexpr int kNonceLength = 12;
@@ -61,6 +65,39 @@ bool isBase64Shape(const QByteArray &text)
     }
     return true;
 }
+// Standard Base64 whose length is a multiple of four, with at most two "=" at the end and no
+// other character outside the alphabet; nothing otherwise. Profiles run to megabytes, so the
+// alphabet is checked with a table and the decoding left to OpenSSL.
+std::optional<QByteArray> decodeStrictBase64(const QByteArray &text)
+{
+    static const auto alphabet = [] {
+        std::array<bool, 256> table{};
+        for (const char c :
+             std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    const qsizetype size = text.size();
+    if (size % 4 != 0)
+        return std::nullopt;
+    qsizetype padding = 0;
+    if (size > 0 && text[size - 1] == '=')
+        padding = (size > 1 && text[size - 2] == '=') ? 2 : 1;
+    const auto *data = reinterpret_cast<const unsigned char *>(text.constData());
+    bool valid = true;
+    for (qsizetype i = 0; i < size - padding; ++i)
+        valid &= alphabet[data[i]];
+    if (!valid || size > std::numeric_limits<int>::max())
+        return std::nullopt;
+    QByteArray out(size / 4 * 3, Qt::Uninitialized);
+    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(out.data()), data,
+                                        static_cast<int>(size));
+    if (written < 0 || written != out.size())
+        return std::nullopt;
+    out.truncate(out.size() - padding);
+    return out;
+}
+
 } // namespace
 
 QString SubscriptionCrypto::password()
@@ -115,8 +152,7 @@ QByteArray SubscriptionCrypto::decryptBytes(const QString &document)
     const QByteArray text = document.trimmed().toLatin1();
     if (text.size() % 4 != 0)
         throw std::runtime_error("SubscriptionCrypto.decrypt: invalid Base64 length");
-    const auto decoded =
-        QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    const std::optional<QByteArray> decoded = decodeStrictBase64(text);
     if (!decoded)
         throw std::runtime_error("SubscriptionCrypto.decrypt: invalid Base64");
     const QByteArray &data = *decoded;

@@ -96,7 +96,10 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const Received &request)
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
         const qsizetype announced = reply.body.size() + (reply.stallBody ? 1024 : 0);
         head += "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(announced) +
-                "\r\nConnection: close\r\n\r\n";
+                "\r\nConnection: close\r\n";
+        for (const auto &[name, value] : reply.headers)
+            head += name + ": " + value + "\r\n";
+        head += "\r\n";
         socket->write(head + reply.body);
         if (!reply.stallBody)
             socket->disconnectFromHost();

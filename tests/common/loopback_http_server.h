@@ -35,6 +35,7 @@ public:
         std::chrono::milliseconds delay{0};
         bool never = false;     // keep the connection open without answering
         bool stallBody = false; // send the head and part of the body, then nothing more
+        QList<QPair<QByteArray, QByteArray>> headers; // sent after the standard ones
 
         static Reply text(int status, QByteArray body, std::chrono::milliseconds delay = {})
         {

@@ -16,5 +16,6 @@ inline NetworkTimings shortTimings()
     timings.ipTrace = limits;
     timings.ipCheckWait = 2000ms;
     timings.updateCheck = limits;
+    timings.subscription = limits;
     return timings;
 }

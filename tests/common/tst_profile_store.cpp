@@ -42,6 +42,38 @@ TEST(SubscriptionCrypto, RoundTripsWithFreshNonces)
     EXPECT_THROW(SubscriptionCrypto::decryptBytes(QStringLiteral("AAAA")), std::runtime_error);
 }
 
+// Only the standard alphabet with "=" padding at the end is Base64 here.
+TEST(SubscriptionCrypto, RejectsMalformedBase64)
+{
+    const QString known = QString::fromLatin1(kKnownDocument);
+    const auto withCharAt = [&](qsizetype at, QChar c) {
+        QString text = known;
+        text[at] = c;
+        return text;
+    };
+    const struct {
+        const char *name;
+        QString document;
+    } cases[] = {
+        {"foreign character", withCharAt(8, QLatin1Char('*'))},
+        {"url-safe character", withCharAt(8, QLatin1Char('-'))},
+        {"padding in the middle", withCharAt(8, QLatin1Char('='))},
+        {"three padding characters", known.left(known.size() - 4) + QStringLiteral("A===")},
+        {"non-latin character", withCharAt(8, QChar(0x4E2D))},
+    };
+    for (const auto &c : cases) {
+        try {
+            SubscriptionCrypto::decryptBytes(c.document);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const std::runtime_error &error) {
+            EXPECT_STREQ(error.what(), "SubscriptionCrypto.decrypt: invalid Base64") << c.name;
+        }
+    }
+    // The same document with its padding intact still decrypts.
+    EXPECT_EQ(SubscriptionCrypto::decryptBytes(known + QStringLiteral("\n")),
+              QByteArray(kKnownPlain));
+}
+
 TEST(SubscriptionCrypto, RecognisesOnlyAuthenticDocuments)
 {
     struct Case {

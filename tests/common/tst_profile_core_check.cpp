@@ -1,0 +1,102 @@
+// The profile update end to end with the real stand-in core checking the configuration over
+// the core link: a loopback subscription server, ClashService and PelmoCore.
+#include "clash/clash_service.h"
+#include "common/profile_operations.h"
+#include "common/profile_store.h"
+#include "common/request.h"
+#include "loopback_http_server.h"
+#include "short_timings.h"
+#include "support/run_task.h"
+
+#include <QCoro/QCoroSignal>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <stdexcept>
+
+using Json = nlohmann::ordered_json;
+using Reply = LoopbackHttpServer::Reply;
+
+namespace {
+
+// Sends "validateConfig" over the core link and gives the core's answer.
+class CoreLinkValidator : public ConfigValidator {
+public:
+    explicit CoreLinkValidator(ClashService &service)
+        : m_service(service)
+    {
+    }
+
+    QCoro::Task<QString> validate(QString configText) override
+    {
+        const std::string id = "validateConfig#" + std::to_string(++m_next);
+        const Json action = {
+            {"method", "validateConfig"}, {"data", configText.toStdString()}, {"id", id}};
+        m_service.sendMessage(QByteArray::fromStdString(action.dump()));
+        for (;;) {
+            const auto received =
+                co_await qCoro(&m_service, &ClashService::objectReceived, std::chrono::seconds(8));
+            if (!received)
+                throw std::runtime_error("the core did not answer");
+            const Json &object = *received;
+            if (object.value("id", std::string()) == id) {
+                QString answer = QString::fromStdString(object["data"].get<std::string>());
+                co_return answer;
+            }
+        }
+    }
+
+private:
+    ClashService &m_service;
+    int m_next = 0;
+};
+
+} // namespace
+
+class TestProfileCoreCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void updateIsCheckedByTheCore()
+    {
+        QTemporaryDir dir;
+        ClashService service({dir.filePath(QStringLiteral("core.sock")),
+                              qEnvironmentVariable("TAVRIX_BIN_DIR") + "/PelmoCore", dir.path()});
+        service.startAll();
+        CoreLinkValidator validator(service);
+
+        LoopbackHttpServer server;
+        server.route("/good", Reply::text(200, QByteArray("ss://YWVzLTEyOC1nY206c2VjcmV0@"
+                                                          "hk.example.com:8388#HK\n")
+                                                   .toBase64()));
+        server.route("/bad", Reply::text(200, "proxy-groups:\n  - {name: G, type: select, "
+                                              "proxies: [Nope]}\n"));
+        ProfileStore store({dir.filePath(QStringLiteral("profiles")), dir.path()});
+        Request request(NetworkEndpoints::defaults(), shortTimings());
+        ProfileOperations operations(
+            store, [&](QString url) { return request.getFileResponseForUrl(std::move(url)); },
+            validator);
+
+        Profile profile;
+        profile.id = QStringLiteral("p1");
+        profile.url = server.url("/good");
+        runTask(operations.update(profile));
+        const QByteArray stored = store.readPlain(QStringLiteral("p1"));
+        QVERIFY(stored.contains("hk.example.com"));
+
+        profile.url = server.url("/bad");
+        try {
+            runTask(operations.update(profile));
+            QFAIL("the core must refuse the configuration");
+        } catch (const std::runtime_error &error) {
+            QVERIFY(QString::fromUtf8(error.what()).contains(QLatin1String("Nope")));
+        }
+        QCOMPARE(store.readPlain(QStringLiteral("p1")), stored);
+
+        runTask(service.shutdown());
+        runTask(service.destroy());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileCoreCheck)
+#include "tst_profile_core_check.moc"
