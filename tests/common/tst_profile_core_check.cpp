@@ -1,5 +1,6 @@
 // The profile update end to end with the real stand-in core checking the configuration over
 // the core link: a loopback subscription server, ClashService and PelmoCore.
+#include "clash/clash_core.h"
 #include "clash/clash_service.h"
 #include "common/profile_operations.h"
 #include "common/profile_store.h"
@@ -19,36 +20,23 @@ using Reply = LoopbackHttpServer::Reply;
 
 namespace {
 
-// Sends "validateConfig" over the core link and gives the core's answer.
+// Asks the running core to check a configuration, as the application does.
 class CoreLinkValidator : public ConfigValidator {
 public:
-    explicit CoreLinkValidator(ClashService &service)
-        : m_service(service)
+    explicit CoreLinkValidator(ClashCore &core)
+        : m_core(core)
     {
     }
 
     QCoro::Task<QString> validate(QString configText) override
     {
-        const std::string id = "validateConfig#" + std::to_string(++m_next);
-        const Json action = {
-            {"method", "validateConfig"}, {"data", configText.toStdString()}, {"id", id}};
-        m_service.sendMessage(QByteArray::fromStdString(action.dump()));
-        for (;;) {
-            const auto received =
-                co_await qCoro(&m_service, &ClashService::objectReceived, std::chrono::seconds(8));
-            if (!received)
-                throw std::runtime_error("the core did not answer");
-            const Json &object = *received;
-            if (object.value("id", std::string()) == id) {
-                QString answer = QString::fromStdString(object["data"].get<std::string>());
-                co_return answer;
-            }
-        }
+        auto pending = m_core.validateConfig(configText);
+        QString answer = co_await std::move(pending);
+        co_return answer;
     }
 
 private:
-    ClashService &m_service;
-    int m_next = 0;
+    ClashCore &m_core;
 };
 
 } // namespace
@@ -62,8 +50,9 @@ private slots:
         QTemporaryDir dir;
         ClashService service({dir.filePath(QStringLiteral("core.sock")),
                               qEnvironmentVariable("TAVRIX_BIN_DIR") + "/PelmoCore", dir.path()});
+        ClashCore core(&service, dir.path());
         service.startAll();
-        CoreLinkValidator validator(service);
+        CoreLinkValidator validator(core);
 
         LoopbackHttpServer server;
         server.route("/good", Reply::text(200, QByteArray("ss://YWVzLTEyOC1nY206c2VjcmV0@"
