@@ -178,19 +178,27 @@ Json vless(const QString &line, SubscriptionConverter::NameTable &names)
     return entry;
 }
 
-Json trojan(const QString &line, SubscriptionConverter::NameTable &names)
+// The common start of a trojan or hysteria2 entry: the password is the link's user-info.
+Json passwordProxy(const ShareLink &link, SubscriptionConverter::NameTable &names, const char *type,
+                   const QString &insecureParam)
 {
-    const auto link = ShareLink::parse(line);
     Json entry = {{"name", str(SubscriptionConverter::uniqueName(names, link.name))},
-                  {"type", "trojan"},
+                  {"type", type},
                   {"server", str(link.host)},
                   {"port", link.port},
                   {"password", str(link.userInfo)},
                   {"udp", true}};
     if (link.has(QStringLiteral("sni")))
         entry["sni"] = str(link.param(QStringLiteral("sni")));
-    if (link.param(QStringLiteral("allowInsecure")) == QLatin1String("1"))
+    if (link.param(insecureParam) == QLatin1String("1"))
         entry["skip-cert-verify"] = true;
+    return entry;
+}
+
+Json trojan(const QString &line, SubscriptionConverter::NameTable &names)
+{
+    const auto link = ShareLink::parse(line);
+    Json entry = passwordProxy(link, names, "trojan", QStringLiteral("allowInsecure"));
     const QString type = link.param(QStringLiteral("type"));
     if (type == QLatin1String("ws") || type == QLatin1String("grpc"))
         entry["network"] = str(type);
@@ -201,16 +209,7 @@ Json trojan(const QString &line, SubscriptionConverter::NameTable &names)
 Json hysteria2(const QString &line, SubscriptionConverter::NameTable &names)
 {
     const auto link = ShareLink::parse(line);
-    Json entry = {{"name", str(SubscriptionConverter::uniqueName(names, link.name))},
-                  {"type", "hysteria2"},
-                  {"server", str(link.host)},
-                  {"port", link.port},
-                  {"password", str(link.userInfo)},
-                  {"udp", true}};
-    if (link.has(QStringLiteral("sni")))
-        entry["sni"] = str(link.param(QStringLiteral("sni")));
-    if (link.param(QStringLiteral("insecure")) == QLatin1String("1"))
-        entry["skip-cert-verify"] = true;
+    Json entry = passwordProxy(link, names, "hysteria2", QStringLiteral("insecure"));
     if (link.has(QStringLiteral("obfs")))
         entry["obfs"] = str(link.param(QStringLiteral("obfs")));
     if (link.has(QStringLiteral("obfs-password")))
