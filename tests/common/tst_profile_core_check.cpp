@@ -2,6 +2,7 @@
 // the core link: a loopback subscription server, ClashService and PelmoCore.
 #include "clash/clash_core.h"
 #include "clash/clash_service.h"
+#include "clash/core_config_validator.h"
 #include "common/profile_operations.h"
 #include "common/profile_store.h"
 #include "common/request.h"
@@ -18,29 +19,6 @@
 using Json = nlohmann::ordered_json;
 using Reply = LoopbackHttpServer::Reply;
 
-namespace {
-
-// Asks the running core to check a configuration, as the application does.
-class CoreLinkValidator : public ConfigValidator {
-public:
-    explicit CoreLinkValidator(ClashCore &core)
-        : m_core(core)
-    {
-    }
-
-    QCoro::Task<QString> validate(QString configText) override
-    {
-        auto pending = m_core.validateConfig(configText);
-        QString answer = co_await std::move(pending);
-        co_return answer;
-    }
-
-private:
-    ClashCore &m_core;
-};
-
-} // namespace
-
 class TestProfileCoreCheck : public QObject {
     Q_OBJECT
 
@@ -52,7 +30,7 @@ private slots:
                               qEnvironmentVariable("TAVRIX_BIN_DIR") + "/PelmoCore", dir.path()});
         ClashCore core(&service, dir.path());
         service.startAll();
-        CoreLinkValidator validator(core);
+        CoreConfigValidator validator(core);
 
         LoopbackHttpServer server;
         server.route("/good", Reply::text(200, QByteArray("ss://YWVzLTEyOC1nY206c2VjcmV0@"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "clash/clash_core.h"
+#include "common/profile_operations.h"
+
+// Has the running core check a downloaded configuration before the profile stores it.
+class CoreConfigValidator : public ConfigValidator {
+public:
+    explicit CoreConfigValidator(ClashCore &core)
+        : m_core(core)
+    {
+    }
+
+    QCoro::Task<QString> validate(QString configText) override
+    {
+        auto pending = m_core.validateConfig(configText);
+        QString answer = co_await std::move(pending);
+        co_return answer;
+    }
+
+private:
+    ClashCore &m_core;
+};
