@@ -52,9 +52,12 @@ public:
     // Replaces the process-wide roots (tests and isolated runs).
     static void setInstanceRoots(Roots roots);
 
+    // A name from stored or imported data as one path element; throws Error for empty,
+    // ".", "..", or a name holding "/", "\" or NUL.
+    static QString checkedName(const QString &name, const char *what);
+
 private:
     static QString required(const QString &root, const char *what);
-    static QString checkedName(const QString &name, const char *what);
 
     Roots m_roots;
 };

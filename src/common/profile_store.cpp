@@ -1,5 +1,6 @@
 #include "common/profile_store.h"
 
+#include "common/app_path.h"
 #include "common/common_print.h"
 #include "common/subscription_crypto.h"
 
@@ -73,7 +74,8 @@ ProfileStore::ProfileStore(Locations locations)
 
 QString ProfileStore::profilePath(const QString &profileId) const
 {
-    return QDir(m_locations.profilesDir).filePath(profileId + QStringLiteral(".yaml"));
+    return QDir(m_locations.profilesDir)
+        .filePath(AppPath::checkedName(profileId, "profile id") + QStringLiteral(".yaml"));
 }
 
 QString ProfileStore::plainCopyDir() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/timings.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -13,9 +15,8 @@
 class Render : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds defaultPauseDelay{5000};
-
-    explicit Render(QWindow *window, std::chrono::milliseconds pauseDelay = defaultPauseDelay,
+    explicit Render(QWindow *window,
+                    std::chrono::milliseconds pauseDelay = Timings::current().renderPause,
                     QObject *parent = nullptr);
 
     // Pauses after the delay. A pause already pending keeps its time.

@@ -179,3 +179,12 @@ TEST_F(ProfileStoreTest, PlainProfilesPassThroughAndMissingOnesFail)
     }
     EXPECT_FALSE(QFile::exists(store.profilePath("missing")));
 }
+
+TEST_F(ProfileStoreTest, IdsNeverLeaveTheProfilesFolder)
+{
+    for (const char *id : {"../escape", "..", "", "a/b"}) {
+        EXPECT_THROW(store.writeEncrypted(id, "x"), std::runtime_error) << id;
+        EXPECT_THROW(store.decryptToTemp(id), std::runtime_error) << id;
+    }
+    EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("escape.yaml")));
+}
