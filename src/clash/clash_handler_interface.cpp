@@ -34,7 +34,8 @@ ClashHandlerInterface::ClashHandlerInterface(QObject *parent)
 ClashHandlerInterface::~ClashHandlerInterface()
 {
     // Nobody will expire the waiting requests any more: they yield their defaults now.
-    for (const auto &request : std::as_const(m_pending)) {
+    for (const auto &[id, request] : m_pending) {
+        request->setResumeQueue(nullptr);
         if (!request->isCompleted() && !request->isExpired())
             request->expire();
     }
@@ -64,23 +65,21 @@ void ClashHandlerInterface::registerRequest(const QString &id,
                                             std::shared_ptr<PendingRequest> request,
                                             std::chrono::milliseconds limit)
 {
-    const auto now = Clock::now();
-    m_deadlines.emplace(now + limit, Deadline{id, request, false});
-    m_deadlines.emplace(now + limit + Timings::current().requestCleanup,
-                        Deadline{id, request, true});
-    m_pending.insert(id, std::move(request));
+    request->setResumeQueue(&m_resumeQueue);
+    m_deadlines.add(id, request, limit, Timings::current().requestCleanup);
+    m_pending.insert_or_assign(id, std::move(request));
     scheduleDeadlines();
 }
 
 void ClashHandlerInterface::processDeadlines()
 {
-    const auto now = Clock::now();
-    while (!m_deadlines.empty() && m_deadlines.begin()->first <= now) {
-        const Deadline deadline = std::move(m_deadlines.begin()->second);
-        m_deadlines.erase(m_deadlines.begin());
-        if (deadline.removesEntry) {
-            m_pending.remove(deadline.id);
-        } else if (const auto request = deadline.request.lock()) {
+    m_timerDue.reset();
+    const ResumeQueue::Batch batch(m_resumeQueue);
+    const auto now = RequestDeadlines::Clock::now();
+    while (auto step = m_deadlines.takeDue(now)) {
+        if (step->removesEntry) {
+            m_pending.erase(step->id);
+        } else if (const auto request = step->request.lock()) {
             if (!request->isCompleted())
                 request->expire();
         }
@@ -90,22 +89,29 @@ void ClashHandlerInterface::processDeadlines()
 
 void ClashHandlerInterface::scheduleDeadlines()
 {
-    if (m_deadlines.empty()) {
+    const auto due = m_deadlines.nextDue();
+    if (!due) {
         m_deadlineTimer.stop();
+        m_timerDue.reset();
         return;
     }
+    // Requests of one limit fall due in the order they were sent, so a new request rarely
+    // moves the timer.
+    if (m_timerDue && *m_timerDue <= *due && m_deadlineTimer.isActive())
+        return;
     const auto wait =
-        std::chrono::ceil<std::chrono::milliseconds>(m_deadlines.begin()->first - Clock::now());
-    const auto interval = std::max(wait, 0ms);
-    if (!m_deadlineTimer.isActive() || m_deadlineTimer.remainingTimeAsDuration() > interval)
-        m_deadlineTimer.start(interval);
+        std::chrono::ceil<std::chrono::milliseconds>(*due - RequestDeadlines::Clock::now());
+    m_deadlineTimer.start(std::max(wait, 0ms));
+    m_timerDue = *due;
 }
 
 void ClashHandlerInterface::handleResult(const ActionResult &result)
 {
     std::shared_ptr<PendingRequest> request;
-    if (result.id)
-        request = m_pending.value(*result.id);
+    if (result.id) {
+        if (const auto found = m_pending.find(*result.id); found != m_pending.end())
+            request = found->second;
+    }
     try {
         if (result.method == ActionMethod::message) {
             requireObject(result.data);

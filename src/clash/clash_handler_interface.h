@@ -1,6 +1,8 @@
 #pragma once
 
 #include "clash/pending_request.h"
+#include "clash/request_deadlines.h"
+#include "clash/resume_queue.h"
 #include "common/timings.h"
 #include "common/utils.h"
 #include "enum/enums.h"
@@ -24,9 +26,9 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class ClashMessage;
 
@@ -108,14 +110,12 @@ public:
     QCoro::Task<bool> flushDnsCache();
     QCoro::Task<bool> setState(const CoreState &state);
 
-private:
-    struct Deadline {
-        QString id;
-        std::weak_ptr<PendingRequest> request;
-        bool removesEntry = false;
-    };
-    using Clock = std::chrono::steady_clock;
+protected:
+    // Opened by a transport around the lines it handles in one go: the requests they complete
+    // resume their waiters once the batch is over instead of on a later turn of the event loop.
+    ResumeQueue &resumeQueue() { return m_resumeQueue; }
 
+private:
     template <typename T> static T plainDefault();
     // Sends an action whose time limit comes from the action table.
     template <typename T>
@@ -126,9 +126,16 @@ private:
     void scheduleDeadlines();
 
     ClashMessage *m_messages = nullptr;
-    QHash<QString, std::shared_ptr<PendingRequest>> m_pending;
-    std::multimap<Clock::time_point, Deadline> m_deadlines;
+    ResumeQueue m_resumeQueue;
+    struct IdHash {
+        size_t operator()(const QString &id) const noexcept { return qHash(id); }
+    };
+    // Node-based with cached hashes: at a high request rate the table holds every request of
+    // the last limit + clean-up time, and growing it must not move or re-compare entries.
+    std::unordered_map<QString, std::shared_ptr<PendingRequest>, IdHash> m_pending;
+    RequestDeadlines m_deadlines;
     QTimer m_deadlineTimer;
+    std::optional<RequestDeadlines::Clock::time_point> m_timerDue; // what the timer is armed for
 };
 
 template <typename T> T ClashHandlerInterface::plainDefault()
@@ -151,7 +158,7 @@ QCoro::Task<T> ClashHandlerInterface::invoke(ActionMethod method, Json data,
     auto request = std::make_shared<TypedPendingRequest<T>>();
     // Registered before the send, so a reply can never arrive before its entry exists.
     registerRequest(id, request, options.timeout.value_or(Timings::current().requestTimeout));
-    sendMessage(QByteArray::fromStdString(toJson(Action{method, std::move(data), id}).dump()));
+    sendMessage(Action{method, std::move(data), id}.toJsonText());
 
     co_await *request;
     if (auto value = request->takeValue())

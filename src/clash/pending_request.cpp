@@ -1,6 +1,6 @@
 #include "clash/pending_request.h"
 
-#include <QCoreApplication>
+#include "clash/resume_queue.h"
 
 #include <stdexcept>
 
@@ -15,9 +15,8 @@ void PendingRequest::wake()
     const auto waiter = std::exchange(m_waiter, {});
     if (!waiter)
         return;
-    if (auto *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+    if (m_resumeQueue)
+        m_resumeQueue->schedule(waiter);
     else
-        waiter.resume();
+        ResumeQueue::resumeLater(waiter);
 }

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+class ResumeQueue;
+
 // One request waiting for the core's reply. The reply completes it at most once; when its
 // time limit passes first it expires, and a reply that still arrives completes a handle that
 // nobody reads any more.
@@ -27,6 +29,8 @@ public:
         wake();
     }
     bool isCompleted() const { return m_completed; }
+    // Where the waiting coroutine is resumed; without a queue, from the event loop.
+    void setResumeQueue(ResumeQueue *queue) { m_resumeQueue = queue; }
     bool isExpired() const { return m_expired; }
 
     struct Awaiter {
@@ -46,13 +50,14 @@ protected:
     }
 
 private:
-    // Resumes the waiting coroutine from the event loop, never from inside the caller that
-    // completed or expired the request.
+    // Resumes the waiting coroutine through the resume queue, never from inside the caller
+    // that completed or expired the request.
     void wake();
 
     bool m_completed = false;
     bool m_expired = false;
     std::coroutine_handle<> m_waiter;
+    ResumeQueue *m_resumeQueue = nullptr;
 };
 
 template <typename T> class TypedPendingRequest final : public PendingRequest {

@@ -26,6 +26,15 @@ public:
 
     // Feeds one line as the core would send it.
     void reply(const Json &line) { handleResult(fromJson<ActionResult>(line)); }
+    // Feeds lines as one read of the socket would; `during` runs before the batch closes.
+    void replyInOneRead(const QList<Json> &lines, const std::function<void()> &during = {})
+    {
+        const ResumeQueue::Batch batch(resumeQueue());
+        for (const auto &line : lines)
+            reply(line);
+        if (during)
+            during();
+    }
     void replyTo(const Json &action, const Json &data, int code = 0)
     {
         reply({{"method", action["method"]}, {"data", data}, {"id", action["id"]}, {"code", code}});

@@ -159,6 +159,50 @@ private slots:
         QCOMPARE(*second, QStringLiteral("second broken"));
     }
 
+    void shorterLimitsExpireFirstWhateverTheOrderSent()
+    {
+        ScopedTimings fast(fastTimings());
+        FakeTransport core;
+        QStringList finished;
+        startDetached([](FakeTransport &c, QStringList &out) -> QCoro::Task<> {
+            auto task = c.validateConfig(QStringLiteral("a")); // the whole limit: 300 ms
+            out << co_await task;
+        }(core, finished));
+        startDetached([](FakeTransport &c, QStringList &out) -> QCoro::Task<> {
+            auto task = c.getProxies(); // a sixth of it: 50 ms
+            const Json proxies = co_await task;
+            out << QString::fromStdString(proxies.dump());
+        }(core, finished));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 2000);
+        QCOMPARE(finished, (QStringList{QStringLiteral("{}"), FakeTransport::kNoAnswer}));
+    }
+
+    void repliesOfOneReadResumeTheirCallersAfterItInOrder()
+    {
+        FakeTransport core;
+        QStringList resumed;
+        for (const char *document : {"a", "b", "c"}) {
+            startDetached([](FakeTransport &c, QString text, QStringList &out) -> QCoro::Task<> {
+                auto task = c.validateConfig(text);
+                const QString answer = co_await task;
+                out << text + QLatin1Char('=') + answer;
+            }(core, QString::fromLatin1(document), resumed));
+        }
+        const auto &sent = core.sent;
+        auto replyLine = [](const Json &action, const char *data) {
+            return Json{{"method", action["method"]}, {"data", data}, {"id", action["id"]}};
+        };
+        bool resumedDuringRead = true;
+        core.replyInOneRead({replyLine(sent[2], "3"), replyLine(sent[0], "1")},
+                            [&] { resumedDuringRead = !resumed.isEmpty(); });
+        QVERIFY(!resumedDuringRead);
+        // Resumed as soon as the read is over, without waiting for the event loop.
+        QCOMPARE(resumed, (QStringList{QStringLiteral("c=3"), QStringLiteral("a=1")}));
+        core.replyTo(sent[1], "2");
+        QCOMPARE(resumed.size(), 2); // outside a read: from the event loop
+        QTRY_COMPARE(resumed.size(), 3);
+    }
+
     void badRepliesAreLoggedAndDropped()
     {
         LogCapture logs;
