@@ -2,6 +2,7 @@
 
 #include "common/common_print.h"
 #include "common/detached_task.h"
+#include "models/json_parse.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -11,6 +12,7 @@
 
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 ClashService::ClashService(Settings settings, Notifier notifier, QObject *parent)
     : ClashHandlerInterface(parent)
@@ -18,7 +20,7 @@ ClashService::ClashService(Settings settings, Notifier notifier, QObject *parent
     , m_notifier(std::move(notifier))
     , m_connection(std::make_shared<ConnectionSlot>())
 {
-    connect(&m_server, &QLocalServer::newConnection, this, &ClashService::acceptConnections);
+    connect(&m_server, &CoreSocketServer::accepted, this, &ClashService::acceptConnection);
 }
 
 ClashService::~ClashService() = default;
@@ -83,9 +85,8 @@ QCoro::Task<> ClashService::reStart()
 void ClashService::sendMessage(const QByteArray &text)
 {
     const auto slot = m_connection;
-    if (slot->socket && slot->socket->state() == QLocalSocket::ConnectedState) {
-        slot->socket->write(text + '\n');
-        slot->socket->flush();
+    if (slot->connection && slot->connection->isOpen()) {
+        slot->connection->writeLine(text);
         return;
     }
     slot->queued << text;
@@ -113,44 +114,37 @@ QCoro::Task<bool> ClashService::destroy()
 
 bool ClashService::isConnected() const
 {
-    return m_connection->socket && m_connection->socket->state() == QLocalSocket::ConnectedState;
+    return m_connection->connection && m_connection->connection->isOpen();
 }
 
-void ClashService::acceptConnections()
+void ClashService::acceptConnection(int descriptor)
 {
-    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-        if (!isTrustedPeer(socket)) {
-            reportError(QStringLiteral("[ClashService] refused a connection from another user"),
-                        false);
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        destroySocket();
-        // The newest connection is the one in use; what was queued for it goes out now.
-        auto slot = m_connection;
-        slot->socket = socket;
-        auto *framer = new LineFramer;
-        connect(socket, &QObject::destroyed, [framer] { delete framer; });
-        connect(socket, &QLocalSocket::readyRead, this,
-                [this, socket, framer] { readFrom(socket, framer); });
-        connect(socket, &QLocalSocket::errorOccurred, this, [this, socket] {
-            if (socket->error() != QLocalSocket::PeerClosedError)
-                reportError(socket->errorString(), true);
-        });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        for (const auto &text : std::as_const(slot->queued))
-            socket->write(text + '\n');
-        slot->queued.clear();
-        emit coreConnected();
+    if (!isTrustedPeer(descriptor)) {
+        reportError(QStringLiteral("[ClashService] refused a connection from another user"), false);
+        ::close(descriptor);
+        return;
     }
+    destroySocket();
+    // The newest connection is the one in use; what was queued for it goes out now.
+    auto slot = m_connection;
+    auto *connection = new CoreConnection(descriptor, this);
+    slot->connection = connection;
+    connect(connection, &CoreConnection::linesReceived, this, &ClashService::handleLines);
+    connect(connection, &CoreConnection::closed, this, [this, connection](const QString &error) {
+        if (!error.isEmpty())
+            reportError(error, true);
+        connection->deleteLater();
+    });
+    for (const auto &text : std::as_const(slot->queued))
+        connection->writeLine(text);
+    slot->queued.clear();
+    emit coreConnected();
 }
 
-bool ClashService::isTrustedPeer(QLocalSocket *socket) const
+bool ClashService::isTrustedPeer(int fd) const
 {
     // The socket carries the whole configuration and drives the core: only a process of this
     // user may speak on it (the file is owner-only too, but it exists before its mode is set).
-    const auto fd = static_cast<int>(socket->socketDescriptor());
 #ifdef SO_PEERCRED
     ucred credentials{};
     socklen_t size = sizeof credentials;
@@ -166,13 +160,13 @@ bool ClashService::isTrustedPeer(QLocalSocket *socket) const
 
 void ClashService::destroySocket()
 {
-    if (!m_connection->socket)
+    if (!m_connection->connection)
         return;
-    QPointer<QLocalSocket> socket = m_connection->socket;
+    QPointer<CoreConnection> connection = m_connection->connection;
     m_connection = std::make_shared<ConnectionSlot>();
-    socket->disconnectFromServer();
-    if (socket)
-        socket->deleteLater();
+    // Deleted later: this may run while the connection is handing over its lines.
+    connection->close();
+    connection->deleteLater();
 }
 
 void ClashService::deleteSocketFile()
@@ -181,9 +175,10 @@ void ClashService::deleteSocketFile()
         QFile::remove(m_settings.socketPath);
 }
 
-void ClashService::readFrom(QLocalSocket *socket, LineFramer *framer)
+void ClashService::handleLines(const QList<QByteArray> &lines)
 {
-    for (const auto &line : framer->feed(socket->readAll()))
+    const ResumeQueue::Batch batch(resumeQueue());
+    for (const auto &line : lines)
         handleLine(line);
 }
 
@@ -193,11 +188,16 @@ void ClashService::handleLine(const QByteArray &line)
     // carry a whole configuration.
     ActionResult result;
     try {
-        const auto object = Json::parse(line.constBegin(), line.constEnd());
+        auto object = m_parser.parse(std::string_view(line.constData(), line.size()));
         if (!object.is_object())
             throw JsonTypeError(std::string("type '") + object.type_name() +
                                 "' is not a subtype of type 'Map<String, dynamic>'");
+        // The data may be a whole configuration or every proxy: moved out, not copied.
+        Json data;
+        if (const auto found = object.find("data"); found != object.end())
+            data = std::exchange(*found, nullptr);
         result = fromJson<ActionResult>(object);
+        result.data = std::move(data);
     } catch (const Json::parse_error &error) {
         reportError(QStringLiteral("FormatException: a core line of %1 bytes is not valid JSON "
                                    "(byte %2)")

@@ -2,11 +2,11 @@
 
 #include "clash/child_process.h"
 #include "clash/clash_handler_interface.h"
-#include "clash/line_framer.h"
+#include "clash/core_connection.h"
+#include "clash/core_socket_server.h"
+#include "models/json_parse.h"
 
 #include <QCoro/QCoroTask>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QObject>
 #include <QPointer>
 
@@ -59,22 +59,23 @@ signals:
 
 private:
     struct ConnectionSlot {
-        QPointer<QLocalSocket> socket;
+        QPointer<CoreConnection> connection;
         QList<QByteArray> queued;
     };
 
     void initServer();
-    void acceptConnections();
-    bool isTrustedPeer(QLocalSocket *socket) const;
+    void acceptConnection(int descriptor);
+    bool isTrustedPeer(int descriptor) const;
     void destroySocket();
     void deleteSocketFile();
-    void readFrom(QLocalSocket *socket, LineFramer *framer);
+    void handleLines(const QList<QByteArray> &lines);
     void handleLine(const QByteArray &line);
     void reportError(const QString &text, bool socketError);
 
     Settings m_settings;
     Notifier m_notifier;
-    QLocalServer m_server;
+    CoreSocketServer m_server;
+    JsonParser m_parser;
     QString m_bindError;
     bool m_serverReady = false;
     bool m_isRestarting = false;

@@ -1,38 +1,54 @@
 #include "clash/line_framer.h"
 
-QList<QByteArray> LineFramer::feed(const QByteArray &bytes)
+#include <cstring>
+
+namespace {
+// The next CR or LF at or after `from`, or `end`. Lines are long and line ends rare, so both
+// are searched with memchr rather than byte by byte.
+const char *nextLineEnd(const char *from, const char *end)
+{
+    const auto size = static_cast<size_t>(end - from);
+    const auto *lineFeed = static_cast<const char *>(std::memchr(from, '\n', size));
+    const auto *searchEnd = lineFeed ? lineFeed : end;
+    const auto *carriageReturn =
+        static_cast<const char *>(std::memchr(from, '\r', static_cast<size_t>(searchEnd - from)));
+    return carriageReturn ? carriageReturn : searchEnd;
+}
+} // namespace
+
+QList<QByteArray> LineFramer::feed(QByteArrayView bytes)
 {
     QList<QByteArray> lines;
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype start = 0;
-    if (m_skipLeadingLineFeed && size > 0) {
+    const char *data = bytes.data();
+    const char *const end = data + bytes.size();
+    const char *start = data;
+    if (m_skipLeadingLineFeed && start < end) {
         m_skipLeadingLineFeed = false;
-        if (data[0] == '\n')
-            start = 1;
+        if (*start == '\n')
+            ++start;
     }
-    for (qsizetype i = start; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\n' && c != '\r')
-            continue;
+    while (start < end) {
+        const char *lineEnd = nextLineEnd(start, end);
+        if (lineEnd == end)
+            break;
         if (m_pending.isEmpty()) {
-            lines << QByteArray(data + start, i - start).trimmed();
+            lines << QByteArray(start, lineEnd - start).trimmed();
         } else {
-            m_pending.append(data + start, i - start);
+            m_pending.append(start, lineEnd - start);
             lines << m_pending.trimmed();
             m_pending.clear();
         }
-        if (c == '\r') {
-            if (i + 1 < size) {
-                if (data[i + 1] == '\n')
-                    ++i;
+        start = lineEnd + 1;
+        if (*lineEnd == '\r') {
+            if (start < end) {
+                if (*start == '\n')
+                    ++start;
             } else {
                 m_skipLeadingLineFeed = true; // the LF of a CRLF may come with the next read
             }
         }
-        start = i + 1;
     }
-    if (start < size)
-        m_pending.append(data + start, size - start);
+    if (start < end)
+        m_pending.append(start, end - start);
     return lines;
 }

@@ -141,6 +141,41 @@ private slots:
         QVERIFY(!QFile::exists(service.settings().socketPath));
     }
 
+    void largeLinesCrossInBothDirections()
+    {
+        // Far more than a socket buffer each way: the request goes out in pieces as the core
+        // reads, and the reply comes back in many reads.
+        Json proxies = Json::array();
+        Json names = Json::array();
+        for (int i = 0; i < 20000; ++i) {
+            const std::string name = "node-" + std::to_string(i);
+            proxies.push_back({{"name", name},
+                               {"type", "ss"},
+                               {"server", "127.0.0.1"},
+                               {"port", 9},
+                               {"cipher", "aes-128-gcm"},
+                               {"password", "secret"}});
+            names.push_back(name);
+        }
+        const Json config = {
+            {"mode", "rule"},
+            {"proxies", proxies},
+            {"proxy-groups",
+             Json::array({{{"name", "Proxy"}, {"type", "select"}, {"proxies", names}}})},
+            {"rules", Json::array({"MATCH,Proxy"})}};
+        ClashService service(settings(socketPath(), corePath()));
+        service.startAll();
+        const SetupParams setup{config, {}, QStringLiteral("http://127.0.0.1:9/generate_204")};
+        QVERIFY(Action::withParams(ActionMethod::setupConfig, setup, {}).toJsonText().size() >
+                2 << 20);
+        QCOMPARE(runTask(service.setupConfig(setup)), QString());
+        const Json all = runTask(service.getProxies());
+        QVERIFY(all.contains("node-19999"));
+        QCOMPARE(all["Proxy"]["all"].size(), 20000u);
+        runTask(service.shutdown());
+        runTask(service.destroy());
+    }
+
     void restartStopsTheOldCoreAndIsKeptSingle()
     {
         ClashService service(settings(socketPath(), corePath()));
