@@ -11,6 +11,8 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -20,11 +22,17 @@ QString Utils::id()
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
-    QString text = QString::number(micros);
-    auto *random = QRandomGenerator::global();
-    for (int i = 0; i < 8; ++i)
-        text += QLatin1Char(static_cast<char>('a' + random->bounded(26)));
-    return text;
+    // Written into one buffer: ids are made for every request to the core.
+    std::array<char, 32> text{};
+    auto *end = std::to_chars(text.data(), text.data() + 20, micros).ptr;
+    // Eight letters from one draw: 26^8 is far below 2^64, so the letters stay uniform
+    // enough for telling ids apart.
+    auto random = QRandomGenerator::global()->generate64();
+    for (int i = 0; i < 8; ++i) {
+        *end++ = static_cast<char>('a' + random % 26);
+        random /= 26;
+    }
+    return QString::fromLatin1(text.data(), end - text.data());
 }
 
 QString Utils::uuidV4()

@@ -3,6 +3,7 @@
 #include "enum/enums.h"
 #include "models/json_fields.h"
 
+#include <QByteArray>
 #include <QString>
 
 // A request to the core. `data` is a plain text, the JSON text of a parameter record, or
@@ -22,6 +23,9 @@ struct Action {
 
     bool operator==(const Action &) const = default;
     QString toString() const;
+    // The text of toJson(*this).dump(), written without building the tree: every request to
+    // the core goes through here.
+    QByteArray toJsonText() const;
 };
 
 Json toJson(const Action &action);

@@ -73,14 +73,43 @@ Json convert(simdjson::dom::element element)
     }
     return Json();
 }
+
+Json parseWith(simdjson::dom::parser &parser, std::string &padded, std::string_view text)
+{
+    padded.assign(text);
+    padded.append(simdjson::SIMDJSON_PADDING, '\0'); // the fast parser reads past the end
+    const auto document = parser.parse(padded.data(), text.size(), false);
+    if (document.error() != simdjson::SUCCESS)
+        return Json::parse(text.begin(), text.end());
+    return convert(document.value_unsafe());
+}
+
+// Buffers grown for a text larger than this are not kept for the next one.
+constexpr std::size_t kRetainedCapacity = 1 << 20;
 } // namespace
+
+struct JsonParser::State {
+    simdjson::dom::parser parser;
+    std::string padded;
+};
+
+JsonParser::JsonParser()
+    : m_state(std::make_unique<State>())
+{
+}
+
+JsonParser::~JsonParser() = default;
+
+Json JsonParser::parse(std::string_view text)
+{
+    if (text.size() > kRetainedCapacity)
+        return parseJson(text);
+    return parseWith(m_state->parser, m_state->padded, text);
+}
 
 Json parseJson(std::string_view text)
 {
     simdjson::dom::parser parser;
-    const simdjson::padded_string padded(text);
-    const auto document = parser.parse(padded);
-    if (document.error() != simdjson::SUCCESS)
-        return Json::parse(text.begin(), text.end());
-    return convert(document.value_unsafe());
+    std::string padded;
+    return parseWith(parser, padded, text);
 }

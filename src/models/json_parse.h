@@ -2,6 +2,7 @@
 
 #include "models/json_fields.h"
 
+#include <memory>
 #include <string_view>
 
 // Parses JSON text into an ordered tree, keeping the order of object keys. Gives the same
@@ -9,3 +10,19 @@
 // non-negative integers are unsigned) several times faster; text that the fast parser
 // refuses goes to Json::parse, so errors are Json::parse_error as usual.
 Json parseJson(std::string_view text);
+
+// A parser for many texts in a row (the lines of a socket, say): keeps its buffers between
+// texts, which makes small texts much cheaper than parseJson. Same results and errors.
+class JsonParser {
+public:
+    JsonParser();
+    ~JsonParser();
+    JsonParser(const JsonParser &) = delete;
+    JsonParser &operator=(const JsonParser &) = delete;
+
+    Json parse(std::string_view text);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

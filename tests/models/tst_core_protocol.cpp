@@ -86,6 +86,19 @@ TEST(Action, ParameterRecordsTravelAsTextInsideData)
               R"({"method":"getIsInit","data":null,"id":"getIsInit#2"})");
 }
 
+TEST(Action, WireTextIsTheRecordsJson)
+{
+    const Action actions[] = {
+        Action::withParams(ActionMethod::changeProxy, ChangeProxyParams{"Proxy", "HK \"01\""},
+                           "changeProxy#1"),
+        {ActionMethod::getIsInit, nullptr, "getIsInit#2"},
+        {ActionMethod::validateConfig, "mode: rule\n\t\u00e9\u4e2d", "validateConfig#3"},
+        {ActionMethod::closeConnection, "a\\b\x01", "id with \"quotes\""},
+    };
+    for (const auto &action : actions)
+        EXPECT_EQ(action.toJsonText().toStdString(), toJson(action).dump());
+}
+
 TEST(ParameterRecords, WireKeysInOrder)
 {
     EXPECT_EQ(toJson(InitParams{"/home/u/.tavrix", 14}).dump(),

@@ -54,3 +54,19 @@ TEST(JsonParse, BadTextFailsLikeTheReferenceParser)
         EXPECT_THROW(parseJson(text), Json::parse_error);
     }
 }
+
+// One parser reused for a stream of texts: big or small, good or bad, each parses alone.
+TEST(JsonParse, OneParserForManyTexts)
+{
+    std::string big = "[";
+    for (int i = 0; i < 60000; ++i)
+        big += R"({"name":"proxy )" + std::to_string(i) + R"(","port":443},)";
+    big += "null]";
+    ASSERT_GT(big.size(), 1u << 20); // past what the parser keeps between texts
+    JsonParser parser;
+    const std::string texts[] = {R"({"a":[1,2,{"b":"c"}]})", big, "7", R"({"method":"x"})"};
+    for (const auto &text : texts)
+        EXPECT_EQ(parser.parse(text), Json::parse(text));
+    EXPECT_THROW(parser.parse(R"({"a":)"), Json::parse_error);
+    EXPECT_EQ(parser.parse(R"({"after":"an error"})"), Json::parse(R"({"after":"an error"})"));
+}
