@@ -3,7 +3,15 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <simdjson.h>
+#include <unistd.h>
 
 namespace pelmo {
 
@@ -12,70 +20,186 @@ CoreLink::CoreLink(QString socketPath, CoreEngine *engine, QObject *parent)
     , m_socketPath(std::move(socketPath))
     , m_engine(engine)
 {
-    connect(&m_socket, &QLocalSocket::readyRead, this, &CoreLink::readLines);
-    // Without the application there is nothing to serve.
-    connect(&m_socket, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit);
-    connect(&m_socket, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError) {
-        std::fprintf(stderr, "socket %s: %s\n", qPrintable(m_socketPath),
-                     qPrintable(m_socket.errorString()));
-        QCoreApplication::exit(1);
-    });
     connect(m_engine, &CoreEngine::message, this, [this](const Json &message) {
         write({{"method", "message"}, {"data", message}});
     });
     connect(m_engine, &CoreEngine::quitRequested, qApp, &QCoreApplication::quit);
 }
 
+CoreLink::~CoreLink()
+{
+    m_readNotifier.reset();
+    m_writeNotifier.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 void CoreLink::start()
 {
-    m_socket.connectToServer(m_socketPath);
-}
-
-void CoreLink::readLines()
-{
-    m_pending += m_socket.readAll();
-    qsizetype start = 0;
-    qsizetype end;
-    while ((end = m_pending.indexOf('\n', start)) >= 0) {
-        const QByteArray line = m_pending.mid(start, end - start).trimmed();
-        start = end + 1;
-        if (!line.isEmpty())
-            handleLine(line);
+    const QByteArray path = m_socketPath.toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<size_t>(path.size()) >= sizeof address.sun_path) {
+        fail("path too long");
+        return;
     }
-    m_pending.remove(0, start);
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fd < 0 ||
+        ::connect(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK) != 0) {
+        fail(std::strerror(errno));
+        return;
+    }
+    m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &CoreLink::readAvailable);
+    m_writeNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier.get(), &QSocketNotifier::activated, this, &CoreLink::flushOutput);
 }
 
-void CoreLink::handleLine(const QByteArray &line)
+void CoreLink::fail(const char *what)
 {
-    const auto action = Json::parse(line.toStdString(), nullptr, false);
-    if (action.is_discarded() || !action.is_object() || !action.contains("method") ||
-        !action["method"].is_string()) {
+    std::fprintf(stderr, "socket %s: %s\n", qPrintable(m_socketPath), what);
+    m_readNotifier.reset();
+    m_writeNotifier.reset();
+    QCoreApplication::exit(1);
+}
+
+void CoreLink::closed()
+{
+    // Without the application there is nothing to serve.
+    m_readNotifier.reset();
+    m_writeNotifier.reset();
+    QCoreApplication::quit();
+}
+
+void CoreLink::readAvailable()
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+        if (got == 0 || (got < 0 && errno == ECONNRESET)) {
+            closed();
+            return;
+        }
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                fail(std::strerror(errno));
+            return;
+        }
+        m_pending.append(buffer, got);
+        qsizetype start = 0;
+        qsizetype end;
+        QPointer<CoreLink> self(this);
+        while ((end = m_pending.indexOf('\n', start)) >= 0) {
+            const auto line = QByteArrayView(m_pending).sliced(start, end - start).trimmed();
+            start = end + 1;
+            if (!line.isEmpty())
+                handleLine(line);
+            if (!self)
+                return;
+        }
+        m_pending.remove(0, start);
+        if (static_cast<size_t>(got) < sizeof buffer)
+            return; // drained: the next read would only say EAGAIN
+    }
+}
+
+namespace {
+// "data" as the engine takes it. Requests carry null, a plain text or the JSON text of a
+// parameter record; anything else is rebuilt from its own text.
+Json toEngineJson(simdjson::dom::element element)
+{
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::NULL_VALUE:
+        return Json();
+    case Type::STRING:
+        return Json(std::string(element.get_string().value_unsafe()));
+    case Type::BOOL:
+        return Json(element.get_bool().value_unsafe());
+    default:
+        return Json::parse(simdjson::minify(element));
+    }
+}
+} // namespace
+
+void CoreLink::handleLine(QByteArrayView line)
+{
+    m_lineBuffer.assign(line.data(), static_cast<size_t>(line.size()));
+    m_lineBuffer.append(simdjson::SIMDJSON_PADDING, '\0'); // the parser reads past the end
+    simdjson::dom::element action;
+    std::string_view methodName;
+    if (m_parser.parse(m_lineBuffer.data(), static_cast<size_t>(line.size()), false).get(action) ||
+        !action.is_object() || action["method"].get(methodName)) {
         std::fprintf(stderr, "dropped a malformed action line of %lld bytes\n",
                      static_cast<long long>(line.size()));
         return;
     }
-    const auto method = action["method"].get<std::string>();
-    const Json id = action.value("id", Json());
+    std::string method(methodName);
+    simdjson::dom::element idElement;
+    // The id goes back exactly as it came; a request without one gets null.
+    std::string id = action["id"].get(idElement) ? "null" : simdjson::minify(idElement);
+    simdjson::dom::element dataElement;
+    const Json data = action["data"].get(dataElement) ? Json() : toEngineJson(dataElement);
     QPointer<CoreLink> self(this);
-    m_engine->handle(method, action.value("data", Json()),
-                     [self, method, id](CoreEngine::Reply reply) {
-                         if (!self)
-                             return;
-                         self->write({{"method", method},
-                                      {"data", std::move(reply.data)},
-                                      {"id", id},
-                                      {"code", reply.code}});
-                     });
+    m_engine->handle(method, data, [self, method, id = std::move(id)](CoreEngine::Reply reply) {
+        if (!self)
+            return;
+        // The envelope is written around the dumped data rather than built as a tree:
+        // replies are frequent and may be large.
+        std::string text = R"({"method":)";
+        text += Json(method).dump();
+        text += R"(,"data":)";
+        text += reply.data.dump();
+        text += R"(,"id":)";
+        text += id;
+        text += R"(,"code":)";
+        text += std::to_string(reply.code);
+        text += '}';
+        self->writeText(text);
+    });
 }
 
 void CoreLink::write(const Json &object)
 {
-    if (m_socket.state() != QLocalSocket::ConnectedState)
+    writeText(object.dump());
+}
+
+void CoreLink::writeText(const std::string &text)
+{
+    if (m_fd < 0 || !m_readNotifier)
         return;
-    m_socket.write(QByteArray::fromStdString(object.dump() + "\n"));
+    m_output.append(text.data(), static_cast<qsizetype>(text.size()));
+    m_output += '\n';
     // Written now rather than on the next turn of the event loop: replies are small and the
     // application waits for them.
-    m_socket.flush();
+    if (!m_writeNotifier->isEnabled())
+        flushOutput();
+}
+
+void CoreLink::flushOutput()
+{
+    while (!m_output.isEmpty()) {
+        const ssize_t sent =
+            ::send(m_fd, m_output.constData(), static_cast<size_t>(m_output.size()), MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            if (errno == EPIPE || errno == ECONNRESET)
+                closed();
+            else
+                fail(std::strerror(errno));
+            return;
+        }
+        m_output.remove(0, sent);
+    }
+    m_writeNotifier->setEnabled(!m_output.isEmpty());
 }
 
 } // namespace pelmo

@@ -10,6 +10,9 @@
 
 int main(int argc, char *argv[])
 {
+    // A headless program with nothing to share a GLib loop with: Qt's own event loop is
+    // leaner per request.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: PelmoCore <socket path>\n");
