@@ -12,9 +12,11 @@
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const char *kRequestLine = R"({"method":"getIsInit","data":null,"id":"getIsInit#1"})"
@@ -130,11 +132,48 @@ void pipelinedInvokes(benchmark::State &state)
 BENCHMARK(pipelinedInvokes)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
+namespace {
+// Prints the runs as usual, then how many times the plain socket round trip one invoke takes.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter()
+        : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const auto name = run.benchmark_name();
+            if (name.rfind("invokeRoundTrip", 0) == 0)
+                m_invoke = run.GetAdjustedRealTime();
+            else if (name.rfind("socketPairEchoBaseline", 0) == 0)
+                m_baseline = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        if (m_invoke > 0 && m_baseline > 0)
+            std::printf("invoke round trip = %.2f x the plain socket round trip\n",
+                        m_invoke / m_baseline);
+    }
+
+private:
+    double m_invoke = 0;
+    double m_baseline = 0;
+};
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
