@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -125,6 +126,34 @@ Json toEngineJson(simdjson::dom::element element)
         return Json::parse(simdjson::minify(element));
     }
 }
+
+// Replies are frequent: the common small values are written directly, the rest dumped.
+void appendQuoted(std::string &out, std::string_view text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += Json(std::string(text)).dump();
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+void appendValue(std::string &out, const Json &value)
+{
+    if (value.is_null())
+        out += "null";
+    else if (value.is_boolean())
+        out += value.get<bool>() ? "true" : "false";
+    else if (value.is_string())
+        appendQuoted(out, value.get_ref<const std::string &>());
+    else
+        out += value.dump();
+}
 } // namespace
 
 void CoreLink::handleLine(QByteArrayView line)
@@ -140,21 +169,30 @@ void CoreLink::handleLine(QByteArrayView line)
         return;
     }
     std::string method(methodName);
-    simdjson::dom::element idElement;
     // The id goes back exactly as it came; a request without one gets null.
-    std::string id = action["id"].get(idElement) ? "null" : simdjson::minify(idElement);
+    std::string id = "null";
+    simdjson::dom::element idElement;
+    if (!action["id"].get(idElement)) {
+        std::string_view idText;
+        if (idElement.get(idText)) {
+            id = simdjson::minify(idElement);
+        } else {
+            id.clear();
+            appendQuoted(id, idText);
+        }
+    }
     simdjson::dom::element dataElement;
     const Json data = action["data"].get(dataElement) ? Json() : toEngineJson(dataElement);
     QPointer<CoreLink> self(this);
     m_engine->handle(method, data, [self, method, id = std::move(id)](CoreEngine::Reply reply) {
         if (!self)
             return;
-        // The envelope is written around the dumped data rather than built as a tree:
-        // replies are frequent and may be large.
+        // The envelope is written around the data rather than built as a tree: replies are
+        // frequent and may be large.
         std::string text = R"({"method":)";
-        text += Json(method).dump();
+        appendQuoted(text, method);
         text += R"(,"data":)";
-        text += reply.data.dump();
+        appendValue(text, reply.data);
         text += R"(,"id":)";
         text += id;
         text += R"(,"code":)";

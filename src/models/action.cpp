@@ -53,17 +53,8 @@ QByteArray Action::toJsonText() const
     else
         text += QByteArray::fromStdString(data.dump());
     text += ",\"id\":";
-    const bool plainId = std::all_of(id.cbegin(), id.cend(), [](QChar c) {
-        return c.unicode() >= 0x20 && c.unicode() < 0x80 && c != u'"' && c != u'\\';
-    });
-    if (plainId) {
-        text += '"';
-        for (const QChar c : id)
-            text += static_cast<char>(c.unicode());
-        text += '"';
-    } else {
-        appendJsonString(text, id.toStdString());
-    }
+    const QByteArray idText = id.toUtf8();
+    appendJsonString(text, std::string_view(idText.constData(), idText.size()));
     text += '}';
     return text;
 }
