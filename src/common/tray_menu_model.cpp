@@ -39,7 +39,7 @@ private:
 };
 } // namespace
 
-QList<TrayMenuItem> TrayMenuModel::build(const TrayMenuInput &input, const TextLookup &text)
+QList<TrayMenuItem> TrayMenuModel::build(const TrayState &input, const TextLookup &text)
 {
     MenuBuilder builder;
     QList<TrayMenuItem> menu;
@@ -61,10 +61,9 @@ QList<TrayMenuItem> TrayMenuModel::build(const TrayMenuInput &input, const TextL
 
     for (const Group &group : input.groups) {
         TrayMenuItem groupItem = builder.item(Type::Submenu, group.name, false, act(Kind::None));
-        const auto selected = input.selectedMap.constFind(group.name);
+        const QString *selected = input.selectedMap.find(group.name);
         for (const Proxy &proxy : group.all) {
-            const bool checked =
-                selected != input.selectedMap.constEnd() && *selected == proxy.name;
+            const bool checked = selected && *selected == proxy.name;
             groupItem.submenu.append(
                 builder.item(Type::Checkbox, proxy.name, checked,
                              act(Kind::SelectProxy, Mode::rule, group.name, proxy.name)));

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/group.h"
+#include "models/tray_state.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -47,29 +46,16 @@ struct TrayMenuItem {
     TrayAction action;
 };
 
-// The parts of the tray state that the menu shows; groups are the groups shown for the
-// mode, already chosen by the caller.
-struct TrayMenuInput {
-    Mode mode = Mode::rule;
-    int port = 0;
-    bool autoLaunch = false;
-    bool systemProxy = false;
-    bool tunEnable = false;
-    bool isStart = false;
-    std::vector<Group> groups;
-    QHash<QString, QString> selectedMap;
-    bool wakelockEnabled = false;
-};
-
-// Builds the tray's context menu. Labels come from the localised messages, looked up by
-// their keys ("show", "start", "stop", "rule", "global", "direct", "tun", "systemProxy",
+// Builds the tray's context menu from the tray state, whose groups are the groups shown for
+// the mode, already chosen by the caller. Labels come from the localised messages, looked up
+// by their keys ("show", "start", "stop", "rule", "global", "direct", "tun", "systemProxy",
 // "autoLaunch", "copyEnvVar", "wakelock", "exit").
 class TrayMenuModel {
 public:
     using TextLookup = std::function<QString(const QString &key)>;
 
     // Items get fresh ids from 1 on, counted over the whole menu including submenus.
-    static QList<TrayMenuItem> build(const TrayMenuInput &input, const TextLookup &text);
+    static QList<TrayMenuItem> build(const TrayState &state, const TextLookup &text);
 
     // The line that points command-line tools at the local proxy.
     static QString shellProxyLine(int port);

@@ -72,10 +72,10 @@ class TestTray : public QObject {
 private slots:
     void menuRowsFollowTheTrayState_data()
     {
-        QTest::addColumn<TrayMenuInput>("input");
+        QTest::addColumn<TrayState>("input");
         QTest::addColumn<QStringList>("rows");
 
-        TrayMenuInput stopped;
+        TrayState stopped;
         stopped.groups = {kGroups.front()};
         stopped.selectedMap = {{QStringLiteral("Proxy"), QStringLiteral("Paris")}};
         stopped.tunEnable = true; // not shown while stopped
@@ -90,7 +90,7 @@ private slots:
                    QStringLiteral("<copyEnvVar>"), QStringLiteral("[ ] <wakelock>"),
                    QStringLiteral("---"),          QStringLiteral("<exit>")};
 
-        TrayMenuInput running;
+        TrayState running;
         running.mode = Mode::global;
         running.isStart = true;
         running.tunEnable = true;
@@ -120,7 +120,7 @@ private slots:
                            QStringLiteral("---"),
                            QStringLiteral("<exit>")};
 
-        TrayMenuInput direct;
+        TrayState direct;
         direct.mode = Mode::direct;
         direct.isStart = true;
         direct.systemProxy = true;
@@ -145,7 +145,7 @@ private slots:
 
     void menuRowsFollowTheTrayState()
     {
-        QFETCH(TrayMenuInput, input);
+        QFETCH(TrayState, input);
         QFETCH(QStringList, rows);
         const QList<TrayMenuItem> menu = TrayMenuModel::build(input, keyAsText);
         QCOMPARE(render(menu), rows);
@@ -162,7 +162,7 @@ private slots:
 
     void itemsCarryTheirActions()
     {
-        TrayMenuInput input;
+        TrayState input;
         input.isStart = true;
         input.groups = {kGroups.front()};
         const QList<TrayMenuItem> menu = TrayMenuModel::build(input, keyAsText);
@@ -183,7 +183,7 @@ private slots:
 
     void theQtMenuMirrorsTheModel()
     {
-        TrayMenuInput input;
+        TrayState input;
         input.autoLaunch = true;
         input.groups = {kGroups.front()};
         input.selectedMap = {{QStringLiteral("Proxy"), QStringLiteral("Tokyo")}};
