@@ -40,10 +40,13 @@ void CoreConnection::close()
     }
 }
 
-void CoreConnection::closeWithError(const QString &error)
+void CoreConnection::closeAfter(int error)
 {
     close();
-    emit closed(error);
+    // A peer that went away is a plain close; anything else is worth reporting.
+    emit closed(error == 0 || error == EPIPE || error == ECONNRESET
+                    ? QString()
+                    : QString::fromLocal8Bit(std::strerror(error)));
 }
 
 void CoreConnection::writeLine(const QByteArray &text)
@@ -69,9 +72,7 @@ void CoreConnection::writeLine(const QByteArray &text)
     } while (sent < 0 && errno == EINTR);
     if (sent < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            closeWithError(errno == EPIPE || errno == ECONNRESET
-                               ? QString()
-                               : QString::fromLocal8Bit(std::strerror(errno)));
+            closeAfter(errno);
             return;
         }
         sent = 0;
@@ -97,9 +98,7 @@ void CoreConnection::flushOutput()
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 break;
-            closeWithError(errno == EPIPE || errno == ECONNRESET
-                               ? QString()
-                               : QString::fromLocal8Bit(std::strerror(errno)));
+            closeAfter(errno);
             return;
         }
         m_output.remove(0, sent);
@@ -114,15 +113,14 @@ void CoreConnection::readAvailable()
     while (m_fd >= 0) {
         const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
         if (got == 0) {
-            closeWithError(QString());
+            closeAfter(0);
             return;
         }
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK)
-                closeWithError(errno == ECONNRESET ? QString()
-                                                   : QString::fromLocal8Bit(std::strerror(errno)));
+                closeAfter(errno);
             return;
         }
         const auto lines = m_framer.feed(QByteArrayView(buffer.data(), got));

@@ -36,7 +36,8 @@ signals:
 private:
     void readAvailable();
     void flushOutput();
-    void closeWithError(const QString &error);
+    // Closes and tells why: `error` is an errno value, 0 for the end of the stream.
+    void closeAfter(int error);
 
     int m_fd;
     LineFramer m_framer;
