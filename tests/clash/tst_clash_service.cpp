@@ -4,6 +4,7 @@
 #include "clash_fixtures.h"
 #include "common/detached_task.h"
 #include "common/profile_store.h"
+#include "common/timings.h"
 #include "support/run_task.h"
 
 #include <QCoro/QCoroSignal>
@@ -172,6 +173,28 @@ private slots:
         const Json all = runTask(service.getProxies());
         QVERIFY(all.contains("node-19999"));
         QCOMPARE(all["Proxy"]["all"].size(), 20000u);
+        runTask(service.shutdown());
+        runTask(service.destroy());
+    }
+
+    void coreThatDiesYieldsDefaultsUntilRestarted()
+    {
+        Timings timings = Timings{}.scaled(0.01); // limits of 300 ms
+        timings.requestCleanup = std::chrono::milliseconds(50);
+        ScopedTimings fast(timings);
+        ClashService service(settings(socketPath(), corePath()));
+        service.startAll();
+        QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
+        const qint64 crashed = service.processId();
+        QCOMPARE(::kill(static_cast<pid_t>(crashed), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!service.isConnected(), 5000);
+        QCOMPARE(runTask(service.validateConfig(QStringLiteral("mode: rule"))),
+                 ClashHandlerInterface::kNoAnswer);
+
+        runTask(service.reStart());
+        QVERIFY(service.processId() != crashed);
+        QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
+        QCOMPARE(runTask(service.validateConfig(QStringLiteral("mode: rule"))), QString());
         runTask(service.shutdown());
         runTask(service.destroy());
     }
