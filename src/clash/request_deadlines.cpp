@@ -1,26 +1,12 @@
 #include "clash/request_deadlines.h"
 
 void RequestDeadlines::add(const QString &id, const std::shared_ptr<PendingRequest> &request,
-                           std::chrono::milliseconds limit, std::chrono::milliseconds cleanup,
-                           Clock::time_point now)
+                           std::chrono::milliseconds limit, std::chrono::milliseconds cleanup)
 {
-    push(limit, Step{now + limit, id, request, false});
-    push(limit + cleanup, Step{now + limit + cleanup, id, request, true});
-}
-
-void RequestDeadlines::push(std::chrono::milliseconds delay, Step step)
-{
-    auto &lane = m_lanes[delay];
-    // `now` only grows, so a lane stays sorted; a caller passing an earlier time still gets
-    // its step placed in order.
-    if (lane.empty() || lane.back().due <= step.due) {
-        lane.push_back(std::move(step));
-        return;
-    }
-    auto position = lane.end();
-    while (position != lane.begin() && std::prev(position)->due > step.due)
-        --position;
-    lane.insert(position, std::move(step));
+    // The steady clock only grows, so appending keeps every lane in order.
+    const auto now = Clock::now();
+    m_lanes[limit].push_back(Step{now + limit, id, request, false});
+    m_lanes[limit + cleanup].push_back(Step{now + limit + cleanup, id, request, true});
 }
 
 std::optional<RequestDeadlines::Step> RequestDeadlines::takeDue(Clock::time_point now)

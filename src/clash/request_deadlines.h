@@ -27,15 +27,12 @@ public:
 
     // Schedules the expiry at now + limit and the removal at now + limit + cleanup.
     void add(const QString &id, const std::shared_ptr<PendingRequest> &request,
-             std::chrono::milliseconds limit, std::chrono::milliseconds cleanup,
-             Clock::time_point now = Clock::now());
+             std::chrono::milliseconds limit, std::chrono::milliseconds cleanup);
     // The step that falls due first, if it is due at `now`; taken out of its lane.
     std::optional<Step> takeDue(Clock::time_point now);
     // When the earliest step falls due; none when nothing is scheduled.
     std::optional<Clock::time_point> nextDue() const;
 
 private:
-    void push(std::chrono::milliseconds delay, Step step);
-
     std::map<std::chrono::milliseconds, std::deque<Step>> m_lanes;
 };
