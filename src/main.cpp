@@ -12,7 +12,9 @@ Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 int main(int argc, char *argv[])
 {
     QApplication qtApp(argc, argv);
-    QApplication::setApplicationName(Application::appNameFromAssets());
+    if (!Application::loadAppConfig())
+        return 1;
+    QApplication::setApplicationName(Application::appName());
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Until the stored settings are read, texts follow the system's language.
