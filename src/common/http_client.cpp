@@ -130,13 +130,14 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager->get(networkRequest));
 
-    enum class Stop { None, HeadTimeout, TotalTimeout, Cancelled };
+    enum class Stop { None, HeadTimeout, TotalTimeout, IdleTimeout, Cancelled };
     Stop stop = Stop::None;
     bool certificateRefused = false;
 
     // Connections made below live as long as this frame: their context objects are locals.
     QTimer headTimer;
     QTimer totalTimer;
+    QTimer idleTimer;
     QObject context;
     auto abortWith = [&](Stop why) {
         if (stop == Stop::None && !reply->isFinished()) {
@@ -146,10 +147,18 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     };
     headTimer.setSingleShot(true);
     totalTimer.setSingleShot(true);
+    idleTimer.setSingleShot(true);
     QObject::connect(&headTimer, &QTimer::timeout, &context, [&] { abortWith(Stop::HeadTimeout); });
     QObject::connect(&totalTimer, &QTimer::timeout, &context,
                      [&] { abortWith(Stop::TotalTimeout); });
+    QObject::connect(&idleTimer, &QTimer::timeout, &context, [&] { abortWith(Stop::IdleTimeout); });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &headTimer, &QTimer::stop);
+    if (request.limits.idle) {
+        // The silence is measured from the head on, and restarts with every piece of body.
+        const auto restartIdle = [&] { idleTimer.start(*request.limits.idle); };
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &idleTimer, restartIdle);
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &idleTimer, restartIdle);
+    }
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, &context,
                      [&](const QList<QSslError> &errors) {
                          certificateRefused = true;
@@ -161,7 +170,8 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
                          [&] { abortWith(Stop::Cancelled); });
     }
     headTimer.start(request.limits.head);
-    totalTimer.start(request.limits.total);
+    if (request.limits.total)
+        totalTimer.start(*request.limits.total);
 
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
@@ -174,7 +184,10 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     case Stop::TotalTimeout:
         throw HttpError(HttpError::Kind::Timeout,
                         QStringLiteral("the response took longer than %1 ms")
-                            .arg(request.limits.total.count()));
+                            .arg(request.limits.total->count()));
+    case Stop::IdleTimeout:
+        throw HttpError(HttpError::Kind::Timeout,
+                        QStringLiteral("no data came for %1 ms").arg(request.limits.idle->count()));
     case Stop::Cancelled:
         throw HttpError(HttpError::Kind::Cancel, QStringLiteral("the request was cancelled"));
     case Stop::None:

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
-// Time limits of one HTTP request: `head` bounds the wait for the status line and headers,
-// `total` the whole exchange including the body.
+// Time limits of one HTTP request. `head` bounds the wait for the status line and headers.
+// After them, `total` (when set) bounds the whole exchange, and `idle` (when set) the wait
+// for more of the body: it restarts whenever bytes arrive, so a large body on a slow line
+// completes as long as it keeps coming, and a body that stops coming fails.
 struct HttpLimits {
     std::chrono::milliseconds head{10'000};
-    std::chrono::milliseconds total{20'000};
+    std::optional<std::chrono::milliseconds> total{std::chrono::milliseconds{20'000}};
+    std::optional<std::chrono::milliseconds> idle;
 
     bool operator==(const HttpLimits &) const = default;
 };

@@ -48,6 +48,17 @@ private:
     quint16 m_port;
 };
 
+// Limits in milliseconds; -1 leaves the total or idle limit out.
+HttpLimits limitsOf(int headMs, int totalMs, int idleMs)
+{
+    HttpLimits limits{std::chrono::milliseconds(headMs), std::nullopt, std::nullopt};
+    if (totalMs >= 0)
+        limits.total = std::chrono::milliseconds(totalMs);
+    if (idleMs >= 0)
+        limits.idle = std::chrono::milliseconds(idleMs);
+    return limits;
+}
+
 } // namespace
 
 class TestHttpClient : public QObject {
@@ -56,6 +67,8 @@ private slots:
     void returnsAnyStatusWithBodyAndSendsHeaders();
     void limitsEndTheRequest_data();
     void limitsEndTheRequest();
+    void slowBodyUnderIdleOrTotalLimit_data();
+    void slowBodyUnderIdleOrTotalLimit();
     void cancelAbortsRunningAndLaterRequests();
     void connectionFailureIsTransport();
     void policyClientFollowsTheProcessProxy();
@@ -84,8 +97,11 @@ void TestHttpClient::limitsEndTheRequest_data()
     QTest::addColumn<bool>("stallBody");
     QTest::addColumn<int>("headMs");
     QTest::addColumn<int>("totalMs");
-    QTest::newRow("no head") << false << 150 << 5000;
-    QTest::newRow("stalled body") << true << 5000 << 150;
+    QTest::addColumn<int>("idleMs");
+    QTest::newRow("no head") << false << 150 << 5000 << -1;
+    QTest::newRow("no head, idle limit") << false << 150 << -1 << 5000;
+    QTest::newRow("stalled body") << true << 5000 << 150 << -1;
+    QTest::newRow("stalled body, idle limit") << true << 5000 << -1 << 150;
 }
 
 void TestHttpClient::limitsEndTheRequest()
@@ -93,6 +109,7 @@ void TestHttpClient::limitsEndTheRequest()
     QFETCH(bool, stallBody);
     QFETCH(int, headMs);
     QFETCH(int, totalMs);
+    QFETCH(int, idleMs);
     LoopbackHttpServer server;
     server.route("/slow", stallBody ? LoopbackHttpServer::Reply::stalled("part")
                                     : LoopbackHttpServer::Reply::noAnswer());
@@ -100,13 +117,49 @@ void TestHttpClient::limitsEndTheRequest()
 
     QElapsedTimer clock;
     clock.start();
-    const auto error = failureOf(client, requestFor(server.url(QStringLiteral("/slow")),
-                                                    {std::chrono::milliseconds(headMs),
-                                                     std::chrono::milliseconds(totalMs)}));
+    const auto error = failureOf(
+        client, requestFor(server.url(QStringLiteral("/slow")), limitsOf(headMs, totalMs, idleMs)));
     QVERIFY(error);
     QCOMPARE(error->kind(), HttpError::Kind::Timeout);
     QVERIFY(error->isTransport());
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A body that comes in pieces for about 500 ms: a total limit of 300 ms ends it, an idle
+// limit of 250 ms lets it complete, since no gap between two pieces reaches it.
+void TestHttpClient::slowBodyUnderIdleOrTotalLimit_data()
+{
+    QTest::addColumn<int>("totalMs");
+    QTest::addColumn<int>("idleMs");
+    QTest::addColumn<bool>("completes");
+    QTest::newRow("idle limit") << -1 << 250 << true;
+    QTest::newRow("total limit") << 300 << -1 << false;
+}
+
+void TestHttpClient::slowBodyUnderIdleOrTotalLimit()
+{
+    QFETCH(int, totalMs);
+    QFETCH(int, idleMs);
+    QFETCH(bool, completes);
+    const QByteArray body = QByteArray("0123456789").repeated(100);
+    LoopbackHttpServer server;
+    server.route("/slow", LoopbackHttpServer::Reply::trickled(body, 10, 50ms));
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    const HttpRequest request =
+        requestFor(server.url(QStringLiteral("/slow")), limitsOf(1000, totalMs, idleMs));
+
+    QElapsedTimer clock;
+    clock.start();
+    if (completes) {
+        const HttpResponse response = runTask(client.get(request));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(response.body, body);
+        QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
+    } else {
+        const auto error = failureOf(client, request);
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpError::Kind::Timeout);
+    }
 }
 
 void TestHttpClient::cancelAbortsRunningAndLaterRequests()
