@@ -2,6 +2,7 @@
 
 #include "common/common_print.h"
 #include "common/http_error.h"
+#include "http_base/network_reply_deleter.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
@@ -25,18 +26,6 @@ void deleteLaterOrLeak(QObject *object)
     if (object && QCoreApplication::instance())
         object->deleteLater();
 }
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
-    {
-        if (!reply)
-            return;
-        reply->disconnect();
-        if (!reply->isFinished())
-            reply->abort();
-        reply->deleteLater();
-    }
-};
 
 QString errorName(QNetworkReply::NetworkError error)
 {
@@ -128,7 +117,7 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager->get(networkRequest));
+    NetworkReplyPtr reply(manager->get(networkRequest));
 
     enum class Stop { None, HeadTimeout, TotalTimeout, IdleTimeout, Cancelled };
     Stop stop = Stop::None;

@@ -1,5 +1,6 @@
 #include "ostrel_panel/http/panel_http_client.h"
 
+#include "http_base/network_reply_deleter.h"
 #include "ostrel_panel/http/panel_http_interceptor.h"
 #include "ostrel_panel/utils/panel_log.h"
 
@@ -145,14 +146,6 @@ private:
     Phase m_phase = Phase::connecting;
     std::optional<Phase> m_timedOutIn;
     bool m_exchanged = false;
-};
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
 };
 
 bool isJsonContentType(const QByteArray &contentType)
@@ -312,7 +305,7 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
     } else {
         raw = m_manager->sendCustomRequest(networkRequest, request.method);
     }
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
+    NetworkReplyPtr reply(raw);
     if (m_options.policy.certificateRejected) {
         QObject::connect(raw, &QNetworkReply::sslErrors, raw,
                          [policy = m_options.policy, url](const QList<QSslError> &errors) {
