@@ -62,7 +62,9 @@ QCoro::Task<bool> Preferences::saveConfig(Config config)
     // Taken by the store at once, so saves are written in call order.
     auto written = m_store->setString(QString::fromLatin1(kConfigKey),
                                       QString::fromStdString(toJson(config).dump()));
-    const bool kept = co_await keepDavPassword(config.dav ? config.dav->password : QString());
+    // Its own statement: this compiler mishandles a conditional temporary inside co_await.
+    QString password = config.dav ? config.dav->password : QString();
+    const bool kept = co_await keepDavPassword(std::move(password));
     const bool stored = co_await std::move(written);
     co_return kept ? stored : false;
 }
@@ -102,7 +104,8 @@ QCoro::Task<std::optional<Config>> Preferences::getConfig()
     if (clearPassword) {
         // Read in clear from an older stored form: it moves to the credential store, and only
         // once it is there does the stored configuration lose it.
-        if (co_await moveDavPassword(*config))
+        const bool moved = co_await moveDavPassword(*config);
+        if (moved)
             CommonPrint::log(
                 QStringLiteral("[Preferences] the WebDAV password moved to the credential store"));
         co_return config;
@@ -122,9 +125,12 @@ QCoro::Task<std::optional<Config>> Preferences::getConfig()
 
 QCoro::Task<bool> Preferences::moveDavPassword(Config config)
 {
-    if (!co_await keepDavPassword(config.dav->password))
+    QString password = config.dav->password;
+    const bool kept = co_await keepDavPassword(std::move(password));
+    if (!kept)
         co_return false;
-    co_return co_await saveConfig(std::move(config));
+    const bool saved = co_await saveConfig(std::move(config));
+    co_return saved;
 }
 
 std::optional<Config> Preferences::readStoredConfig(bool *clearPassword)
@@ -179,7 +185,8 @@ QCoro::Task<bool> Preferences::clearPreferences()
         co_return false;
     auto cleared = m_store->clear();
     const bool removed = co_await storeDavPassword(QString());
-    co_return co_await std::move(cleared) && removed;
+    const bool done = co_await std::move(cleared);
+    co_return removed ? done : false;
 }
 
 QCoro::Task<Config> Preferences::migrateOldData(Config config)
