@@ -10,7 +10,7 @@ Item {
     required property Info info
     default property alias actions: actionRow.data
     property ThemeColors colors: Theme.colors
-    property real iconSize: 24
+    property real iconSize: IconTheme.size
     property real leftPadding: Theme.baseInfoInset
     property real topPadding: Theme.baseInfoInset
     property real rightPadding: Theme.baseInfoInset

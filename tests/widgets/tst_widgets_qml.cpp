@@ -1,5 +1,6 @@
 #include "gallery_pages.h"
 #include "support/qml_warning_guard.h"
+#include "widgets/app_navigator_foreign.h"
 #include "widgets/emoji_spans.h"
 #include "widgets/emoji_text.h"
 #include "widgets/follow_end_tracker.h"
@@ -18,7 +19,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 
@@ -34,7 +37,9 @@ class TestWidgetsQml : public QObject {
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QmlWarningGuard guard(*view->engine());
         QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Widgets\n" + qml,
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Enums\n"
+                          "import Tavrix.Widgets\n" +
+                              qml,
                           QUrl(QStringLiteral("qrc:/test.qml")));
         auto *item = qobject_cast<QQuickItem *>(component.create());
         if (!item) {
@@ -222,23 +227,142 @@ private slots:
         QCOMPARE(scroll.takeFirst().first().toBool(), true);
     }
 
-    void cardIsDisabledWithoutCallbacks()
+    void cardIsDisabledUnlessInteractive()
     {
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(100);
         auto view = show(R"(
             Item {
+                id: root
+                property int taps: 0
+                property int holds: 0
                 CommonCard { objectName: "none"; width: 100; height: 60
+                    onClicked: root.taps++
                     selectOverlay: Component { Item { objectName: "overlay" } } }
                 CommonCard { objectName: "long"; y: 70; width: 100; height: 60
-                    longPressAction: () => {} }
+                    interactive: true; onPressAndHold: root.holds++ }
                 CommonCard { objectName: "selected"; y: 140; width: 100; height: 60
-                    isSelected: true; pressAction: () => {}
+                    isSelected: true; interactive: true; onClicked: root.taps++
                     selectOverlay: Component { Item { objectName: "overlay" } } }
             })");
         QVERIFY(view);
+        auto *root = view->rootObject();
         QVERIFY(!find(view.get(), "none")->isEnabled());
         QVERIFY(find(view.get(), "long")->isEnabled());
         QVERIFY(!find(view.get(), "none")->findChild<QQuickItem *>(QStringLiteral("overlay")));
         QVERIFY(find(view.get(), "selected")->findChild<QQuickItem *>(QStringLiteral("overlay")));
+
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 30));
+        QCOMPARE(root->property("taps").toInt(), 0);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 170));
+        QCOMPARE(root->property("taps").toInt(), 1);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 100));
+        QCOMPARE(root->property("holds").toInt(), 0);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, QPoint(50, 100));
+        QTRY_COMPARE(root->property("holds").toInt(), 1);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(50, 100));
+    }
+
+    // Cards and chips draw their content through a layer cut to their own rounded shape.
+    void cardAndChipCutTheirContentToTheirShape_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<QString>("layered");
+        QTest::addColumn<qreal>("radius");
+        QTest::newRow("card") << QByteArray("CommonCard { width: 100; height: 60; radius: 16; "
+                                            "Rectangle { color: 'red' } }")
+                              << QStringLiteral("cardContent") << 16.0;
+        QTest::newRow("chip") << QByteArray("CommonChip { label: 'tag' }") << QString() << 8.0;
+    }
+
+    void cardAndChipCutTheirContentToTheirShape()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(QString, layered);
+        QFETCH(qreal, radius);
+        auto view = show(qml);
+        QVERIFY(view);
+        QQuickItem *component = view->rootObject();
+        QQuickItem *item =
+            layered.isEmpty() ? component : component->findChild<QQuickItem *>(layered);
+        QVERIFY(item);
+        auto *layer = item->property("layer").value<QObject *>();
+        QVERIFY(layer);
+        QVERIFY(layer->property("enabled").toBool());
+        // The effect item sits beside the layered item.
+        QQuickItem *effectParent = item->parentItem();
+        QVERIFY(effectParent);
+        QQuickItem *mask = nullptr;
+        for (QQuickItem *child : effectParent->childItems()) {
+            if (child->inherits("QQuickShaderEffect"))
+                mask = child;
+        }
+        QVERIFY(mask);
+        QCOMPARE(mask->property("radius").toReal(), radius);
+        QVERIFY(mask->property("fragmentShader")
+                    .toUrl()
+                    .toString()
+                    .endsWith(QStringLiteral("rounded_mask.frag.qsb")));
+        QCOMPARE(mask->size(), item->size());
+    }
+
+    void iconsInACardTakeThePrimaryColourAtSizeTwenty()
+    {
+        auto view = show(R"(
+            Item {
+                Icon { objectName: "outside"; name: "bolt" }
+                CommonCard {
+                    y: 50; width: 200; height: 100
+                    Column {
+                        Icon { objectName: "plain"; name: "bolt" }
+                        Icon { objectName: "own"; name: "bolt"; color: "red"; size: 30 }
+                    }
+                }
+            })");
+        QVERIFY(view);
+        Theme *theme = Theme::instance();
+        auto *outside = find(view.get(), "outside");
+        QCOMPARE(outside->property("size").toReal(), 24.0);
+        QCOMPARE(outside->property("color").value<QColor>(), theme->colors()->onSurfaceVariant());
+        auto *plain = find(view.get(), "plain");
+        QCOMPARE(plain->property("size").toReal(), 20.0);
+        QCOMPARE(plain->property("color").value<QColor>(), theme->colors()->primary());
+        auto *own = find(view.get(), "own");
+        QCOMPARE(own->property("size").toReal(), 30.0);
+        QCOMPARE(own->property("color").value<QColor>(), QColor(Qt::red));
+
+        // Moved out of the card, an icon takes the defaults again.
+        plain->setParentItem(view->rootObject());
+        QCOMPARE(plain->property("size").toReal(), 24.0);
+        QCOMPARE(plain->property("color").value<QColor>(), theme->colors()->onSurfaceVariant());
+    }
+
+    void chipReportsPressesOnlyWhereItIsPressable()
+    {
+        auto view = show(R"(
+            Item {
+                id: root
+                property int actions: 0
+                property int deletes: 0
+                CommonChip { objectName: "action"; label: "Action"; interactive: true
+                    onClicked: root.actions++ }
+                CommonChip { objectName: "idle"; y: 40; label: "Idle" }
+                CommonChip { objectName: "delete"; y: 80; label: "Delete"; type: ChipType.Delete
+                    interactive: true; onClicked: root.deletes++ }
+            })");
+        QVERIFY(view);
+        auto *root = view->rootObject();
+        QVERIFY(!find(view.get(), "idle")->isEnabled());
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(20, 16));
+        QCOMPARE(root->property("actions").toInt(), 1);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(20, 96)); // the label
+        QCOMPARE(root->property("deletes").toInt(), 0);
+        auto *deleteButton =
+            find(view.get(), "delete")->findChild<QQuickItem *>(QStringLiteral("deleteButton"));
+        QVERIFY(deleteButton);
+        const QPointF centre = deleteButton->mapToScene(
+            QPointF(deleteButton->width() / 2, deleteButton->height() / 2));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+        QCOMPARE(root->property("deletes").toInt(), 1);
     }
 
     void inactiveActivateBoxPassesPressesBelow()
@@ -252,14 +376,22 @@ private slots:
                 MouseArea { anchors.fill: parent; onClicked: root.below++ }
                 ActivateBox {
                     objectName: "box"; width: 200; height: 100; active: false
-                    Button { onClicked: root.button++ }
+                    Button { objectName: "button"; focus: true; onClicked: root.button++ }
                 }
             })");
         QVERIFY(view);
+        auto *button = find(view.get(), "button");
+        QVERIFY(button->hasActiveFocus());
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(view->rootObject()->property("below").toInt(), 1);
         QCOMPARE(view->rootObject()->property("button").toInt(), 0);
+        // Inactive, the child is neither disabled nor robbed of its focus.
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->hasActiveFocus());
+        const QImage inactive = view->grabWindow();
         find(view.get(), "box")->setProperty("active", true);
+        QVERIFY(button->hasActiveFocus());
+        QCOMPARE(view->grabWindow(), inactive);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(view->rootObject()->property("below").toInt(), 1);
         QCOMPARE(view->rootObject()->property("button").toInt(), 1);
@@ -334,7 +466,7 @@ private slots:
                 property int taps: 0
                 EffectGestureDetector {
                     objectName: "effect"; width: 100; height: 100
-                    longPressAction: () => root.longPresses++
+                    onLongPressed: root.longPresses++
                     Button { onClicked: root.taps++ }
                 }
             })");
@@ -398,30 +530,50 @@ private slots:
         Motion::instance()->setProperty("pageFade", 1);
     }
 
-    void pushedPageHandsItsResultBack()
+    // A page the navigator asks for answers the request when it leaves the stack.
+    void pushedPageAnswersItsNavigatorRequest()
     {
+        AppNavigator navigator;
+        AppNavigatorForeign::setInstance(&navigator);
         auto view = show(R"(
             CommonStackView {
                 id: stack
                 width: 300; height: 200
-                property var results: []
                 initialItem: Rectangle {}
-                property Component next: Rectangle {}
-                function open() { pushPage(next, {}, value => results = results.concat([value])) }
+                property Component next: Rectangle { property string title }
+                Connections {
+                    target: AppNavigator
+                    function onPageRequested(requestId, page, properties) {
+                        stack.pushPage(stack.next, properties, requestId)
+                    }
+                }
                 function close(value) { popPage(value) }
                 function closePlainly() { pop() }
             })");
         QVERIFY(view);
         auto *stack = view->rootObject();
-        QMetaObject::invokeMethod(stack, "open");
+        std::optional<QVariant> picked;
+        navigator
+            .openPage(QStringLiteral("next"), {{QStringLiteral("title"), QStringLiteral("Pick")}})
+            .then([&picked](const QVariant &value) { picked = value; });
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QCOMPARE(stack->property("currentItem").value<QObject *>()->property("title").toString(),
+                 QStringLiteral("Pick"));
         QMetaObject::invokeMethod(stack, "close", Q_ARG(QVariant, QStringLiteral("picked")));
-        QTRY_COMPARE(stack->property("results").toList(), QVariantList{QStringLiteral("picked")});
-        QMetaObject::invokeMethod(stack, "open");
+        QTRY_VERIFY(picked.has_value());
+        QCOMPARE(*picked, QVariant(QStringLiteral("picked")));
+
+        std::optional<QVariant> dismissed;
+        navigator.openPage(QStringLiteral("next")).then([&dismissed](const QVariant &value) {
+            dismissed = value;
+        });
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QMetaObject::invokeMethod(stack, "closePlainly");
-        QTRY_COMPARE(stack->property("results").toList().size(), 2);
-        QVERIFY(!stack->property("results").toList().at(1).isValid());
+        QTRY_VERIFY(dismissed.has_value());
+        QVERIFY(!dismissed->isValid());
+        QCOMPARE(navigator.pendingCount(), 0);
+        view.reset();
+        AppNavigatorForeign::setInstance(nullptr);
     }
 
     void clampedListJumpsToTheNewEndWhenContentShrinks()

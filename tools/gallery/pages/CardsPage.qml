@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrix.Enums
 import Tavrix.Widgets
 import Tavrix.Gallery
 
@@ -41,9 +42,10 @@ Flickable {
 
                     width: 180
                     height: 110
-                    type: index < 2 ? CardStyle.Plain : CardStyle.Filled
+                    type: index < 2 ? CommonCardType.Plain : CommonCardType.Filled
                     isSelected: page.selected === index
-                    pressAction: () => page.selected = index
+                    interactive: true
+                    onClicked: page.selected = index
                     info: Info {
                         label: (index < 2 ? "Plain" : "Filled") + " card " + index
                         icon: index < 2 ? "dashboard" : "bolt"
@@ -60,7 +62,7 @@ Flickable {
                 width: 110
                 height: 110
                 isSelected: true
-                pressAction: () => {}
+                interactive: true
                 selectOverlay: Component {
                     Item {
                         SelectIcon {
@@ -69,9 +71,9 @@ Flickable {
                     }
                 }
 
+                // Square corners: the card cuts them round.
                 Rectangle {
                     color: Theme.colors.primaryContainer
-                    radius: 12
                 }
             }
             CommonCard {
@@ -92,7 +94,8 @@ Flickable {
             CommonCard {
                 width: 180
                 height: 110
-                longPressAction: () => longPressed.text = "Long pressed!"
+                interactive: true
+                onPressAndHold: longPressed.text = "Long pressed!"
                 info: Info { label: "Long press only"; icon: "touch_app" }
 
                 Body { id: longPressed; text: "Hold me" }
@@ -101,8 +104,8 @@ Flickable {
                 width: 180
                 height: 110
                 enterAnimation: true
-                type: CardStyle.Filled
-                pressAction: () => {}
+                type: CommonCardType.Filled
+                interactive: true
                 info: Info { label: "Enters with fade and scale"; icon: "auto_awesome" }
 
                 Body {}
@@ -114,7 +117,7 @@ Flickable {
             CommonCard {
                 width: 260
                 height: 96
-                pressAction: () => {}
+                interactive: true
                 info: Info {
                     label: "A title far too long to fit into the header of this card 🚀"
                     icon: "info"
@@ -130,6 +133,24 @@ Flickable {
                 ToolButton { text: "Reset" }
             }
             SelectIcon {}
+        }
+        GallerySection {
+            title: "Icons take the card's primary colour at size 20"
+
+            CommonCard {
+                width: 180
+                height: 64
+                interactive: true
+
+                Row {
+                    padding: 16
+                    spacing: 8
+
+                    Icon { name: "bolt" }
+                    Icon { name: "public" }
+                    Icon { name: "settings"; color: Theme.colors.onSurfaceVariant; size: 24 }
+                }
+            }
         }
     }
 }

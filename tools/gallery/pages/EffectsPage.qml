@@ -48,7 +48,7 @@ Flickable {
 
                 property int count: 0
 
-                longPressAction: () => count++
+                onLongPressed: count++
 
                 Tile { text: "Long-pressed " + effect.count + "×" }
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrix.Enums
 import Tavrix.Widgets
 import Tavrix.Gallery
 
@@ -83,7 +84,7 @@ Flickable {
 
             CommonChip {
                 label: "Edit"
-                pressAction: () => {}
+                interactive: true
                 avatar: Component {
                     Icon { name: "edit"; size: 18; color: Theme.colors.primary }
                 }
@@ -98,8 +99,9 @@ Flickable {
                     required property string modelData
 
                     label: modelData
-                    type: CommonChip.Delete
-                    pressAction: () => page.keywords = page.keywords.filter(k => k !== modelData)
+                    type: ChipType.Delete
+                    interactive: true
+                    onClicked: page.keywords = page.keywords.filter(k => k !== modelData)
                 }
             }
         }
