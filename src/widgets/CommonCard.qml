@@ -76,10 +76,6 @@ AbstractButton {
 
         objectName: "cardContent"
         anchors.fill: root
-        layer.enabled: true
-        layer.effect: RoundedMask {
-            radius: root.radius
-        }
 
         ColumnLayout {
             id: layout
@@ -88,12 +84,12 @@ AbstractButton {
             spacing: 0
 
             Loader {
+                id: header
+
                 Layout.fillWidth: true
                 active: root.info !== null
                 visible: active
                 sourceComponent: InfoHeader {
-                    info: root.info
-                    colors: root.colors
                     bottomPadding: 0
                 }
             }
@@ -109,5 +105,32 @@ AbstractButton {
             active: root.isSelected && root.selectOverlay !== null
             sourceComponent: root.selectOverlay
         }
+    }
+    Binding {
+        target: header.item
+        property: "info"
+        value: root.info
+        when: header.item !== null
+    }
+    Binding {
+        target: header.item
+        property: "colors"
+        value: root.colors
+        when: header.item !== null
+    }
+
+    // The content is drawn through a texture cut to the card's rounded shape.
+    ShaderEffectSource {
+        id: bodyTexture
+
+        anchors.fill: body
+        sourceItem: body
+        hideSource: true
+        visible: false
+    }
+    RoundedMask {
+        anchors.fill: body
+        source: bodyTexture
+        radius: root.radius
     }
 }

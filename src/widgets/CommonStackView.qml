@@ -25,7 +25,8 @@ StackView {
     function pushPage(page, properties, requestId) {
         const item = root.push(page, properties || {})
         if (item) {
-            const shadow = companion.createObject(item, { page: item, requestId: requestId || 0 })
+            const shadow = companion.createObject(item, { stack: root, page: item,
+                                                         requestId: requestId || 0 })
             if (requestId)
                 _requests.set(item, shadow)
         }
@@ -47,6 +48,7 @@ StackView {
         EdgeShadow {
             id: shadow
 
+            required property CommonStackView stack
             required property Item page
             required property int requestId
             property var result
@@ -57,20 +59,20 @@ StackView {
                 if (stackIndex >= 0 || _reported || requestId === 0)
                     return
                 _reported = true
-                root._requests.delete(page)
+                shadow.stack._requests.delete(page)
                 AppNavigator.finish(requestId, result)
             }
 
             z: -1
             width: shadow.page.width
             height: shadow.page.height
-            x: root.direction > 0 ? -width : shadow.page.width
-            pageOnLeft: root.direction < 0
-            visible: root.sliding && root.shadowProgress >= 0.5
+            x: shadow.stack.direction > 0 ? -width : shadow.page.width
+            pageOnLeft: shadow.stack.direction < 0
+            visible: shadow.stack.sliding && shadow.stack.shadowProgress >= 0.5
                      && (shadow.page.StackView.status === StackView.Activating
                          || shadow.page.StackView.status === StackView.Deactivating)
-            colors: [Qt.rgba(root.colors.inverseSurface.r, root.colors.inverseSurface.g,
-                             root.colors.inverseSurface.b, 0.02), Qt.rgba(0, 0, 0, 0)]
+            colors: [Qt.rgba(shadow.stack.colors.inverseSurface.r, shadow.stack.colors.inverseSurface.g,
+                             shadow.stack.colors.inverseSurface.b, 0.02), Qt.rgba(0, 0, 0, 0)]
         }
     }
 

@@ -7,7 +7,7 @@ import Tavrix.Widgets
 Item {
     id: root
 
-    required property Info info
+    property Info info: null
     default property alias actions: actionRow.data
     property ThemeColors colors: Theme.colors
     property real iconSize: IconTheme.size

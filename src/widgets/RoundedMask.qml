@@ -1,9 +1,10 @@
 import QtQuick
 import Tavrix.Widgets
 
-// A layer effect that cuts the layered item to its rounded-rectangle shape, anti-aliased:
-// `layer.enabled: true; layer.effect: RoundedMask { radius: 12 }`.
+// Draws `source` (a texture provider: a layered item or a ShaderEffectSource) cut to a
+// rectangle with rounded corners, anti-aliased; also usable as `layer.effect`.
 ShaderEffect {
+    property variant source
     property real radius: 0
     property size itemSize: Qt.size(width, height)
 

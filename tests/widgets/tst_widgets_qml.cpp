@@ -85,6 +85,8 @@ private slots:
     void galleryPageLoadsWithoutWarnings()
     {
         QFETCH(QString, page);
+        // Also what the engine logs outside its warnings signal (type loading, cycles).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QmlWarningGuard guard(engine);
@@ -262,11 +264,12 @@ private slots:
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(50, 100));
     }
 
-    // Cards and chips draw their content through a layer cut to their own rounded shape.
+    // Cards and chips draw their content through a rounded mask of their own radius: the card
+    // its content item, the chip the whole of itself.
     void cardAndChipCutTheirContentToTheirShape_data()
     {
         QTest::addColumn<QByteArray>("qml");
-        QTest::addColumn<QString>("layered");
+        QTest::addColumn<QString>("masked");
         QTest::addColumn<qreal>("radius");
         QTest::newRow("card") << QByteArray("CommonCard { width: 100; height: 60; radius: 16; "
                                             "Rectangle { color: 'red' } }")
@@ -277,24 +280,18 @@ private slots:
     void cardAndChipCutTheirContentToTheirShape()
     {
         QFETCH(QByteArray, qml);
-        QFETCH(QString, layered);
+        QFETCH(QString, masked);
         QFETCH(qreal, radius);
         auto view = show(qml);
         QVERIFY(view);
         QQuickItem *component = view->rootObject();
         QQuickItem *item =
-            layered.isEmpty() ? component : component->findChild<QQuickItem *>(layered);
+            masked.isEmpty() ? component : component->findChild<QQuickItem *>(masked);
         QVERIFY(item);
-        auto *layer = item->property("layer").value<QObject *>();
-        QVERIFY(layer);
-        QVERIFY(layer->property("enabled").toBool());
-        // The effect item sits beside the layered item.
-        QQuickItem *effectParent = item->parentItem();
-        QVERIFY(effectParent);
         QQuickItem *mask = nullptr;
-        for (QQuickItem *child : effectParent->childItems()) {
-            if (child->inherits("QQuickShaderEffect"))
-                mask = child;
+        for (QQuickItem *sibling : item->parentItem()->childItems()) {
+            if (sibling->inherits("QQuickShaderEffect"))
+                mask = sibling;
         }
         QVERIFY(mask);
         QCOMPARE(mask->property("radius").toReal(), radius);
@@ -303,6 +300,17 @@ private slots:
                     .toString()
                     .endsWith(QStringLiteral("rounded_mask.frag.qsb")));
         QCOMPARE(mask->size(), item->size());
+        QCOMPARE(mask->position(), item->position());
+        if (masked.isEmpty()) {
+            auto *layer = item->property("layer").value<QObject *>();
+            QVERIFY(layer && layer->property("enabled").toBool());
+        } else {
+            // The content is drawn only through the mask.
+            auto *source = mask->property("source").value<QQuickItem *>();
+            QVERIFY(source);
+            QCOMPARE(source->property("sourceItem").value<QQuickItem *>(), item);
+            QVERIFY(source->property("hideSource").toBool());
+        }
     }
 
     void iconsInACardTakeThePrimaryColourAtSizeTwenty()

@@ -23,6 +23,24 @@ Flickable {
         color: Theme.colors.onSurface
     }
 
+    // Plain up to number 1, filled from 2 on.
+    component SelectableCard: CommonCard {
+        id: card
+
+        property int number
+
+        width: 180
+        height: 110
+        type: number < 2 ? CommonCardType.Plain : CommonCardType.Filled
+        interactive: true
+        info: Info {
+            label: (card.number < 2 ? "Plain" : "Filled") + " card " + card.number
+            icon: card.number < 2 ? "dashboard" : "bolt"
+        }
+
+        Body {}
+    }
+
     ColumnLayout {
         id: column
 
@@ -34,26 +52,10 @@ Flickable {
         GallerySection {
             title: "Plain and filled, tap to select"
 
-            Repeater {
-                model: 4
-
-                CommonCard {
-                    required property int index
-
-                    width: 180
-                    height: 110
-                    type: index < 2 ? CommonCardType.Plain : CommonCardType.Filled
-                    isSelected: page.selected === index
-                    interactive: true
-                    onClicked: page.selected = index
-                    info: Info {
-                        label: (index < 2 ? "Plain" : "Filled") + " card " + index
-                        icon: index < 2 ? "dashboard" : "bolt"
-                    }
-
-                    Body {}
-                }
-            }
+            SelectableCard { number: 0; isSelected: page.selected === 0; onClicked: page.selected = 0 }
+            SelectableCard { number: 1; isSelected: page.selected === 1; onClicked: page.selected = 1 }
+            SelectableCard { number: 2; isSelected: page.selected === 2; onClicked: page.selected = 2 }
+            SelectableCard { number: 3; isSelected: page.selected === 3; onClicked: page.selected = 3 }
         }
         GallerySection {
             title: "Select overlay, disabled, long press only, entrance"

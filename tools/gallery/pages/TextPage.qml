@@ -12,6 +12,16 @@ Flickable {
     property bool sliderEnabled: true
     property var keywords: ["proxy", "direct", "reject"]
 
+    function drop(keyword) {
+        keywords = keywords.filter(k => k !== keyword)
+    }
+
+    // A keyword filter chip; it goes once its delete icon is pressed.
+    component KeywordChip: CommonChip {
+        type: ChipType.Delete
+        interactive: true
+    }
+
     contentHeight: column.implicitHeight + 32
     clip: true
     ScrollBar.vertical: CommonScrollBar {}
@@ -92,17 +102,20 @@ Flickable {
             CommonChip {
                 label: "Disabled action"
             }
-            Repeater {
-                model: page.keywords
-
-                CommonChip {
-                    required property string modelData
-
-                    label: modelData
-                    type: ChipType.Delete
-                    interactive: true
-                    onClicked: page.keywords = page.keywords.filter(k => k !== modelData)
-                }
+            KeywordChip {
+                label: "proxy"
+                visible: page.keywords.includes(label)
+                onClicked: page.drop(label)
+            }
+            KeywordChip {
+                label: "direct"
+                visible: page.keywords.includes(label)
+                onClicked: page.drop(label)
+            }
+            KeywordChip {
+                label: "reject"
+                visible: page.keywords.includes(label)
+                onClicked: page.drop(label)
             }
         }
         GallerySection {
