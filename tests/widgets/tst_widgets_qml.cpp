@@ -1,3 +1,4 @@
+#include "enum/enums.h"
 #include "gallery_pages.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/app_navigator_foreign.h"
@@ -96,6 +97,30 @@ private slots:
         QTest::qWait(50);
         QVERIFY2(guard.messages().isEmpty(), qPrintable(guard.messages().join('\n')));
         QCOMPARE(engine.rootObjects().first()->property("currentPage").toString(), page);
+    }
+
+    // Every enumeration reaches QML by name, keys capitalised, with its C++ values.
+    void enumsReachQmlByName_data()
+    {
+        QTest::addColumn<QByteArray>("expression");
+        QTest::addColumn<int>("value");
+        QTest::newRow("PageLabel") << QByteArray("PageLabel.Shop") << int(PageLabel::shop);
+        QTest::newRow("ChipType") << QByteArray("ChipType.Delete") << int(ChipType::delete_);
+        QTest::newRow("CommonCardType")
+            << QByteArray("CommonCardType.Filled") << int(CommonCardType::filled);
+        QTest::newRow("camel case") << QByteArray("DnsMode.FakeIp") << int(DnsMode::fakeIp);
+        QTest::newRow("capitals") << QByteArray("GroupType.URLTest") << int(GroupType::URLTest);
+        QTest::newRow("last member")
+            << QByteArray("DashboardWidget.StartButton") << int(DashboardWidget::startButton);
+    }
+
+    void enumsReachQmlByName()
+    {
+        QFETCH(QByteArray, expression);
+        QFETCH(int, value);
+        auto view = show("Item { property int value: " + expression + " }");
+        QVERIFY(view);
+        QCOMPARE(view->rootObject()->property("value").toInt(), value);
     }
 
     void emojiSpans_data()
