@@ -117,3 +117,11 @@ QString AppConfig::toString() const
         .arg(defaultMixedPort)
         .arg(defaultKeepAliveInterval);
 }
+
+QString AppConfig::logFile(const QDate &today)
+{
+    const auto &config = instance();
+    const QString name = config ? config->appName : QStringLiteral("App");
+    return name + QLatin1Char('_') + today.toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(".log");
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,10 @@ struct AppConfig {
     // Empty until load() ran.
     static const std::optional<AppConfig> &instance();
     static void setInstance(std::optional<AppConfig> config);
+
+    // "<appName>_<yyyy-MM-dd>.log" with the name of the loaded instance ("App" before one is
+    // loaded): the file name offered for exported logs.
+    static QString logFile(const QDate &today = QDate::currentDate());
 
     bool operator==(const AppConfig &) const = default;
     QString toString() const;

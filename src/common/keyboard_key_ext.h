@@ -14,4 +14,9 @@ namespace KeyboardKeyExt {
 QString label(std::uint32_t usageCode);
 // A modifier is named after the first physical key that counts as it.
 QString modifierLabel(KeyboardModifier modifier);
+// The close-window shortcut: W with Command (Qt maps Ctrl to ⌘ on macOS).
+inline QString controlSingleActivator()
+{
+    return QStringLiteral("Ctrl+W");
+}
 } // namespace KeyboardKeyExt

@@ -36,3 +36,31 @@ std::vector<InterfaceAddresses> NetworkInterfaceExt::list()
     }
     return out;
 }
+
+QString NetworkInterfaceExt::getLocalIpAddress()
+{
+    return pickLocalIpAddress(list());
+}
+
+QString NetworkInterfaceExt::pickLocalIpAddress(std::vector<InterfaceAddresses> interfaces)
+{
+    std::stable_sort(interfaces.begin(), interfaces.end(),
+                     [](const InterfaceAddresses &a, const InterfaceAddresses &b) {
+                         const bool aWifi = isWifi(a.name);
+                         const bool bWifi = isWifi(b.name);
+                         if (aWifi != bWifi)
+                             return aWifi;
+                         return includesIPv4(a) && !includesIPv4(b);
+                     });
+    for (auto &interface : interfaces) {
+        if (interface.addresses.empty())
+            continue;
+        std::stable_sort(interface.addresses.begin(), interface.addresses.end(),
+                         [](const QHostAddress &a, const QHostAddress &b) {
+                             return a.protocol() == QAbstractSocket::IPv4Protocol &&
+                                    b.protocol() != QAbstractSocket::IPv4Protocol;
+                         });
+        return interface.addresses.front().toString();
+    }
+    return {};
+}

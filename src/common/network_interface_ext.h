@@ -17,4 +17,8 @@ bool isWifi(const QString &name);
 bool includesIPv4(const InterfaceAddresses &interface);
 // The interfaces of this machine that are up, with their usable addresses.
 std::vector<InterfaceAddresses> list();
+// The address shown as the intranet address: Wi-Fi-like interfaces first, then ones with an
+// IPv4 address; of the first interface with an address, IPv4 first. "" when none.
+QString getLocalIpAddress();
+QString pickLocalIpAddress(std::vector<InterfaceAddresses> interfaces);
 } // namespace NetworkInterfaceExt

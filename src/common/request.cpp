@@ -1,6 +1,5 @@
 #include "common/request.h"
 
-#include "common/app_config.h"
 #include "common/brand_secrets.h"
 #include "common/common_print.h"
 #include "common/compare_versions.h"
@@ -79,11 +78,9 @@ std::optional<QString> optionalText(const Json &record, const char *key)
     return QString::fromStdString(it->get<std::string>());
 }
 
-QCoro::Task<std::optional<Request::AppUpdate>> askForUpdate(HttpClient client, HttpLimits limits)
+QCoro::Task<std::optional<Request::AppUpdate>> askForUpdate(HttpClient client, HttpLimits limits,
+                                                            QString base)
 {
-    const std::optional<AppConfig> &appConfig = AppConfig::instance();
-    QString base =
-        appConfig && !appConfig->apiBaseUrls.isEmpty() ? appConfig->apiBaseUrls.first() : QString();
     logUpdate(QStringLiteral("checkForUpdate baseUrl=") + base);
     if (base.isEmpty())
         co_return std::nullopt;
@@ -187,7 +184,7 @@ Request::checkIpDomestic(std::shared_ptr<CancelToken> cancel,
                       timeout.value_or(m_timings.ipCheckWait), std::move(cancel));
 }
 
-QCoro::Task<std::optional<Request::AppUpdate>> Request::checkForUpdate() const
+QCoro::Task<std::optional<Request::AppUpdate>> Request::checkForUpdate(QString apiBaseUrl) const
 {
-    return askForUpdate(m_webClient, m_timings.updateCheck);
+    return askForUpdate(m_webClient, m_timings.updateCheck, std::move(apiBaseUrl));
 }

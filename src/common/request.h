@@ -53,9 +53,10 @@ public:
     checkIpDomestic(std::shared_ptr<CancelToken> cancel = {},
                     std::optional<std::chrono::milliseconds> timeout = std::nullopt) const;
 
-    // Asks the first asset API address for the newest macOS version; gives it when it is
-    // newer than the running application (QCoreApplication::applicationVersion()). Never fails.
-    QCoro::Task<std::optional<AppUpdate>> checkForUpdate() const;
+    // Asks the panel API at `apiBaseUrl` (the first asset API address) for the newest macOS
+    // version; gives it when it is newer than the running application
+    // (QCoreApplication::applicationVersion()). Never fails; nothing without an address.
+    QCoro::Task<std::optional<AppUpdate>> checkForUpdate(QString apiBaseUrl) const;
 
 private:
     NetworkEndpoints m_endpoints;

@@ -96,3 +96,12 @@ QString TrayMenuModel::shellProxyLine(int port)
 {
     return QStringLiteral("export all_proxy=http://127.0.0.1:") + QString::number(port);
 }
+
+QString TrayMenuModel::getTrayIconPath(bool darkAppearance, bool coreRunning)
+{
+    if (darkAppearance)
+        return coreRunning ? QStringLiteral("assets/images/icon_white.png")
+                           : QStringLiteral("assets/images/icon.png");
+    return coreRunning ? QStringLiteral("assets/images/icon_black.png")
+                       : QStringLiteral("assets/images/icon_light.png");
+}

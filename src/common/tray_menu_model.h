@@ -59,4 +59,7 @@ public:
 
     // The line that points command-line tools at the local proxy.
     static QString shellProxyLine(int port);
+
+    // The tray icon asset for the system appearance and whether the core runs.
+    static QString getTrayIconPath(bool darkAppearance, bool coreRunning);
 };

@@ -1,6 +1,5 @@
 #include "common/utils.h"
 
-#include "common/app_config.h"
 #include "common/string_extension.h"
 
 #include <QRandomGenerator>
@@ -10,7 +9,6 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -123,50 +121,4 @@ QString Utils::generateRandomString()
             text += QChar(static_cast<char16_t>(0x4E00 + random->bounded(0x9FA5 - 0x4E00 + 1)));
     }
     return text;
-}
-
-QString Utils::getLocalIpAddress()
-{
-    return pickLocalIpAddress(NetworkInterfaceExt::list());
-}
-
-QString Utils::pickLocalIpAddress(std::vector<InterfaceAddresses> interfaces)
-{
-    std::stable_sort(interfaces.begin(), interfaces.end(),
-                     [](const InterfaceAddresses &a, const InterfaceAddresses &b) {
-                         const bool aWifi = NetworkInterfaceExt::isWifi(a.name);
-                         const bool bWifi = NetworkInterfaceExt::isWifi(b.name);
-                         if (aWifi != bWifi)
-                             return aWifi;
-                         return NetworkInterfaceExt::includesIPv4(a) &&
-                                !NetworkInterfaceExt::includesIPv4(b);
-                     });
-    for (auto &interface : interfaces) {
-        if (interface.addresses.empty())
-            continue;
-        std::stable_sort(interface.addresses.begin(), interface.addresses.end(),
-                         [](const QHostAddress &a, const QHostAddress &b) {
-                             return a.protocol() == QAbstractSocket::IPv4Protocol &&
-                                    b.protocol() != QAbstractSocket::IPv4Protocol;
-                         });
-        return interface.addresses.front().toString();
-    }
-    return {};
-}
-
-QString Utils::logFile(const QDate &today)
-{
-    const auto &config = AppConfig::instance();
-    const QString name = config ? config->appName : QStringLiteral("App");
-    return name + QLatin1Char('_') + today.toString(QStringLiteral("yyyy-MM-dd")) +
-           QStringLiteral(".log");
-}
-
-QString Utils::getTrayIconPath(bool darkAppearance, bool coreRunning)
-{
-    if (darkAppearance)
-        return coreRunning ? QStringLiteral("assets/images/icon_white.png")
-                           : QStringLiteral("assets/images/icon.png");
-    return coreRunning ? QStringLiteral("assets/images/icon_black.png")
-                       : QStringLiteral("assets/images/icon_light.png");
 }

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "common/network_interface_ext.h"
-
-#include <QDate>
 #include <QString>
 
-#include <vector>
-
-// Identifiers, labels, name sorting, random texts, the local address and small names.
-// Stateless; `utils` of the rest of the application is this class's static operations.
+// Identifiers, labels, name sorting and random texts. Stateless. The local address is
+// NetworkInterfaceExt's, the log file name AppConfig's, the tray icon TrayMenuModel's and the
+// close-window shortcut KeyboardKeyExt's.
 // The interface-language rules (stored setting or system locale) are LocaleResolver's.
 class Utils {
 public:
@@ -33,19 +29,4 @@ public:
     // 20 to 200 characters, each by even chance an ASCII letter or digit or a CJK ideograph
     // (U+4E00 to U+9FA5); the developer tools fill the log with such lines.
     static QString generateRandomString();
-
-    // The address shown as the intranet address: Wi-Fi-like interfaces first, then ones
-    // with an IPv4 address; of the first interface with an address, IPv4 first. "" when none.
-    static QString getLocalIpAddress();
-    static QString pickLocalIpAddress(std::vector<InterfaceAddresses> interfaces);
-
-    // "<appName>_<yyyy-MM-dd>.log" with the name of the loaded AppConfig ("App" before one is
-    // loaded): the file name offered for exported logs.
-    static QString logFile(const QDate &today = QDate::currentDate());
-
-    // The tray icon asset for the system appearance and whether the core runs.
-    static QString getTrayIconPath(bool darkAppearance, bool coreRunning);
-
-    // The close-window shortcut: W with Command (Qt maps Ctrl to ⌘ on macOS).
-    static QString controlSingleActivator() { return QStringLiteral("Ctrl+W"); }
 };
