@@ -1,7 +1,7 @@
 #include "clash/clash_core.h"
 
-#include "common/common_print.h"
-#include "common/profile_store.h"
+#include "common/base/common_print.h"
+#include "common/profiles/profile_store.h"
 #include "models/init_params.h"
 #include "models/proxies_groups.h"
 

@@ -1,8 +1,8 @@
 #include "clash/clash_handler_interface.h"
 
 #include "clash/clash_message.h"
-#include "common/common_print.h"
-#include "common/detached_task.h"
+#include "common/async/detached_task.h"
+#include "common/base/common_print.h"
 #include "models/delay.h"
 
 #include <QCoro/QCoroFuture>

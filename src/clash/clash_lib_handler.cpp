@@ -1,6 +1,6 @@
 #include "clash/clash_lib_handler.h"
 
-#include "common/common_print.h"
+#include "common/base/common_print.h"
 
 #include <QCoro/QCoroSignal>
 

@@ -1,6 +1,6 @@
 #include "clash/clash_message.h"
 
-#include "common/common_print.h"
+#include "common/base/common_print.h"
 #include "enum/enums.h"
 #include "models/app_message.h"
 

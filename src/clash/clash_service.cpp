@@ -1,7 +1,7 @@
 #include "clash/clash_service.h"
 
-#include "common/common_print.h"
-#include "common/detached_task.h"
+#include "common/async/detached_task.h"
+#include "common/base/common_print.h"
 #include "models/json_parse.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "proxy/core_authorisation.h"
 
-#include "common/command_runner.h"
-#include "common/common_print.h"
+#include "common/base/common_print.h"
+#include "common/platform/command_runner.h"
 
 CoreAuthorisation::CoreAuthorisation(CommandRunner &runner, MacosToolPaths tools, QString corePath)
     : m_runner(runner)

@@ -1,8 +1,8 @@
 #include "proxy/mac_os.h"
 
-#include "common/atomic_file.h"
-#include "common/command_runner.h"
-#include "common/common_print.h"
+#include "common/base/atomic_file.h"
+#include "common/base/common_print.h"
+#include "common/platform/command_runner.h"
 
 #include <QFile>
 #include <QRegularExpression>

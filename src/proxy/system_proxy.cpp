@@ -1,7 +1,7 @@
 #include "proxy/system_proxy.h"
 
-#include "common/command_runner.h"
-#include "common/common_print.h"
+#include "common/base/common_print.h"
+#include "common/platform/command_runner.h"
 
 #include <exception>
 #include <vector>

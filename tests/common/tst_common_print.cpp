@@ -1,4 +1,4 @@
-#include "common/common_print.h"
+#include "common/base/common_print.h"
 
 #include <QThread>
 #include <QtTest>

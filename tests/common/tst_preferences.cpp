@@ -1,6 +1,6 @@
-#include "common/app_config.h"
-#include "common/current_app_defaults.h"
-#include "common/preferences.h"
+#include "common/config/app_config.h"
+#include "common/config/current_app_defaults.h"
+#include "common/config/preferences.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

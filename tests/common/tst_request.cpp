@@ -1,5 +1,5 @@
-#include "common/compare_versions.h"
-#include "common/request.h"
+#include "common/base/compare_versions.h"
+#include "common/net/request.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
 #include "short_timings.h"

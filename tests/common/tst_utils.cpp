@@ -1,12 +1,12 @@
-#include "common/app_config.h"
-#include "common/date_time_extension.h"
-#include "common/network_matcher.h"
-#include "common/num_ext.h"
-#include "common/picker.h"
-#include "common/network_interface_ext.h"
-#include "common/string_extension.h"
-#include "common/tray_menu_model.h"
-#include "common/utils.h"
+#include "common/base/date_time_extension.h"
+#include "common/base/num_ext.h"
+#include "common/base/picker.h"
+#include "common/base/string_extension.h"
+#include "common/base/utils.h"
+#include "common/config/app_config.h"
+#include "common/desktop/tray_menu_model.h"
+#include "common/net/network_interface_ext.h"
+#include "common/net/network_matcher.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -108,8 +108,10 @@ TEST(Utils, LocalAddressPrefersWifiThenIPv4)
     EXPECT_EQ(str(NetworkInterfaceExt::pickLocalIpAddress({})), "");
     EXPECT_EQ(str(NetworkInterfaceExt::pickLocalIpAddress({{"utun3", {v4b}}, {"en0", {v6, v4a}}})),
               "192.168.1.5");
-    EXPECT_EQ(str(NetworkInterfaceExt::pickLocalIpAddress({{"bridge0", {v6}}, {"docker0", {v4b}}})), "10.0.0.2");
-    EXPECT_EQ(str(NetworkInterfaceExt::pickLocalIpAddress({{"wlan0", {}}, {"tun0", {v6}}})), "2001:db8::1");
+    EXPECT_EQ(str(NetworkInterfaceExt::pickLocalIpAddress({{"bridge0", {v6}}, {"docker0", {v4b}}})),
+              "10.0.0.2");
+    EXPECT_EQ(str(NetworkInterfaceExt::pickLocalIpAddress({{"wlan0", {}}, {"tun0", {v6}}})),
+              "2001:db8::1");
 }
 
 TEST(Utils, NamesAndIcons)
