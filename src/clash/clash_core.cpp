@@ -5,11 +5,12 @@
 #include "models/init_params.h"
 #include "models/proxies_groups.h"
 
-#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrent>
+
+#include <QCoro/QCoroFuture>
 
 #include <exception>
 #include <stdexcept>

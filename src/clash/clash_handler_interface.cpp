@@ -5,9 +5,10 @@
 #include "common/base/common_print.h"
 #include "models/delay.h"
 
-#include <QCoro/QCoroFuture>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrent>
+
+#include <QCoro/QCoroFuture>
 
 #include <exception>
 

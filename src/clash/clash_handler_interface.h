@@ -18,11 +18,12 @@
 #include "models/update_params.h"
 
 #include <QByteArray>
-#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <functional>

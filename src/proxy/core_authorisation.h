@@ -3,9 +3,10 @@
 #include "common/platform/macos_tool_paths.h"
 #include "enum/enums.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 

@@ -2,9 +2,10 @@
 
 #include "common/platform/macos_tool_paths.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
+
+#include <QCoro/QCoroTask>
 
 #include <map>
 #include <optional>

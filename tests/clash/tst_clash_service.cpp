@@ -7,12 +7,13 @@
 #include "common/profiles/profile_store.h"
 #include "support/run_task.h"
 
-#include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <QCoro/QCoroSignal>
 
 #include <sys/stat.h>
 

@@ -2,11 +2,12 @@
 #include "common/config/current_app_defaults.h"
 #include "common/config/preferences.h"
 
-#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <QCoro/QCoroTask>
 
 namespace {
 QByteArray readFile(const QString &path)

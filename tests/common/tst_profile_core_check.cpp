@@ -10,9 +10,10 @@
 #include "short_timings.h"
 #include "support/run_task.h"
 
-#include <QCoro/QCoroSignal>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <QCoro/QCoroSignal>
 
 #include <stdexcept>
 

@@ -4,9 +4,10 @@
 #include "common/async/throttler.h"
 #include "support/run_task.h"
 
-#include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QtTest>
+
+#include <QCoro/QCoroTimer>
 
 #include <stdexcept>
 #include <vector>

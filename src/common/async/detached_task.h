@@ -2,8 +2,9 @@
 
 #include "common/async/guarded_call.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <exception>
 #include <utility>

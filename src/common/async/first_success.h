@@ -2,10 +2,11 @@
 
 #include "common/async/detached_task.h"
 
-#include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QTimer>
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <memory>

@@ -2,9 +2,10 @@
 
 #include "common/async/timings.h"
 
+#include <QString>
+
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
-#include <QString>
 
 #include <exception>
 #include <functional>

@@ -4,9 +4,10 @@
 #include "common/async/guarded_call.h"
 #include "common/async/timings.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QTimer>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <functional>

@@ -5,10 +5,11 @@
 #include "common/async/timings.h"
 #include "enum/enums.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <array>
 #include <chrono>

@@ -2,9 +2,10 @@
 
 #include "common/net/network_timings.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
+
+#include <QCoro/QCoroTask>
 
 #include <optional>
 

@@ -5,8 +5,9 @@
 #include "models/clash_config.h"
 #include "models/config.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>

@@ -4,9 +4,10 @@
 #include "common/base/common_print.h"
 #include "models/json_parse.h"
 
-#include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 std::unique_ptr<PreferencesStore> PreferencesStore::open(const QString &filePath)
 {

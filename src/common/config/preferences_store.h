@@ -2,10 +2,11 @@
 
 #include "models/json_fields.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+
+#include <QCoro/QCoroTask>
 
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,9 @@
 #include "common/net/network_endpoints.h"
 #include "common/net/network_timings.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <nlohmann/json.hpp>
 

@@ -3,10 +3,11 @@
 #include "common/net/network_endpoints.h"
 #include "common/net/network_timings.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <QCoro/QCoroTask>
 
 #include <nlohmann/json.hpp>
 

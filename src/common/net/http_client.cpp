@@ -4,7 +4,6 @@
 #include "common/net/http_error.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroSignal>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -14,6 +13,8 @@
 #include <QSslCertificate>
 #include <QSslError>
 #include <QTimer>
+
+#include <QCoro/QCoroSignal>
 
 namespace {
 

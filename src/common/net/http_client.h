@@ -4,6 +4,7 @@
 #include "common/net/http_response.h"
 
 #include <QByteArray>
+
 #include <QCoro/QCoroTask>
 
 #include <memory>

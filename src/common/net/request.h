@@ -7,8 +7,9 @@
 #include "models/ip_info.h"
 #include "models/result.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <memory>

@@ -1,8 +1,9 @@
 #include "common/platform/process_command_runner.h"
 
-#include <QCoro/QCoroSignal>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <QCoro/QCoroSignal>
 
 #include <memory>
 

@@ -4,7 +4,6 @@
 #include "common/base/common_print.h"
 
 #include <QBuffer>
-#include <QCoro/QCoroFuture>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +11,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+
+#include <QCoro/QCoroFuture>
 
 #include <stdexcept>
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 // Keeps the web dashboard folder (the core serves it as its external user interface)
 // at the version shipped in the asset "assets/data/zash.zip": an up-to-date folder is

@@ -2,8 +2,9 @@
 
 #include "models/profile.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <optional>

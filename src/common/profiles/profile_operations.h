@@ -4,8 +4,9 @@
 #include "common/profiles/profile_store.h"
 #include "models/profile.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <optional>
