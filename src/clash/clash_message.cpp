@@ -1,5 +1,6 @@
 #include "clash/clash_message.h"
 
+#include "clash/clash_log.h"
 #include "common/base/common_print.h"
 #include "enum/enums.h"
 #include "models/app_message.h"
@@ -35,8 +36,9 @@ void ClashMessage::deliverQueued()
         try {
             dispatch(payload);
         } catch (const std::exception &error) {
-            CommonPrint::log(QStringLiteral("[ClashMessage] dropped a pushed message: ") +
-                             QString::fromUtf8(error.what()));
+            CommonPrint::log(lcClash(),
+                             QStringLiteral("[ClashMessage] dropped a pushed message: ") +
+                                 QString::fromUtf8(error.what()));
         }
     }
 }

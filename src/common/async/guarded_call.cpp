@@ -1,5 +1,6 @@
 #include "common/async/guarded_call.h"
 
+#include "common/async/async_log.h"
 #include "common/base/common_print.h"
 
 void logFailure(const QString &label, std::exception_ptr error)
@@ -7,8 +8,9 @@ void logFailure(const QString &label, std::exception_ptr error)
     try {
         std::rethrow_exception(std::move(error));
     } catch (const std::exception &failure) {
-        CommonPrint::log(label + QStringLiteral(" failed: ") + QString::fromUtf8(failure.what()));
+        CommonPrint::log(lcAsync(),
+                         label + QStringLiteral(" failed: ") + QString::fromUtf8(failure.what()));
     } catch (...) {
-        CommonPrint::log(label + QStringLiteral(" failed with an unknown error"));
+        CommonPrint::log(lcAsync(), label + QStringLiteral(" failed with an unknown error"));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "common/async/first_success.h"
 #include "common/base/common_print.h"
+#include "common/config/config_log.h"
 #include "common/net/http_client.h"
 
 #include <QUrl>
@@ -46,13 +47,14 @@ QCoro::Task<std::optional<QString>> ApiUrlSelector::select(QStringList urls, Htt
         // Every probe is bounded by the same limit, so the race needs no longer.
         auto chosen = co_await firstSuccess(std::move(attempts), limits.total);
         if (chosen)
-            CommonPrint::log(QStringLiteral("ApiUrlSelector: selected ") + *chosen);
+            CommonPrint::log(lcConfig(), QStringLiteral("ApiUrlSelector: selected ") + *chosen);
         else
-            CommonPrint::log(QStringLiteral("ApiUrlSelector: all URLs failed health check"));
+            CommonPrint::log(lcConfig(),
+                             QStringLiteral("ApiUrlSelector: all URLs failed health check"));
         co_return chosen;
     } catch (const std::exception &error) {
-        CommonPrint::log(QStringLiteral("ApiUrlSelector: error during selection (%1)")
-                             .arg(QString::fromUtf8(error.what())));
+        CommonPrint::log(lcConfig(), QStringLiteral("ApiUrlSelector: error during selection (%1)")
+                                         .arg(QString::fromUtf8(error.what())));
     }
     co_return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "common/async/detached_task.h"
 #include "common/base/atomic_file.h"
 #include "common/base/common_print.h"
+#include "common/config/config_log.h"
 #include "common/config/current_app_defaults.h"
 #include "models/json_parse.h"
 
@@ -41,8 +42,8 @@ Preferences::Preferences(const QString &filePath, std::function<AppDefaults()> a
     try {
         m_store = PreferencesStore::open(filePath);
     } catch (const std::exception &error) {
-        CommonPrint::log(QStringLiteral("Preferences: failed to obtain the store: ") +
-                         QString::fromUtf8(error.what()));
+        CommonPrint::log(lcConfig(), QStringLiteral("Preferences: failed to obtain the store: ") +
+                                         QString::fromUtf8(error.what()));
     }
 }
 
@@ -149,10 +150,11 @@ void Preferences::keepUnreadable(const char *key, const Json &stored, const std:
             QStringLiteral("stored \"%1\" is unreadable (%2) and could not "
                            "be kept: %3")
                 .arg(QLatin1String(key), describe(error), QString::fromUtf8(writeError.what()));
-        CommonPrint::log(QStringLiteral("[Preferences] ") + message);
+        CommonPrint::log(lcConfig(), QStringLiteral("[Preferences] ") + message);
         throw std::runtime_error(message.toStdString());
     }
-    CommonPrint::log(QStringLiteral("[Preferences] stored \"%1\" is unreadable (%2); its text is "
+    CommonPrint::log(lcConfig(),
+                     QStringLiteral("[Preferences] stored \"%1\" is unreadable (%2); its text is "
                                     "kept in %3 and %4")
                          .arg(QLatin1String(key), describe(error), path, QLatin1String(outcome)));
 }

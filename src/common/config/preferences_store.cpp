@@ -2,6 +2,7 @@
 
 #include "common/base/atomic_file.h"
 #include "common/base/common_print.h"
+#include "common/config/config_log.h"
 #include "models/json_parse.h"
 
 #include <QFile>
@@ -167,7 +168,7 @@ QCoro::Task<bool> PreferencesStore::persist()
     });
     const QString error = co_await write;
     if (!error.isEmpty())
-        CommonPrint::log(QStringLiteral("[Preferences] ") + error);
+        CommonPrint::log(lcConfig(), QStringLiteral("[Preferences] ") + error);
     co_return error.isEmpty();
 }
 

@@ -4,6 +4,7 @@
 #include "common/base/common_print.h"
 #include "common/config/api_url_selector.h"
 #include "common/config/app_config.h"
+#include "common/config/config_log.h"
 #include "common/config/remote_config_fetcher.h"
 
 #include <QStringList>
@@ -24,7 +25,7 @@ std::optional<RemoteConfig> &holder()
 
 void log(const QString &text)
 {
-    CommonPrint::log(QStringLiteral("RemoteConfig: ") + text);
+    CommonPrint::log(lcConfig(), QStringLiteral("RemoteConfig: ") + text);
 }
 
 QString trimmedText(const Json &value)

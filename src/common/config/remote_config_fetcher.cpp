@@ -2,6 +2,7 @@
 
 #include "common/async/first_success.h"
 #include "common/base/common_print.h"
+#include "common/config/config_log.h"
 #include "common/net/http_client.h"
 
 #include <QRegularExpression>
@@ -17,7 +18,7 @@ using Json = RemoteConfigFetcher::Json;
 
 void log(const QString &text)
 {
-    CommonPrint::log(QStringLiteral("RemoteConfigFetcher: ") + text);
+    CommonPrint::log(lcConfig(), QStringLiteral("RemoteConfigFetcher: ") + text);
 }
 
 QString errorText(const std::exception &error)

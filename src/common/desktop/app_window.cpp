@@ -1,6 +1,7 @@
 #include "common/desktop/app_window.h"
 
 #include "common/base/common_print.h"
+#include "common/desktop/desktop_log.h"
 #include "common/desktop/render.h"
 
 #include <QCloseEvent>
@@ -78,10 +79,10 @@ void AppWindow::close()
     if (m_destroyTray) {
         try {
             m_destroyTray();
-            CommonPrint::log(QStringLiteral("The tray icon has been destroyed."));
+            CommonPrint::log(lcDesktop(), QStringLiteral("The tray icon has been destroyed."));
         } catch (const std::exception &error) {
-            CommonPrint::log(QStringLiteral("Failed to destroy the tray icon: ") +
-                             QString::fromUtf8(error.what()));
+            CommonPrint::log(lcDesktop(), QStringLiteral("Failed to destroy the tray icon: ") +
+                                              QString::fromUtf8(error.what()));
         }
     }
     m_exitProcess(0);

@@ -2,6 +2,7 @@
 
 #include "common/base/common_print.h"
 #include "common/net/http_error.h"
+#include "common/net/net_log.h"
 
 #include <QCoreApplication>
 #include <QMetaEnum>
@@ -90,9 +91,9 @@ void logRejectedCertificate(const QUrl &url, const QList<QSslError> &errors)
             break;
         }
     }
-    CommonPrint::log(QStringLiteral("TavrixHttpOverrides: rejecting bad cert for ") + url.host() +
-                     QLatin1Char(':') + QString::number(url.port(443)) +
-                     QStringLiteral(" (issuer=") + issuer + QLatin1Char(')'));
+    CommonPrint::log(lcNet(), QStringLiteral("TavrixHttpOverrides: rejecting bad cert for ") +
+                                  url.host() + QLatin1Char(':') + QString::number(url.port(443)) +
+                                  QStringLiteral(" (issuer=") + issuer + QLatin1Char(')'));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/base/common_print.h"
 #include "common/base/compare_versions.h"
 #include "common/net/http_error.h"
+#include "common/net/net_log.h"
 
 #include <QCoreApplication>
 
@@ -57,7 +58,7 @@ QCoro::Task<Result<IpInfo>> raceTraces(QStringList urls, HttpLimits limits,
 
 void logUpdate(const QString &text)
 {
-    CommonPrint::log(QStringLiteral("[Update] ") + text);
+    CommonPrint::log(lcNet(), QStringLiteral("[Update] ") + text);
 }
 
 QString withoutTrailingSlashes(QString text)
@@ -157,8 +158,9 @@ QCoro::Task<HttpResponse> Request::getFileResponseForUrl(QString url,
             throw;
         transportFailure = error;
     }
-    CommonPrint::log(QStringLiteral("[Subscribe] direct fetch failed (") +
-                     transportFailure->label() + QStringLiteral("), retrying via proxy"));
+    CommonPrint::log(lcNet(), QStringLiteral("[Subscribe] direct fetch failed (") +
+                                  transportFailure->label() +
+                                  QStringLiteral("), retrying via proxy"));
     HttpResponse response = co_await proxied.get(request);
     response.ensureSuccess();
     co_return response;

@@ -2,6 +2,7 @@
 
 #include "common/base/atomic_file.h"
 #include "common/base/common_print.h"
+#include "common/platform/platform_log.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -107,15 +108,17 @@ QCoro::Task<> UiManager::initializeUI()
         if (marker.open(QIODevice::ReadOnly)) {
             const QString content = QString::fromUtf8(marker.readAll());
             if (content.trimmed() == version) {
-                CommonPrint::log(QStringLiteral("UI already up to date (v%1)").arg(version));
+                CommonPrint::log(lcPlatform(),
+                                 QStringLiteral("UI already up to date (v%1)").arg(version));
                 co_return;
             }
-            CommonPrint::log(QStringLiteral("UI version mismatch: %1 -> %2").arg(content, version));
+            CommonPrint::log(lcPlatform(),
+                             QStringLiteral("UI version mismatch: %1 -> %2").arg(content, version));
         }
         clearUI();
     }
 
-    CommonPrint::log(QStringLiteral("Extracting UI from assets..."));
+    CommonPrint::log(lcPlatform(), QStringLiteral("Extracting UI from assets..."));
     // Exceptions do not cross QtConcurrent unchanged; the worker hands back the text.
     // The future is made before the co_await: GCC 12 destroys a capturing lambda
     // twice when it is a temporary of the awaited expression.
@@ -123,10 +126,11 @@ QCoro::Task<> UiManager::initializeUI()
         QtConcurrent::run(&unpackReportingFailure, uiPath, tempPath, assetPath);
     const QString error = co_await unpacking;
     if (!error.isEmpty()) {
-        CommonPrint::log(QStringLiteral("Error extracting UI: ") + error);
+        CommonPrint::log(lcPlatform(), QStringLiteral("Error extracting UI: ") + error);
         fail(error);
     }
-    CommonPrint::log(QStringLiteral("UI extracted successfully to: %1 (v%2)").arg(uiPath, version));
+    CommonPrint::log(lcPlatform(),
+                     QStringLiteral("UI extracted successfully to: %1 (v%2)").arg(uiPath, version));
 }
 
 void UiManager::clearUI() const
@@ -135,10 +139,11 @@ void UiManager::clearUI() const
     if (!folder.exists())
         return;
     if (folder.removeRecursively())
-        CommonPrint::log(QStringLiteral("UI cleared successfully"));
+        CommonPrint::log(lcPlatform(), QStringLiteral("UI cleared successfully"));
     else
-        CommonPrint::log(QStringLiteral("Error clearing UI: cannot delete everything in ") +
-                         m_uiPath);
+        CommonPrint::log(lcPlatform(),
+                         QStringLiteral("Error clearing UI: cannot delete everything in ") +
+                             m_uiPath);
 }
 
 void UiManager::extractArchive(const QByteArray &zipBytes, const QString &targetDir)

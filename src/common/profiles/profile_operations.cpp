@@ -2,6 +2,7 @@
 
 #include "common/base/common_print.h"
 #include "common/net/content_disposition.h"
+#include "common/profiles/profiles_log.h"
 #include "common/profiles/subscription_converter.h"
 #include "common/profiles/subscription_crypto.h"
 
@@ -60,21 +61,24 @@ QCoro::Task<std::optional<Profile>> ProfileOperations::checkAndUpdate(Profile pr
 
 QCoro::Task<Profile> ProfileOperations::update(Profile profile)
 {
-    CommonPrint::log(QStringLiteral("[Profile] update() downloading id=") + profile.id);
+    CommonPrint::log(lcProfiles(),
+                     QStringLiteral("[Profile] update() downloading id=") + profile.id);
     const HttpResponse response = co_await m_download(profile.url);
     const std::optional<QString> disposition = optionalHeader(response, "content-disposition");
     const std::optional<QString> userInfo = optionalHeader(response, "subscription-userinfo");
     QByteArray bytes = response.body;
-    CommonPrint::log(QStringLiteral("[Profile] update() fetched ") + QString::number(bytes.size()) +
-                     QStringLiteral(" bytes, content-type=") +
-                     optionalHeader(response, "content-type").value_or(QStringLiteral("null")) +
-                     QStringLiteral(", disposition=") +
-                     disposition.value_or(QStringLiteral("null")));
+    CommonPrint::log(lcProfiles(),
+                     QStringLiteral("[Profile] update() fetched ") + QString::number(bytes.size()) +
+                         QStringLiteral(" bytes, content-type=") +
+                         optionalHeader(response, "content-type").value_or(QStringLiteral("null")) +
+                         QStringLiteral(", disposition=") +
+                         disposition.value_or(QStringLiteral("null")));
     if (std::optional<QByteArray> plain = SubscriptionCrypto::tryDecrypt(bytes)) {
         bytes = std::move(*plain);
         CommonPrint::log(
+            lcProfiles(),
             QStringLiteral("[Profile] update() detected encrypted subscription, decrypted ") +
-            QString::number(bytes.size()) + QStringLiteral(" bytes plaintext"));
+                QString::number(bytes.size()) + QStringLiteral(" bytes plaintext"));
     }
     Profile labelled = profile;
     if (!labelled.label) {
@@ -96,16 +100,18 @@ QCoro::Task<Profile> ProfileOperations::saveFile(Profile profile, QByteArray byt
     const QString text = decoder.decode(normalized);
     if (decoder.hasError())
         throw std::runtime_error("the profile is not valid UTF-8");
-    CommonPrint::log(QStringLiteral("[Profile] saveFile() normalized size=") +
-                     QString::number(normalized.size()));
+    CommonPrint::log(lcProfiles(), QStringLiteral("[Profile] saveFile() normalized size=") +
+                                       QString::number(normalized.size()));
     const QString error = co_await m_validator.validate(text);
     if (!error.isEmpty()) {
-        CommonPrint::log(QStringLiteral("[Profile] saveFile() validateConfig failed: ") + error);
+        CommonPrint::log(lcProfiles(),
+                         QStringLiteral("[Profile] saveFile() validateConfig failed: ") + error);
         throw std::runtime_error(error.toStdString());
     }
     m_store.writeEncrypted(profile.id, normalized);
-    CommonPrint::log(QStringLiteral("[Profile] saveFile() saved encrypted profile id=") +
-                     profile.id);
+    CommonPrint::log(lcProfiles(),
+                     QStringLiteral("[Profile] saveFile() saved encrypted profile id=") +
+                         profile.id);
     Profile saved = profile;
     saved.lastUpdateDate = QDateTime::currentDateTime();
     saved.isUpdating = false;

@@ -2,6 +2,7 @@
 
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
+#include "common/profiles/profiles_log.h"
 #include "common/profiles/subscription_crypto.h"
 
 #include <QDateTime>
@@ -136,6 +137,7 @@ void ProfileStore::cleanup(const QString &path) const
     QFile file(path);
     if (file.exists() && !file.remove())
         CommonPrint::log(
+            lcProfiles(),
             QStringLiteral("[ProfileStore] cleanup(%1) failed: %2").arg(path, file.errorString()));
 }
 
@@ -143,6 +145,7 @@ void ProfileStore::cleanupAll() const
 {
     QDir folder(plainCopyDir());
     if (folder.exists() && !folder.removeRecursively())
-        CommonPrint::log(QStringLiteral("[ProfileStore] cleanupAll failed: cannot remove %1")
+        CommonPrint::log(lcProfiles(),
+                         QStringLiteral("[ProfileStore] cleanupAll failed: cannot remove %1")
                              .arg(folder.path()));
 }

@@ -1,6 +1,7 @@
 #include "common/profiles/subscription_converter.h"
 
 #include "common/base/common_print.h"
+#include "common/profiles/profiles_log.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -384,9 +385,10 @@ QByteArray SubscriptionConverter::normalizeSubscriptionBytes(const QByteArray &b
     const QString trimmed = QString::fromUtf8(bytes).trimmed();
     if (trimmed.isEmpty())
         return bytes;
-    CommonPrint::log(QStringLiteral("[Subscription] raw size=%1").arg(bytes.size()));
+    CommonPrint::log(lcProfiles(), QStringLiteral("[Subscription] raw size=%1").arg(bytes.size()));
     if (looksLikeYaml(trimmed)) {
-        CommonPrint::log(QStringLiteral("[Subscription] detected YAML/JSON, passthrough"));
+        CommonPrint::log(lcProfiles(),
+                         QStringLiteral("[Subscription] detected YAML/JSON, passthrough"));
         return bytes;
     }
     QString text = trimmed;
@@ -415,7 +417,8 @@ QByteArray SubscriptionConverter::normalizeSubscriptionBytes(const QByteArray &b
     }
     if (proxies.empty())
         return bytes;
-    CommonPrint::log(QStringLiteral("[Subscription] converted %1 share-links to proxies (original "
+    CommonPrint::log(lcProfiles(),
+                     QStringLiteral("[Subscription] converted %1 share-links to proxies (original "
                                     "has NO rules, generating minimal config with MATCH,Proxy)")
                          .arg(proxies.size()));
     Json names_ = Json::array();
