@@ -1,7 +1,7 @@
 #include "application.h"
 
-#include "common/app_config.h"
-#include "common/common_print.h"
+#include "common/base/common_print.h"
+#include "common/config/app_config.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>

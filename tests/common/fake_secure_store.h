@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/secure_store.h"
+#include "common/config/secure_store.h"
 
 #include <map>
 #include <stdexcept>

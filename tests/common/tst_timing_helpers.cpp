@@ -1,11 +1,12 @@
-#include "common/debouncer.h"
-#include "common/retry.h"
-#include "common/throttler.h"
+#include "common/async/debouncer.h"
+#include "common/async/retry.h"
+#include "common/async/throttler.h"
 #include "support/run_task.h"
 
-#include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QtTest>
+
+#include <QCoro/QCoroTimer>
 
 #include <stdexcept>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "application.h"
-#include "common/app_config.h"
+#include "common/config/app_config.h"
 #include "support/qml_warning_guard.h"
 
 #include <QProcess>
