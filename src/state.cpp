@@ -150,6 +150,14 @@ void GlobalState::updateWakelockState(bool enabled)
     setWakelockState(enabled);
 }
 
+void GlobalState::setSmartStopped(bool stopped)
+{
+    if (m_smartStopped == stopped)
+        return;
+    m_smartStopped = stopped;
+    emit isSmartStoppedChanged();
+}
+
 void GlobalState::showNotifier(const QString &text, std::optional<QString> actionLabel,
                                std::function<void()> onAction)
 {

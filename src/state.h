@@ -31,6 +31,8 @@ class GlobalState : public QObject {
     Q_PROPERTY(bool isStart READ isStart NOTIFY startTimeChanged)
     Q_PROPERTY(bool appControllerReady READ appControllerReady NOTIFY appControllerReadyChanged)
     Q_PROPERTY(bool wakelockState READ wakelockState NOTIFY wakelockStateChanged)
+    Q_PROPERTY(
+        bool isSmartStopped READ isSmartStopped WRITE setSmartStopped NOTIFY isSmartStoppedChanged)
     Q_PROPERTY(MessageManager *messages READ messages CONSTANT)
     Q_PROPERTY(UpdateLoop *updateLoop READ updateLoop CONSTANT)
 
@@ -121,6 +123,10 @@ public:
     void setWakelockState(bool enabled);
     Q_INVOKABLE void updateWakelockState(bool enabled);
 
+    // ---- proxying was stopped by smart auto-stop (false until that manager says so)
+    bool isSmartStopped() const { return m_smartStopped; }
+    void setSmartStopped(bool stopped);
+
     // ---- notices and dialogs
     MessageManager *messages() const { return m_messages; }
     void showNotifier(const QString &text, std::optional<QString> actionLabel = std::nullopt,
@@ -133,6 +139,7 @@ signals:
     void startTimeChanged();
     void appControllerReadyChanged();
     void wakelockStateChanged();
+    void isSmartStoppedChanged();
     // globalState.config changed, through a cell or a direct write.
     void configChanged();
 
@@ -151,4 +158,5 @@ private:
     MessageOpener m_openMessage;
     QPointer<QObject> m_appController;
     bool m_wakelockState = false;
+    bool m_smartStopped = false;
 };

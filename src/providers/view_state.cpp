@@ -202,22 +202,26 @@ void ViewState::buildGroupCells(AppStateCells &app, ConfigCells &config)
 
     auto *queried = m_queriedGroups;
     auto *profile = m_currentProfile;
+    // The tab state uses only this of the profile: a selection elsewhere does not reach it.
+    auto *currentGroupName = derive<std::optional<QString>>(
+        this,
+        [profile] { return profile->value() ? profile->value()->currentGroupName : std::nullopt; },
+        profile);
     auto *sortNum = app.sortNum();
     auto *columns = m_columns;
     m_tabState = derive<ProxiesTabState>(
         this,
-        [queried, profile, style, sortNum, columns] {
+        [queried, currentGroupName, style, sortNum, columns] {
             ProxiesTabState state;
             state.groups = queried->value().value;
-            state.currentGroupName =
-                profile->value() ? profile->value()->currentGroupName : std::nullopt;
+            state.currentGroupName = currentGroupName->value();
             state.proxiesSortType = style->value().sortType;
             state.proxyCardType = style->value().cardType;
             state.sortNum = sortNum->value();
             state.columns = columns->value();
             return state;
         },
-        queried, profile, style, sortNum, columns);
+        queried, currentGroupName, style, sortNum, columns);
     auto *tab = m_tabState;
     m_tabController = derive<TabController>(
         this,
