@@ -1,11 +1,13 @@
 #include "state.h"
 
+#include "common/app_navigator.h"
 #include "common/preferences_store.h"
 #include "message_manager.h"
 #include "state_logging.h"
 
 #include <QJSEngine>
 #include <QPointer>
+#include <QQmlEngine>
 
 namespace {
 QPointer<GlobalState> &processInstance()
@@ -32,11 +34,12 @@ void GlobalState::setProcessInstance(GlobalState *state)
     processInstance() = state;
 }
 
-GlobalState *GlobalState::create(QQmlEngine *, QJSEngine *)
+GlobalState *GlobalState::create(QQmlEngine *engine, QJSEngine *)
 {
     GlobalState *state = processInstance();
-    if (state)
-        QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    if (!state)
+        state = new GlobalState(engine);
+    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;
 }
 
@@ -46,10 +49,9 @@ void GlobalState::setConfig(Config config)
     emit configChanged();
 }
 
-void GlobalState::setDialogOpeners(DialogOpener dialog, MessageOpener message)
+void GlobalState::setNavigator(AppNavigator *navigator)
 {
-    m_openDialog = std::move(dialog);
-    m_openMessage = std::move(message);
+    m_navigator = navigator;
 }
 
 void GlobalState::setAppController(QObject *controller)
@@ -166,19 +168,20 @@ void GlobalState::showNotifier(const QString &text, std::optional<QString> actio
 
 QCoro::Task<QVariant> GlobalState::showCommonDialog(QString dialog, QVariantMap properties)
 {
-    if (!m_openDialog) {
+    if (!m_navigator) {
         qCDebug(lcState) << "No interface to open the dialog" << dialog;
         co_return QVariant();
     }
-    co_return co_await m_openDialog(std::move(dialog), std::move(properties));
+    co_return co_await m_navigator->openPage(std::move(dialog), std::move(properties));
 }
 
 QCoro::Task<std::optional<bool>> GlobalState::showMessage(QString message, QString title,
                                                           QString confirmText)
 {
-    if (!m_openMessage) {
+    if (!m_navigator) {
         qCDebug(lcState) << "No interface to show a message";
         co_return std::nullopt;
     }
-    co_return co_await m_openMessage(std::move(message), std::move(title), std::move(confirmText));
+    co_return co_await m_navigator->showMessage(std::move(message), std::move(title),
+                                                std::move(confirmText));
 }

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class AppNavigator;
 class MessageManager;
 class PreferencesStore;
 class QJSEngine;
@@ -28,6 +29,7 @@ class QQmlEngine;
 // dialogs. Everything runs on the interface thread.
 class GlobalState : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("message_manager.h")
     Q_PROPERTY(bool isStart READ isStart NOTIFY startTimeChanged)
     Q_PROPERTY(bool appControllerReady READ appControllerReady NOTIFY appControllerReadyChanged)
     Q_PROPERTY(bool wakelockState READ wakelockState NOTIFY wakelockStateChanged)
@@ -46,20 +48,14 @@ public:
         std::function<QCoro::Task<>()> stop;
     };
 
-    // Opens a dialog named `dialog` with `properties`; completes with the value it closed
-    // with, invalid when it was dismissed.
-    using DialogOpener = std::function<QCoro::Task<QVariant>(QString dialog, QVariantMap)>;
-    // Shows a message dialog; true confirmed, false cancelled, nothing dismissed. An empty
-    // title or confirm text leaves the dialog's own.
-    using MessageOpener = std::function<QCoro::Task<std::optional<bool>>(
-        QString message, QString title, QString confirmText)>;
-
     explicit GlobalState(QObject *parent = nullptr);
     ~GlobalState() override;
 
     // The process's instance, for the QML singleton and code without a place in the tree.
     static void setProcessInstance(GlobalState *state);
-    static GlobalState *create(QQmlEngine *, QJSEngine *);
+    // The QML singleton: the process's instance (C++ ownership); an engine without one (the
+    // gallery, component tests) gets an instance of its own that lives as long as it.
+    static GlobalState *create(QQmlEngine *engine, QJSEngine *);
 
     bool isService = false;
     std::uint32_t accentColor = 0xFF00796B;   // the platform's accent colour, ARGB
@@ -91,7 +87,8 @@ public:
     void setCoreListener(CoreListener listener) { m_coreListener = std::move(listener); }
     // Null when the preferences store failed to load: the running flags are then not kept.
     void setPreferencesStore(PreferencesStore *store) { m_store = store; }
-    void setDialogOpeners(DialogOpener dialog, MessageOpener message);
+    // The interface's navigator answers dialogs; without one they give nothing.
+    void setNavigator(AppNavigator *navigator);
 
     // ---- the controller
     bool appControllerReady() const { return !m_appController.isNull(); }
@@ -131,7 +128,11 @@ public:
     MessageManager *messages() const { return m_messages; }
     void showNotifier(const QString &text, std::optional<QString> actionLabel = std::nullopt,
                       std::function<void()> onAction = {});
+    // Opens the dialog named `dialog`; completes with the value it closed with, invalid
+    // when it was dismissed.
     QCoro::Task<QVariant> showCommonDialog(QString dialog, QVariantMap properties = {});
+    // A message dialog: true confirmed, false cancelled, nothing dismissed. An empty title
+    // or confirm text leaves the dialog's own ("Tip", "Confirm").
     QCoro::Task<std::optional<bool>> showMessage(QString message, QString title = {},
                                                  QString confirmText = {});
 
@@ -154,8 +155,7 @@ private:
     MessageManager *m_messages;
     CoreListener m_coreListener;
     PreferencesStore *m_store = nullptr;
-    DialogOpener m_openDialog;
-    MessageOpener m_openMessage;
+    QPointer<AppNavigator> m_navigator;
     QPointer<QObject> m_appController;
     bool m_wakelockState = false;
     bool m_smartStopped = false;

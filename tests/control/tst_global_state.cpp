@@ -1,3 +1,4 @@
+#include "common/app_navigator.h"
 #include "common/preferences_store.h"
 #include "common/timings.h"
 #include "message_manager.h"
@@ -247,23 +248,36 @@ private slots:
         QCOMPARE(messages->currentText(), QStringLiteral("label only"));
     }
 
-    void dialogsGoThroughTheInterface()
+    void dialogsGoThroughTheNavigator()
     {
         // Without an interface a message dialog gives nothing.
         QCOMPARE(runTask(m_state->showMessage(QStringLiteral("Reset?"))), std::nullopt);
 
+        AppNavigator navigator;
+        m_state->setNavigator(&navigator);
         QString askedTitle;
-        m_state->setDialogOpeners(
-            [](QString dialog, QVariantMap) -> QCoro::Task<QVariant> {
-                co_return QVariant(dialog + QStringLiteral(" closed"));
-            },
-            [&](QString, QString title, QString) -> QCoro::Task<std::optional<bool>> {
-                askedTitle = title;
-                co_return true;
-            });
+        QVariant answer;
+        connect(&navigator, &AppNavigator::messageRequested, this,
+                [&](int id, const QString &, const QString &title, const QString &) {
+                    askedTitle = title;
+                    QTimer::singleShot(0, &navigator,
+                                       [&navigator, id, &answer] { navigator.finish(id, answer); });
+                });
+        connect(&navigator, &AppNavigator::pageRequested, this,
+                [&](int id, const QString &page, const QVariantMap &) {
+                    QTimer::singleShot(0, &navigator, [&navigator, id, page] {
+                        navigator.finish(id, page + QStringLiteral(" closed"));
+                    });
+                });
+        answer = true;
         QCOMPARE(runTask(m_state->showMessage(QStringLiteral("Reset?"), QStringLiteral("Data"))),
                  std::optional<bool>(true));
         QCOMPARE(askedTitle, QStringLiteral("Data"));
+        answer = false;
+        QCOMPARE(runTask(m_state->showMessage(QStringLiteral("Reset?"))),
+                 std::optional<bool>(false));
+        answer = QVariant(); // dismissed by a tap beside the dialog
+        QCOMPARE(runTask(m_state->showMessage(QStringLiteral("Reset?"))), std::nullopt);
         QCOMPARE(runTask(m_state->showCommonDialog(QStringLiteral("Editor"))).toString(),
                  QStringLiteral("Editor closed"));
     }
