@@ -1,6 +1,6 @@
 #include "config_saver.h"
 
-#include "common/debouncer.h"
+#include "common/async/debouncer.h"
 #include "state.h"
 #include "state_logging.h"
 

@@ -2,8 +2,9 @@
 
 #include "models/config.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
+
+#include <QCoro/QCoroTask>
 
 #include <functional>
 

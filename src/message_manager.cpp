@@ -1,6 +1,6 @@
 #include "message_manager.h"
 
-#include "common/timings.h"
+#include "common/async/timings.h"
 
 #include <QTimer>
 #include <QUuid>

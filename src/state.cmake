@@ -7,6 +7,6 @@ tavrix_library(tavrix_state
     message_manager.h message_manager.cpp
     config_saver.h config_saver.cpp
   DEPS
-    tavrix_models Qt6::Core QCoro6::Core
+    Qt6::Core QCoro6::Core
   PRIVATE_DEPS
-    tavrix_common Qt6::Qml)
+    Qt6::Qml)

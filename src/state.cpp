@@ -1,7 +1,7 @@
 #include "state.h"
 
-#include "common/app_navigator.h"
-#include "common/preferences_store.h"
+#include "common/config/preferences_store.h"
+#include "common/desktop/app_navigator.h"
 #include "message_manager.h"
 #include "state_logging.h"
 

@@ -5,11 +5,12 @@
 #include "models/setup_params.h"
 #include "update_loop.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "update_loop.h"
 
-#include "common/detached_task.h"
-#include "common/timings.h"
+#include "common/async/detached_task.h"
+#include "common/async/timings.h"
 #include "state_logging.h"
 
 #include <QPointer>

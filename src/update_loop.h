@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QObject>
+
+#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <optional>

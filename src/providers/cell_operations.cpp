@@ -1,6 +1,6 @@
 #include "providers/cell_operations.h"
 
-#include "common/utils.h"
+#include "common/base/utils.h"
 #include "state.h"
 
 #include <algorithm>

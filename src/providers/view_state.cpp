@@ -1,6 +1,6 @@
 #include "providers/view_state.h"
 
-#include "common/navigation.h"
+#include "common/desktop/navigation.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "providers/view_rules.h"

@@ -1,15 +1,16 @@
-#include "common/app_navigator.h"
-#include "common/preferences_store.h"
-#include "common/timings.h"
+#include "common/async/timings.h"
+#include "common/config/preferences_store.h"
+#include "common/desktop/app_navigator.h"
 #include "message_manager.h"
 #include "state.h"
 #include "support/run_task.h"
 
-#include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <QCoro/QCoroTimer>
 
 #include <memory>
 #include <stdexcept>
