@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class GlobalState;
 class QQmlApplicationEngine;
 class QSocketNotifier;
 
@@ -24,9 +25,13 @@ public:
     // The name of the loaded asset configuration, or "App" while none is loaded.
     static QString appName();
 
+    // The process's global state; lives as long as the application.
+    GlobalState *globalState() const { return m_state; }
+
 private:
     void watchTerminationSignals();
 
+    GlobalState *m_state;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QSocketNotifier *m_signalNotifier = nullptr;
 };
