@@ -1,4 +1,5 @@
 #include "models/config.h"
+#include "models/json_fields.h"
 
 #include <QFile>
 
