@@ -123,7 +123,7 @@ template <typename V> struct Codec<OrderedMap<V>> {
     }
     static void write(JsonWriter &w, const OrderedMap<V> &v)
     {
-        w.beginObject();
+        w.beginObject(std::size_t(v.size()));
         for (const auto &[key, value] : v) {
             w.key(key);
             Codec<V>::write(w, value);

@@ -89,7 +89,7 @@ template <typename T> struct Codec<OrderedSet<T>> {
     }
     static void write(JsonWriter &w, const OrderedSet<T> &v)
     {
-        w.beginArray();
+        w.beginArray(std::size_t(v.size()));
         for (const auto &item : v)
             Codec<T>::write(w, item);
         w.endArray();

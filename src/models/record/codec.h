@@ -118,7 +118,7 @@ template <> struct Codec<QStringList> {
     }
     static void write(JsonWriter &w, const QStringList &v)
     {
-        w.beginArray();
+        w.beginArray(std::size_t(v.size()));
         for (const auto &item : v)
             w.string(item);
         w.endArray();
@@ -151,7 +151,7 @@ template <typename T> struct Codec<std::vector<T>> {
     }
     static void write(JsonWriter &w, const std::vector<T> &v)
     {
-        w.beginArray();
+        w.beginArray(std::size_t(v.size()));
         for (const auto &item : v)
             Codec<T>::write(w, item);
         w.endArray();
@@ -174,7 +174,7 @@ template <typename T> struct Codec<std::map<QString, T>> {
     }
     static void write(JsonWriter &w, const std::map<QString, T> &v)
     {
-        w.beginObject();
+        w.beginObject(std::size_t(v.size()));
         for (const auto &[key, item] : v) {
             w.key(key);
             Codec<T>::write(w, item);

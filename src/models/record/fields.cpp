@@ -49,7 +49,7 @@ void readRecord(JsonValue json, const Table &table, void *record)
 
 void writeRecord(JsonWriter &out, const Table &table, const void *record)
 {
-    out.beginObject();
+    out.beginObject(table.fields.size());
     for (const Field &field : table.fields) {
         if (!field.write)
             continue;

@@ -20,6 +20,8 @@
 
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace record {
 
@@ -82,15 +84,9 @@ struct ReadOnly : Plain {
     static constexpr bool written = false;
 };
 
-template <auto Member> struct MemberOf;
-template <typename R, typename T, T R::*Member> struct MemberOf<Member> {
-    using Record = R;
-    using Type = T;
-};
-
-template <auto Member, typename Rule> struct FieldThunks {
-    using R = typename MemberOf<Member>::Record;
-    using T = typename MemberOf<Member>::Type;
+// Member may belong to a base of R.
+template <typename R, auto Member, typename Rule> struct FieldThunks {
+    using T = std::remove_cvref_t<decltype(std::declval<R &>().*Member)>;
 
     static void read(JsonValue v, void *record, const Field &field, const Table &table)
     {
@@ -110,10 +106,10 @@ template <auto Member, typename Rule> struct FieldThunks {
     }
 };
 
-template <auto Member, typename Rule = Plain>
+template <typename R, auto Member, typename Rule = Plain>
 constexpr Field field(std::string_view wire, const char *name)
 {
-    using Thunks = FieldThunks<Member, Rule>;
+    using Thunks = FieldThunks<R, Member, Rule>;
     Field out{wire, name, &Thunks::read, nullptr, nullptr, nullptr};
     if constexpr (Rule::onAbsent)
         out.absent = &Thunks::absent;
@@ -139,15 +135,15 @@ template <typename T, typename Rule = Plain> constexpr Field check(std::string_v
 }
 
 // A member shown in the string form only: never read nor written.
-template <auto Member, typename Rule = Plain> constexpr Field shown(const char *name)
+template <typename R, auto Member, typename Rule = Plain> constexpr Field shown(const char *name)
 {
-    return Field{{}, name, nullptr, nullptr, nullptr, &FieldThunks<Member, Rule>::text};
+    return Field{{}, name, nullptr, nullptr, nullptr, &FieldThunks<R, Member, Rule>::text};
 }
 
 } // namespace record
 
 #define TAVRIX_SHOWN(Record, member, ...)                                                          \
-    ::record::shown<&Record::member __VA_OPT__(, ) __VA_ARGS__>(#member)
+    ::record::shown<Record, &Record::member __VA_OPT__(, ) __VA_ARGS__>(#member)
 
 #define TAVRIX_FIELD(Record, member, wire, ...)                                                    \
-    ::record::field<&Record::member __VA_OPT__(, ) __VA_ARGS__>(wire, #member)
+    ::record::field<Record, &Record::member __VA_OPT__(, ) __VA_ARGS__>(wire, #member)

@@ -28,6 +28,19 @@ Element elementOf(const void *document, std::size_t index)
     return element;
 }
 
+// Copies, not references into the temporary results.
+simdjson::dom::array arrayOf(Element element)
+{
+    simdjson::dom::array array = element.get_array().value_unsafe();
+    return array;
+}
+
+simdjson::dom::object objectOf(Element element)
+{
+    simdjson::dom::object object = element.get_object().value_unsafe();
+    return object;
+}
+
 RawElement rawOf(Element element)
 {
     RawElement raw;
@@ -74,11 +87,11 @@ Json treeOf(Element element)
 {
     switch (element.type()) {
     case Type::OBJECT:
-        return treeOfObject(element.get_object().value_unsafe());
+        return treeOfObject(objectOf(element));
     case Type::ARRAY: {
         Json out = Json::array();
         auto &items = out.get_ref<Json::array_t &>();
-        const auto array = element.get_array().value_unsafe();
+        const auto array = arrayOf(element);
         items.reserve(array.size());
         for (const auto item : array)
             items.push_back(treeOf(item));
@@ -241,9 +254,9 @@ std::size_t JsonValue::size() const
         return m_tree->size();
     const Element element = elementOf(m_document, m_index);
     if (element.type() == Type::ARRAY)
-        return element.get_array().value_unsafe().size();
+        return arrayOf(element).size();
     if (element.type() == Type::OBJECT)
-        return element.get_object().value_unsafe().size();
+        return objectOf(element).size();
     return 0;
 }
 
@@ -264,7 +277,8 @@ JsonValue JsonValue::find(std::string_view key) const
     const Element element = elementOf(m_document, m_index);
     if (element.type() != Type::OBJECT)
         return found;
-    for (const auto field : element.get_object().value_unsafe()) {
+    const auto object = objectOf(element);
+    for (const auto field : object) {
         if (field.key == key) {
             const RawElement raw = rawOf(field.value);
             found.m_document = raw.document;
@@ -281,7 +295,8 @@ void JsonValue::visitItems(void (*visit)(void *, JsonValue), void *context) cons
             visit(context, JsonValue(item));
         return;
     }
-    for (const auto item : elementOf(m_document, m_index).get_array().value_unsafe()) {
+    const auto array = arrayOf(elementOf(m_document, m_index));
+    for (const auto item : array) {
         const RawElement raw = rawOf(item);
         JsonValue value;
         value.m_document = raw.document;
@@ -298,7 +313,8 @@ void JsonValue::visitMembers(void (*visit)(void *, std::string_view, JsonValue),
             visit(context, key, JsonValue(value));
         return;
     }
-    for (const auto field : elementOf(m_document, m_index).get_object().value_unsafe()) {
+    const auto object = objectOf(elementOf(m_document, m_index));
+    for (const auto field : object) {
         const RawElement raw = rawOf(field.value);
         JsonValue value;
         value.m_document = raw.document;

@@ -121,7 +121,7 @@ Json &JsonWriter::slot()
     return array.back();
 }
 
-void JsonWriter::beginObject()
+void JsonWriter::beginObject(std::size_t size)
 {
     if (m_text) {
         separate();
@@ -130,6 +130,7 @@ void JsonWriter::beginObject()
     }
     Json &object = slot();
     object = Json::object();
+    object.get_ref<Json::object_t &>().reserve(size);
     m_open.push_back(&object);
 }
 
@@ -165,7 +166,7 @@ void JsonWriter::key(const QString &key)
     m_key = key.toStdString();
 }
 
-void JsonWriter::beginArray()
+void JsonWriter::beginArray(std::size_t size)
 {
     if (m_text) {
         separate();
@@ -174,6 +175,7 @@ void JsonWriter::beginArray()
     }
     Json &array = slot();
     array = Json::array();
+    array.get_ref<Json::array_t &>().reserve(size);
     m_open.push_back(&array);
 }
 

@@ -21,11 +21,12 @@ public:
     }
     explicit JsonWriter(Json &tree);
 
-    void beginObject();
+    // `size` is a hint: how many members or elements will follow.
+    void beginObject(std::size_t size = 0);
     void endObject();
     void key(std::string_view key);
     void key(const QString &key);
-    void beginArray();
+    void beginArray(std::size_t size = 0);
     void endArray();
 
     void null();
