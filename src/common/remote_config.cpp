@@ -16,7 +16,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<RemoteConfig> &holder()
+std::optional<RemoteConfig> &remoteConfigHolder()
 {
     static std::optional<RemoteConfig> instance;
     return instance;
@@ -154,12 +154,12 @@ QCoro::Task<> RemoteConfig::load(NetworkEndpoints endpoints, NetworkTimings timi
 
 RemoteConfig RemoteConfig::instance()
 {
-    return holder() ? *holder() : fallback();
+    return remoteConfigHolder() ? *remoteConfigHolder() : fallback();
 }
 
 void RemoteConfig::setInstance(std::optional<RemoteConfig> config)
 {
-    holder() = std::move(config);
+    remoteConfigHolder() = std::move(config);
 }
 
 RemoteConfig RemoteConfig::fallback()
