@@ -13,6 +13,7 @@
 
 #include <cstdio>
 
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 
