@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/app_navigator.h"
+#include "common/desktop/app_navigator.h"
 
 #include <QObject>
 #include <QPointer>

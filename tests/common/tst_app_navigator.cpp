@@ -1,4 +1,4 @@
-#include "common/app_navigator.h"
+#include "common/desktop/app_navigator.h"
 
 #include <QSignalSpy>
 #include <QtTest>
