@@ -4,6 +4,7 @@
 #include "widgets/emoji_text.h"
 #include "widgets/follow_end_tracker.h"
 #include "widgets/motion.h"
+#include "widgets/navigator.h"
 #include "widgets/theme.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 using Span = EmojiSpans::Span;
 
@@ -34,7 +36,9 @@ class TestWidgetsQml : public QObject {
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QmlWarningGuard guard(*view->engine());
         QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Widgets\n" + qml,
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Widgets\n"
+                          "import Tavrix.Gallery\n" +
+                              qml,
                           QUrl(QStringLiteral("qrc:/test.qml")));
         auto *item = qobject_cast<QQuickItem *>(component.create());
         if (!item) {
@@ -58,13 +62,185 @@ class TestWidgetsQml : public QObject {
         return view->rootObject()->findChild<QQuickItem *>(QLatin1String(name));
     }
 
+    // Opens `properties` in the dialog component `name` of the view's root through the
+    // navigator; the root records the answer in `answer` ("dismissed" when none).
+    static Route *openDialog(QQuickView *view, const char *name, const QVariantMap &properties = {})
+    {
+        auto *component = view->rootObject()->property(name).value<QQmlComponent *>();
+        Route *route = Navigator::instance()->showDialog(component, properties);
+        QObject::connect(route, &Route::done, view->rootObject(),
+                         [root = view->rootObject()](const QVariant &value, bool hasValue) {
+                             root->setProperty("answer", hasValue ? value.toString()
+                                                                  : QStringLiteral("dismissed"));
+                         });
+        return route;
+    }
+
+    // Searches the visual tree, which also holds the items of repeaters.
+    static QQuickItem *findIn(QQuickItem *item, QLatin1String name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    static QQuickItem *findIn(QQuickView *view, const char *name)
+    {
+        return findIn(view->rootObject(), QLatin1String(name));
+    }
+
+    static constexpr const char *kDialogs = R"(
+            Item {
+                width: 400; height: 600
+                property string answer
+                property Component input: InputDialog {
+                    title: "Port"; value: "7890"; resetValue: "7888"
+                    validator: GalleryValidator {}
+                }
+                property Component options: OptionsDialog {
+                    title: "Mode"; options: ["rule", "global", "direct"]
+                }
+                property Component message: MessageDialog { message: "Clear?" }
+                OverlayHost {}
+            })";
+
 private slots:
+    void inputDialogChecksBeforeItCloses()
+    {
+        auto view = show(kDialogs);
+        QVERIFY(view);
+        Route *route = openDialog(view.get(), "input");
+        QTRY_VERIFY(findIn(view.get(), "inputField"));
+        auto *field = findIn(view.get(), "inputField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(findIn(view.get(), "resetButton")->isVisible());
+
+        // A failing check keeps the dialog open and shows the error.
+        field->setProperty("text", QStringLiteral("78a"));
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QCOMPARE(Navigator::instance()->depth(), 1);
+        QTRY_VERIFY(findIn(view.get(), "inputError")->isVisible());
+        QCOMPARE(findIn(view.get(), "inputError")->property("text").toString(),
+                 QStringLiteral("Digits only"));
+        // The starting text decided the Reset button: typing the reset value keeps it.
+        field->setProperty("text", QStringLiteral("7888"));
+        QVERIFY(findIn(view.get(), "resetButton")->isVisible());
+
+        // Reset closes with the reset value whatever the field holds.
+        field->setProperty("text", QStringLiteral("bad"));
+        QMetaObject::invokeMethod(findIn(view.get(), "resetButton"), "clicked");
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("7888"));
+        QVERIFY(route->finished());
+        QTRY_VERIFY(!findIn(view.get(), "inputField"));
+
+        // Submit with a good text closes with it as typed.
+        openDialog(view.get(), "input", {{"value", "7888"}});
+        QTRY_VERIFY(findIn(view.get(), "inputField"));
+        QVERIFY(!findIn(view.get(), "resetButton")->isVisible()); // starts at the reset value
+        findIn(view.get(), "inputField")->setProperty("text", QStringLiteral("1080"));
+        QMetaObject::invokeMethod(findIn(view.get(), "submitButton"), "clicked");
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("1080"));
+    }
+
+    void escapeAndTheBarrierDismissAndTabStaysInTheDialog()
+    {
+        auto view = show(kDialogs);
+        QVERIFY(view);
+        openDialog(view.get(), "input");
+        QTRY_VERIFY(findIn(view.get(), "inputField"));
+        QTRY_VERIFY(findIn(view.get(), "inputField")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QTRY_VERIFY(findIn(view.get(), "resetButton")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QVERIFY(findIn(view.get(), "submitButton")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Tab); // round to the field, not into the page
+        QVERIFY(findIn(view.get(), "inputField")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Backtab);
+        QVERIFY(findIn(view.get(), "submitButton")->hasActiveFocus());
+
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(),
+                     QStringLiteral("dismissed"));
+        QCOMPARE(Navigator::instance()->depth(), 0);
+
+        openDialog(view.get(), "message");
+        QTRY_VERIFY(findIn(view.get(), "messageText"));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(5, 5)); // on the barrier
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(),
+                     QStringLiteral("dismissed"));
+        QTRY_VERIFY(!findIn(view.get(), "messageText"));
+        openDialog(view.get(), "message");
+        QTRY_VERIFY(findIn(view.get(), "confirmButton"));
+        QTRY_VERIFY(findIn(view.get(), "confirmButton")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("true"));
+    }
+
+    void optionsDialogClosesWithTheTappedOption()
+    {
+        auto view = show(kDialogs);
+        QVERIFY(view);
+        openDialog(view.get(), "options", {{"value", "none of them"}});
+        QTRY_VERIFY(findIn(view.get(), "option2"));
+        for (const char *name : {"option0", "option1", "option2"})
+            QVERIFY(!findIn(view.get(), name)->property("current").toBool());
+        QMetaObject::invokeMethod(findIn(view.get(), "option2"), "clicked");
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("direct"));
+        QTRY_VERIFY(!findIn(view.get(), "option0")); // the closed dialog has gone
+
+        openDialog(view.get(), "options", {{"value", "global"}});
+        QTRY_VERIFY(findIn(view.get(), "option1"));
+        QVERIFY(findIn(view.get(), "option1")->property("current").toBool());
+        QTRY_VERIFY(findIn(view.get(), "option1")->hasActiveFocus()); // starts on the current
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("direct"));
+    }
+
+    void dialogBoxFollowsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("boxWidth");
+        QTest::addColumn<qreal>("boxMaxHeight");
+        QTest::newRow("narrow and low") << QSize(300, 400) << 260.0 << 360.0;
+        QTest::newRow("wide and tall") << QSize(1000, 900) << 300.0 << 500.0;
+    }
+
+    void dialogBoxFollowsTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(qreal, boxWidth);
+        QFETCH(qreal, boxMaxHeight);
+        auto view = show(R"(
+            Item {
+                CommonDialog {
+                    objectName: "dialog"; title: "Long"
+                    viewWidth: parent.width; viewHeight: parent.height
+                    Rectangle { width: 10; height: 2000 }
+                }
+            })");
+        QVERIFY(view);
+        view->resize(window);
+        view->rootObject()->setSize(window);
+        auto *dialog = findIn(view.get(), "dialog");
+        auto *content = findIn(view.get(), "dialogContent");
+        QTRY_COMPARE(dialog->property("boxWidth").toReal(), boxWidth);
+        QCOMPARE(content->width(), boxWidth);
+        QCOMPARE(content->height(), boxMaxHeight); // the rest scrolls
+        QVERIFY(content->property("contentHeight").toReal() > boxMaxHeight);
+    }
+
     void initTestCase()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
         // Animations finish at once so that tests check end states without waiting.
         for (const char *duration :
-             {"expand", "press", "switcher", "enter", "scrollToEnd", "pageSlide", "pageFade"})
+             {"expand", "press", "switcher", "enter", "scrollToEnd", "pageSlide", "pageFade",
+              "dialogEnter", "dialogExit", "sideSheetEnter", "sideSheetExit", "bottomSheetEnter",
+              "bottomSheetExit", "popup"})
             Motion::instance()->setProperty(duration, 1);
     }
 

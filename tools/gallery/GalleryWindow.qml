@@ -8,6 +8,8 @@ ThemedApplicationWindow {
     id: root
 
     property string initialPage
+    // Pages with a function demo() open their overlay when this is set.
+    property bool demo: false
     property string currentPage: initialPage !== "" ? initialPage : GalleryPages.names[0]
 
     width: 1000
@@ -18,6 +20,8 @@ ThemedApplicationWindow {
     header: GalleryControls {}
 
     RowLayout {
+        id: pages
+
         anchors.fill: parent
         spacing: 0
 
@@ -49,6 +53,13 @@ ThemedApplicationWindow {
             Layout.fillWidth: true
             Layout.fillHeight: true
             source: GalleryPages.url(root.currentPage)
+            onLoaded: if (root.demo && typeof item.demo === "function") item.demo()
         }
+    }
+
+    // Dialogs, sheets and menus opened through the navigator show here, over the header too.
+    OverlayHost {
+        parent: root.contentItem.parent
+        backdrop: pages
     }
 }

@@ -1,0 +1,50 @@
+import QtQuick
+import Tavrix.Widgets
+
+// Shows the navigator's routes above the window's pages: dialogs, sheets, side sheets,
+// pushed pages and popup menus, each in a RouteFrame. Escape (and the platform's back key)
+// is the back action. Put it last in the window so it lies over everything; `backdrop` is
+// the page content that blurred routes blur.
+Item {
+    id: root
+
+    property Navigator navigator: Navigator
+    property Item backdrop: null
+
+    anchors.fill: parent
+    z: 1000
+
+    Binding {
+        target: root.navigator
+        property: "viewWidth"
+        value: root.width
+        when: root.width > 0
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel, "Back"]
+        context: Qt.WindowShortcut
+        onActivated: root.navigator.back()
+    }
+
+    Connections {
+        target: root.navigator
+
+        function onRoutePushed(route) {
+            const frame = frameComponent.createObject(root, {
+                route: route,
+                navigator: root.navigator,
+                backdrop: root.backdrop,
+                returnFocus: root.Window.activeFocusItem
+            })
+            if (!frame)
+                root.navigator.dismiss(route)
+        }
+    }
+
+    Component {
+        id: frameComponent
+
+        RouteFrame {}
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+class Navigator;
+
+// Raises the application-wide back block for as long as it exists. Raising and releasing run
+// after the current frame's work, never while a view is being built or torn down; each hold
+// counts once, so two holds keep the block until both are gone.
+class BackBlockHold : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+public:
+    explicit BackBlockHold(QObject *parent = nullptr);
+    // For tests: a hold on a navigator of their own.
+    BackBlockHold(Navigator *navigator, QObject *parent);
+    ~BackBlockHold() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+private:
+    QPointer<Navigator> m_navigator;
+    bool m_raised = false;
+};
