@@ -1,9 +1,13 @@
 # Helpers shared by every CMakeLists.txt of the tree.
 
 # Sanitizers go on the whole build so instrumented libraries and executables link together.
+# The sanitised build is the one the tests run on, and its compile time is most of the test
+# command: -Og with line tables only (-g1) compiles in about half the time of -O2 -g, runs
+# the tests about as fast, and still gives file and line in every sanitizer report. These
+# come after the build type's flags, so they win over its -O and -g levels.
 macro(tavrix_apply_sanitizers)
   if(TAVRIX_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+    add_compile_options(-Og -g1 -fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
   endif()
