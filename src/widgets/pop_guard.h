@@ -9,10 +9,11 @@ class Route;
 
 // Guards the route it stands in: while `blocking`, every pop attempt on that route (back
 // action, Escape, a tap on the barrier) is refused and reported as popRequested, and the
-// owner decides; pop() then leaves the route, once, if it is still shown.
+// owner decides; pop() then leaves the route, once, if it is still shown. In QML it is
+// CommonPopScope and wraps the guarded content.
 class PopGuard : public QQuickItem {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(CommonPopScope)
     Q_PROPERTY(bool blocking READ blocking WRITE setBlocking NOTIFY blockingChanged)
     Q_PROPERTY(Route *route READ route NOTIFY routeChanged)
 

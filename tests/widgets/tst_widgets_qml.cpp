@@ -200,6 +200,274 @@ private slots:
         QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("direct"));
     }
 
+    void scaffoldSearchModeTakesTheBackFirst()
+    {
+        auto view = show(R"(
+            Item {
+                width: 400; height: 300
+                property var heard: []
+                CommonScaffold {
+                    objectName: "scaffold"
+                    anchors.fill: parent
+                    title: "Logs"
+                    searchable: true
+                    actions: [ToolbarIconButton { objectName: "pageAction"; iconName: "delete" }]
+                    onSearch: text => parent.heard = parent.heard.concat([text])
+                }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        Navigator *navigator = Navigator::instance();
+        QSignalSpy exit(navigator, &Navigator::backOrExitRequested);
+        auto *scaffold = findIn(view.get(), "scaffold");
+        QVERIFY(findIn(view.get(), "pageAction")->isVisible());
+        QVERIFY(!findIn(view.get(), "closeButton")->isVisible());
+
+        QMetaObject::invokeMethod(findIn(view.get(), "searchButton"), "clicked");
+        QVERIFY(scaffold->property("searching").toBool());
+        QTRY_VERIFY(findIn(view.get(), "searchField")->hasActiveFocus());
+        QVERIFY(!findIn(view.get(), "pageAction")->isVisible()); // the page's actions give way
+        QVERIFY(findIn(view.get(), "closeButton")->isVisible());
+        QTRY_VERIFY(navigator->backBlocked()); // after the frame
+        QTest::keyClicks(view.get(), QStringLiteral("ab"));
+        QCOMPARE(view->rootObject()->property("heard").toStringList(), QStringList({"a", "ab"}));
+
+        // Escape leaves search mode (emptying the field once) and keeps the page.
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QVERIFY(!scaffold->property("searching").toBool());
+        QCOMPARE(view->rootObject()->property("heard").toStringList(),
+                 QStringList({"a", "ab", ""}));
+        QCOMPARE(exit.size(), 0);
+        QTRY_VERIFY(!navigator->backBlocked());
+        QVERIFY(findIn(view.get(), "pageAction")->isVisible());
+        // The next back is the application's.
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QCOMPARE(exit.size(), 1);
+    }
+
+    void scaffoldKeywordChipsAndBusyLine()
+    {
+        auto view = show(R"(
+            Item {
+                width: 400; height: 300
+                property var lists: []
+                CommonScaffold {
+                    objectName: "scaffold"
+                    anchors.fill: parent
+                    title: "Connections"
+                    onKeywordsUpdated: keywords => parent.lists = parent.lists.concat([keywords.join(",")])
+                    Item { objectName: "body"; anchors.fill: parent }
+                }
+            })");
+        QVERIFY(view);
+        auto *scaffold = findIn(view.get(), "scaffold");
+        auto *keywords = findIn(view.get(), "keywords");
+        auto *body = findIn(view.get(), "body");
+        QVERIFY(!keywords->isVisible());
+        QCOMPARE(body->mapToItem(scaffold, QPointF(0, 0)).y(), 56.0);
+        QMetaObject::invokeMethod(scaffold, "addKeyword", Q_ARG(QVariant, QStringLiteral("x")));
+        QMetaObject::invokeMethod(scaffold, "addKeyword", Q_ARG(QVariant, QStringLiteral("y")));
+        QTRY_VERIFY(keywords->isVisible());
+        QVERIFY(body->mapToItem(scaffold, QPointF(0, 0)).y() > 56.0 + 32);
+        QTRY_COMPARE(view->rootObject()->property("lists").toStringList().last(),
+                     QStringLiteral("x,y"));
+
+        // Busy line: only when loading in the mobile layout.
+        auto *busy = findIn(view.get(), "busyLine");
+        scaffold->setProperty("loading", true);
+        scaffold->setProperty("mobile", false);
+        QVERIFY(!busy->isVisible());
+        scaffold->setProperty("mobile", true);
+        QVERIFY(busy->isVisible());
+    }
+
+    void actionRowSpacesItsActions_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qreal>("space");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("none: the trailing gap") << 0 << 4.0 << 8.0;
+        QTest::newRow("three, gaps of 4") << 3 << 4.0 << 3 * 10 + 2 * 4 + 8.0;
+        QTest::newRow("two, gaps of 8") << 2 << 8.0 << 2 * 10 + 8 + 8.0;
+    }
+
+    void actionRowSpacesItsActions()
+    {
+        QFETCH(int, count);
+        QFETCH(qreal, space);
+        QFETCH(qreal, width);
+        auto view = show(R"(
+            ActionRow {
+                property int count: 0
+                Repeater { model: parent.count; Item { width: 10; height: 10 } }
+            })");
+        QVERIFY(view);
+        auto *row = view->rootObject();
+        row->setProperty("space", space);
+        row->setProperty("count", count);
+        QTRY_COMPARE(row->implicitWidth(), width);
+    }
+
+    void sheetsFollowTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("bottom");
+        QTest::newRow("600 is mobile") << 600 << true;
+        QTest::newRow("601 is wide") << 601 << false;
+    }
+
+    void sheetsFollowTheWindowWidth()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, bottom);
+        auto view = show(R"(
+            Item {
+                width: 400; height: 600
+                property Component sheet: AdaptiveSheetScaffold {
+                    title: "Sheet"
+                    Item { objectName: "sheetContent"; width: 10; height: 100 }
+                }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        view->resize(windowWidth, 600);
+        view->rootObject()->setSize(QSizeF(windowWidth, 600));
+        Navigator *navigator = Navigator::instance();
+        QTRY_COMPARE(navigator->viewWidth(), qreal(windowWidth));
+        auto *component = view->rootObject()->property("sheet").value<QQmlComponent *>();
+        Route *route = navigator->showSheet(component, {}, false);
+        QCOMPARE(route->kind(), bottom ? Route::BottomSheet : Route::SideSheet);
+        QTRY_VERIFY(findIn(view.get(), "sheetContent"));
+        auto *frameView = findIn(view.get(), "routeView");
+        QTRY_COMPARE(frameView->property("opacity").toReal(), 1.0);
+        QTRY_VERIFY(frameView->x() + frameView->width() <= windowWidth + 0.5);
+        if (bottom) {
+            QVERIFY(findIn(view.get(), "dragHandle")->isVisible());
+            QVERIFY(!findIn(view.get(), "closeButton")->isVisible());
+            QTRY_COMPARE(frameView->y() + frameView->height(), 600.0);
+        } else {
+            QCOMPARE(frameView->width(), 360.0); // the scaffold takes the whole bound
+            QTRY_COMPARE(frameView->x(), windowWidth - 360.0);
+            QVERIFY(findIn(view.get(), "closeButton")->isVisible());
+            QVERIFY(!findIn(view.get(), "leadingButton")->isVisible());
+        }
+        // The sheet's own close (or Escape) dismisses it.
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QVERIFY(route->finished());
+        QVERIFY(!route->hasValue());
+        QTRY_VERIFY(!findIn(view.get(), "sheetContent"));
+    }
+
+    void sideSheetMovesAlongItsCurve()
+    {
+        auto view = show(R"(
+            Item {
+                width: 1000; height: 700
+                property Component sheet: AdaptiveSheetScaffold { title: "Side" }
+                OverlayHost { objectName: "host" }
+            })");
+        QVERIFY(view);
+        view->resize(1000, 700);
+        Navigator *navigator = Navigator::instance();
+        QTRY_COMPARE(navigator->viewWidth(), 1000.0);
+        auto *component = view->rootObject()->property("sheet").value<QQmlComponent *>();
+        Route *route = navigator->showExtend(component, {});
+        QTRY_VERIFY(findIn(view.get(), "routeView"));
+        auto *frame = findIn(view.get(), "routeView")->parentItem();
+        auto *sheet = findIn(view.get(), "routeView");
+        QTRY_COMPARE(frame->property("progress").toReal(), 1.0);
+        QCOMPARE(sheet->x(), 640.0);
+        QCOMPARE(sheet->height(), 700.0);
+        frame->setProperty("progress", 0.5);
+        QVERIFY(qAbs(sheet->x() - 680) < 1.5);
+        frame->setProperty("progress", 0.0);
+        QCOMPARE(sheet->x(), 1000.0);
+        navigator->dismiss(route);
+        QTRY_VERIFY(!findIn(view.get(), "routeView"));
+    }
+
+    void popupMenuClosesBeforeItsCommandRuns()
+    {
+        auto view = show(R"(
+            Item {
+                id: root
+                width: 1000; height: 400
+                property var log: []
+                property Component menu: CommonPopupMenu {
+                    items: [
+                        PopupMenuItem { label: "Edit"; onTriggered: root.log = root.log.concat(["edit " + Navigator.depth]) },
+                        PopupMenuItem { label: "Off"; enabled: false; onTriggered: root.log = root.log.concat(["off"]) }
+                    ]
+                }
+                CommonPopupBox {
+                    objectName: "box"
+                    x: 952; y: 100
+                    popup: root.menu
+                    Item { width: 48; height: 48 }
+                }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        Navigator *navigator = Navigator::instance();
+        auto *box = findIn(view.get(), "box");
+        QMetaObject::invokeMethod(box, "open", Q_ARG(QVariant, QPointF(0, 20)));
+        QTRY_VERIFY(findIn(view.get(), "menuRow1"));
+        QCOMPARE(navigator->depth(), 1);
+        QVERIFY(box->property("isOpen").toBool());
+        auto *menu = findIn(view.get(), "routeView");
+        QTRY_COMPARE(menu->property("opacity").toReal(), 1.0);
+        // Right edge on the trigger's right edge, but 16 clear of the window's; 20 lower.
+        QCOMPARE(menu->x(), 1000 - 16 - menu->width());
+        QCOMPARE(menu->y(), 100 + 20 - 8.0);
+        // One divider for two rows.
+        QVERIFY(
+            findIn(view.get(), "menuRow0")->findChild<QQuickItem *>("menuDivider")->isVisible());
+        QVERIFY(
+            !findIn(view.get(), "menuRow1")->findChild<QQuickItem *>("menuDivider")->isVisible());
+
+        QMetaObject::invokeMethod(findIn(view.get(), "menuRow1"), "clicked");
+        QCOMPARE(navigator->depth(), 1); // a disabled row does nothing
+        QMetaObject::invokeMethod(findIn(view.get(), "menuRow0"), "clicked");
+        QCOMPARE(view->rootObject()->property("log").toStringList(), QStringList({"edit 0"}));
+        QTRY_VERIFY(!box->property("isOpen").toBool());
+    }
+
+    void bottomNavBarShowsLabelsAndReportsTaps()
+    {
+        auto view = show(R"(
+            GoogleBottomNavBar {
+                width: 360
+                property int tappedIndex: -1
+                currentIndex: 1
+                navigationItems: [
+                    { label: "dashboard", icon: "space_dashboard" },
+                    { label: "proxies", icon: "article" },
+                    { label: "notAKey", icon: "" }
+                ]
+                onTapped: index => tappedIndex = index
+            })");
+        QVERIFY(view);
+        auto *second = findIn(view.get(), "navEntry1");
+        auto *third = findIn(view.get(), "navEntry2");
+        QVERIFY(second->property("current").toBool());
+        QCOMPARE(second->findChild<QQuickItem *>("navLabel")
+                     ->property("font")
+                     .value<QFont>()
+                     .pixelSize(),
+                 12);
+        QCOMPARE(findIn(view.get(), "navEntry0")
+                     ->findChild<QQuickItem *>("navLabel")
+                     ->property("text")
+                     .toString(),
+                 QStringLiteral("Dashboard"));
+        QCOMPARE(third->findChild<QQuickItem *>("navLabel")->property("text").toString(),
+                 QStringLiteral("notAKey"));
+        QCOMPARE(third->findChild<QQuickItem *>("navIcon")->property("name").toString(),
+                 QStringLiteral("home"));
+        QMetaObject::invokeMethod(third, "clicked");
+        QCOMPARE(view->rootObject()->property("tappedIndex").toInt(), 2);
+    }
+
     void dialogBoxFollowsTheWindow_data()
     {
         QTest::addColumn<QSize>("window");
