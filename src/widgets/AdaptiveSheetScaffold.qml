@@ -15,10 +15,10 @@ FocusScope {
     // Buttons at the right end of the bar, in order.
     property alias actions: sheetActions.children
     property ThemeColors colors: Theme.colors
-    readonly property bool bottom: sheetType === Route.BottomSheet
-    readonly property bool side: sheetType === Route.SideSheet
+    readonly property bool isBottom: sheetType === Route.BottomSheet
+    readonly property bool isSide: sheetType === Route.SideSheet
     readonly property bool hasActions: sheetActions.children.length > 0
-    readonly property real barTop: bottom ? 20 : 0
+    readonly property real barTop: isBottom ? 20 : 0
 
     function _pop() {
         Navigator.maybePop(Navigator.routeOf(root))
@@ -32,10 +32,10 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         color: root.colors.surface
-        radius: root.bottom ? 28 : 0
+        radius: root.isBottom ? 28 : 0
         // Square bottom corners under the rounded top of a bottom sheet.
         Rectangle {
-            visible: root.bottom
+            visible: root.isBottom
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -46,7 +46,7 @@ FocusScope {
 
     Rectangle {
         objectName: "dragHandle"
-        visible: root.bottom
+        visible: root.isBottom
         y: 16
         anchors.horizontalCenter: parent.horizontalCenter
         width: 32
@@ -69,15 +69,17 @@ FocusScope {
             objectName: "leadingButton"
             x: 4
             anchors.verticalCenter: parent.verticalCenter
-            visible: !root.bottom && !(root.side && !root.hasActions)
+            visible: !root.isBottom && !(root.isSide && !root.hasActions)
             iconName: "arrow_back"
             onClicked: root._pop()
         }
         Text {
             objectName: "sheetTitle"
             anchors.verticalCenter: parent.verticalCenter
-            x: root.bottom ? (parent.width - width) / 2 : leading.visible ? leading.width + 12 : 16
-            width: Math.min(implicitWidth, parent.width - x - trailing.width - 8)
+            readonly property real start: leading.visible ? leading.width + 12 : 16
+            width: Math.min(implicitWidth, root.isBottom ? parent.width - 2 * (trailing.width + 8)
+                                                         : parent.width - start - trailing.width - 8)
+            x: root.isBottom ? (parent.width - width) / 2 : start
             text: root.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -92,7 +94,7 @@ FocusScope {
 
             ToolbarIconButton {
                 objectName: "closeButton"
-                visible: root.side && !root.hasActions
+                visible: root.isSide && !root.hasActions
                 iconName: "close"
                 onClicked: root._pop()
             }

@@ -41,87 +41,21 @@ CommonDialog {
     Component.onCompleted: {
         _hasReset = resetValue !== undefined && resetValue !== null && String(resetValue) !== value
         field.text = value
-        field.forceActiveFocus()
+        field.focusField()
     }
 
-    Column {
+    DialogTextField {
+        id: field
+
         width: parent.width
-        spacing: 4
-
-        Text {
-            visible: root.labelText !== ""
-            text: root.labelText
-            textFormat: Text.PlainText
-            font: Theme.textTheme.bodySmall
-            color: root.errorText !== "" ? root.colors.error : root.colors.onSurfaceVariant
-        }
-        Rectangle {
-            width: parent.width
-            height: Math.max(56, Math.min(field.implicitHeight, field.fiveLines) + 2)
-            radius: 4
-            color: "transparent"
-            border.width: field.activeFocus ? 2 : 1
-            border.color: root.errorText !== "" ? root.colors.error
-                          : field.activeFocus ? root.colors.primary : root.colors.outline
-
-            ScrollView {
-                anchors.fill: parent
-                anchors.rightMargin: suffix.visible ? suffix.width + 12 : 0
-
-                TextArea {
-                    id: field
-
-                    objectName: "inputField"
-                    readonly property real fiveLines: 5 * Theme.measure.bodyLargeHeight
-                                                      + topPadding + bottomPadding
-                    placeholderText: root.hintText
-                    wrapMode: TextEdit.Wrap
-                    font: Theme.textTheme.bodyLarge
-                    color: root.colors.onSurface
-                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                    background: null
-                    leftPadding: 16
-                    rightPadding: 16
-                    topPadding: 16
-                    bottomPadding: 16
-                    activeFocusOnTab: true
-                    KeyNavigation.priority: KeyNavigation.BeforeItem
-                    onTextChanged: if (activeFocus) root._touched = true
-                    Keys.onReturnPressed: event => {
-                        if (event.modifiers & Qt.ShiftModifier)
-                            event.accepted = false
-                        else
-                            root.submit()
-                    }
-                    Keys.onEnterPressed: root.submit()
-                    Keys.onTabPressed: root.moveFocus(true)
-                    Keys.onBacktabPressed: root.moveFocus(false)
-                }
-            }
-            Text {
-                id: suffix
-
-                visible: root.suffixText !== ""
-                anchors.right: parent.right
-                anchors.rightMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.suffixText
-                textFormat: Text.PlainText
-                font: Theme.textTheme.bodyLarge
-                color: root.colors.onSurfaceVariant
-            }
-        }
-        Text {
-            objectName: "inputError"
-            visible: root.errorText !== ""
-            width: parent.width
-            leftPadding: 16
-            text: root.errorText
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: Theme.textTheme.bodySmall
-            color: root.colors.error
-        }
+        label: root.labelText
+        hintText: root.hintText
+        suffixText: root.suffixText
+        errorText: root.errorText
+        maxLines: 5
+        onEdited: root._touched = true
+        onSubmitted: root.submit()
+        onTabbed: forward => root.moveFocus(forward)
     }
 
     actions: [

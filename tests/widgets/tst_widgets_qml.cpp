@@ -1,4 +1,5 @@
 #include "gallery_pages.h"
+#include "l10n/app_localizations.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/emoji_spans.h"
 #include "widgets/emoji_text.h"
@@ -113,8 +114,8 @@ private slots:
         auto view = show(kDialogs);
         QVERIFY(view);
         Route *route = openDialog(view.get(), "input");
-        QTRY_VERIFY(findIn(view.get(), "inputField"));
-        auto *field = findIn(view.get(), "inputField");
+        QTRY_VERIFY(findIn(view.get(), "textField"));
+        auto *field = findIn(view.get(), "textField");
         QTRY_VERIFY(field->hasActiveFocus());
         QVERIFY(findIn(view.get(), "resetButton")->isVisible());
 
@@ -122,8 +123,8 @@ private slots:
         field->setProperty("text", QStringLiteral("78a"));
         QTest::keyClick(view.get(), Qt::Key_Return);
         QCOMPARE(Navigator::instance()->depth(), 1);
-        QTRY_VERIFY(findIn(view.get(), "inputError")->isVisible());
-        QCOMPARE(findIn(view.get(), "inputError")->property("text").toString(),
+        QTRY_VERIFY(findIn(view.get(), "fieldError")->isVisible());
+        QCOMPARE(findIn(view.get(), "fieldError")->property("text").toString(),
                  QStringLiteral("Digits only"));
         // The starting text decided the Reset button: typing the reset value keeps it.
         field->setProperty("text", QStringLiteral("7888"));
@@ -134,13 +135,13 @@ private slots:
         QMetaObject::invokeMethod(findIn(view.get(), "resetButton"), "clicked");
         QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("7888"));
         QVERIFY(route->finished());
-        QTRY_VERIFY(!findIn(view.get(), "inputField"));
+        QTRY_VERIFY(!findIn(view.get(), "textField"));
 
         // Submit with a good text closes with it as typed.
         openDialog(view.get(), "input", {{"value", "7888"}});
-        QTRY_VERIFY(findIn(view.get(), "inputField"));
+        QTRY_VERIFY(findIn(view.get(), "textField"));
         QVERIFY(!findIn(view.get(), "resetButton")->isVisible()); // starts at the reset value
-        findIn(view.get(), "inputField")->setProperty("text", QStringLiteral("1080"));
+        findIn(view.get(), "textField")->setProperty("text", QStringLiteral("1080"));
         QMetaObject::invokeMethod(findIn(view.get(), "submitButton"), "clicked");
         QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("1080"));
     }
@@ -150,14 +151,14 @@ private slots:
         auto view = show(kDialogs);
         QVERIFY(view);
         openDialog(view.get(), "input");
-        QTRY_VERIFY(findIn(view.get(), "inputField"));
-        QTRY_VERIFY(findIn(view.get(), "inputField")->hasActiveFocus());
+        QTRY_VERIFY(findIn(view.get(), "textField"));
+        QTRY_VERIFY(findIn(view.get(), "textField")->hasActiveFocus());
         QTest::keyClick(view.get(), Qt::Key_Tab);
         QTRY_VERIFY(findIn(view.get(), "resetButton")->hasActiveFocus());
         QTest::keyClick(view.get(), Qt::Key_Tab);
         QVERIFY(findIn(view.get(), "submitButton")->hasActiveFocus());
         QTest::keyClick(view.get(), Qt::Key_Tab); // round to the field, not into the page
-        QVERIFY(findIn(view.get(), "inputField")->hasActiveFocus());
+        QVERIFY(findIn(view.get(), "textField")->hasActiveFocus());
         QTest::keyClick(view.get(), Qt::Key_Backtab);
         QVERIFY(findIn(view.get(), "submitButton")->hasActiveFocus());
 
@@ -229,7 +230,8 @@ private slots:
         QVERIFY(!findIn(view.get(), "pageAction")->isVisible()); // the page's actions give way
         QVERIFY(findIn(view.get(), "closeButton")->isVisible());
         QTRY_VERIFY(navigator->backBlocked()); // after the frame
-        QTest::keyClicks(view.get(), QStringLiteral("ab"));
+        QTest::keyClick(view.get(), Qt::Key_A);
+        QTest::keyClick(view.get(), Qt::Key_B);
         QCOMPARE(view->rootObject()->property("heard").toStringList(), QStringList({"a", "ab"}));
 
         // Escape leaves search mode (emptying the field once) and keeps the page.
@@ -268,7 +270,7 @@ private slots:
         QMetaObject::invokeMethod(scaffold, "addKeyword", Q_ARG(QVariant, QStringLiteral("x")));
         QMetaObject::invokeMethod(scaffold, "addKeyword", Q_ARG(QVariant, QStringLiteral("y")));
         QTRY_VERIFY(keywords->isVisible());
-        QVERIFY(body->mapToItem(scaffold, QPointF(0, 0)).y() > 56.0 + 32);
+        QTRY_VERIFY(body->mapToItem(scaffold, QPointF(0, 0)).y() > 56.0 + 32);
         QTRY_COMPARE(view->rootObject()->property("lists").toStringList().last(),
                      QStringLiteral("x,y"));
 
@@ -468,6 +470,47 @@ private slots:
         QCOMPARE(view->rootObject()->property("tappedIndex").toInt(), 2);
     }
 
+    void addDialogRequiresItsFields()
+    {
+        auto view = show(R"(
+            Item {
+                width: 400; height: 600
+                property string answer
+                property Component add: AddDialog { title: "Hosts"; valueLabel: "IP" }
+                property Component addPair: AddDialog {
+                    title: "Hosts"; hasKey: true; keyLabel: "Domain"; valueLabel: "IP"
+                }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        openDialog(view.get(), "add");
+        QTRY_VERIFY(findIn(view.get(), "valueField"));
+        QVERIFY(!findIn(view.get(), "keyField")->isVisible());
+        QMetaObject::invokeMethod(findIn(view.get(), "confirmButton"), "clicked");
+        QCOMPARE(Navigator::instance()->depth(), 1);
+        auto *valueField = findIn(view.get(), "valueField");
+        QTRY_COMPARE(valueField->findChild<QQuickItem *>("fieldError")->property("text").toString(),
+                     QStringLiteral("Value cannot be empty"));
+        valueField->setProperty("text", QStringLiteral("1.1.1.1"));
+        QMetaObject::invokeMethod(findIn(view.get(), "confirmButton"), "clicked");
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("1.1.1.1"));
+        QTRY_VERIFY(!findIn(view.get(), "valueField"));
+
+        Route *pair = openDialog(view.get(), "addPair");
+        QTRY_VERIFY(findIn(view.get(), "keyField"));
+        findIn(view.get(), "valueField")->setProperty("text", QStringLiteral("1.1.1.1"));
+        QMetaObject::invokeMethod(findIn(view.get(), "confirmButton"), "clicked");
+        QTRY_COMPARE(findIn(view.get(), "keyField")
+                         ->findChild<QQuickItem *>("fieldError")
+                         ->property("text")
+                         .toString(),
+                     QStringLiteral("Key cannot be empty"));
+        findIn(view.get(), "keyField")->setProperty("text", QStringLiteral("example.com"));
+        QMetaObject::invokeMethod(findIn(view.get(), "confirmButton"), "clicked");
+        QTRY_VERIFY(pair->finished());
+        QCOMPARE(pair->value().toStringList(), QStringList({"example.com", "1.1.1.1"}));
+    }
+
     void dialogBoxFollowsTheWindow_data()
     {
         QTest::addColumn<QSize>("window");
@@ -504,6 +547,7 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
         // Animations finish at once so that tests check end states without waiting.
         for (const char *duration :
              {"expand", "press", "switcher", "enter", "scrollToEnd", "pageSlide", "pageFade",

@@ -53,7 +53,15 @@ ThemedApplicationWindow {
             Layout.fillWidth: true
             Layout.fillHeight: true
             source: GalleryPages.url(root.currentPage)
-            onLoaded: if (root.demo && typeof item.demo === "function") item.demo()
+            // A moment later, once the page is laid out and the overlay host knows its size.
+            onLoaded: if (root.demo && typeof item.demo === "function") demoTimer.start()
+
+            Timer {
+                id: demoTimer
+
+                interval: 100
+                onTriggered: pageLoader.item.demo()
+            }
         }
     }
 

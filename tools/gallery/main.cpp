@@ -1,6 +1,7 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
 #include "gallery_pages.h"
+#include "l10n/app_localizations.h"
 #include "widgets/theme.h"
 
 #include <QCommandLineParser>
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);

@@ -51,6 +51,17 @@ Flickable {
         }
     }
 
+    Component {
+        id: addDialog
+
+        AddDialog {
+            title: "Hosts"
+            hasKey: true
+            keyLabel: "Domain"
+            valueLabel: "IP"
+        }
+    }
+
     ColumnLayout {
         id: column
 
@@ -65,6 +76,7 @@ Flickable {
             Button { text: "Input"; onClicked: page.show(Navigator.showDialog(inputDialog)) }
             Button { text: "Options"; onClicked: page.show(Navigator.showDialog(optionsDialog)) }
             Button { text: "Message"; onClicked: page.show(Navigator.showDialog(messageDialog)) }
+            Button { text: "Add"; onClicked: page.show(Navigator.showDialog(addDialog)) }
         }
         GallerySection {
             title: "In place"
@@ -85,6 +97,13 @@ Flickable {
             }
             MessageDialog {
                 message: "Cache corrupted. Clear it?"
+            }
+            AddDialog {
+                title: "Hosts"
+                hasKey: true
+                keyLabel: "Domain"
+                keyValue: "example.com"
+                valueLabel: "IP"
             }
         }
     }
