@@ -71,6 +71,8 @@ CommonDialog {
                                             : Style.opacity(root.colors.onSurfaceVariant, 60)
                     }
                     Flickable {
+                        id: textBox
+
                         width: line.availableWidth - 33
                         height: label.implicitHeight
                         anchors.verticalCenter: parent.verticalCenter
@@ -83,7 +85,7 @@ CommonDialog {
                             id: label
 
                             objectName: "optionText"
-                            width: line.current ? implicitWidth : parent.width
+                            width: line.current ? implicitWidth : textBox.width
                             text: root.textOf(line.index)
                             textFormat: Text.PlainText
                             elide: line.current ? Text.ElideNone : Text.ElideRight
