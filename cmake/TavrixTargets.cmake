@@ -19,9 +19,12 @@ function(tavrix_warnings target)
                          -Wno-missing-field-initializers)
 endfunction()
 
-# tavrix_library(<name> SOURCES ... [QT_DEPS ...] [DEPS ...] [PRIVATE_DEPS ...])
+# tavrix_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose public include root is src/ (headers are included as
-# "<subsystem>/<file>.h"), so that dependencies stay visible in link lines.
+# "<subsystem>/<file>.h"). DEPS and PRIVATE_DEPS name libraries from outside the tree; the
+# libraries of ours it uses come from cmake/levels.txt (tavrix_link_levels), and the layering
+# test rejects an include of a library the table does not allow, which the shared include
+# root alone would let through.
 function(tavrix_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

@@ -1,6 +1,6 @@
 #include "application.h"
 
-#include "common/common_print.h"
+#include "common/base/common_print.h"
 
 #include <QCoreApplication>
 #include <QFile>

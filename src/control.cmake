@@ -3,6 +3,6 @@ tavrix_library(tavrix_control
   SOURCES
     application.h application.cpp
   DEPS
-    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Widgets
+    Qt6::Core
   PRIVATE_DEPS
-    tavrix_common nlohmann_json::nlohmann_json tavrix_assets)
+    Qt6::Gui Qt6::Qml Qt6::Quick nlohmann_json::nlohmann_json tavrix_assets)

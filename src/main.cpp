@@ -1,4 +1,5 @@
 #include "application.h"
+#include "common/base/common_print.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 
@@ -11,6 +12,8 @@ Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 int main(int argc, char *argv[])
 {
+    // Every library's logging category goes to the application's log from the start.
+    CommonPrint::installMessageHandler();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(Application::appNameFromAssets());
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));

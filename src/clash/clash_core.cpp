@@ -1,15 +1,17 @@
 #include "clash/clash_core.h"
 
-#include "common/common_print.h"
-#include "common/profile_store.h"
+#include "clash/clash_log.h"
+#include "common/base/common_print.h"
+#include "common/profiles/profile_store.h"
 #include "models/init_params.h"
 #include "models/proxies_groups.h"
 
-#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrent>
+
+#include <QCoro/QCoroFuture>
 
 #include <exception>
 #include <stdexcept>
@@ -71,7 +73,7 @@ QCoro::Task<> ClashCore::initGeo(QString homeDir, QString assetDir)
     const QString error = co_await copying;
     if (!error.isEmpty()) {
         const QString text = QStringLiteral("[ClashCore] copying geodata failed: ") + error;
-        CommonPrint::log(text);
+        CommonPrint::log(lcClash(), text);
         throw std::runtime_error(text.toStdString());
     }
 }
@@ -203,7 +205,7 @@ Traffic ClashCore::parseTraffic(const QString &reply, const char *logText)
     try {
         return Traffic::fromMap(Json::parse(reply.toStdString()));
     } catch (const std::exception &error) {
-        CommonPrint::log(QString::fromLatin1(logText) + QString::fromUtf8(error.what()));
+        CommonPrint::log(lcClash(), QString::fromLatin1(logText) + QString::fromUtf8(error.what()));
         return Traffic();
     }
 }
@@ -239,8 +241,8 @@ QCoro::Task<Delay> ClashCore::getDelay(const QString &url, const QString &proxyN
     try {
         co_return json_fields::Codec<Delay>::read(Json::parse(reply.toStdString()));
     } catch (const std::exception &error) {
-        CommonPrint::log(QStringLiteral("Failed to parse delay: ") +
-                         QString::fromUtf8(error.what()));
+        CommonPrint::log(lcClash(), QStringLiteral("Failed to parse delay: ") +
+                                        QString::fromUtf8(error.what()));
         throw;
     }
 }
@@ -257,8 +259,8 @@ QCoro::Task<std::vector<TrackerInfo>> ClashCore::getConnections()
         requireObject(object);
         co_return readField<std::vector<TrackerInfo>>(object, "connections", {});
     } catch (const std::exception &error) {
-        CommonPrint::log(QStringLiteral("Failed to parse connections: ") +
-                         QString::fromUtf8(error.what()));
+        CommonPrint::log(lcClash(), QStringLiteral("Failed to parse connections: ") +
+                                        QString::fromUtf8(error.what()));
         co_return std::vector<TrackerInfo>{};
     }
 }
@@ -295,8 +297,8 @@ QCoro::Task<std::vector<ExternalProvider>> ClashCore::getExternalProviders()
     });
     auto outcome = co_await reading;
     if (outcome.failed) {
-        CommonPrint::log(QStringLiteral("Failed to parse external providers: ") +
-                         QString::fromStdString(outcome.error));
+        CommonPrint::log(lcClash(), QStringLiteral("Failed to parse external providers: ") +
+                                        QString::fromStdString(outcome.error));
         co_return std::vector<ExternalProvider>{};
     }
     co_return std::move(outcome.value);
@@ -312,8 +314,8 @@ QCoro::Task<std::optional<ExternalProvider>> ClashCore::getExternalProvider(cons
     try {
         co_return json_fields::Codec<ExternalProvider>::read(Json::parse(reply.toStdString()));
     } catch (const std::exception &error) {
-        CommonPrint::log(QStringLiteral("Failed to parse external provider: ") +
-                         QString::fromUtf8(error.what()));
+        CommonPrint::log(lcClash(), QStringLiteral("Failed to parse external provider: ") +
+                                        QString::fromUtf8(error.what()));
         co_return std::nullopt;
     }
 }

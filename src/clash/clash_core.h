@@ -13,11 +13,12 @@
 #include "models/update_geo_data_params.h"
 #include "models/update_params.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <QCoro/QCoroTask>
 
 #include <optional>
 #include <vector>

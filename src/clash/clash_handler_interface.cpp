@@ -1,13 +1,15 @@
 #include "clash/clash_handler_interface.h"
 
+#include "clash/clash_log.h"
 #include "clash/clash_message.h"
-#include "common/common_print.h"
-#include "common/detached_task.h"
+#include "common/async/detached_task.h"
+#include "common/base/common_print.h"
 #include "models/delay.h"
 
-#include <QCoro/QCoroFuture>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrent>
+
+#include <QCoro/QCoroFuture>
 
 #include <exception>
 
@@ -128,8 +130,9 @@ void ClashHandlerInterface::handleResult(const ActionResult &result)
         else
             request->complete(result.data);
     } catch (const std::exception &error) {
-        CommonPrint::log(result.id.value_or(QStringLiteral("null")) + QStringLiteral(" error ") +
-                         QString::fromUtf8(error.what()));
+        CommonPrint::log(lcClash(), result.id.value_or(QStringLiteral("null")) +
+                                        QStringLiteral(" error ") +
+                                        QString::fromUtf8(error.what()));
     }
 }
 

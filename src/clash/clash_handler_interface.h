@@ -3,8 +3,8 @@
 #include "clash/pending_request.h"
 #include "clash/request_deadlines.h"
 #include "clash/resume_queue.h"
-#include "common/timings.h"
-#include "common/utils.h"
+#include "common/async/timings.h"
+#include "common/base/utils.h"
 #include "enum/enums.h"
 #include "models/action.h"
 #include "models/action_result.h"
@@ -18,11 +18,12 @@
 #include "models/update_params.h"
 
 #include <QByteArray>
-#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <functional>

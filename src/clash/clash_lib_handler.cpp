@@ -1,6 +1,7 @@
 #include "clash/clash_lib_handler.h"
 
-#include "common/common_print.h"
+#include "clash/clash_log.h"
+#include "common/base/common_print.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -34,8 +35,9 @@ ClashLibHandler::ClashLibHandler(const QString &libraryName, QObject *parent)
     , m_clashFFI(m_lib)
 {
     if (!m_lib.load()) {
-        CommonPrint::log(QStringLiteral("ClashLibHandler: failed to load libclash.so: ") +
-                         m_lib.errorString());
+        CommonPrint::log(lcClash(),
+                         QStringLiteral("ClashLibHandler: failed to load libclash.so: ") +
+                             m_lib.errorString());
         throw std::invalid_argument(
             "The native core library libclash.so is missing: build it with the core library "
             "step of the mobile build before starting the VPN service");

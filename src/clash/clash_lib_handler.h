@@ -9,10 +9,11 @@
 #include "models/json_fields.h"
 #include "models/setup_params.h"
 
-#include <QCoro/QCoroTask>
 #include <QLibrary>
 #include <QObject>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "clash/clash_message.h"
 
-#include "common/common_print.h"
+#include "clash/clash_log.h"
+#include "common/base/common_print.h"
 #include "enum/enums.h"
 #include "models/app_message.h"
 
@@ -35,8 +36,9 @@ void ClashMessage::deliverQueued()
         try {
             dispatch(payload);
         } catch (const std::exception &error) {
-            CommonPrint::log(QStringLiteral("[ClashMessage] dropped a pushed message: ") +
-                             QString::fromUtf8(error.what()));
+            CommonPrint::log(lcClash(),
+                             QStringLiteral("[ClashMessage] dropped a pushed message: ") +
+                                 QString::fromUtf8(error.what()));
         }
     }
 }

@@ -1,7 +1,8 @@
 #include "clash/clash_service.h"
 
-#include "common/common_print.h"
-#include "common/detached_task.h"
+#include "clash/clash_log.h"
+#include "common/async/detached_task.h"
+#include "common/base/common_print.h"
 #include "models/json_parse.h"
 
 #include <QFile>
@@ -77,7 +78,7 @@ QCoro::Task<> ClashService::reStart()
         QStringDecoder decoder(QStringDecoder::Utf8);
         const QString text = decoder.decode(chunk);
         if (!decoder.hasError() && !text.isEmpty())
-            CommonPrint::log(text);
+            CommonPrint::log(lcClash(), text);
     });
     m_process = std::move(process);
 }
@@ -217,7 +218,7 @@ void ClashService::handleLine(const QByteArray &line)
 
 void ClashService::reportError(const QString &text, bool socketError)
 {
-    CommonPrint::log(text);
+    CommonPrint::log(lcClash(), text);
     if (socketError && m_notifier && !text.isEmpty())
         m_notifier(text);
 }

@@ -6,9 +6,10 @@
 #include "clash/core_socket_server.h"
 #include "models/json_parse.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+
+#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clash/clash_core.h"
-#include "common/profile_operations.h"
+#include "common/profiles/profile_operations.h"
 
 // Has the running core check a downloaded configuration before the profile stores it.
 class CoreConfigValidator : public ConfigValidator {

@@ -1,7 +1,8 @@
 #include "proxy/core_authorisation.h"
 
-#include "common/command_runner.h"
-#include "common/common_print.h"
+#include "common/base/common_print.h"
+#include "common/platform/command_runner.h"
+#include "proxy/proxy_log.h"
 
 CoreAuthorisation::CoreAuthorisation(CommandRunner &runner, MacosToolPaths tools, QString corePath)
     : m_runner(runner)
@@ -48,7 +49,8 @@ QCoro::Task<AuthorizeCode> CoreAuthorisation::authorizeCore()
         co_await m_runner.run(m_tools.osascript, authorisationArguments(m_corePath), promptTimeout);
     if (result.succeeded())
         co_return AuthorizeCode::success;
-    CommonPrint::log(QStringLiteral("[Authorize] the administrator request ended with exit code %1")
+    CommonPrint::log(lcProxy(),
+                     QStringLiteral("[Authorize] the administrator request ended with exit code %1")
                          .arg(result.exitCode));
     co_return AuthorizeCode::error;
 }

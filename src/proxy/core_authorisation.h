@@ -1,11 +1,12 @@
 #pragma once
 
-#include "common/macos_tool_paths.h"
+#include "common/platform/macos_tool_paths.h"
 #include "enum/enums.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 

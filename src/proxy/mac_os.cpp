@@ -1,8 +1,9 @@
 #include "proxy/mac_os.h"
 
-#include "common/atomic_file.h"
-#include "common/command_runner.h"
-#include "common/common_print.h"
+#include "common/base/atomic_file.h"
+#include "common/base/common_print.h"
+#include "common/platform/command_runner.h"
+#include "proxy/proxy_log.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -147,7 +148,8 @@ QCoro::Task<> MacOS::addResolver()
     QStringList servers = *current;
     servers.append(addedResolver);
     co_await writeDnsServers(*service, servers);
-    CommonPrint::log(QStringLiteral("[DNS] added %1 to %2").arg(addedResolver, *service));
+    CommonPrint::log(lcProxy(),
+                     QStringLiteral("[DNS] added %1 to %2").arg(addedResolver, *service));
 }
 
 QCoro::Task<> MacOS::removeResolver()
@@ -161,7 +163,7 @@ QCoro::Task<> MacOS::removeResolver()
             servers.removeAll(addedResolver);
             co_await writeDnsServers(service, servers);
             CommonPrint::log(
-                QStringLiteral("[DNS] removed %1 from %2").arg(addedResolver, service));
+                lcProxy(), QStringLiteral("[DNS] removed %1 from %2").arg(addedResolver, service));
         }
         record.erase(record.begin());
         saveRecord(record);
@@ -195,7 +197,7 @@ MacOS::DnsRecord MacOS::loadRecord() const
     const auto json = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
     DnsRecord record;
     if (!json.is_object() || !json.contains("services") || !json["services"].is_object()) {
-        CommonPrint::log(QStringLiteral("[DNS] ignoring an unreadable DNS record"));
+        CommonPrint::log(lcProxy(), QStringLiteral("[DNS] ignoring an unreadable DNS record"));
         return record;
     }
     for (const auto &[service, servers] : json["services"].items()) {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "common/macos_tool_paths.h"
+#include "common/platform/macos_tool_paths.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
+
+#include <QCoro/QCoroTask>
 
 #include <map>
 #include <optional>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QStringList>
+
+#include <QCoro/QCoroTask>
 
 // The system-proxy plug-in as the application control sees it.
 class ProxyPlatform {

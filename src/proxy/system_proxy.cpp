@@ -1,7 +1,8 @@
 #include "proxy/system_proxy.h"
 
-#include "common/command_runner.h"
-#include "common/common_print.h"
+#include "common/base/common_print.h"
+#include "common/platform/command_runner.h"
+#include "proxy/proxy_log.h"
 
 #include <exception>
 #include <vector>
@@ -98,11 +99,12 @@ QCoro::Task<std::optional<QStringList>> SystemProxy::listServices()
     try {
         result = co_await m_runner.run(m_networksetup, arguments);
     } catch (const CommandError &error) {
-        CommonPrint::log(QStringLiteral("[SystemProxy] ") + QString::fromUtf8(error.what()));
+        CommonPrint::log(lcProxy(),
+                         QStringLiteral("[SystemProxy] ") + QString::fromUtf8(error.what()));
         co_return std::nullopt;
     }
     if (!result.succeeded()) {
-        CommonPrint::log(describeFailure(arguments, result));
+        CommonPrint::log(lcProxy(), describeFailure(arguments, result));
         co_return std::nullopt;
     }
     co_return parseServiceList(result.standardOutput);
@@ -124,13 +126,14 @@ QCoro::Task<bool> SystemProxy::runBatches(QList<QList<QStringList>> batches)
                 const CommandResult result = co_await std::move(running[static_cast<size_t>(i)]);
                 if (!result.succeeded()) {
                     allSucceeded = false;
-                    CommonPrint::log(describeFailure(batch[i], result) +
-                                     QStringLiteral(" (service %1)").arg(batch[i].value(1)));
+                    CommonPrint::log(lcProxy(),
+                                     describeFailure(batch[i], result) +
+                                         QStringLiteral(" (service %1)").arg(batch[i].value(1)));
                 }
             } catch (const CommandError &error) {
                 startFailed = true;
-                CommonPrint::log(QStringLiteral("[SystemProxy] ") +
-                                 QString::fromUtf8(error.what()));
+                CommonPrint::log(lcProxy(), QStringLiteral("[SystemProxy] ") +
+                                                QString::fromUtf8(error.what()));
             }
         }
         if (startFailed)

@@ -2,7 +2,8 @@ import QtQuick
 import Tavrix.Widgets
 
 // Lets pointer input reach its content only while `active`; while inactive, presses go to
-// whatever lies below, as if the content were not there.
+// whatever lies below, as if the content were not there. The content stays enabled either way:
+// it is drawn the same and keeps its focus.
 Item {
     id: root
 
@@ -12,10 +13,14 @@ Item {
     implicitWidth: holder.implicitWidth
     implicitHeight: holder.implicitHeight
 
-    ContentSlot {
-        id: holder
-
+    InputGate {
         anchors.fill: parent
-        enabled: root.active
+        open: root.active
+
+        ContentSlot {
+            id: holder
+
+            anchors.fill: parent
+        }
     }
 }

@@ -1,37 +1,39 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrix.Enums
 import Tavrix.Widgets
 
 // The card surface of the application: a pressable outlined (plain) or filled surface with
-// rounded corners, an optional header and an overlay shown only while selected. Without
-// `pressAction` and `longPressAction` it is disabled and keeps its resting colours.
+// rounded corners, an optional header and an overlay shown only while selected. Its content is
+// cut to the rounded shape, and icons in it take the primary colour at size 20 unless they set
+// their own. An `interactive` card reports taps with `clicked` and long presses with
+// `pressAndHold`; a card that is not interactive is disabled and keeps its resting colours.
 AbstractButton {
     id: root
 
     property bool enterAnimation: false
     property bool isSelected: false
-    property var pressAction: null
-    property var longPressAction: null
+    property bool interactive: false
     property Component selectOverlay: null
     property Info info: null
-    property int type: CardStyle.Plain
+    property int type: CommonCardType.Plain
     property real radius: 12
     property ThemeColors colors: Theme.colors
     default property alias content: slot.data
 
     property real _enter: enterAnimation ? 0 : 1
 
-    enabled: pressAction !== null || longPressAction !== null
+    enabled: interactive
     hoverEnabled: enabled
     padding: 0
     implicitWidth: Math.max(layout.implicitWidth, 1)
     implicitHeight: Math.max(layout.implicitHeight, 1)
     opacity: Motion.fadeScaleEnterOpacity(_enter)
     scale: Motion.fadeScaleEnterScale(_enter)
+    IconTheme.color: colors.primary
+    IconTheme.size: 20
 
-    onClicked: if (pressAction) pressAction()
-    onPressAndHold: if (longPressAction) longPressAction()
     Component.onCompleted: if (enterAnimation) enterRun.start()
 
     NumberAnimation {
@@ -69,21 +71,25 @@ AbstractButton {
         }
     }
 
-    contentItem: Item {
+    Item {
+        id: body
+
+        objectName: "cardContent"
+        anchors.fill: root
+
         ColumnLayout {
             id: layout
 
-            anchors.fill: parent
+            anchors.fill: body
             spacing: 0
 
             Loader {
+                id: header
+
                 Layout.fillWidth: true
                 active: root.info !== null
                 visible: active
                 sourceComponent: InfoHeader {
-                    info: root.info
-                    colors: root.colors
-                    iconSize: 20
                     bottomPadding: 0
                 }
             }
@@ -95,9 +101,36 @@ AbstractButton {
             }
         }
         Loader {
-            anchors.fill: parent
+            anchors.fill: body
             active: root.isSelected && root.selectOverlay !== null
             sourceComponent: root.selectOverlay
         }
+    }
+    Binding {
+        target: header.item
+        property: "info"
+        value: root.info
+        when: header.item !== null
+    }
+    Binding {
+        target: header.item
+        property: "colors"
+        value: root.colors
+        when: header.item !== null
+    }
+
+    // The content is drawn through a texture cut to the card's rounded shape.
+    ShaderEffectSource {
+        id: bodyTexture
+
+        anchors.fill: body
+        sourceItem: body
+        hideSource: true
+        visible: false
+    }
+    RoundedMask {
+        anchors.fill: body
+        source: bodyTexture
+        radius: root.radius
     }
 }

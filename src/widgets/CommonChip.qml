@@ -1,35 +1,40 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrix.Enums
 import Tavrix.Widgets
 
-// A small chip for keywords, tags and quick actions. An action chip is pressed as a whole and
-// is disabled without `pressAction`; a delete chip shows a delete icon, and only the icon is
-// pressable.
+// A small chip for keywords, tags and quick actions, cut to its rounded shape. An action chip
+// is pressed as a whole; a delete chip shows a delete icon, and only the icon is pressable.
+// Either reports the press with `clicked` while `interactive`; an action chip that is not
+// interactive is shown disabled.
 Control {
     id: root
 
-    enum ChipType { Action, Delete }
-
     property string label
-    property var pressAction: null
-    property int type: CommonChip.Action
+    property bool interactive: false
+    property int type: ChipType.Action
     property Component avatar: null
     property font labelFont: Theme.textTheme.labelLarge
     property color labelColor: colors.onSurfaceVariant
     property ThemeColors colors: Theme.colors
 
-    readonly property bool isAction: type === CommonChip.Action
-    readonly property bool pressable: pressAction !== null
+    readonly property bool isAction: type === ChipType.Action
 
-    enabled: !isAction || pressable
-    hoverEnabled: isAction && pressable
+    signal clicked
+
+    enabled: !isAction || interactive
+    hoverEnabled: isAction && interactive
     leftPadding: 8
     rightPadding: isAction ? 8 : 4
     topPadding: 0
     bottomPadding: 0
     implicitHeight: 32
     implicitWidth: leftPadding + rightPadding + row.implicitWidth
+    layer.enabled: true
+    layer.effect: RoundedMask {
+        radius: 8
+    }
 
     background: Rectangle {
         radius: 8
@@ -45,9 +50,12 @@ Control {
         }
     }
 
-    contentItem: RowLayout {
+    RowLayout {
         id: row
 
+        anchors.fill: root
+        anchors.leftMargin: root.leftPadding
+        anchors.rightMargin: root.rightPadding
         spacing: 0
         opacity: root.enabled ? 1 : 0.38
 
@@ -67,11 +75,12 @@ Control {
         AbstractButton {
             id: deleteButton
 
+            objectName: "deleteButton"
             visible: !root.isAction
-            enabled: root.pressable
+            enabled: root.interactive
             implicitWidth: 24
             implicitHeight: 24
-            onClicked: root.pressAction()
+            onClicked: root.clicked()
             contentItem: Icon {
                 name: "cancel"
                 size: 18
@@ -84,12 +93,12 @@ Control {
     HoverHandler {
         id: hover
 
-        enabled: root.isAction && root.pressable
+        enabled: root.isAction && root.interactive
     }
     TapHandler {
         id: tap
 
-        enabled: root.isAction && root.pressable
-        onTapped: root.pressAction()
+        enabled: root.isAction && root.interactive
+        onTapped: root.clicked()
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavrix.Enums
 import Tavrix.Widgets
 import Tavrix.L10n
 
@@ -204,9 +205,10 @@ FocusScope {
                 CommonChip {
                     required property string modelData
 
-                    type: CommonChip.Delete
+                    type: ChipType.Delete
+                    interactive: true
                     label: modelData
-                    pressAction: () => pageState.deleteKeyword(modelData)
+                    onClicked: pageState.deleteKeyword(modelData)
                 }
             }
         }

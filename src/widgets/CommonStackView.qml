@@ -15,56 +15,64 @@ StackView {
     property real shadowProgress: 0
     readonly property real direction: LayoutMirroring.enabled ? -1 : 1
 
-    // Pushes a page (a Component or URL) with its properties. `whenPopped`, when given, is
-    // called once the page has left the stack, with the value given to popPage (undefined when
-    // it went another way).
-    function pushPage(page, properties, whenPopped) {
+    // Pages pushed for a navigator request, by page item: the companion that answers it.
+    property var _requests: new Map()
+
+    // Pushes a page (a Component or URL) with its properties. A page pushed for a request of
+    // the AppNavigator (`requestId` from its pageRequested signal) answers that request once it
+    // has left the stack: with the value given to popPage, or with nothing when it went
+    // another way.
+    function pushPage(page, properties, requestId) {
         const item = root.push(page, properties || {})
-        if (item)
-            companion.createObject(item, { page: item, whenPopped: whenPopped || null })
+        if (item) {
+            const shadow = companion.createObject(item, { stack: root, page: item,
+                                                         requestId: requestId || 0 })
+            if (requestId)
+                _requests.set(item, shadow)
+        }
         return item
     }
 
-    // Pops the top page, handing `value` to the callback it was pushed with.
+    // Pops the top page, handing `value` to the request it was pushed for.
     function popPage(value) {
-        const top = root.currentItem
-        for (let i = 0; top && i < top.children.length; ++i) {
-            if (top.children[i].objectName === "pageCompanion")
-                top.children[i].result = value
-        }
+        const request = _requests.get(root.currentItem)
+        if (request)
+            request.result = value
         return root.pop()
     }
 
-    // Each pushed page carries its edge shadow and the callback for its result.
+    // Each pushed page carries its edge shadow and the answer to its request.
     Component {
         id: companion
 
         EdgeShadow {
+            id: shadow
+
+            required property CommonStackView stack
             required property Item page
-            property var whenPopped: null
+            required property int requestId
             property var result
             readonly property int stackIndex: page.StackView.index
             property bool _reported: false
 
-            objectName: "pageCompanion"
             onStackIndexChanged: {
-                if (stackIndex >= 0 || _reported)
+                if (stackIndex >= 0 || _reported || requestId === 0)
                     return
                 _reported = true
-                if (whenPopped)
-                    whenPopped(result)
+                shadow.stack._requests.delete(page)
+                AppNavigator.finish(requestId, result)
             }
 
             z: -1
-            width: page.width
-            height: page.height
-            x: root.direction > 0 ? -width : page.width
-            pageOnLeft: root.direction < 0
-            visible: root.sliding && root.shadowProgress >= 0.5
-                     && (page.StackView.status === StackView.Activating
-                         || page.StackView.status === StackView.Deactivating)
-            colors: [Qt.rgba(root.colors.inverseSurface.r, root.colors.inverseSurface.g,
-                             root.colors.inverseSurface.b, 0.02), Qt.rgba(0, 0, 0, 0)]
+            width: shadow.page.width
+            height: shadow.page.height
+            x: shadow.stack.direction > 0 ? -width : shadow.page.width
+            pageOnLeft: shadow.stack.direction < 0
+            visible: shadow.stack.sliding && shadow.stack.shadowProgress >= 0.5
+                     && (shadow.page.StackView.status === StackView.Activating
+                         || shadow.page.StackView.status === StackView.Deactivating)
+            colors: [Qt.rgba(shadow.stack.colors.inverseSurface.r, shadow.stack.colors.inverseSurface.g,
+                             shadow.stack.colors.inverseSurface.b, 0.02), Qt.rgba(0, 0, 0, 0)]
         }
     }
 

@@ -1,14 +1,15 @@
 import QtQuick
 import Tavrix.Widgets
 
-// Shrinks its content to 95 % while it is long-pressed and runs `longPressAction`. Taps go
-// through to the content's own handlers.
+// Shrinks its content to 95 % while it is long-pressed and reports `longPressed` once per long
+// press. Taps go through to the content's own handlers.
 Item {
     id: root
 
-    property var longPressAction: null
     default property alias content: holder.data
     readonly property bool held: detector.held
+
+    signal longPressed
 
     implicitWidth: holder.implicitWidth
     implicitHeight: holder.implicitHeight
@@ -25,13 +26,13 @@ Item {
     PressHoldDetector {
         id: detector
 
-        anchors.fill: parent
-        onLongPressed: if (root.longPressAction) root.longPressAction()
+        anchors.fill: root
+        onLongPressed: root.longPressed()
 
         ContentSlot {
             id: holder
 
-            anchors.fill: parent
+            anchors.fill: detector
         }
     }
 }

@@ -7,32 +7,22 @@ import Tavrix.Widgets
 ChildSwitcher {
     id: root
 
+    alignment: Qt.AlignRight | Qt.AlignBottom
+
     slot: Component {
-        Item {
+        SwitcherSlot {
             id: box
 
-            property bool entering: false
-            readonly property Item holder: holder
-
-            function leave() {
-                leaveRun.start()
-            }
-
+            holder: content
             anchors.fill: parent
-            implicitWidth: holder.implicitWidth
-            implicitHeight: holder.implicitHeight
+            implicitWidth: content.implicitWidth
+            implicitHeight: content.implicitHeight
+            onLeave: leaveRun.start()
 
-            Item {
-                id: holder
+            SwitcherHolder {
+                id: content
 
-                readonly property Item child: children.length > 0 ? children[0] : null
-
-                implicitWidth: child ? child.implicitWidth : 0
-                implicitHeight: child ? child.implicitHeight : 0
-                width: child ? child.width : 0
-                height: child ? child.height : 0
-                x: box.width - width
-                y: box.height - height
+                frame: box
                 opacity: box.entering ? 0 : 1
                 scale: box.entering ? 0.8 : 1
             }
@@ -43,11 +33,11 @@ ChildSwitcher {
                 id: enterRun
 
                 NumberAnimation {
-                    target: holder; property: "opacity"; to: 1
+                    target: content; property: "opacity"; to: 1
                     duration: Motion.switcher * 0.3
                 }
                 NumberAnimation {
-                    target: holder; property: "scale"; to: 1
+                    target: content; property: "scale"; to: 1
                     duration: Motion.switcher
                     easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.decelerate
                 }
@@ -56,7 +46,7 @@ ChildSwitcher {
                 id: leaveRun
 
                 NumberAnimation {
-                    target: holder; property: "opacity"; to: 0
+                    target: content; property: "opacity"; to: 0
                     duration: Motion.switcher
                 }
                 ScriptAction { script: box.destroy() }

@@ -7,10 +7,10 @@ import Tavrix.Widgets
 Item {
     id: root
 
-    required property Info info
+    property Info info: null
     default property alias actions: actionRow.data
     property ThemeColors colors: Theme.colors
-    property real iconSize: 24
+    property real iconSize: IconTheme.size
     property real leftPadding: Theme.baseInfoInset
     property real topPadding: Theme.baseInfoInset
     property real rightPadding: Theme.baseInfoInset

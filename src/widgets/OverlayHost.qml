@@ -42,6 +42,28 @@ Item {
         }
     }
 
+    // Message dialogs that code below the interface asks for.
+    Connections {
+        target: AppNavigator
+
+        function onMessageRequested(requestId, message, title, confirmText) {
+            const properties = { message: message }
+            if (title !== "")
+                properties.title = title
+            if (confirmText !== "")
+                properties.confirmText = confirmText
+            const route = root.navigator.showDialog(messageDialog, properties)
+            route.done.connect((value, hasValue) =>
+                AppNavigator.finish(requestId, hasValue ? value : undefined))
+        }
+    }
+
+    Component {
+        id: messageDialog
+
+        MessageDialog {}
+    }
+
     Component {
         id: frameComponent
 

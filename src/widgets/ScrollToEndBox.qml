@@ -26,19 +26,22 @@ Item {
     function _tryToEnd(fast) {
         if (fast)
             _fastToEnd = true
-        Qt.callLater(() => {
-            const view = root.flickable
-            if (view && typeof view.forceLayout === "function")
-                view.forceLayout()
-            const target = view ? root.endPosition(view) : 0
-            if (!view || Math.abs(view.contentY - target) < 0.5) {
-                root._fastToEnd = false
-                return
-            }
-            run.stop()
-            run.to = target
-            run.start()
-        })
+        settle.restart()
+    }
+
+    // Scrolls once the list has laid out the change that asked for it.
+    function _scrollNow() {
+        const view = root.flickable
+        if (view)
+            tracker.layOut(view)
+        const target = view ? root.endPosition(view) : 0
+        if (!view || Math.abs(view.contentY - target) < 0.5) {
+            root._fastToEnd = false
+            return
+        }
+        run.stop()
+        run.to = target
+        run.start()
     }
 
     implicitWidth: holder.implicitWidth
@@ -50,7 +53,16 @@ Item {
         anchors.fill: parent
     }
 
+    Timer {
+        id: settle
+
+        interval: 0
+        onTriggered: root._scrollNow()
+    }
+
     FollowEndTracker {
+        id: tracker
+
         enable: root.enable
         dataSource: root.dataSource
         onScrollToEnd: fast => root._tryToEnd(fast)

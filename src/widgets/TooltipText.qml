@@ -35,9 +35,9 @@ Item {
     ToolTip {
         id: tip
 
-        text: root.cut ? root.child.text : ""
+        text: root.cut ? Style.textOf(root.child) : ""
         visible: root.cut && hover.hovered
-        delay: Qt.styleHints.mousePressAndHoldInterval
+        delay: Style.pressAndHoldInterval
         timeout: 1500
     }
 }

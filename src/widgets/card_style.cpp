@@ -50,9 +50,10 @@ void CardStyle::recompute()
 {
     if (!m_colors)
         return;
-    const auto result = theme::CardColors::resolve(
-        m_colors->scheme(), m_type == Filled ? theme::CardType::filled : theme::CardType::plain,
-        m_selected, m_interacting);
+    const auto result = theme::CardColors::resolve(m_colors->scheme(),
+                                                   m_type == Type::Filled ? theme::CardType::filled
+                                                                          : theme::CardType::plain,
+                                                   m_selected, m_interacting);
     const QColor background = QColor::fromRgba(result.background);
     const QColor border =
         result.border ? QColor::fromRgba(*result.border) : QColor(Qt::transparent);

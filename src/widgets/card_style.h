@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/enums/qml_enums.h"
 #include "widgets/theme_colors.h"
 
 #include <QColor>
@@ -12,7 +13,7 @@ class CardStyle : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ThemeColors *colors READ colors WRITE setColors NOTIFY inputsChanged)
-    Q_PROPERTY(Type type READ type WRITE setType NOTIFY inputsChanged)
+    Q_PROPERTY(QmlCommonCardType::CommonCardType type READ type WRITE setType NOTIFY inputsChanged)
     Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY inputsChanged)
     Q_PROPERTY(bool interacting READ interacting WRITE setInteracting NOTIFY inputsChanged)
     Q_PROPERTY(QColor background READ background NOTIFY resultChanged)
@@ -20,8 +21,7 @@ class CardStyle : public QObject {
     Q_PROPERTY(int borderWidth READ borderWidth NOTIFY resultChanged)
 
 public:
-    enum Type { Plain, Filled };
-    Q_ENUM(Type)
+    using Type = QmlCommonCardType::CommonCardType;
 
     explicit CardStyle(QObject *parent = nullptr);
 
@@ -47,7 +47,7 @@ private:
 
     QPointer<ThemeColors> m_colors;
     QMetaObject::Connection m_colorsConnection;
-    Type m_type = Plain;
+    Type m_type = Type::Plain;
     bool m_selected = false;
     bool m_interacting = false;
     QColor m_background;

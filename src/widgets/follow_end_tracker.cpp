@@ -1,6 +1,7 @@
 #include "widgets/follow_end_tracker.h"
 
 #include <QJSValue>
+#include <QMetaObject>
 
 namespace {
 QVariantList elementsOf(const QVariant &data)
@@ -36,4 +37,10 @@ void FollowEndTracker::setDataSource(const QVariant &data)
     emit dataSourceChanged();
     if (m_complete && m_enable && changed)
         emit scrollToEnd(false);
+}
+
+void FollowEndTracker::layOut(QObject *view)
+{
+    if (view && view->metaObject()->indexOfMethod("forceLayout()") >= 0)
+        QMetaObject::invokeMethod(view, "forceLayout");
 }

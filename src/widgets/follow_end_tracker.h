@@ -23,6 +23,9 @@ public:
     QVariant dataSource() const { return m_data; }
     void setDataSource(const QVariant &data);
 
+    // Lets a view that lays out lazily (a ListView) place a change at once.
+    Q_INVOKABLE static void layOut(QObject *view);
+
     void classBegin() override {}
     void componentComplete() override { m_complete = true; }
 

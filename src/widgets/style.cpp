@@ -3,8 +3,10 @@
 #include "widgets/theme/color_ops.h"
 #include "widgets/widget_math.h"
 
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QJSValue>
+#include <QStyleHints>
 #include <QVariantMap>
 
 namespace {
@@ -41,6 +43,8 @@ bool present(const QVariant &record)
 Style::Style(QObject *parent)
     : QObject(parent)
 {
+    connect(QGuiApplication::styleHints(), &QStyleHints::mousePressAndHoldIntervalChanged, this,
+            &Style::pressAndHoldIntervalChanged);
 }
 
 Style *Style::create(QQmlEngine *, QJSEngine *)
@@ -136,6 +140,16 @@ qreal Style::usageProgress(const QVariant &info)
 bool Style::isTextItem(QObject *item)
 {
     return item && (item->inherits("QQuickText") || item->inherits("EmojiText"));
+}
+
+QString Style::textOf(QObject *item)
+{
+    return isTextItem(item) ? item->property("text").toString() : QString();
+}
+
+int Style::pressAndHoldInterval()
+{
+    return QGuiApplication::styleHints()->mousePressAndHoldInterval();
 }
 
 QVector3D Style::lumaWeights()

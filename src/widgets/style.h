@@ -17,6 +17,8 @@ class Style : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QVector3D lumaWeights READ lumaWeights CONSTANT)
     Q_PROPERTY(qreal lumaOffset READ lumaOffset CONSTANT)
+    Q_PROPERTY(
+        int pressAndHoldInterval READ pressAndHoldInterval NOTIFY pressAndHoldIntervalChanged)
 
 public:
     explicit Style(QObject *parent = nullptr);
@@ -40,8 +42,16 @@ public:
 
     // Whether an item is a text the tooltip text can measure (a Text or an EmojiText).
     Q_INVOKABLE static bool isTextItem(QObject *item);
+    // The text of such an item; empty for anything else.
+    Q_INVOKABLE static QString textOf(QObject *item);
+
+    // The platform's press-and-hold time in milliseconds.
+    static int pressAndHoldInterval();
 
     // The grey-out filter as shader inputs: luma weights and the lift on a 0..1 scale.
     static QVector3D lumaWeights();
     static qreal lumaOffset();
+
+signals:
+    void pressAndHoldIntervalChanged();
 };

@@ -1,7 +1,7 @@
 // The typed operations: what each makes of the core's replies.
 #include "clash/clash_core.h"
 #include "clash_fixtures.h"
-#include "common/profile_store.h"
+#include "common/profiles/profile_store.h"
 #include "fake_transport.h"
 #include "log_capture.h"
 #include "support/run_task.h"

@@ -1,7 +1,7 @@
 // The request matcher and the pushed-message hub, against a scripted core.
 #include "clash/clash_message.h"
 #include "clash_fixtures.h"
-#include "common/detached_task.h"
+#include "common/async/detached_task.h"
 #include "fake_transport.h"
 #include "log_capture.h"
 #include "support/run_task.h"

@@ -1,6 +1,6 @@
 // The native-library path against a fake library built in the tree.
 #include "clash/clash_lib_handler.h"
-#include "common/detached_task.h"
+#include "common/async/detached_task.h"
 #include "support/run_task.h"
 
 #include <QLibrary>

@@ -2,17 +2,18 @@
 #include "clash/clash_message.h"
 #include "clash/clash_service.h"
 #include "clash_fixtures.h"
-#include "common/detached_task.h"
-#include "common/profile_store.h"
-#include "common/timings.h"
+#include "common/async/detached_task.h"
+#include "common/async/timings.h"
+#include "common/profiles/profile_store.h"
 #include "support/run_task.h"
 
-#include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <QCoro/QCoroSignal>
 
 #include <sys/stat.h>
 

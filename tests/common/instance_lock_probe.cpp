@@ -1,7 +1,7 @@
 // Probe for the single-instance test: takes the lock as the application does at start
 // (a second instance ends here with code 0), then reports "locked" and holds the lock
 // until its standard input closes.
-#include "common/single_instance_lock.h"
+#include "common/platform/single_instance_lock.h"
 
 #include <cstdio>
 #include <iostream>

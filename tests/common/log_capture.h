@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/common_print.h"
+#include "common/base/common_print.h"
 
 #include <QStringList>
 

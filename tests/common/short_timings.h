@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/network_timings.h"
+#include "common/net/network_timings.h"
 
 // Time limits for tests: long enough for a loaded machine, short enough that a request
 // nobody answers ends within a few seconds.

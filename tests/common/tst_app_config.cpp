@@ -1,4 +1,4 @@
-#include "common/app_config.h"
+#include "common/config/app_config.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "common/app_path.h"
-#include "common/constants.h"
-#include "common/unix_socket_path.h"
+#include "common/base/app_path.h"
+#include "common/base/constants.h"
+#include "common/base/unix_socket_path.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "common/app_window.h"
-#include "common/common_print.h"
-#include "common/render.h"
+#include "common/base/common_print.h"
+#include "common/desktop/app_window.h"
+#include "common/desktop/render.h"
 
 #include <QQuickWindow>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "common/auto_launch.h"
-#include "common/launch_agent_entry.h"
-#include "common/xdg_autostart_entry.h"
+#include "common/platform/auto_launch.h"
+#include "common/platform/launch_agent_entry.h"
+#include "common/platform/xdg_autostart_entry.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,12 +1,22 @@
-#include "common/common_print.h"
+#include "common/base/common_print.h"
 
+#include <QLoggingCategory>
 #include <QThread>
 #include <QtTest>
+
+namespace {
+Q_LOGGING_CATEGORY(lcOurs, "tavrix.test")
+Q_LOGGING_CATEGORY(lcForeign, "elsewhere.test")
+} // namespace
 
 class TestCommonPrint : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { CommonPrint::setSink({}); }
+    void cleanup()
+    {
+        CommonPrint::setSink({});
+        QLoggingCategory::setFilterRules({});
+    }
 
     void linesReachTheListOnlyOnceASinkIsSet()
     {
@@ -31,6 +41,23 @@ private slots:
         QVERIFY(worker->wait(5000));
         QTRY_COMPARE_WITH_TIMEOUT(lines, QStringList{QStringLiteral("[APP] [Worker] done")}, 2000);
         QCOMPARE(threads.first(), QThread::currentThread());
+    }
+
+    void everyCategoryOfOursIsOneLog()
+    {
+        QStringList lines;
+        CommonPrint::setSink([&](const QString &line) { lines << line; });
+        CommonPrint::installMessageHandler();
+        CommonPrint::log(lcOurs(), QStringLiteral("[Net] by call"));
+        qCInfo(lcOurs).noquote() << "[Net] by stream";
+        qCWarning(lcOurs, "[Net] warned %d", 2);
+        qCInfo(lcForeign).noquote() << "not ours";
+        QLoggingCategory::setFilterRules(QStringLiteral("tavrix.test.info=false"));
+        CommonPrint::log(lcOurs(), QStringLiteral("[Net] switched off"));
+        qCInfo(lcOurs).noquote() << "[Net] switched off";
+        QCOMPARE(lines, (QStringList{QStringLiteral("[APP] [Net] by call"),
+                                     QStringLiteral("[APP] [Net] by stream"),
+                                     QStringLiteral("[APP] [Net] warned 2")}));
     }
 
     void aFailingSinkDoesNotReachTheCaller()

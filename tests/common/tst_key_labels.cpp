@@ -1,4 +1,4 @@
-#include "common/keyboard_key_ext.h"
+#include "common/desktop/keyboard_key_ext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/list_ext.h"
+#include "common/base/list_ext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/navigation.h"
+#include "common/desktop/navigation.h"
 #include "models/view_size.h"
 
 #include <gtest/gtest.h>

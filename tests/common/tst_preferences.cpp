@@ -1,12 +1,13 @@
-#include "common/app_config.h"
-#include "common/current_app_defaults.h"
-#include "common/preferences.h"
+#include "common/config/app_config.h"
+#include "common/config/current_app_defaults.h"
+#include "common/config/preferences.h"
 
-#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <QCoro/QCoroTask>
 
 namespace {
 QByteArray readFile(const QString &path)

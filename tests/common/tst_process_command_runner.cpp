@@ -1,4 +1,4 @@
-#include "common/process_command_runner.h"
+#include "common/platform/process_command_runner.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>

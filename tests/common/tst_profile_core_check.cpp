@@ -3,16 +3,17 @@
 #include "clash/clash_core.h"
 #include "clash/clash_service.h"
 #include "clash/core_config_validator.h"
-#include "common/profile_operations.h"
-#include "common/profile_store.h"
-#include "common/request.h"
+#include "common/net/request.h"
+#include "common/profiles/profile_operations.h"
+#include "common/profiles/profile_store.h"
 #include "loopback_http_server.h"
 #include "short_timings.h"
 #include "support/run_task.h"
 
-#include <QCoro/QCoroSignal>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <QCoro/QCoroSignal>
 
 #include <stdexcept>
 

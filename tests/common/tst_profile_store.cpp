@@ -1,6 +1,6 @@
-#include "common/brand_secrets.h"
-#include "common/profile_store.h"
-#include "common/subscription_crypto.h"
+#include "common/base/brand_secrets.h"
+#include "common/profiles/profile_store.h"
+#include "common/profiles/subscription_crypto.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "common/remote_config_fetcher.h"
+#include "common/config/remote_config_fetcher.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
 #include "short_timings.h"

@@ -1,6 +1,5 @@
-#include "common/app_config.h"
-#include "common/compare_versions.h"
-#include "common/request.h"
+#include "common/base/compare_versions.h"
+#include "common/net/request.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
 #include "short_timings.h"
@@ -26,14 +25,6 @@ Request requestWithTraces(const QStringList &urls, NetworkTimings timings = shor
     endpoints.publicTraceUrls = urls;
     endpoints.domesticTraceUrls = urls;
     return Request(endpoints, timings);
-}
-
-void setApiBase(const QString &base)
-{
-    AppConfig asset;
-    if (!base.isEmpty())
-        asset.apiBaseUrls = {base};
-    AppConfig::setInstance(asset);
 }
 
 } // namespace
@@ -193,11 +184,10 @@ void TestRequest::updateCheck()
     QFETCH(QString, logLine);
     LoopbackHttpServer server;
     server.route("/api/v1/guest/app/getVersion", Reply::text(status, body));
-    setApiBase(server.url(QStringLiteral("/api/v1/")));
     LogCapture logs;
     const Request request(NetworkEndpoints{}, shortTimings());
 
-    const auto update = runTask(request.checkForUpdate());
+    const auto update = runTask(request.checkForUpdate(server.url(QStringLiteral("/api/v1/"))));
     if (version.isNull())
         QCOMPARE(update, std::nullopt);
     else

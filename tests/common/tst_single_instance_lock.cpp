@@ -1,4 +1,4 @@
-#include "common/single_instance_lock.h"
+#include "common/platform/single_instance_lock.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "common/subscription_converter.h"
+#include "common/profiles/subscription_converter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
-#include "common/debouncer.h"
-#include "common/retry.h"
-#include "common/safe_future.h"
-#include "common/throttler.h"
+#include "common/async/debouncer.h"
+#include "common/async/retry.h"
+#include "common/async/safe_future.h"
+#include "common/async/throttler.h"
 #include "support/run_task.h"
 
-#include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QtTest>
+
+#include <QCoro/QCoroTimer>
 
 #include <stdexcept>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "common/system_tray.h"
-#include "common/tray_menu_model.h"
+#include "common/desktop/system_tray.h"
+#include "common/desktop/tray_menu_model.h"
 
 #include <QAction>
 #include <QMenu>

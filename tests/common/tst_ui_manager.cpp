@@ -1,5 +1,5 @@
-#include "common/common_print.h"
-#include "common/ui_manager.h"
+#include "common/base/common_print.h"
+#include "common/platform/ui_manager.h"
 #include "support/run_task.h"
 
 #include <QBuffer>

@@ -1,10 +1,12 @@
-#include "common/app_config.h"
-#include "common/date_time_extension.h"
-#include "common/network_matcher.h"
-#include "common/num_ext.h"
-#include "common/picker.h"
-#include "common/string_extension.h"
-#include "common/utils.h"
+#include "common/base/date_time_extension.h"
+#include "common/base/num_ext.h"
+#include "common/base/picker.h"
+#include "common/base/string_extension.h"
+#include "common/base/utils.h"
+#include "common/config/app_config.h"
+#include "common/desktop/tray_menu_model.h"
+#include "common/net/network_interface_ext.h"
+#include "common/net/network_matcher.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -103,25 +105,27 @@ TEST(Utils, LocalAddressPrefersWifiThenIPv4)
     const QHostAddress v4a(QStringLiteral("192.168.1.5"));
     const QHostAddress v4b(QStringLiteral("10.0.0.2"));
     const QHostAddress v6(QStringLiteral("2001:db8::1"));
-    EXPECT_EQ(str(Utils::pickLocalIpAddress({})), "");
-    EXPECT_EQ(str(Utils::pickLocalIpAddress({{"utun3", {v4b}}, {"en0", {v6, v4a}}})),
+    EXPECT_EQ(str(NetworkInterfaceExt::pickLocalIpAddress({})), "");
+    EXPECT_EQ(str(NetworkInterfaceExt::pickLocalIpAddress({{"utun3", {v4b}}, {"en0", {v6, v4a}}})),
               "192.168.1.5");
-    EXPECT_EQ(str(Utils::pickLocalIpAddress({{"bridge0", {v6}}, {"docker0", {v4b}}})), "10.0.0.2");
-    EXPECT_EQ(str(Utils::pickLocalIpAddress({{"wlan0", {}}, {"tun0", {v6}}})), "2001:db8::1");
+    EXPECT_EQ(str(NetworkInterfaceExt::pickLocalIpAddress({{"bridge0", {v6}}, {"docker0", {v4b}}})),
+              "10.0.0.2");
+    EXPECT_EQ(str(NetworkInterfaceExt::pickLocalIpAddress({{"wlan0", {}}, {"tun0", {v6}}})),
+              "2001:db8::1");
 }
 
 TEST(Utils, NamesAndIcons)
 {
     AppConfig::setInstance(std::nullopt);
-    EXPECT_EQ(str(Utils::logFile(QDate(2024, 12, 31))), "App_2024-12-31.log");
+    EXPECT_EQ(str(AppConfig::logFile(QDate(2024, 12, 31))), "App_2024-12-31.log");
     AppConfig config;
     config.appName = QStringLiteral("Tavrix");
     AppConfig::setInstance(config);
-    EXPECT_EQ(str(Utils::logFile(QDate(2024, 3, 7))), "Tavrix_2024-03-07.log");
-    EXPECT_EQ(str(Utils::getTrayIconPath(false, true)), "assets/images/icon_black.png");
-    EXPECT_EQ(str(Utils::getTrayIconPath(false, false)), "assets/images/icon_light.png");
-    EXPECT_EQ(str(Utils::getTrayIconPath(true, true)), "assets/images/icon_white.png");
-    EXPECT_EQ(str(Utils::getTrayIconPath(true, false)), "assets/images/icon.png");
+    EXPECT_EQ(str(AppConfig::logFile(QDate(2024, 3, 7))), "Tavrix_2024-03-07.log");
+    EXPECT_EQ(str(TrayMenuModel::getTrayIconPath(false, true)), "assets/images/icon_black.png");
+    EXPECT_EQ(str(TrayMenuModel::getTrayIconPath(false, false)), "assets/images/icon_light.png");
+    EXPECT_EQ(str(TrayMenuModel::getTrayIconPath(true, true)), "assets/images/icon_white.png");
+    EXPECT_EQ(str(TrayMenuModel::getTrayIconPath(true, false)), "assets/images/icon.png");
 }
 
 struct MatchCase {

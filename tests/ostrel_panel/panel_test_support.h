@@ -5,7 +5,6 @@
 #include "support/run_task.h"
 
 #include <QByteArray>
-#include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QList>
 #include <QObject>
@@ -14,6 +13,8 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <QCoro/QCoroTask>
 
 #include <nlohmann/json.hpp>
 

@@ -18,10 +18,11 @@
 #include "ostrel_panel/storage/panel_storage.h"
 #include "panel_test_support.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+
+#include <QCoro/QCoroNetworkReply>
 
 using namespace std::chrono_literals;
 

@@ -4,10 +4,11 @@
 #include "ostrel_panel/storage/panel_storage.h"
 #include "panel_test_support.h"
 
-#include <QCoro/QCoroTimer>
 #include <QNetworkProxy>
 #include <QTest>
 #include <QTimer>
+
+#include <QCoro/QCoroTimer>
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;

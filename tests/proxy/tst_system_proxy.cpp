@@ -1,5 +1,5 @@
-#include "common/process_command_runner.h"
-#include "common/recording_command_runner.h"
+#include "common/platform/process_command_runner.h"
+#include "common/platform/recording_command_runner.h"
 #include "proxy/system_proxy.h"
 #include "support/run_task.h"
 #include "support/standin_home.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <exception>

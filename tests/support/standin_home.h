@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/macos_tool_paths.h"
+#include "common/platform/macos_tool_paths.h"
 #include "macos_standins/standin_state.h"
 
 #include <QFile>

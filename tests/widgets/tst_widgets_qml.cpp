@@ -1,6 +1,8 @@
+#include "enum/enums.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
 #include "support/qml_warning_guard.h"
+#include "widgets/app_navigator_foreign.h"
 #include "widgets/emoji_spans.h"
 #include "widgets/emoji_text.h"
 #include "widgets/follow_end_tracker.h"
@@ -20,7 +22,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
@@ -37,8 +41,8 @@ class TestWidgetsQml : public QObject {
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QmlWarningGuard guard(*view->engine());
         QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Widgets\n"
-                          "import Tavrix.Gallery\n" +
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Enums\n"
+                          "import Tavrix.Widgets\nimport Tavrix.Gallery\n" +
                               qml,
                           QUrl(QStringLiteral("qrc:/test.qml")));
         auto *item = qobject_cast<QQuickItem *>(component.create());
@@ -568,6 +572,8 @@ private slots:
     void galleryPageLoadsWithoutWarnings()
     {
         QFETCH(QString, page);
+        // Also what the engine logs outside its warnings signal (type loading, cycles).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QmlWarningGuard guard(engine);
@@ -577,6 +583,30 @@ private slots:
         QTest::qWait(50);
         QVERIFY2(guard.messages().isEmpty(), qPrintable(guard.messages().join('\n')));
         QCOMPARE(engine.rootObjects().first()->property("currentPage").toString(), page);
+    }
+
+    // Every enumeration reaches QML by name, keys capitalised, with its C++ values.
+    void enumsReachQmlByName_data()
+    {
+        QTest::addColumn<QByteArray>("expression");
+        QTest::addColumn<int>("value");
+        QTest::newRow("PageLabel") << QByteArray("PageLabel.Shop") << int(PageLabel::shop);
+        QTest::newRow("ChipType") << QByteArray("ChipType.Delete") << int(ChipType::delete_);
+        QTest::newRow("CommonCardType")
+            << QByteArray("CommonCardType.Filled") << int(CommonCardType::filled);
+        QTest::newRow("camel case") << QByteArray("DnsMode.FakeIp") << int(DnsMode::fakeIp);
+        QTest::newRow("capitals") << QByteArray("GroupType.URLTest") << int(GroupType::URLTest);
+        QTest::newRow("last member")
+            << QByteArray("DashboardWidget.StartButton") << int(DashboardWidget::startButton);
+    }
+
+    void enumsReachQmlByName()
+    {
+        QFETCH(QByteArray, expression);
+        QFETCH(int, value);
+        auto view = show("Item { property int value: " + expression + " }");
+        QVERIFY(view);
+        QCOMPARE(view->rootObject()->property("value").toInt(), value);
     }
 
     void emojiSpans_data()
@@ -710,23 +740,148 @@ private slots:
         QCOMPARE(scroll.takeFirst().first().toBool(), true);
     }
 
-    void cardIsDisabledWithoutCallbacks()
+    void cardIsDisabledUnlessInteractive()
     {
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(100);
         auto view = show(R"(
             Item {
+                id: root
+                property int taps: 0
+                property int holds: 0
                 CommonCard { objectName: "none"; width: 100; height: 60
+                    onClicked: root.taps++
                     selectOverlay: Component { Item { objectName: "overlay" } } }
                 CommonCard { objectName: "long"; y: 70; width: 100; height: 60
-                    longPressAction: () => {} }
+                    interactive: true; onPressAndHold: root.holds++ }
                 CommonCard { objectName: "selected"; y: 140; width: 100; height: 60
-                    isSelected: true; pressAction: () => {}
+                    isSelected: true; interactive: true; onClicked: root.taps++
                     selectOverlay: Component { Item { objectName: "overlay" } } }
             })");
         QVERIFY(view);
+        auto *root = view->rootObject();
         QVERIFY(!find(view.get(), "none")->isEnabled());
         QVERIFY(find(view.get(), "long")->isEnabled());
         QVERIFY(!find(view.get(), "none")->findChild<QQuickItem *>(QStringLiteral("overlay")));
         QVERIFY(find(view.get(), "selected")->findChild<QQuickItem *>(QStringLiteral("overlay")));
+
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 30));
+        QCOMPARE(root->property("taps").toInt(), 0);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 170));
+        QCOMPARE(root->property("taps").toInt(), 1);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 100));
+        QCOMPARE(root->property("holds").toInt(), 0);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, QPoint(50, 100));
+        QTRY_COMPARE(root->property("holds").toInt(), 1);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(50, 100));
+    }
+
+    // Cards and chips draw their content through a rounded mask of their own radius: the card
+    // its content item, the chip the whole of itself.
+    void cardAndChipCutTheirContentToTheirShape_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<QString>("masked");
+        QTest::addColumn<qreal>("radius");
+        QTest::newRow("card") << QByteArray("CommonCard { width: 100; height: 60; radius: 16; "
+                                            "Rectangle { color: 'red' } }")
+                              << QStringLiteral("cardContent") << 16.0;
+        QTest::newRow("chip") << QByteArray("CommonChip { label: 'tag' }") << QString() << 8.0;
+    }
+
+    void cardAndChipCutTheirContentToTheirShape()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(QString, masked);
+        QFETCH(qreal, radius);
+        auto view = show(qml);
+        QVERIFY(view);
+        QQuickItem *component = view->rootObject();
+        QQuickItem *item =
+            masked.isEmpty() ? component : component->findChild<QQuickItem *>(masked);
+        QVERIFY(item);
+        QQuickItem *mask = nullptr;
+        for (QQuickItem *sibling : item->parentItem()->childItems()) {
+            if (sibling->inherits("QQuickShaderEffect"))
+                mask = sibling;
+        }
+        QVERIFY(mask);
+        QCOMPARE(mask->property("radius").toReal(), radius);
+        QVERIFY(mask->property("fragmentShader")
+                    .toUrl()
+                    .toString()
+                    .endsWith(QStringLiteral("rounded_mask.frag.qsb")));
+        QCOMPARE(mask->size(), item->size());
+        QCOMPARE(mask->position(), item->position());
+        if (masked.isEmpty()) {
+            auto *layer = item->property("layer").value<QObject *>();
+            QVERIFY(layer && layer->property("enabled").toBool());
+        } else {
+            // The content is drawn only through the mask.
+            auto *source = mask->property("source").value<QQuickItem *>();
+            QVERIFY(source);
+            QCOMPARE(source->property("sourceItem").value<QQuickItem *>(), item);
+            QVERIFY(source->property("hideSource").toBool());
+        }
+    }
+
+    void iconsInACardTakeThePrimaryColourAtSizeTwenty()
+    {
+        auto view = show(R"(
+            Item {
+                Icon { objectName: "outside"; name: "bolt" }
+                CommonCard {
+                    y: 50; width: 200; height: 100
+                    Column {
+                        Icon { objectName: "plain"; name: "bolt" }
+                        Icon { objectName: "own"; name: "bolt"; color: "red"; size: 30 }
+                    }
+                }
+            })");
+        QVERIFY(view);
+        Theme *theme = Theme::instance();
+        auto *outside = find(view.get(), "outside");
+        QCOMPARE(outside->property("size").toReal(), 24.0);
+        QCOMPARE(outside->property("color").value<QColor>(), theme->colors()->onSurfaceVariant());
+        auto *plain = find(view.get(), "plain");
+        QCOMPARE(plain->property("size").toReal(), 20.0);
+        QCOMPARE(plain->property("color").value<QColor>(), theme->colors()->primary());
+        auto *own = find(view.get(), "own");
+        QCOMPARE(own->property("size").toReal(), 30.0);
+        QCOMPARE(own->property("color").value<QColor>(), QColor(Qt::red));
+
+        // Moved out of the card, an icon takes the defaults again.
+        plain->setParentItem(view->rootObject());
+        QCOMPARE(plain->property("size").toReal(), 24.0);
+        QCOMPARE(plain->property("color").value<QColor>(), theme->colors()->onSurfaceVariant());
+    }
+
+    void chipReportsPressesOnlyWhereItIsPressable()
+    {
+        auto view = show(R"(
+            Item {
+                id: root
+                property int actions: 0
+                property int deletes: 0
+                CommonChip { objectName: "action"; label: "Action"; interactive: true
+                    onClicked: root.actions++ }
+                CommonChip { objectName: "idle"; y: 40; label: "Idle" }
+                CommonChip { objectName: "delete"; y: 80; label: "Delete"; type: ChipType.Delete
+                    interactive: true; onClicked: root.deletes++ }
+            })");
+        QVERIFY(view);
+        auto *root = view->rootObject();
+        QVERIFY(!find(view.get(), "idle")->isEnabled());
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(20, 16));
+        QCOMPARE(root->property("actions").toInt(), 1);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(20, 96)); // the label
+        QCOMPARE(root->property("deletes").toInt(), 0);
+        auto *deleteButton =
+            find(view.get(), "delete")->findChild<QQuickItem *>(QStringLiteral("deleteButton"));
+        QVERIFY(deleteButton);
+        const QPointF centre = deleteButton->mapToScene(
+            QPointF(deleteButton->width() / 2, deleteButton->height() / 2));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+        QCOMPARE(root->property("deletes").toInt(), 1);
     }
 
     void inactiveActivateBoxPassesPressesBelow()
@@ -740,14 +895,22 @@ private slots:
                 MouseArea { anchors.fill: parent; onClicked: root.below++ }
                 ActivateBox {
                     objectName: "box"; width: 200; height: 100; active: false
-                    Button { onClicked: root.button++ }
+                    Button { objectName: "button"; focus: true; onClicked: root.button++ }
                 }
             })");
         QVERIFY(view);
+        auto *button = find(view.get(), "button");
+        QVERIFY(button->hasActiveFocus());
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(view->rootObject()->property("below").toInt(), 1);
         QCOMPARE(view->rootObject()->property("button").toInt(), 0);
+        // Inactive, the child is neither disabled nor robbed of its focus.
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->hasActiveFocus());
+        const QImage inactive = view->grabWindow();
         find(view.get(), "box")->setProperty("active", true);
+        QVERIFY(button->hasActiveFocus());
+        QCOMPARE(view->grabWindow(), inactive);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(view->rootObject()->property("below").toInt(), 1);
         QCOMPARE(view->rootObject()->property("button").toInt(), 1);
@@ -822,7 +985,7 @@ private slots:
                 property int taps: 0
                 EffectGestureDetector {
                     objectName: "effect"; width: 100; height: 100
-                    longPressAction: () => root.longPresses++
+                    onLongPressed: root.longPresses++
                     Button { onClicked: root.taps++ }
                 }
             })");
@@ -886,30 +1049,50 @@ private slots:
         Motion::instance()->setProperty("pageFade", 1);
     }
 
-    void pushedPageHandsItsResultBack()
+    // A page the navigator asks for answers the request when it leaves the stack.
+    void pushedPageAnswersItsNavigatorRequest()
     {
+        AppNavigator navigator;
+        AppNavigatorForeign::setInstance(&navigator);
         auto view = show(R"(
             CommonStackView {
                 id: stack
                 width: 300; height: 200
-                property var results: []
                 initialItem: Rectangle {}
-                property Component next: Rectangle {}
-                function open() { pushPage(next, {}, value => results = results.concat([value])) }
+                property Component next: Rectangle { property string title }
+                Connections {
+                    target: AppNavigator
+                    function onPageRequested(requestId, page, properties) {
+                        stack.pushPage(stack.next, properties, requestId)
+                    }
+                }
                 function close(value) { popPage(value) }
                 function closePlainly() { pop() }
             })");
         QVERIFY(view);
         auto *stack = view->rootObject();
-        QMetaObject::invokeMethod(stack, "open");
+        std::optional<QVariant> picked;
+        navigator
+            .openPage(QStringLiteral("next"), {{QStringLiteral("title"), QStringLiteral("Pick")}})
+            .then([&picked](const QVariant &value) { picked = value; });
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QCOMPARE(stack->property("currentItem").value<QObject *>()->property("title").toString(),
+                 QStringLiteral("Pick"));
         QMetaObject::invokeMethod(stack, "close", Q_ARG(QVariant, QStringLiteral("picked")));
-        QTRY_COMPARE(stack->property("results").toList(), QVariantList{QStringLiteral("picked")});
-        QMetaObject::invokeMethod(stack, "open");
+        QTRY_VERIFY(picked.has_value());
+        QCOMPARE(*picked, QVariant(QStringLiteral("picked")));
+
+        std::optional<QVariant> dismissed;
+        navigator.openPage(QStringLiteral("next")).then([&dismissed](const QVariant &value) {
+            dismissed = value;
+        });
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QMetaObject::invokeMethod(stack, "closePlainly");
-        QTRY_COMPARE(stack->property("results").toList().size(), 2);
-        QVERIFY(!stack->property("results").toList().at(1).isValid());
+        QTRY_VERIFY(dismissed.has_value());
+        QVERIFY(!dismissed->isValid());
+        QCOMPARE(navigator.pendingCount(), 0);
+        view.reset();
+        AppNavigatorForeign::setInstance(nullptr);
     }
 
     void clampedListJumpsToTheNewEndWhenContentShrinks()

@@ -2,9 +2,9 @@
 // list of 10,000 share links into a configuration, and encrypting plus decrypting a 5 MB
 // profile. Prints the median of each.
 
-#include "common/common_print.h"
-#include "common/subscription_converter.h"
-#include "common/subscription_crypto.h"
+#include "common/base/common_print.h"
+#include "common/profiles/subscription_converter.h"
+#include "common/profiles/subscription_crypto.h"
 
 #include <QCoreApplication>
 

@@ -31,7 +31,8 @@ ThemedApplicationWindow {
             Layout.preferredWidth: 168
             Layout.fillHeight: true
             model: GalleryPages.names
-            currentIndex: GalleryPages.names.indexOf(root.currentPage)
+            currentIndex: GalleryPages.indexOf(root.currentPage)
+            onCurrentIndexChanged: root.currentPage = GalleryPages.names[currentIndex]
             delegate: ItemDelegate {
                 required property string modelData
                 required property int index
@@ -39,7 +40,7 @@ ThemedApplicationWindow {
                 width: ListView.view.width
                 text: modelData
                 highlighted: ListView.isCurrentItem
-                onClicked: root.currentPage = modelData
+                onClicked: ListView.view.currentIndex = index
             }
         }
         Rectangle {

@@ -31,3 +31,8 @@ QUrl GalleryPages::url(const QString &name)
     }
     return {};
 }
+
+int GalleryPages::indexOf(const QString &name)
+{
+    return static_cast<int>(names().indexOf(name));
+}

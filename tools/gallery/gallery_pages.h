@@ -16,6 +16,8 @@ public:
     explicit GalleryPages(QObject *parent = nullptr);
 
     static QStringList names();
+    // Position of the page in names(), or -1 for an unknown name.
+    Q_INVOKABLE static int indexOf(const QString &name);
     // The page's file, or an empty URL for an unknown name.
     Q_INVOKABLE static QUrl url(const QString &name);
 };

@@ -5,8 +5,9 @@
 #include "ostrel_panel/http/panel_http_timeouts.h"
 #include "ostrel_panel/http/panel_network_policy.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <functional>

@@ -3,8 +3,9 @@
 #include "ostrel_panel/models/invite_detail.h"
 #include "ostrel_panel/models/invite_overview.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <vector>
 

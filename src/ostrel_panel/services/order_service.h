@@ -4,8 +4,9 @@
 #include "ostrel_panel/models/order_list_item.h"
 #include "ostrel_panel/models/payment_method.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <nlohmann/json.hpp>
 

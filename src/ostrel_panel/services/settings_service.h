@@ -2,8 +2,9 @@
 
 #include "ostrel_panel/models/redeem_gift_card_result.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <optional>
 

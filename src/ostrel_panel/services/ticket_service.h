@@ -2,8 +2,9 @@
 
 #include "ostrel_panel/models/ticket.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <vector>
 

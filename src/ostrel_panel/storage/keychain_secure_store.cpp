@@ -1,7 +1,8 @@
 #include "ostrel_panel/storage/keychain_secure_store.h"
 
-#include <QCoro/QCoroSignal>
 #include <qt6keychain/keychain.h>
+
+#include <QCoro/QCoroSignal>
 
 #include <memory>
 #include <stdexcept>

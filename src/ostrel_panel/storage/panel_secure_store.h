@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <optional>
 

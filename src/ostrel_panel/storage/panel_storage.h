@@ -3,8 +3,9 @@
 #include "ostrel_panel/storage/panel_preferences_store.h"
 #include "ostrel_panel/storage/panel_secure_store.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrix.Enums
 import Tavrix.Widgets
 import Tavrix.Gallery
 
@@ -22,6 +23,24 @@ Flickable {
         color: Theme.colors.onSurface
     }
 
+    // Plain up to number 1, filled from 2 on.
+    component SelectableCard: CommonCard {
+        id: card
+
+        property int number
+
+        width: 180
+        height: 110
+        type: number < 2 ? CommonCardType.Plain : CommonCardType.Filled
+        interactive: true
+        info: Info {
+            label: (card.number < 2 ? "Plain" : "Filled") + " card " + card.number
+            icon: card.number < 2 ? "dashboard" : "bolt"
+        }
+
+        Body {}
+    }
+
     ColumnLayout {
         id: column
 
@@ -33,25 +52,10 @@ Flickable {
         GallerySection {
             title: "Plain and filled, tap to select"
 
-            Repeater {
-                model: 4
-
-                CommonCard {
-                    required property int index
-
-                    width: 180
-                    height: 110
-                    type: index < 2 ? CardStyle.Plain : CardStyle.Filled
-                    isSelected: page.selected === index
-                    pressAction: () => page.selected = index
-                    info: Info {
-                        label: (index < 2 ? "Plain" : "Filled") + " card " + index
-                        icon: index < 2 ? "dashboard" : "bolt"
-                    }
-
-                    Body {}
-                }
-            }
+            SelectableCard { number: 0; isSelected: page.selected === 0; onClicked: page.selected = 0 }
+            SelectableCard { number: 1; isSelected: page.selected === 1; onClicked: page.selected = 1 }
+            SelectableCard { number: 2; isSelected: page.selected === 2; onClicked: page.selected = 2 }
+            SelectableCard { number: 3; isSelected: page.selected === 3; onClicked: page.selected = 3 }
         }
         GallerySection {
             title: "Select overlay, disabled, long press only, entrance"
@@ -60,7 +64,7 @@ Flickable {
                 width: 110
                 height: 110
                 isSelected: true
-                pressAction: () => {}
+                interactive: true
                 selectOverlay: Component {
                     Item {
                         SelectIcon {
@@ -69,9 +73,9 @@ Flickable {
                     }
                 }
 
+                // Square corners: the card cuts them round.
                 Rectangle {
                     color: Theme.colors.primaryContainer
-                    radius: 12
                 }
             }
             CommonCard {
@@ -92,7 +96,8 @@ Flickable {
             CommonCard {
                 width: 180
                 height: 110
-                longPressAction: () => longPressed.text = "Long pressed!"
+                interactive: true
+                onPressAndHold: longPressed.text = "Long pressed!"
                 info: Info { label: "Long press only"; icon: "touch_app" }
 
                 Body { id: longPressed; text: "Hold me" }
@@ -101,8 +106,8 @@ Flickable {
                 width: 180
                 height: 110
                 enterAnimation: true
-                type: CardStyle.Filled
-                pressAction: () => {}
+                type: CommonCardType.Filled
+                interactive: true
                 info: Info { label: "Enters with fade and scale"; icon: "auto_awesome" }
 
                 Body {}
@@ -114,7 +119,7 @@ Flickable {
             CommonCard {
                 width: 260
                 height: 96
-                pressAction: () => {}
+                interactive: true
                 info: Info {
                     label: "A title far too long to fit into the header of this card 🚀"
                     icon: "info"
@@ -130,6 +135,24 @@ Flickable {
                 ToolButton { text: "Reset" }
             }
             SelectIcon {}
+        }
+        GallerySection {
+            title: "Icons take the card's primary colour at size 20"
+
+            CommonCard {
+                width: 180
+                height: 64
+                interactive: true
+
+                Row {
+                    padding: 16
+                    spacing: 8
+
+                    Icon { name: "bolt" }
+                    Icon { name: "public" }
+                    Icon { name: "settings"; color: Theme.colors.onSurfaceVariant; size: 24 }
+                }
+            }
         }
     }
 }

@@ -24,6 +24,8 @@ Flickable {
             model: Theme.colors.roleNames
 
             Rectangle {
+                id: tile
+
                 required property string modelData
                 readonly property color swatch: Theme.colors[modelData]
 
@@ -40,14 +42,14 @@ Flickable {
                     anchors.leftMargin: 10
 
                     Text {
-                        text: modelData
+                        text: tile.modelData
                         font: Theme.textTheme.labelLarge
-                        color: swatch.hslLightness > 0.5 ? "black" : "white"
+                        color: tile.swatch.hslLightness > 0.5 ? "black" : "white"
                     }
                     Text {
-                        text: Style.hex(swatch)
+                        text: Style.hex(tile.swatch)
                         font: Theme.textTheme.bodySmall
-                        color: swatch.hslLightness > 0.5 ? "black" : "white"
+                        color: tile.swatch.hslLightness > 0.5 ? "black" : "white"
                     }
                 }
             }

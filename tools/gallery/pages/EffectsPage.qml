@@ -48,7 +48,7 @@ Flickable {
 
                 property int count: 0
 
-                longPressAction: () => count++
+                onLongPressed: count++
 
                 Tile { text: "Long-pressed " + effect.count + "×" }
             }
@@ -90,16 +90,30 @@ Flickable {
                 onClicked: page.step++
             }
             FadeThroughBox {
+                id: fadeThrough
+
                 width: 200
                 height: 64
                 key: page.step
-                sourceComponent: Tile { text: "Fade through " + page.step }
+                sourceComponent: Tile {}
             }
             FadeScaleBox {
+                id: fadeScale
+
                 width: 200
                 height: 64
                 key: page.step
-                sourceComponent: Tile { text: "Fade scale " + page.step }
+                sourceComponent: Tile {}
+            }
+            Binding {
+                target: fadeThrough.currentItem
+                property: "text"
+                value: "Fade through " + page.step
+            }
+            Binding {
+                target: fadeScale.currentItem
+                property: "text"
+                value: "Fade scale " + page.step
             }
             FadeScaleEnterBox {
                 Tile { text: "Entered once" }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrix.Enums
 import Tavrix.Widgets
 import Tavrix.Gallery
 
@@ -10,6 +11,16 @@ Flickable {
 
     property bool sliderEnabled: true
     property var keywords: ["proxy", "direct", "reject"]
+
+    function drop(keyword) {
+        keywords = keywords.filter(k => k !== keyword)
+    }
+
+    // A keyword filter chip; it goes once its delete icon is pressed.
+    component KeywordChip: CommonChip {
+        type: ChipType.Delete
+        interactive: true
+    }
 
     contentHeight: column.implicitHeight + 32
     clip: true
@@ -83,7 +94,7 @@ Flickable {
 
             CommonChip {
                 label: "Edit"
-                pressAction: () => {}
+                interactive: true
                 avatar: Component {
                     Icon { name: "edit"; size: 18; color: Theme.colors.primary }
                 }
@@ -91,16 +102,20 @@ Flickable {
             CommonChip {
                 label: "Disabled action"
             }
-            Repeater {
-                model: page.keywords
-
-                CommonChip {
-                    required property string modelData
-
-                    label: modelData
-                    type: CommonChip.Delete
-                    pressAction: () => page.keywords = page.keywords.filter(k => k !== modelData)
-                }
+            KeywordChip {
+                label: "proxy"
+                visible: page.keywords.includes(label)
+                onClicked: page.drop(label)
+            }
+            KeywordChip {
+                label: "direct"
+                visible: page.keywords.includes(label)
+                onClicked: page.drop(label)
+            }
+            KeywordChip {
+                label: "reject"
+                visible: page.keywords.includes(label)
+                onClicked: page.drop(label)
             }
         }
         GallerySection {

@@ -1,0 +1,32 @@
+#include "common/base/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes, bool ownerOnly)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("Cannot create " + folder.toStdString());
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    // While open, the permissions apply to the temporary file that replaces the target.
+    if (written && ownerOnly)
+        written = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    written = written && file.write(bytes) == bytes.size() && file.commit();
+    if (!written)
+        throw std::runtime_error("Cannot write " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
+}
+
+void removeFileIfPresent(const QString &path)
+{
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        throw std::runtime_error("Cannot remove " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
+}

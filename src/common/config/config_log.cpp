@@ -1,0 +1,3 @@
+#include "common/config/config_log.h"
+
+Q_LOGGING_CATEGORY(lcConfig, "tavrix.config")

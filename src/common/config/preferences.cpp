@@ -1,0 +1,160 @@
+#include "common/config/preferences.h"
+
+#include "common/async/detached_task.h"
+#include "common/base/atomic_file.h"
+#include "common/base/common_print.h"
+#include "common/config/config_log.h"
+#include "common/config/current_app_defaults.h"
+#include "models/json_parse.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QCoro::Task<bool> ready(bool value)
+{
+    co_return value;
+}
+
+// Names the failure without quoting the stored text, which can hold subscription URLs.
+QString describe(const std::exception &error)
+{
+    if (const auto *parse = dynamic_cast<const Json::parse_error *>(&error))
+        return QStringLiteral("not valid JSON at byte %1").arg(parse->byte);
+    return QString::fromUtf8(error.what());
+}
+
+// The stored value must be a text holding a JSON object.
+Json decodeObject(const Json &stored)
+{
+    const QString text = json_fields::Codec<QString>::read(stored);
+    Json json = parseJson(text.toStdString());
+    requireObject(json);
+    return json;
+}
+} // namespace
+
+Preferences::Preferences(const QString &filePath, std::function<AppDefaults()> appDefaults)
+    : m_filePath(filePath)
+    , m_appDefaults(std::move(appDefaults))
+{
+    try {
+        m_store = PreferencesStore::open(filePath);
+    } catch (const std::exception &error) {
+        CommonPrint::log(lcConfig(), QStringLiteral("Preferences: failed to obtain the store: ") +
+                                         QString::fromUtf8(error.what()));
+    }
+}
+
+Preferences::~Preferences() = default;
+
+AppDefaults Preferences::appDefaults() const
+{
+    return m_appDefaults ? m_appDefaults() : currentAppDefaults();
+}
+
+QCoro::Task<bool> Preferences::saveConfig(const Config &config)
+{
+    if (!m_store)
+        return ready(false);
+    return m_store->setString(QString::fromLatin1(kConfigKey),
+                              QString::fromStdString(toJson(config).dump()));
+}
+
+std::optional<Config> Preferences::getConfig()
+{
+    if (!m_store)
+        return std::nullopt;
+    const auto stored = m_store->value(QString::fromLatin1(kConfigKey));
+    if (!stored)
+        return std::nullopt;
+    try {
+        Json json = decodeObject(*stored);
+        return compatibleConfigFromJson(json, appDefaults());
+    } catch (const std::exception &error) {
+        keepUnreadable(kConfigKey, *stored, error, "the defaults are used");
+        return std::nullopt;
+    }
+}
+
+std::optional<ClashConfig> Preferences::getClashConfig()
+{
+    if (!m_store)
+        return std::nullopt;
+    const auto stored = m_store->value(QString::fromLatin1(kClashConfigKey));
+    if (!stored)
+        return std::nullopt;
+    try {
+        return clashConfigWithAppDefaults(decodeObject(*stored), appDefaults());
+    } catch (const std::exception &error) {
+        keepUnreadable(kClashConfigKey, *stored, error, "the key is removed");
+        // The copy holds it now; without the removal every start would copy it again.
+        startDetached(
+            [](QCoro::Task<bool> removal) -> QCoro::Task<> {
+                co_await std::move(removal);
+            }(clearClashConfig()),
+            QStringLiteral("[Preferences]"));
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<bool> Preferences::clearClashConfig()
+{
+    if (!m_store)
+        return ready(false);
+    return m_store->remove(QString::fromLatin1(kClashConfigKey));
+}
+
+QCoro::Task<bool> Preferences::clearPreferences()
+{
+    if (!m_store)
+        return ready(false);
+    return m_store->clear();
+}
+
+QCoro::Task<Config> Preferences::migrateOldData(Config config)
+{
+    const auto clashConfig = getClashConfig();
+    if (!clashConfig)
+        co_return config;
+    config.patchClashConfig = *clashConfig;
+    auto removal = clearClashConfig();
+    auto save = saveConfig(config);
+    co_await std::move(removal);
+    co_await std::move(save);
+    co_return config;
+}
+
+QString Preferences::keptCopyPath(const QString &storePath, const QString &key)
+{
+    const QFileInfo store(storePath);
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    return store.dir().filePath(
+        QStringLiteral("%1.%2.unreadable-%3.json").arg(store.completeBaseName(), key, stamp));
+}
+
+void Preferences::keepUnreadable(const char *key, const Json &stored, const std::exception &error,
+                                 const char *outcome)
+{
+    const QString path = keptCopyPath(m_filePath, QString::fromLatin1(key));
+    const QByteArray text = stored.is_string()
+                                ? QByteArray::fromStdString(stored.get<std::string>())
+                                : QByteArray::fromStdString(stored.dump());
+    try {
+        writeFileAtomically(path, text, true);
+    } catch (const std::exception &writeError) {
+        // Without a copy the defaults must not replace it: the failure goes to the caller.
+        const QString message =
+            QStringLiteral("stored \"%1\" is unreadable (%2) and could not "
+                           "be kept: %3")
+                .arg(QLatin1String(key), describe(error), QString::fromUtf8(writeError.what()));
+        CommonPrint::log(lcConfig(), QStringLiteral("[Preferences] ") + message);
+        throw std::runtime_error(message.toStdString());
+    }
+    CommonPrint::log(lcConfig(),
+                     QStringLiteral("[Preferences] stored \"%1\" is unreadable (%2); its text is "
+                                    "kept in %3 and %4")
+                         .arg(QLatin1String(key), describe(error), path, QLatin1String(outcome)));
+}

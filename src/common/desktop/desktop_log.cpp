@@ -1,0 +1,3 @@
+#include "common/desktop/desktop_log.h"
+
+Q_LOGGING_CATEGORY(lcDesktop, "tavrix.desktop")

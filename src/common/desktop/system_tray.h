@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/desktop/tray_menu_model.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+
+class QSystemTrayIcon;
+
+// The tray icon and its context menu, built from TrayMenuModel items. The icon exists
+// only where the desktop has a tray; the menu is built either way. Needs a QApplication.
+class SystemTray : public QObject {
+    Q_OBJECT
+public:
+    explicit SystemTray(QObject *parent = nullptr);
+    ~SystemTray() override;
+
+    static bool isAvailable();
+
+    // Sets icon and tooltip ("App" when empty) and replaces the whole menu.
+    void update(const QString &iconPath, const QString &tooltip, const QList<TrayMenuItem> &items);
+
+    // Takes the icon off the tray; a later update() puts it back.
+    void destroy();
+
+    QMenu *menu() const { return m_menu; }
+
+signals:
+    // A left click on the icon.
+    void showRequested();
+    // A click on a menu item.
+    void actionTriggered(const TrayAction &action);
+
+private:
+    void fill(QMenu *menu, const QList<TrayMenuItem> &items);
+
+    QPointer<QMenu> m_menu;
+    QPointer<QSystemTrayIcon> m_icon;
+};

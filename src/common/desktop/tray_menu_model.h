@@ -1,0 +1,65 @@
+#pragma once
+
+#include "enum/enums.h"
+#include "models/tray_state.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// What a click on a tray menu item asks the application to do. The application
+// control runs it; the menu itself only describes it.
+struct TrayAction {
+    enum class Kind {
+        None,
+        ShowWindow,
+        ToggleStart,
+        ChangeMode,  // mode
+        SelectProxy, // group, proxy
+        ToggleTun,
+        ToggleSystemProxy,
+        ToggleAutoLaunch,
+        CopyEnvVar,
+        ToggleWakelock,
+        Exit,
+    };
+
+    Kind kind = Kind::None;
+    Mode mode = Mode::rule;
+    QString group;
+    QString proxy;
+
+    bool operator==(const TrayAction &) const = default;
+};
+
+struct TrayMenuItem {
+    enum class Type { Normal, Checkbox, Separator, Submenu };
+
+    int id = 0;
+    Type type = Type::Normal;
+    QString label;
+    bool checked = false;
+    bool disabled = false;
+    QList<TrayMenuItem> submenu;
+    TrayAction action;
+};
+
+// Builds the tray's context menu from the tray state, whose groups are the groups shown for
+// the mode, already chosen by the caller. Labels come from the localised messages, looked up
+// by their keys ("show", "start", "stop", "rule", "global", "direct", "tun", "systemProxy",
+// "autoLaunch", "copyEnvVar", "wakelock", "exit").
+class TrayMenuModel {
+public:
+    using TextLookup = std::function<QString(const QString &key)>;
+
+    // Items get fresh ids from 1 on, counted over the whole menu including submenus.
+    static QList<TrayMenuItem> build(const TrayState &state, const TextLookup &text);
+
+    // The line that points command-line tools at the local proxy.
+    static QString shellProxyLine(int port);
+
+    // The tray icon asset for the system appearance and whether the core runs.
+    static QString getTrayIconPath(bool darkAppearance, bool coreRunning);
+};

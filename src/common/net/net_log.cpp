@@ -1,0 +1,3 @@
+#include "common/net/net_log.h"
+
+Q_LOGGING_CATEGORY(lcNet, "tavrix.net")

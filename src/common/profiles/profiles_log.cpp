@@ -1,0 +1,3 @@
+#include "common/profiles/profiles_log.h"
+
+Q_LOGGING_CATEGORY(lcProfiles, "tavrix.profiles")
