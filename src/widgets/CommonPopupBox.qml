@@ -46,13 +46,19 @@ Item {
     }
 
     // The trigger moved or the window changed: re-anchor after the current frame's work.
-    onXChanged: if (isOpen) Qt.callLater(_updateAnchor)
-    onYChanged: if (isOpen) Qt.callLater(_updateAnchor)
+    onXChanged: if (isOpen) reanchor.restart()
+    onYChanged: if (isOpen) reanchor.restart()
     Connections {
         target: root.Window.window
         enabled: root.isOpen
 
-        function onWidthChanged() { Qt.callLater(root._updateAnchor) }
-        function onHeightChanged() { Qt.callLater(root._updateAnchor) }
+        function onWidthChanged() { reanchor.restart() }
+        function onHeightChanged() { reanchor.restart() }
+    }
+    Timer {
+        id: reanchor
+
+        interval: 0
+        onTriggered: root._updateAnchor()
     }
 }

@@ -17,6 +17,11 @@ FocusScope {
 
     signal done(var value)
 
+    // The row of item `index`, for the keyboard.
+    function rowAt(index) {
+        return repeater.itemAt(index)
+    }
+
     function choose(index) {
         const item = items[index]
         if (!item || !item.enabled)
@@ -31,7 +36,7 @@ FocusScope {
     Component.onCompleted: {
         for (let i = 0; i < repeater.count; ++i) {
             if (root.items[i].enabled) {
-                repeater.itemAt(i).forceActiveFocus()
+                rowAt(i).forceActiveFocus()
                 break
             }
         }
@@ -52,9 +57,8 @@ FocusScope {
         radius: 12
         color: root.colors.surfaceContainer
         layer.enabled: true
-        layer.smooth: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: card.width; height: card.height; radius: 12 }
+        layer.effect: RoundedMask {
+            radius: 12
         }
 
         Column {
@@ -73,40 +77,47 @@ FocusScope {
             Repeater {
                 id: repeater
 
-                model: root.items.length
+                // Everything a row shows, so that the rows need nothing from outside.
+                model: {
+                    const rows = []
+                    for (let i = 0; i < root.items.length; ++i) {
+                        rows.push({ entry: root.items[i], menu: root, last: i === root.items.length - 1,
+                                    padding: root.padding, minWidth: root.minWidth,
+                                    fontSize: root.fontSize, colors: root.colors })
+                    }
+                    return rows
+                }
 
                 ItemDelegate {
                     id: row
 
+                    required property var modelData
                     required property int index
-                    readonly property PopupMenuItem entry: root.items[index]
-                    readonly property color tint: entry.enabled ? root.colors.onSurface
-                                                               : Style.opacity(root.colors.onSurface, 30)
+                    readonly property color tint: modelData.entry.enabled
+                        ? modelData.colors.onSurface : Style.opacity(modelData.colors.onSurface, 30)
 
                     objectName: "menuRow" + index
-                    width: rows.width
-                    enabled: entry.enabled
+                    width: parent ? parent.width : 0
+                    enabled: modelData.entry.enabled
                     focusPolicy: Qt.StrongFocus
-                    leftPadding: root.padding
-                    topPadding: root.padding
-                    bottomPadding: root.padding
+                    leftPadding: modelData.padding
+                    topPadding: modelData.padding
+                    bottomPadding: modelData.padding
                     rightPadding: 64
-                    implicitWidth: Math.max(root.minWidth,
-                                            leftPadding + rightPadding + content.implicitWidth)
-                    KeyNavigation.down: repeater.itemAt(index + 1)
-                    KeyNavigation.up: repeater.itemAt(index - 1)
-                    Keys.onReturnPressed: root.choose(index)
-                    Keys.onEnterPressed: root.choose(index)
-                    onClicked: root.choose(index)
+                    implicitWidth: Math.max(modelData.minWidth,
+                                            leftPadding + rightPadding + implicitContentWidth)
+                    KeyNavigation.down: modelData.menu.rowAt(index + 1)
+                    KeyNavigation.up: modelData.menu.rowAt(index - 1)
+                    Keys.onReturnPressed: modelData.menu.choose(index)
+                    Keys.onEnterPressed: modelData.menu.choose(index)
+                    onClicked: modelData.menu.choose(index)
 
                     contentItem: Row {
-                        id: content
-
                         spacing: 16
 
                         Icon {
-                            visible: row.entry.icon !== ""
-                            name: row.entry.icon
+                            visible: row.modelData.entry.icon !== ""
+                            name: row.modelData.entry.icon
                             size: 19
                             color: row.tint
                             anchors.verticalCenter: parent.verticalCenter
@@ -114,10 +125,10 @@ FocusScope {
                         Text {
                             objectName: "menuLabel"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: row.entry.label
+                            text: row.modelData.entry.label
                             textFormat: Text.PlainText
                             font.family: Theme.textTheme.bodyMedium.family
-                            font.pixelSize: root.fontSize
+                            font.pixelSize: row.modelData.fontSize
                             color: row.tint
                         }
                     }
@@ -125,12 +136,12 @@ FocusScope {
                     // A hairline under every row but the last, taking no space.
                     Rectangle {
                         objectName: "menuDivider"
-                        visible: row.index < root.items.length - 1
+                        visible: !row.modelData.last
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         height: 1
-                        color: root.colors.outlineVariant
+                        color: row.modelData.colors.outlineVariant
                     }
                 }
             }

@@ -38,6 +38,14 @@ FocusScope {
     // The whole keyword list, after every change and once at the start.
     signal keywordsUpdated(var keywords)
 
+    // What each keyword chip shows, so that the chips need nothing from outside.
+    function _chips(keywords) {
+        const chips = []
+        for (let i = 0; i < keywords.length; ++i)
+            chips.push({ keyword: keywords[i], state: pageState })
+        return chips
+    }
+
     function addKeyword(keyword) {
         pageState.addKeyword(keyword)
     }
@@ -58,13 +66,12 @@ FocusScope {
     }
 
     // While searching: back leaves search mode first, and the application may not exit.
-    Loader {
+    BackBlockHold {
         active: pageState.searching && root.appBar === null
-        sourceComponent: SystemBackBlock {
-            CommonPopScope {
-                onPopRequested: pageState.exitSearch()
-            }
-        }
+    }
+    CommonPopScope {
+        blocking: pageState.searching && root.appBar === null
+        onPopRequested: pageState.exitSearch()
     }
 
     Item {
@@ -200,15 +207,15 @@ FocusScope {
             spacing: 8
 
             Repeater {
-                model: pageState.keywords
+                model: root._chips(pageState.keywords)
 
                 CommonChip {
-                    required property string modelData
+                    required property var modelData
 
                     type: ChipType.Delete
                     interactive: true
-                    label: modelData
-                    onClicked: pageState.deleteKeyword(modelData)
+                    label: modelData.keyword
+                    onClicked: modelData.state.deleteKeyword(modelData.keyword)
                 }
             }
         }

@@ -40,22 +40,30 @@ Item {
         height: parent.height - 12
 
         Repeater {
-            model: root.navigationItems
+            // Everything an entry shows, so that the entries need nothing from outside.
+            model: root.navigationItems.map((item, index) => ({
+                icon: item.icon ? item.icon : "home",
+                text: AppLocalizations.messageForKey(item.label),
+                current: index === root.currentIndex,
+                bar: root,
+                count: root.navigationItems.length,
+                colors: root.colors
+            }))
 
             AbstractButton {
                 id: entry
 
                 required property var modelData
                 required property int index
-                readonly property bool current: index === root.currentIndex
-                readonly property color tint: current ? root.colors.primary
-                                                      : root.colors.onSurfaceVariant
+                readonly property bool current: modelData.current
+                readonly property color tint: current ? modelData.colors.primary
+                                                      : modelData.colors.onSurfaceVariant
 
                 objectName: "navEntry" + index
-                width: parent.width / Math.max(1, root.navigationItems.length)
-                height: parent.height
+                width: parent ? parent.width / Math.max(1, modelData.count) : 0
+                height: parent ? parent.height : 0
                 focusPolicy: Qt.TabFocus
-                onClicked: root.tapped(index)
+                onClicked: modelData.bar.tapped(index)
 
                 contentItem: Column {
                     spacing: 2
@@ -64,14 +72,14 @@ Item {
                     Icon {
                         objectName: "navIcon"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        name: entry.modelData.icon ? entry.modelData.icon : "home"
+                        name: entry.modelData.icon
                         size: 24
                         color: entry.tint
                     }
                     Text {
                         objectName: "navLabel"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: AppLocalizations.messageForKey(entry.modelData.label)
+                        text: entry.modelData.text
                         textFormat: Text.PlainText
                         font.family: Theme.textTheme.labelMedium.family
                         font.pixelSize: 12

@@ -25,9 +25,14 @@ CommonDialog {
     // The keyboard starts on the current option, or on the first.
     Component.onCompleted: {
         const current = options.indexOf(value)
-        const line = repeater.itemAt(current >= 0 ? current : 0)
+        const line = lineAt(current >= 0 ? current : 0)
         if (line)
             line.forceActiveFocus()
+    }
+
+    // The line of option `index`, for the keyboard.
+    function lineAt(index) {
+        return repeater.itemAt(index)
     }
 
     Column {
@@ -39,27 +44,34 @@ CommonDialog {
         Repeater {
             id: repeater
 
-            model: root.options
+            // Everything a line shows, so that the lines need nothing from outside.
+            model: root.options.map((option, index) => ({
+                option: option,
+                text: root.textOf(index),
+                current: root.value !== undefined && root.value === option,
+                dialog: root,
+                colors: root.colors
+            }))
 
             ItemDelegate {
                 id: line
 
                 required property var modelData
                 required property int index
-                readonly property bool current: root.value !== undefined && root.value === modelData
+                readonly property bool current: modelData.current
 
                 objectName: "option" + index
-                width: lines.width
+                width: parent ? parent.width : 0
                 leftPadding: 16
                 rightPadding: 16
                 topPadding: 12
                 bottomPadding: 12
                 focusPolicy: Qt.StrongFocus
-                KeyNavigation.down: repeater.itemAt(index + 1)
-                KeyNavigation.up: repeater.itemAt(index - 1)
+                KeyNavigation.down: modelData.dialog.lineAt(index + 1)
+                KeyNavigation.up: modelData.dialog.lineAt(index - 1)
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
-                onClicked: root.done(modelData)
+                onClicked: modelData.dialog.done(modelData.option)
 
                 contentItem: Row {
                     spacing: 12
@@ -67,31 +79,29 @@ CommonDialog {
                     Icon {
                         name: line.current ? "check_circle" : "radio_button_unchecked"
                         size: 21
-                        color: line.current ? root.colors.primary
-                                            : Style.opacity(root.colors.onSurfaceVariant, 60)
+                        color: line.current ? line.modelData.colors.primary
+                                            : Style.opacity(line.modelData.colors.onSurfaceVariant, 60)
                     }
+                    // The current option scrolls sideways and is never cut; the others end in
+                    // an ellipsis.
                     Flickable {
-                        id: textBox
-
                         width: line.availableWidth - 33
-                        height: label.implicitHeight
+                        height: contentItem.childrenRect.height
                         anchors.verticalCenter: parent.verticalCenter
-                        contentWidth: label.implicitWidth
+                        contentWidth: contentItem.childrenRect.width
                         interactive: line.current && contentWidth > width
                         clip: line.current
                         boundsBehavior: Flickable.StopAtBounds
 
                         Text {
-                            id: label
-
                             objectName: "optionText"
-                            width: line.current ? implicitWidth : textBox.width
-                            text: root.textOf(line.index)
+                            width: line.current ? implicitWidth : line.availableWidth - 33
+                            text: line.modelData.text
                             textFormat: Text.PlainText
                             elide: line.current ? Text.ElideNone : Text.ElideRight
                             maximumLineCount: 1
                             font: Theme.textTheme.bodyMedium
-                            color: root.colors.onSurface
+                            color: line.modelData.colors.onSurface
                         }
                     }
                 }

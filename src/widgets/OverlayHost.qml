@@ -22,7 +22,7 @@ Item {
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel, "Back"]
+        sequences: ["Esc", "Back"]
         context: Qt.WindowShortcut
         onActivated: root.navigator.back()
     }

@@ -99,26 +99,27 @@ FocusScope {
     }
 
     // The page below, blurred, for dialogs and the side sheets that ask for it.
-    Loader {
+    GaussianBlur {
+        id: blur
+
+        readonly property bool wanted: root.backdrop !== null && root.blur
+                                       && (root.isDialog || root.isSide)
         // The frame covers the window from its origin; re-read when the window resizes.
-        readonly property point at: root.backdrop && root.width > 0 && root.height > 0
+        readonly property point at: wanted && root.width > 0 && root.height > 0
                                     ? root.backdrop.mapToItem(null, 0, 0) : Qt.point(0, 0)
+
+        visible: wanted
         x: at.x
         y: at.y
-        width: root.backdrop ? root.backdrop.width : 0
-        height: root.backdrop ? root.backdrop.height : 0
-        active: root.backdrop !== null && root.blur && (root.isDialog || root.isSide)
+        width: wanted ? root.backdrop.width : 0
+        height: wanted ? root.backdrop.height : 0
         opacity: root.progress
-        sourceComponent: GaussianBlur {
-            source: ShaderEffectSource {
-                sourceItem: root.backdrop
-                width: root.backdrop.width
-                height: root.backdrop.height
-                live: true
-            }
-            radius: 10
-            samples: 21
-            deviation: 5
+        radius: 10
+        samples: 21
+        deviation: 5
+        source: ShaderEffectSource {
+            sourceItem: blur.wanted ? root.backdrop : null
+            live: true
         }
     }
 

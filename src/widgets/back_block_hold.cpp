@@ -21,10 +21,27 @@ BackBlockHold::~BackBlockHold()
         QTimer::singleShot(0, m_navigator.data(), &Navigator::unBackBlock);
 }
 
+void BackBlockHold::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    update();
+    emit activeChanged();
+}
+
 void BackBlockHold::componentComplete()
 {
-    if (m_raised || !m_navigator)
+    m_complete = true;
+    update();
+}
+
+void BackBlockHold::update()
+{
+    const bool raise = m_complete && m_active;
+    if (raise == m_raised || !m_navigator)
         return;
-    m_raised = true;
-    QTimer::singleShot(0, m_navigator.data(), &Navigator::backBlock);
+    m_raised = raise;
+    QTimer::singleShot(0, m_navigator.data(),
+                       raise ? &Navigator::backBlock : &Navigator::unBackBlock);
 }

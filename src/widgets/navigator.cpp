@@ -3,9 +3,10 @@
 #include "widgets/overlay_layout.h"
 #include "widgets/widgets_log.h"
 
-#include <QCoro/QCoroSignal>
 #include <QJSEngine>
 #include <QQuickItem>
+
+#include <QCoro/QCoroSignal>
 
 #include <memory>
 

@@ -10,6 +10,14 @@ ThemedApplicationWindow {
     property string initialPage
     // Pages with a function demo() open their overlay when this is set.
     property bool demo: false
+
+    function hasDemo(page) {
+        return typeof page.demo === "function"
+    }
+
+    function runDemo(page) {
+        page.demo()
+    }
     property string currentPage: initialPage !== "" ? initialPage : GalleryPages.names[0]
 
     width: 1000
@@ -55,13 +63,13 @@ ThemedApplicationWindow {
             Layout.fillHeight: true
             source: GalleryPages.url(root.currentPage)
             // A moment later, once the page is laid out and the overlay host knows its size.
-            onLoaded: if (root.demo && typeof item.demo === "function") demoTimer.start()
+            onLoaded: if (root.demo && root.hasDemo(item)) demoTimer.start()
 
             Timer {
                 id: demoTimer
 
                 interval: 100
-                onTriggered: pageLoader.item.demo()
+                onTriggered: root.runDemo(pageLoader.item)
             }
         }
     }

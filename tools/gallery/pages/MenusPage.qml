@@ -24,8 +24,8 @@ Flickable {
 
         CommonPopupMenu {
             items: [
-                PopupMenuItem { label: "Edit"; icon: "edit"; onTriggered: page.lastCommand = "edit" },
-                PopupMenuItem { label: "Export"; icon: "upload"; onTriggered: page.lastCommand = "export" },
+                PopupMenuItem { label: "Edit"; icon: "edit" },
+                PopupMenuItem { label: "Export"; icon: "upload" },
                 PopupMenuItem { label: "Delete (disabled)"; icon: "delete"; enabled: false }
             ]
         }
@@ -51,6 +51,8 @@ Flickable {
 
                     anchors.right: parent.right
                     popup: menu
+                    onClosed: (value, hasValue) => page.lastCommand = hasValue ? ["edit", "export"][value]
+                                                                               : "dismissed"
 
                     ToolbarIconButton { iconName: "more_vert"; onClicked: box.open(Qt.point(0, 20)) }
                 }
