@@ -1095,6 +1095,42 @@ private slots:
         AppNavigatorForeign::setInstance(nullptr);
     }
 
+    // A message dialog asked for from C++ hands its answer back to the awaiting coroutine.
+    void messageDialogAnswersTheNavigatorRequest()
+    {
+        AppNavigator navigator;
+        AppNavigatorForeign::setInstance(&navigator);
+        auto view = show(R"(
+            Item {
+                width: 400; height: 600
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        std::optional<std::optional<bool>> answer;
+        navigator.showMessage(QStringLiteral("Clear the cache?"), {}, QStringLiteral("Clear"))
+            .then([&answer](std::optional<bool> value) { answer = value; });
+        QTRY_VERIFY(findIn(view.get(), "confirmButton"));
+        QCOMPARE(findIn(view.get(), "confirmButton")->property("text").toString(),
+                 QStringLiteral("Clear"));
+        QCOMPARE(findIn(view.get(), "dialogTitle")->property("text").toString(),
+                 QStringLiteral("Tip"));
+        QMetaObject::invokeMethod(findIn(view.get(), "confirmButton"), "clicked");
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, std::optional<bool>(true));
+        QTRY_VERIFY(!findIn(view.get(), "confirmButton"));
+
+        answer.reset();
+        navigator.showMessage(QStringLiteral("Clear the cache?"))
+            .then([&answer](std::optional<bool> value) { answer = value; });
+        QTRY_VERIFY(findIn(view.get(), "messageText"));
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, std::nullopt); // dismissed
+        QCOMPARE(navigator.pendingCount(), 0);
+        view.reset();
+        AppNavigatorForeign::setInstance(nullptr);
+    }
+
     void clampedListJumpsToTheNewEndWhenContentShrinks()
     {
         auto view = show(R"(
