@@ -108,6 +108,8 @@ private slots:
             QCOMPARE(firstRuns, 1);
         }
         m_state->stopUpdateTasks();
+        // A pass still waiting would resume into this function's locals after it returned.
+        QTRY_VERIFY_WITH_TIMEOUT(!loop->isPassInProgress(), 3000);
     }
 
     void passesNeverOverlap()
@@ -130,6 +132,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(passes >= 3, 5000);
         QCOMPARE(most, 1);
         m_state->stopUpdateTasks();
+        // The last pass finishes before its counters go out of scope.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_state->updateLoop()->isPassInProgress(), 3000);
     }
 
     void startTwiceKeepsTheFirstStart()
