@@ -74,8 +74,38 @@ Json convert(simdjson::dom::element element)
     return Json();
 }
 
+// One pass over the text counting open arrays and objects outside strings. Malformed text
+// is left to the parsers to report.
+void refuseDeepNesting(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                throw Json::parse_error::create(101, i + 1,
+                                                "syntax error: nesting deeper than " +
+                                                    std::to_string(kMaxJsonDepth) + " levels",
+                                                nullptr);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
 Json parseWith(simdjson::dom::parser &parser, std::string &padded, std::string_view text)
 {
+    refuseDeepNesting(text);
     padded.assign(text);
     padded.append(simdjson::SIMDJSON_PADDING, '\0'); // the fast parser reads past the end
     const auto document = parser.parse(padded.data(), text.size(), false);
