@@ -36,6 +36,9 @@ public:
         bool never = false;     // keep the connection open without answering
         bool stallBody = false; // send the head and part of the body, then nothing more
         QList<QPair<QByteArray, QByteArray>> headers; // sent after the standard ones
+        // Content-Length announced instead of the body's own; a negative one sends none (the
+        // body then ends when the connection closes).
+        std::optional<qint64> contentLength;
 
         static Reply text(int status, QByteArray body, std::chrono::milliseconds delay = {})
         {

@@ -132,7 +132,7 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager->get(networkRequest));
 
-    enum class Stop { None, HeadTimeout, TotalTimeout, Cancelled };
+    enum class Stop { None, HeadTimeout, TotalTimeout, Cancelled, TooLarge };
     Stop stop = Stop::None;
     bool certificateRefused = false;
 
@@ -152,6 +152,23 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     QObject::connect(&totalTimer, &QTimer::timeout, &context,
                      [&] { abortWith(Stop::TotalTimeout); });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &headTimer, &QTimer::stop);
+    // The body is taken as it arrives, so a server cannot make us hold more than the limit.
+    QByteArray body;
+    const qint64 maxBody = request.limits.maxBody;
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBody)
+            abortWith(Stop::TooLarge);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &context, [&] {
+        if (stop != Stop::None)
+            return;
+        if (body.size() + reply->bytesAvailable() > maxBody) {
+            abortWith(Stop::TooLarge);
+            return;
+        }
+        body += reply->readAll();
+    });
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, &context,
                      [&](const QList<QSslError> &errors) {
                          certificateRefused = true;
@@ -179,6 +196,9 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
                             .arg(request.limits.total.count()));
     case Stop::Cancelled:
         throw HttpError(HttpError::Kind::Cancel, QStringLiteral("the request was cancelled"));
+    case Stop::TooLarge:
+        throw HttpError(HttpError::Kind::BadResponse,
+                        QStringLiteral("the response body is larger than %1 bytes").arg(maxBody));
     case Stop::None:
         break;
     }
@@ -197,6 +217,11 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     HttpResponse response;
     response.status = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    response.body = reply->readAll();
+    if (body.size() + reply->bytesAvailable() > maxBody) {
+        throw HttpError(HttpError::Kind::BadResponse,
+                        QStringLiteral("the response body is larger than %1 bytes").arg(maxBody));
+    }
+    body += reply->readAll();
+    response.body = std::move(body);
     co_return response;
 }

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-// Every time limit of the remote configuration, the API probes, the IP checks, the update
+// Every time and size limit of the remote configuration, the API probes, the IP checks, the update
 // check and the subscription download, kept together so tests can shorten them.
 struct NetworkTimings {
     HttpLimits remoteFetch{std::chrono::seconds(8), std::chrono::seconds(15)};
@@ -20,7 +20,7 @@ struct NetworkTimings {
     HttpLimits updateCheck{std::chrono::seconds(10), std::chrono::seconds(20)};
 
     // One attempt of a subscription download (a large subscription may take a while).
-    HttpLimits subscription{std::chrono::seconds(15), std::chrono::seconds(60)};
+    HttpLimits subscription{std::chrono::seconds(15), std::chrono::seconds(60), 64 << 20};
 
     bool operator==(const NetworkTimings &) const = default;
 };
