@@ -147,7 +147,7 @@ QCoro::Task<PanelRequest> PanelHttp::onRequest(PanelRequest request)
         request.baseUrl = *baseUrl;
     // Whatever the address came from (stored, set by the application, a remote
     // configuration), the token and what is sent go only to https or to this machine.
-    if (!isAcceptableBaseUrl(request.url().toString())) {
+    if (!isAcceptableBaseUrl(request.url().toString(QUrl::FullyEncoded))) {
         qCWarning(lcPanel) << "refused to send to a panel address that is neither https nor local";
         throw PanelHttpException(PanelHttpFailureKind::unknown,
                                  QStringLiteral("The panel address is neither https nor local"));
