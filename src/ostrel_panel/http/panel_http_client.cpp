@@ -1,6 +1,6 @@
 #include "ostrel_panel/http/panel_http_client.h"
 
-#include "models/json_parse.h"
+#include "models/record/json_value.h"
 #include "ostrel_panel/http/panel_http_interceptor.h"
 #include "ostrel_panel/utils/panel_log.h"
 
@@ -248,7 +248,9 @@ PanelResponse readResponse(QNetworkReply *reply, int status, const QByteArray &b
         return response;
     if (isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray())) {
         try {
-            response.body = parseJson(std::string_view(bytes.constData(), bytes.size()));
+            record::JsonDocument document;
+            response.body =
+                document.parse(std::string_view(bytes.constData(), bytes.size())).tree();
             return response;
         } catch (const nlohmann::ordered_json::parse_error &) {
             *malformedJson = true;
