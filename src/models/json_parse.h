@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/json_fields.h"
-#include "models/record/json_value.h"
+#include "models/record/json_limits.h"
 
 #include <memory>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "models/record/json_value.h"
 
+#include "models/record/json_limits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstring>

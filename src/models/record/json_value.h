@@ -82,13 +82,9 @@ private:
     std::size_t m_index = 0;
 };
 
-// Arrays and objects nested deeper than this are refused before anything is built: copying,
-// printing or comparing such a tree recurses once per level and would overflow the stack.
-inline constexpr int kMaxJsonDepth = 512;
-
 // Parses JSON text into a document whose root reads through JsonValue without building a
-// tree. Keeps its buffers for the next text. Text that does not parse, or is nested deeper
-// than kMaxJsonDepth, fails with the tree parser's parse_error.
+// tree. Keeps its buffers for the next text. Text that does not parse fails with the
+// tree parser's parse_error.
 class JsonDocument {
 public:
     JsonDocument();
