@@ -13,10 +13,28 @@ macro(tavrix_apply_sanitizers)
   endif()
 endmacro()
 
+# mold (scripts/packages.txt) links the many test executables several times faster than ld.
+macro(tavrix_use_fast_linker)
+  find_program(TAVRIX_MOLD mold)
+  if(TAVRIX_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endmacro()
+
 # Warnings are errors in our own code; third-party headers come in as system includes.
 function(tavrix_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-deprecated-declarations
                          -Wno-missing-field-initializers)
+endfunction()
+
+# Unity build: the sources of a target compile in batches of eight, one translation unit per
+# batch, so the Qt, coroutine and JSON headers and their templates are parsed and generated once
+# per batch instead of once per file. A batch shares one anonymous namespace, so helpers there
+# need names unique within their library. GCC's subobject-linkage warning is meant for headers
+# and takes every source of a batch for one, so it is off for these targets.
+function(tavrix_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # tavrix_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
@@ -31,6 +49,7 @@ function(tavrix_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tavrix_warnings(${name})
+  tavrix_unity(${name})
 endfunction()
 
 # tavrix_test(<name> SOURCES ... LIBS ... LABELS ... [QML])

@@ -1,7 +1,22 @@
 #!/usr/bin/env bash
-# Configures and builds the whole tree into build/ (every executable lands in build/bin).
+# Configures and builds one of the two build folders (every executable lands in <folder>/bin):
+#   scripts/build.sh                       build/: sanitised (ASan + UBSan), with every test;
+#                                          what scripts/test.sh runs.
+#   scripts/build.sh --release [TARGET...] build-release/: optimised, no sanitizers, no tests;
+#                                          what scripts/run.sh starts and benchmarks measure.
+#                                          Builds only the named targets when given.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${TAVRIX_JOBS:-$(nproc)}"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j "$jobs"
+if [ "${1:-}" = "--release" ]; then
+  shift
+  cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTAVRIX_SANITIZE=OFF -DBUILD_TESTING=OFF >/dev/null
+  targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$root/build-release" -j "$jobs" "${targets[@]}"
+else
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVRIX_SANITIZE=ON >/dev/null
+  cmake --build "$root/build" -j "$jobs"
+fi

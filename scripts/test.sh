@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds Tavrix with its tests and runs every test through CTest.
+# Sets up the machine, builds Tavrix with its tests in build/ (sanitised) and runs every test
+# through CTest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"

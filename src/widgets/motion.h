@@ -34,6 +34,13 @@ class Motion : public QObject {
     Q_PROPERTY(int enter MEMBER m_enter NOTIFY durationsChanged)
     Q_PROPERTY(int scrollToEnd MEMBER m_scrollToEnd NOTIFY durationsChanged)
     Q_PROPERTY(int snackBar MEMBER m_snackBar NOTIFY durationsChanged)
+    Q_PROPERTY(int dialogEnter MEMBER m_dialogEnter NOTIFY durationsChanged)
+    Q_PROPERTY(int dialogExit MEMBER m_dialogExit NOTIFY durationsChanged)
+    Q_PROPERTY(int sideSheetEnter MEMBER m_sideSheetEnter NOTIFY durationsChanged)
+    Q_PROPERTY(int sideSheetExit MEMBER m_sideSheetExit NOTIFY durationsChanged)
+    Q_PROPERTY(int bottomSheetEnter MEMBER m_bottomSheetEnter NOTIFY durationsChanged)
+    Q_PROPERTY(int bottomSheetExit MEMBER m_bottomSheetExit NOTIFY durationsChanged)
+    Q_PROPERTY(int popup MEMBER m_popup NOTIFY durationsChanged)
 
 public:
     // Not default-constructible, so that QML takes the process instance from create().
@@ -78,4 +85,11 @@ private:
     int m_enter = 300;
     int m_scrollToEnd = 200;
     int m_snackBar = 1500;
+    int m_dialogEnter = 150;
+    int m_dialogExit = 75;
+    int m_sideSheetEnter = 300;
+    int m_sideSheetExit = 200;
+    int m_bottomSheetEnter = 250;
+    int m_bottomSheetExit = 200;
+    int m_popup = 200;
 };

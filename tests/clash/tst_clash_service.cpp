@@ -155,7 +155,9 @@ private slots:
     void largeLinesCrossInBothDirections()
     {
         // Far more than a socket buffer each way: the request goes out in pieces as the core
-        // reads, and the reply comes back in many reads.
+        // reads, and the reply comes back in many reads. Twenty thousand proxies take the
+        // sanitised core longer than the application's reply limits on a busy machine.
+        ScopedTimings slow(Timings{}.scaled(4));
         Json proxies = Json::array();
         Json names = Json::array();
         for (int i = 0; i < 20000; ++i) {

@@ -11,15 +11,20 @@ public:
     explicit QmlWarningGuard(QQmlEngine &engine)
     {
         engine.setOutputWarningsToStandardError(true);
-        QObject::connect(&engine, &QQmlEngine::warnings, &engine,
-                         [this](const QList<QQmlError> &warnings) {
-                             for (const auto &warning : warnings)
-                                 m_messages << warning.toString();
-                         });
+        m_connection = QObject::connect(&engine, &QQmlEngine::warnings, &engine,
+                                        [this](const QList<QQmlError> &warnings) {
+                                            for (const auto &warning : warnings)
+                                                m_messages << warning.toString();
+                                        });
     }
+
+    ~QmlWarningGuard() { QObject::disconnect(m_connection); }
+    QmlWarningGuard(const QmlWarningGuard &) = delete;
+    QmlWarningGuard &operator=(const QmlWarningGuard &) = delete;
 
     const QStringList &messages() const { return m_messages; }
 
 private:
     QStringList m_messages;
+    QMetaObject::Connection m_connection;
 };

@@ -1,11 +1,13 @@
 #include "enum/enums.h"
 #include "gallery_pages.h"
+#include "l10n/app_localizations.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/app_navigator_foreign.h"
 #include "widgets/emoji_spans.h"
 #include "widgets/emoji_text.h"
 #include "widgets/follow_end_tracker.h"
 #include "widgets/motion.h"
+#include "widgets/navigator.h"
 #include "widgets/theme.h"
 
 #include <QGuiApplication>
@@ -25,6 +27,7 @@
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 using Span = EmojiSpans::Span;
 
@@ -39,7 +42,7 @@ class TestWidgetsQml : public QObject {
         QmlWarningGuard guard(*view->engine());
         QQmlComponent component(view->engine());
         component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Enums\n"
-                          "import Tavrix.Widgets\n" +
+                          "import Tavrix.Widgets\nimport Tavrix.Gallery\n" +
                               qml,
                           QUrl(QStringLiteral("qrc:/test.qml")));
         auto *item = qobject_cast<QQuickItem *>(component.create());
@@ -64,13 +67,496 @@ class TestWidgetsQml : public QObject {
         return view->rootObject()->findChild<QQuickItem *>(QLatin1String(name));
     }
 
+    // Opens `properties` in the dialog component `name` of the view's root through the
+    // navigator; the root records the answer in `answer` ("dismissed" when none).
+    static Route *openDialog(QQuickView *view, const char *name, const QVariantMap &properties = {})
+    {
+        auto *component = view->rootObject()->property(name).value<QQmlComponent *>();
+        Route *route = Navigator::instance()->showDialog(component, properties);
+        QObject::connect(route, &Route::done, view->rootObject(),
+                         [root = view->rootObject()](const QVariant &value, bool hasValue) {
+                             root->setProperty("answer", hasValue ? value.toString()
+                                                                  : QStringLiteral("dismissed"));
+                         });
+        return route;
+    }
+
+    // Searches the visual tree, which also holds the items of repeaters.
+    static QQuickItem *findIn(QQuickItem *item, QLatin1String name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    static QQuickItem *findIn(QQuickView *view, const char *name)
+    {
+        return findIn(view->rootObject(), QLatin1String(name));
+    }
+
+    static constexpr const char *kDialogs = R"(
+            Item {
+                width: 400; height: 600
+                property string answer
+                property Component input: InputDialog {
+                    title: "Port"; value: "7890"; resetValue: "7888"
+                    validator: GalleryValidator {}
+                }
+                property Component options: OptionsDialog {
+                    title: "Mode"; options: ["rule", "global", "direct"]
+                }
+                property Component message: MessageDialog { message: "Clear?" }
+                OverlayHost {}
+            })";
+
 private slots:
+    void inputDialogChecksBeforeItCloses()
+    {
+        auto view = show(kDialogs);
+        QVERIFY(view);
+        Route *route = openDialog(view.get(), "input");
+        QTRY_VERIFY(findIn(view.get(), "textField"));
+        auto *field = findIn(view.get(), "textField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(findIn(view.get(), "resetButton")->isVisible());
+
+        // A failing check keeps the dialog open and shows the error.
+        field->setProperty("text", QStringLiteral("78a"));
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QCOMPARE(Navigator::instance()->depth(), 1);
+        QTRY_VERIFY(findIn(view.get(), "fieldError")->isVisible());
+        QCOMPARE(findIn(view.get(), "fieldError")->property("text").toString(),
+                 QStringLiteral("Digits only"));
+        // The starting text decided the Reset button: typing the reset value keeps it.
+        field->setProperty("text", QStringLiteral("7888"));
+        QVERIFY(findIn(view.get(), "resetButton")->isVisible());
+
+        // Reset closes with the reset value whatever the field holds.
+        field->setProperty("text", QStringLiteral("bad"));
+        QMetaObject::invokeMethod(findIn(view.get(), "resetButton"), "clicked");
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("7888"));
+        QVERIFY(route->finished());
+        QTRY_VERIFY(!findIn(view.get(), "textField"));
+
+        // Submit with a good text closes with it as typed.
+        openDialog(view.get(), "input", {{"value", "7888"}});
+        QTRY_VERIFY(findIn(view.get(), "textField"));
+        QVERIFY(!findIn(view.get(), "resetButton")->isVisible()); // starts at the reset value
+        findIn(view.get(), "textField")->setProperty("text", QStringLiteral("1080"));
+        QMetaObject::invokeMethod(findIn(view.get(), "submitButton"), "clicked");
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("1080"));
+    }
+
+    void escapeAndTheBarrierDismissAndTabStaysInTheDialog()
+    {
+        auto view = show(kDialogs);
+        QVERIFY(view);
+        openDialog(view.get(), "input");
+        QTRY_VERIFY(findIn(view.get(), "textField"));
+        QTRY_VERIFY(findIn(view.get(), "textField")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QTRY_VERIFY(findIn(view.get(), "resetButton")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QVERIFY(findIn(view.get(), "submitButton")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Tab); // round to the field, not into the page
+        QVERIFY(findIn(view.get(), "textField")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Backtab);
+        QVERIFY(findIn(view.get(), "submitButton")->hasActiveFocus());
+
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(),
+                     QStringLiteral("dismissed"));
+        QCOMPARE(Navigator::instance()->depth(), 0);
+
+        openDialog(view.get(), "message");
+        QTRY_VERIFY(findIn(view.get(), "messageText"));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(5, 5)); // on the barrier
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(),
+                     QStringLiteral("dismissed"));
+        QTRY_VERIFY(!findIn(view.get(), "messageText"));
+        openDialog(view.get(), "message");
+        QTRY_VERIFY(findIn(view.get(), "confirmButton"));
+        QTRY_VERIFY(findIn(view.get(), "confirmButton")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("true"));
+    }
+
+    void optionsDialogClosesWithTheTappedOption()
+    {
+        auto view = show(kDialogs);
+        QVERIFY(view);
+        openDialog(view.get(), "options", {{"value", "none of them"}});
+        QTRY_VERIFY(findIn(view.get(), "option2"));
+        for (const char *name : {"option0", "option1", "option2"})
+            QVERIFY(!findIn(view.get(), name)->property("current").toBool());
+        QMetaObject::invokeMethod(findIn(view.get(), "option2"), "clicked");
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("direct"));
+        QTRY_VERIFY(!findIn(view.get(), "option0")); // the closed dialog has gone
+
+        openDialog(view.get(), "options", {{"value", "global"}});
+        QTRY_VERIFY(findIn(view.get(), "option1"));
+        QVERIFY(findIn(view.get(), "option1")->property("current").toBool());
+        QTRY_VERIFY(findIn(view.get(), "option1")->hasActiveFocus()); // starts on the current
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("direct"));
+    }
+
+    void scaffoldSearchModeTakesTheBackFirst()
+    {
+        auto view = show(R"(
+            Item {
+                width: 400; height: 300
+                property var heard: []
+                CommonScaffold {
+                    objectName: "scaffold"
+                    anchors.fill: parent
+                    title: "Logs"
+                    searchable: true
+                    actions: [ToolbarIconButton { objectName: "pageAction"; iconName: "delete" }]
+                    onSearch: text => parent.heard = parent.heard.concat([text])
+                }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        Navigator *navigator = Navigator::instance();
+        QSignalSpy exit(navigator, &Navigator::backOrExitRequested);
+        auto *scaffold = findIn(view.get(), "scaffold");
+        QVERIFY(findIn(view.get(), "pageAction")->isVisible());
+        QVERIFY(!findIn(view.get(), "closeButton")->isVisible());
+
+        QMetaObject::invokeMethod(findIn(view.get(), "searchButton"), "clicked");
+        QVERIFY(scaffold->property("searching").toBool());
+        QTRY_VERIFY(findIn(view.get(), "searchField")->hasActiveFocus());
+        QVERIFY(!findIn(view.get(), "pageAction")->isVisible()); // the page's actions give way
+        QVERIFY(findIn(view.get(), "closeButton")->isVisible());
+        QTRY_VERIFY(navigator->backBlocked()); // after the frame
+        QTest::keyClick(view.get(), Qt::Key_A);
+        QTest::keyClick(view.get(), Qt::Key_B);
+        QCOMPARE(view->rootObject()->property("heard").toStringList(), QStringList({"a", "ab"}));
+
+        // Escape leaves search mode (emptying the field once) and keeps the page.
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QVERIFY(!scaffold->property("searching").toBool());
+        QCOMPARE(view->rootObject()->property("heard").toStringList(),
+                 QStringList({"a", "ab", ""}));
+        QCOMPARE(exit.size(), 0);
+        QTRY_VERIFY(!navigator->backBlocked());
+        QVERIFY(findIn(view.get(), "pageAction")->isVisible());
+        // The next back is the application's.
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QCOMPARE(exit.size(), 1);
+    }
+
+    void scaffoldKeywordChipsAndBusyLine()
+    {
+        auto view = show(R"(
+            Item {
+                width: 400; height: 300
+                property var lists: []
+                CommonScaffold {
+                    objectName: "scaffold"
+                    anchors.fill: parent
+                    title: "Connections"
+                    onKeywordsUpdated: keywords => parent.lists = parent.lists.concat([keywords.join(",")])
+                    Item { objectName: "body"; anchors.fill: parent }
+                }
+            })");
+        QVERIFY(view);
+        auto *scaffold = findIn(view.get(), "scaffold");
+        auto *keywords = findIn(view.get(), "keywords");
+        auto *body = findIn(view.get(), "body");
+        QVERIFY(!keywords->isVisible());
+        QCOMPARE(body->mapToItem(scaffold, QPointF(0, 0)).y(), 56.0);
+        QMetaObject::invokeMethod(scaffold, "addKeyword", Q_ARG(QVariant, QStringLiteral("x")));
+        QMetaObject::invokeMethod(scaffold, "addKeyword", Q_ARG(QVariant, QStringLiteral("y")));
+        QTRY_VERIFY(keywords->isVisible());
+        QTRY_VERIFY(body->mapToItem(scaffold, QPointF(0, 0)).y() > 56.0 + 32);
+        QTRY_COMPARE(view->rootObject()->property("lists").toStringList().last(),
+                     QStringLiteral("x,y"));
+
+        // Busy line: only when loading in the mobile layout.
+        auto *busy = findIn(view.get(), "busyLine");
+        scaffold->setProperty("loading", true);
+        scaffold->setProperty("mobile", false);
+        QVERIFY(!busy->isVisible());
+        scaffold->setProperty("mobile", true);
+        QVERIFY(busy->isVisible());
+    }
+
+    void actionRowSpacesItsActions_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qreal>("space");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("none: the trailing gap") << 0 << 4.0 << 8.0;
+        QTest::newRow("three, gaps of 4") << 3 << 4.0 << 3 * 10 + 2 * 4 + 8.0;
+        QTest::newRow("two, gaps of 8") << 2 << 8.0 << 2 * 10 + 8 + 8.0;
+    }
+
+    void actionRowSpacesItsActions()
+    {
+        QFETCH(int, count);
+        QFETCH(qreal, space);
+        QFETCH(qreal, width);
+        auto view = show(R"(
+            ActionRow {
+                property int count: 0
+                Repeater { model: parent.count; Item { width: 10; height: 10 } }
+            })");
+        QVERIFY(view);
+        auto *row = view->rootObject();
+        row->setProperty("space", space);
+        row->setProperty("count", count);
+        QTRY_COMPARE(row->implicitWidth(), width);
+    }
+
+    void sheetsFollowTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("bottom");
+        QTest::newRow("600 is mobile") << 600 << true;
+        QTest::newRow("601 is wide") << 601 << false;
+    }
+
+    void sheetsFollowTheWindowWidth()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, bottom);
+        auto view = show(R"(
+            Item {
+                width: 400; height: 600
+                property Component sheet: AdaptiveSheetScaffold {
+                    title: "Sheet"
+                    Item { objectName: "sheetContent"; width: 10; height: 100 }
+                }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        view->resize(windowWidth, 600);
+        view->rootObject()->setSize(QSizeF(windowWidth, 600));
+        Navigator *navigator = Navigator::instance();
+        QTRY_COMPARE(navigator->viewWidth(), qreal(windowWidth));
+        auto *component = view->rootObject()->property("sheet").value<QQmlComponent *>();
+        Route *route = navigator->showSheet(component, {}, false);
+        QCOMPARE(route->kind(), bottom ? Route::BottomSheet : Route::SideSheet);
+        QTRY_VERIFY(findIn(view.get(), "sheetContent"));
+        auto *frameView = findIn(view.get(), "routeView");
+        QTRY_COMPARE(frameView->property("opacity").toReal(), 1.0);
+        QTRY_VERIFY(frameView->x() + frameView->width() <= windowWidth + 0.5);
+        if (bottom) {
+            QVERIFY(findIn(view.get(), "dragHandle")->isVisible());
+            QVERIFY(!findIn(view.get(), "closeButton")->isVisible());
+            QTRY_COMPARE(frameView->y() + frameView->height(), 600.0);
+        } else {
+            QCOMPARE(frameView->width(), 360.0); // the scaffold takes the whole bound
+            QTRY_COMPARE(frameView->x(), windowWidth - 360.0);
+            QVERIFY(findIn(view.get(), "closeButton")->isVisible());
+            QVERIFY(!findIn(view.get(), "leadingButton")->isVisible());
+        }
+        // The sheet's own close (or Escape) dismisses it.
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QVERIFY(route->finished());
+        QVERIFY(!route->hasValue());
+        QTRY_VERIFY(!findIn(view.get(), "sheetContent"));
+    }
+
+    void sideSheetMovesAlongItsCurve()
+    {
+        auto view = show(R"(
+            Item {
+                width: 1000; height: 700
+                property Component sheet: AdaptiveSheetScaffold { title: "Side" }
+                OverlayHost { objectName: "host" }
+            })");
+        QVERIFY(view);
+        view->resize(1000, 700);
+        Navigator *navigator = Navigator::instance();
+        QTRY_COMPARE(navigator->viewWidth(), 1000.0);
+        auto *component = view->rootObject()->property("sheet").value<QQmlComponent *>();
+        Route *route = navigator->showExtend(component, {});
+        QTRY_VERIFY(findIn(view.get(), "routeView"));
+        auto *frame = findIn(view.get(), "routeView")->parentItem();
+        auto *sheet = findIn(view.get(), "routeView");
+        QTRY_COMPARE(frame->property("progress").toReal(), 1.0);
+        QCOMPARE(sheet->x(), 640.0);
+        QCOMPARE(sheet->height(), 700.0);
+        frame->setProperty("progress", 0.5);
+        QVERIFY(qAbs(sheet->x() - 680) < 1.5);
+        frame->setProperty("progress", 0.0);
+        QCOMPARE(sheet->x(), 1000.0);
+        navigator->dismiss(route);
+        QTRY_VERIFY(!findIn(view.get(), "routeView"));
+    }
+
+    void popupMenuClosesBeforeItsCommandRuns()
+    {
+        auto view = show(R"(
+            Item {
+                id: root
+                width: 1000; height: 400
+                property var log: []
+                property Component menu: CommonPopupMenu {
+                    items: [
+                        PopupMenuItem { label: "Edit"; onTriggered: root.log = root.log.concat(["edit " + Navigator.depth]) },
+                        PopupMenuItem { label: "Off"; enabled: false; onTriggered: root.log = root.log.concat(["off"]) }
+                    ]
+                }
+                CommonPopupBox {
+                    objectName: "box"
+                    x: 952; y: 100
+                    popup: root.menu
+                    Item { width: 48; height: 48 }
+                }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        Navigator *navigator = Navigator::instance();
+        auto *box = findIn(view.get(), "box");
+        QMetaObject::invokeMethod(box, "open", Q_ARG(QVariant, QPointF(0, 20)));
+        QTRY_VERIFY(findIn(view.get(), "menuRow1"));
+        QCOMPARE(navigator->depth(), 1);
+        QVERIFY(box->property("isOpen").toBool());
+        auto *menu = findIn(view.get(), "routeView");
+        QTRY_COMPARE(menu->property("opacity").toReal(), 1.0);
+        // Right edge on the trigger's right edge, but 16 clear of the window's; 20 lower.
+        QCOMPARE(menu->x(), 1000 - 16 - menu->width());
+        QCOMPARE(menu->y(), 100 + 20 - 8.0);
+        // One divider for two rows.
+        QVERIFY(
+            findIn(view.get(), "menuRow0")->findChild<QQuickItem *>("menuDivider")->isVisible());
+        QVERIFY(
+            !findIn(view.get(), "menuRow1")->findChild<QQuickItem *>("menuDivider")->isVisible());
+
+        QMetaObject::invokeMethod(findIn(view.get(), "menuRow1"), "clicked");
+        QCOMPARE(navigator->depth(), 1); // a disabled row does nothing
+        QMetaObject::invokeMethod(findIn(view.get(), "menuRow0"), "clicked");
+        QCOMPARE(view->rootObject()->property("log").toStringList(), QStringList({"edit 0"}));
+        QTRY_VERIFY(!box->property("isOpen").toBool());
+    }
+
+    void bottomNavBarShowsLabelsAndReportsTaps()
+    {
+        auto view = show(R"(
+            GoogleBottomNavBar {
+                width: 360
+                property int tappedIndex: -1
+                currentIndex: 1
+                navigationItems: [
+                    { label: "dashboard", icon: "space_dashboard" },
+                    { label: "proxies", icon: "article" },
+                    { label: "notAKey", icon: "" }
+                ]
+                onTapped: index => tappedIndex = index
+            })");
+        QVERIFY(view);
+        auto *second = findIn(view.get(), "navEntry1");
+        auto *third = findIn(view.get(), "navEntry2");
+        QVERIFY(second->property("current").toBool());
+        QCOMPARE(second->findChild<QQuickItem *>("navLabel")
+                     ->property("font")
+                     .value<QFont>()
+                     .pixelSize(),
+                 12);
+        QCOMPARE(findIn(view.get(), "navEntry0")
+                     ->findChild<QQuickItem *>("navLabel")
+                     ->property("text")
+                     .toString(),
+                 QStringLiteral("Dashboard"));
+        QCOMPARE(third->findChild<QQuickItem *>("navLabel")->property("text").toString(),
+                 QStringLiteral("notAKey"));
+        QCOMPARE(third->findChild<QQuickItem *>("navIcon")->property("name").toString(),
+                 QStringLiteral("home"));
+        QMetaObject::invokeMethod(third, "clicked");
+        QCOMPARE(view->rootObject()->property("tappedIndex").toInt(), 2);
+    }
+
+    void addDialogRequiresItsFields()
+    {
+        auto view = show(R"(
+            Item {
+                width: 400; height: 600
+                property string answer
+                property Component add: AddDialog { title: "Hosts"; valueLabel: "IP" }
+                property Component addPair: AddDialog {
+                    title: "Hosts"; hasKey: true; keyLabel: "Domain"; valueLabel: "IP"
+                }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        openDialog(view.get(), "add");
+        QTRY_VERIFY(findIn(view.get(), "valueField"));
+        QVERIFY(!findIn(view.get(), "keyField")->isVisible());
+        QMetaObject::invokeMethod(findIn(view.get(), "confirmButton"), "clicked");
+        QCOMPARE(Navigator::instance()->depth(), 1);
+        auto *valueField = findIn(view.get(), "valueField");
+        QTRY_COMPARE(valueField->findChild<QQuickItem *>("fieldError")->property("text").toString(),
+                     QStringLiteral("Value cannot be empty"));
+        valueField->setProperty("text", QStringLiteral("1.1.1.1"));
+        QMetaObject::invokeMethod(findIn(view.get(), "confirmButton"), "clicked");
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("1.1.1.1"));
+        QTRY_VERIFY(!findIn(view.get(), "valueField"));
+
+        Route *pair = openDialog(view.get(), "addPair");
+        QTRY_VERIFY(findIn(view.get(), "keyField"));
+        findIn(view.get(), "valueField")->setProperty("text", QStringLiteral("1.1.1.1"));
+        QMetaObject::invokeMethod(findIn(view.get(), "confirmButton"), "clicked");
+        QTRY_COMPARE(findIn(view.get(), "keyField")
+                         ->findChild<QQuickItem *>("fieldError")
+                         ->property("text")
+                         .toString(),
+                     QStringLiteral("Key cannot be empty"));
+        findIn(view.get(), "keyField")->setProperty("text", QStringLiteral("example.com"));
+        QMetaObject::invokeMethod(findIn(view.get(), "confirmButton"), "clicked");
+        QTRY_VERIFY(pair->finished());
+        QCOMPARE(pair->value().toStringList(), QStringList({"example.com", "1.1.1.1"}));
+    }
+
+    void dialogBoxFollowsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("boxWidth");
+        QTest::addColumn<qreal>("boxMaxHeight");
+        QTest::newRow("narrow and low") << QSize(300, 400) << 260.0 << 360.0;
+        QTest::newRow("wide and tall") << QSize(1000, 900) << 300.0 << 500.0;
+    }
+
+    void dialogBoxFollowsTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(qreal, boxWidth);
+        QFETCH(qreal, boxMaxHeight);
+        auto view = show(R"(
+            Item {
+                CommonDialog {
+                    objectName: "dialog"; title: "Long"
+                    viewWidth: parent.width; viewHeight: parent.height
+                    Rectangle { width: 10; height: 2000 }
+                }
+            })");
+        QVERIFY(view);
+        view->resize(window);
+        view->rootObject()->setSize(window);
+        auto *dialog = findIn(view.get(), "dialog");
+        auto *content = findIn(view.get(), "dialogContent");
+        QTRY_COMPARE(dialog->property("boxWidth").toReal(), boxWidth);
+        QCOMPARE(content->width(), boxWidth);
+        QCOMPARE(content->height(), boxMaxHeight); // the rest scrolls
+        QVERIFY(content->property("contentHeight").toReal() > boxMaxHeight);
+    }
+
     void initTestCase()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
         // Animations finish at once so that tests check end states without waiting.
         for (const char *duration :
-             {"expand", "press", "switcher", "enter", "scrollToEnd", "pageSlide", "pageFade"})
+             {"expand", "press", "switcher", "enter", "scrollToEnd", "pageSlide", "pageFade",
+              "dialogEnter", "dialogExit", "sideSheetEnter", "sideSheetExit", "bottomSheetEnter",
+              "bottomSheetExit", "popup"})
             Motion::instance()->setProperty(duration, 1);
     }
 
@@ -604,6 +1090,42 @@ private slots:
         QMetaObject::invokeMethod(stack, "closePlainly");
         QTRY_VERIFY(dismissed.has_value());
         QVERIFY(!dismissed->isValid());
+        QCOMPARE(navigator.pendingCount(), 0);
+        view.reset();
+        AppNavigatorForeign::setInstance(nullptr);
+    }
+
+    // A message dialog asked for from C++ hands its answer back to the awaiting coroutine.
+    void messageDialogAnswersTheNavigatorRequest()
+    {
+        AppNavigator navigator;
+        AppNavigatorForeign::setInstance(&navigator);
+        auto view = show(R"(
+            Item {
+                width: 400; height: 600
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        std::optional<std::optional<bool>> answer;
+        navigator.showMessage(QStringLiteral("Clear the cache?"), {}, QStringLiteral("Clear"))
+            .then([&answer](std::optional<bool> value) { answer = value; });
+        QTRY_VERIFY(findIn(view.get(), "confirmButton"));
+        QCOMPARE(findIn(view.get(), "confirmButton")->property("text").toString(),
+                 QStringLiteral("Clear"));
+        QCOMPARE(findIn(view.get(), "dialogTitle")->property("text").toString(),
+                 QStringLiteral("Tip"));
+        QMetaObject::invokeMethod(findIn(view.get(), "confirmButton"), "clicked");
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, std::optional<bool>(true));
+        QTRY_VERIFY(!findIn(view.get(), "confirmButton"));
+
+        answer.reset();
+        navigator.showMessage(QStringLiteral("Clear the cache?"))
+            .then([&answer](std::optional<bool> value) { answer = value; });
+        QTRY_VERIFY(findIn(view.get(), "messageText"));
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, std::nullopt); // dismissed
         QCOMPARE(navigator.pendingCount(), 0);
         view.reset();
         AppNavigatorForeign::setInstance(nullptr);

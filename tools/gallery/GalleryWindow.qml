@@ -8,6 +8,16 @@ ThemedApplicationWindow {
     id: root
 
     property string initialPage
+    // Pages with a function demo() open their overlay when this is set.
+    property bool demo: false
+
+    function hasDemo(page) {
+        return typeof page.demo === "function"
+    }
+
+    function runDemo(page) {
+        page.demo()
+    }
     property string currentPage: initialPage !== "" ? initialPage : GalleryPages.names[0]
 
     width: 1000
@@ -18,6 +28,8 @@ ThemedApplicationWindow {
     header: GalleryControls {}
 
     RowLayout {
+        id: pages
+
         anchors.fill: parent
         spacing: 0
 
@@ -50,6 +62,21 @@ ThemedApplicationWindow {
             Layout.fillWidth: true
             Layout.fillHeight: true
             source: GalleryPages.url(root.currentPage)
+            // A moment later, once the page is laid out and the overlay host knows its size.
+            onLoaded: if (root.demo && root.hasDemo(item)) demoTimer.start()
+
+            Timer {
+                id: demoTimer
+
+                interval: 100
+                onTriggered: root.runDemo(pageLoader.item)
+            }
         }
+    }
+
+    // Dialogs, sheets and menus opened through the navigator show here, over the header too.
+    OverlayHost {
+        parent: root.contentItem.parent
+        backdrop: pages
     }
 }

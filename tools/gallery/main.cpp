@@ -1,6 +1,7 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
 #include "gallery_pages.h"
+#include "l10n/app_localizations.h"
 #include "widgets/theme.h"
 
 #include <QCommandLineParser>
@@ -16,6 +17,7 @@
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -33,6 +35,8 @@ int main(int argc, char *argv[])
                                        QStringLiteral("file"));
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the pages."));
     const QCommandLineOption darkOption(QStringLiteral("dark"), QStringLiteral("Dark theme."));
+    const QCommandLineOption demoOption(
+        QStringLiteral("demo"), QStringLiteral("Open the page's overlay (dialog, sheet, menu)."));
     const QCommandLineOption seedOption(
         QStringLiteral("seed"), QStringLiteral("Seed colour, #RRGGBB."), QStringLiteral("colour"));
     const QCommandLineOption variantOption(
@@ -48,8 +52,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption heightOption(QStringLiteral("height"),
                                           QStringLiteral("Window height."),
                                           QStringLiteral("pixels"), QStringLiteral("720"));
-    parser.addOptions({pageOption, outOption, listOption, darkOption, seedOption, variantOption,
-                       pureBlackOption, scaleOption, widthOption, heightOption});
+    parser.addOptions({pageOption, outOption, listOption, darkOption, demoOption, seedOption,
+                       variantOption, pureBlackOption, scaleOption, widthOption, heightOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -63,6 +67,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);
@@ -88,6 +93,7 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlEngine::warnings, &app,
                      [&warnings](const QList<QQmlError> &list) { warnings += int(list.size()); });
     engine.setInitialProperties({{QStringLiteral("initialPage"), page},
+                                 {QStringLiteral("demo"), parser.isSet(demoOption)},
                                  {QStringLiteral("width"), parser.value(widthOption).toInt()},
                                  {QStringLiteral("height"), parser.value(heightOption).toInt()}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Gallery/GalleryWindow.qml")));

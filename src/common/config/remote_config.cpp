@@ -17,13 +17,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<RemoteConfig> &holder()
+std::optional<RemoteConfig> &remoteConfigHolder()
 {
     static std::optional<RemoteConfig> instance;
     return instance;
 }
 
-void log(const QString &text)
+void logRemoteConfig(const QString &text)
 {
     CommonPrint::log(lcConfig(), QStringLiteral("RemoteConfig: ") + text);
 }
@@ -63,14 +63,14 @@ QCoro::Task<RemoteConfig> configFromDocument(Json document, NetworkTimings timin
         urls != document.end() && urls->is_array()) {
         const QStringList candidates = textEntries(*urls);
         if (!candidates.isEmpty()) {
-            log(QStringLiteral("testing %1 URLs...").arg(candidates.size()));
+            logRemoteConfig(QStringLiteral("testing %1 URLs...").arg(candidates.size()));
             chosen = co_await selector.selectAvailableUrl(candidates);
             if (chosen)
-                log(QStringLiteral("selected URL: ") + *chosen);
+                logRemoteConfig(QStringLiteral("selected URL: ") + *chosen);
         }
     }
     if (!chosen && appConfig && !appConfig->apiBaseUrls.isEmpty()) {
-        log(QStringLiteral("testing local URLs..."));
+        logRemoteConfig(QStringLiteral("testing local URLs..."));
         chosen = co_await selector.selectAvailableUrl(appConfig->apiBaseUrls);
     }
 
@@ -123,7 +123,7 @@ QCoro::Task<> RemoteConfig::load(NetworkEndpoints endpoints, NetworkTimings timi
     const QStringList sources = appConfig ? appConfig->remoteConfigUrls : QStringList();
     if (sources.isEmpty()) {
         setInstance(fallback());
-        log(QStringLiteral("no remoteConfigUrls set, using local defaults"));
+        logRemoteConfig(QStringLiteral("no remoteConfigUrls set, using local defaults"));
         co_return;
     }
 
@@ -136,18 +136,19 @@ QCoro::Task<> RemoteConfig::load(NetworkEndpoints endpoints, NetworkTimings timi
         const QString failure = outcome ? std::get<QString>(*outcome)
                                         : QStringLiteral("no result within %1 ms")
                                               .arg(timings.remoteConfigDeadline.count());
-        log(QStringLiteral("fetch failed (%1), using local defaults").arg(failure));
+        logRemoteConfig(QStringLiteral("fetch failed (%1), using local defaults").arg(failure));
         setInstance(fallback());
         co_return;
     }
     if (std::holds_alternative<NoDocument>(*outcome)) {
-        log(QStringLiteral("all sources failed, using local defaults"));
+        logRemoteConfig(QStringLiteral("all sources failed, using local defaults"));
         setInstance(fallback());
         co_return;
     }
     const auto &config = std::get<RemoteConfig>(*outcome);
     setInstance(config);
-    log(QStringLiteral("loaded — apiBaseUrl=%1 ticketsEnabled=%2 hostsMapping=%3 entries")
+    logRemoteConfig(
+        QStringLiteral("loaded — apiBaseUrl=%1 ticketsEnabled=%2 hostsMapping=%3 entries")
             .arg(config.apiBaseUrl,
                  config.ticketsEnabled ? QStringLiteral("true") : QStringLiteral("false"))
             .arg(config.hostsMapping.size()));
@@ -155,12 +156,12 @@ QCoro::Task<> RemoteConfig::load(NetworkEndpoints endpoints, NetworkTimings timi
 
 RemoteConfig RemoteConfig::instance()
 {
-    return holder() ? *holder() : fallback();
+    return remoteConfigHolder() ? *remoteConfigHolder() : fallback();
 }
 
 void RemoteConfig::setInstance(std::optional<RemoteConfig> config)
 {
-    holder() = std::move(config);
+    remoteConfigHolder() = std::move(config);
 }
 
 RemoteConfig RemoteConfig::fallback()

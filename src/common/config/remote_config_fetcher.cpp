@@ -37,7 +37,7 @@ QString decodeUtf8Strict(const QByteArray &bytes)
     return text;
 }
 
-Json parseJson(const QString &text)
+Json parseJsonText(const QString &text)
 {
     const std::string utf8 = text.toStdString();
     return ::parseJson(utf8);
@@ -75,7 +75,7 @@ std::optional<Json> decodeBase64Document(const QString &text)
     if (!bytes)
         return std::nullopt;
     try {
-        Json json = parseJson(decodeUtf8Strict(*bytes));
+        Json json = parseJsonText(decodeUtf8Strict(*bytes));
         if (json.is_object())
             return json;
     } catch (const std::exception &) {
@@ -103,7 +103,7 @@ QCoro::Task<std::optional<Json>> fetchFromHttp(QString url, HttpLimits limits)
         const QString body = decodeUtf8Strict(response.body).trimmed();
         std::optional<Json> document = decodeBase64Document(body);
         if (!document) {
-            Json json = parseJson(body);
+            Json json = parseJsonText(body);
             if (!json.is_object()) {
                 log(QStringLiteral("unexpected JSON type from ") + url);
                 co_return std::nullopt;
@@ -134,7 +134,7 @@ QCoro::Task<QStringList> queryDoh(QString resolver, QString domain, HttpLimits l
             log(QStringLiteral("DoH %1 returned HTTP %2").arg(resolver).arg(response.status));
             co_return records;
         }
-        const Json json = parseJson(decodeUtf8Strict(response.body));
+        const Json json = parseJsonText(decodeUtf8Strict(response.body));
         if (!json.is_object())
             co_return records;
         const auto answer = json.find("Answer");

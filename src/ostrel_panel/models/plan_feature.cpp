@@ -8,7 +8,7 @@ using namespace panel_rules;
 
 namespace {
 // Not kept, but must be a list when present.
-struct Tags : ReadOnly {
+struct FeatureTags : ReadOnly {
     static void read(JsonValue v, bool &, const Field &field, const Table &)
     {
         if (!v.isArray())
@@ -20,7 +20,7 @@ struct Tags : ReadOnly {
 constexpr record::Field kPlanFeatureFields[] = {
     TAVRIX_FIELD(PlanFeature, feature, "feature", Text),
     TAVRIX_FIELD(PlanFeature, support, "support", Flag),
-    record::check<bool, Tags>("tags"),
+    record::check<bool, FeatureTags>("tags"),
 };
 constexpr record::Table kPlanFeatureTable{"PlanFeature", kPlanFeatureFields,
                                           panel_rules::tableNotObject, "plan feature"};

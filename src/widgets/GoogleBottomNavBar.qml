@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Tavrix.Widgets
+import Tavrix.L10n
+
+// The bottom navigation bar of the mobile layout: one entry per navigation item (its icon,
+// "home" when it has none, and the text of its page label), the current one in the primary
+// colour; a tap reports the entry's index.
+Item {
+    id: root
+
+    // Entries as { label: page label name, icon: Material icon name }.
+    property var navigationItems: []
+    property int currentIndex: 0
+    property ThemeColors colors: Theme.colors
+
+    signal tapped(int index)
+
+    implicitHeight: 56 + 12
+    implicitWidth: 320
+
+    RectangularGlow {
+        anchors.fill: background
+        glowRadius: 20
+        spread: 0
+        color: Qt.rgba(0, 0, 0, 0.15)
+    }
+    Rectangle {
+        id: background
+
+        anchors.fill: parent
+        color: root.colors.surfaceContainer
+    }
+
+    Row {
+        x: 8
+        y: 6
+        width: parent.width - 16
+        height: parent.height - 12
+
+        Repeater {
+            // Everything an entry shows, so that the entries need nothing from outside.
+            model: root.navigationItems.map((item, index) => ({
+                icon: item.icon ? item.icon : "home",
+                text: AppLocalizations.messageForKey(item.label),
+                current: index === root.currentIndex,
+                bar: root,
+                count: root.navigationItems.length,
+                colors: root.colors
+            }))
+
+            AbstractButton {
+                id: entry
+
+                required property var modelData
+                required property int index
+                readonly property bool current: modelData.current
+                readonly property color tint: current ? modelData.colors.primary
+                                                      : modelData.colors.onSurfaceVariant
+
+                objectName: "navEntry" + index
+                width: parent ? parent.width / Math.max(1, modelData.count) : 0
+                height: parent ? parent.height : 0
+                focusPolicy: Qt.TabFocus
+                onClicked: modelData.bar.tapped(index)
+
+                contentItem: Column {
+                    spacing: 2
+                    topPadding: 6
+
+                    Icon {
+                        objectName: "navIcon"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: entry.modelData.icon
+                        size: 24
+                        color: entry.tint
+                    }
+                    Text {
+                        objectName: "navLabel"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: entry.modelData.text
+                        textFormat: Text.PlainText
+                        font.family: Theme.textTheme.labelMedium.family
+                        font.pixelSize: 12
+                        color: entry.tint
+                    }
+                }
+            }
+        }
+    }
+}

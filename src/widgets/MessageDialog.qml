@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrix.Widgets
+import Tavrix.L10n
+
+// Asks the user to confirm a message: Cancel closes with false, the confirm button with true,
+// dismissing gives nothing. The message is shown as plain, selectable text.
+CommonDialog {
+    id: root
+
+    property string message
+    property string confirmText: AppLocalizations.confirm
+
+    title: AppLocalizations.tip
+
+    Flickable {
+        width: parent.width
+        height: Math.min(message.implicitHeight, 200)
+        contentHeight: message.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        TextEdit {
+            id: message
+
+            objectName: "messageText"
+            width: parent.width
+            readOnly: true
+            selectByMouse: true
+            activeFocusOnTab: false
+            text: root.message
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            font: Theme.textTheme.labelLarge
+            color: root.colors.onSurface
+        }
+    }
+
+    actions: [
+        DialogButton {
+            objectName: "cancelButton"
+            text: AppLocalizations.cancel
+            onClicked: root.done(false)
+        },
+        DialogButton {
+            objectName: "confirmButton"
+            focus: true
+            text: root.confirmText
+            onClicked: root.done(true)
+        }
+    ]
+
+    Component.onCompleted: forceActiveFocus()
+}

@@ -1,0 +1,198 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tavrix.Widgets
+
+// One route on screen: its barrier, its view placed by the route's kind, and the entrance and
+// exit along `progress` (0 hidden, 1 shown; each kind puts it through its own curves). Made
+// by OverlayHost; it goes away by itself once the route has closed and the exit has played.
+FocusScope {
+    id: root
+
+    required property Route route
+    property Navigator navigator: Navigator
+    property Item backdrop: null
+    property Item returnFocus: null
+    property real progress: 0
+    readonly property int kind: route ? route.kind : Route.Dialog
+    readonly property bool isDialog: kind === Route.Dialog
+    readonly property bool isSide: kind === Route.SideSheet
+    readonly property bool isBottom: kind === Route.BottomSheet
+    readonly property bool isPage: kind === Route.Page
+    readonly property bool isPopup: kind === Route.Popup
+    readonly property bool closing: !route || route.closing
+    property Item view: null
+    readonly property real viewWidth: !view ? 0
+        : isPage || isBottom && width <= 640 ? width
+        : isBottom ? 640
+        : isSide ? Math.min(view.implicitWidth > 0 ? view.implicitWidth : maxWidth, maxWidth)
+        : view.implicitWidth
+    readonly property real viewHeight: !view ? 0
+        : isPage || isSide ? height
+        : isBottom ? Math.min(view.implicitHeight,
+                              scrollControlled ? height : height * 9 / 16)
+        : view.implicitHeight
+    readonly property point popupAt: OverlayLayout.placePopup(
+        Qt.size(width, height), Qt.size(viewWidth, viewHeight),
+        OverlayLayout.popupReference(anchor, Qt.point(0, 0)))
+    // What the route asked for, kept while the route goes away before the frame.
+    readonly property real maxWidth: route ? route.maxWidth : 0
+    readonly property bool scrollControlled: route ? route.scrollControlled : false
+    readonly property bool blur: route ? route.blur : false
+    readonly property point anchor: route ? route.anchor : Qt.point(0, 0)
+
+    anchors.fill: parent
+    focus: true
+
+    Component.onCompleted: {
+        route.hold()
+        Navigator.markRoute(root, route)
+        const component = route.component ? route.component : Qt.createComponent(route.source)
+        const properties = Object.assign({}, route.properties)
+        // A sheet's content is told which presentation it is built for.
+        if (isPage || isSide || isBottom)
+            properties.sheetType = kind
+        view = component.createObject(holder, properties)
+        if (!view) {
+            console.warn("RouteFrame: cannot create the view:", component.errorString())
+            navigator.dismiss(route)
+            return
+        }
+        view.anchors.fill = holder
+        view.focus = true
+        if (view.done)
+            view.done.connect(value => root.navigator.close(root.route, value))
+        forceActiveFocus()
+        enter.start()
+    }
+    onClosingChanged: if (closing) { enter.stop(); exit.start() }
+
+    NumberAnimation {
+        id: enter
+
+        target: root
+        property: "progress"
+        to: 1
+        duration: root.isDialog ? Motion.dialogEnter : root.isSide ? Motion.sideSheetEnter
+                  : root.isBottom ? Motion.bottomSheetEnter : root.isPage ? Motion.pageSlide
+                  : Motion.popup
+    }
+    SequentialAnimation {
+        id: exit
+
+        NumberAnimation {
+            target: root
+            property: "progress"
+            to: 0
+            duration: root.isDialog ? Motion.dialogExit : root.isSide ? Motion.sideSheetExit
+                      : root.isBottom ? Motion.bottomSheetExit : root.isPage ? Motion.pageSlide
+                      : Motion.popup
+        }
+        ScriptAction {
+            script: {
+                if (root.returnFocus)
+                    root.returnFocus.forceActiveFocus()
+                const route = root.route
+                root.destroy()
+                route.release()
+            }
+        }
+    }
+
+    // The page below, blurred, for dialogs and the side sheets that ask for it.
+    GaussianBlur {
+        id: blur
+
+        readonly property bool wanted: root.backdrop !== null && root.blur
+                                       && (root.isDialog || root.isSide)
+        // The frame covers the window from its origin; re-read when the window resizes.
+        readonly property point at: wanted && root.width > 0 && root.height > 0
+                                    ? root.backdrop.mapToItem(null, 0, 0) : Qt.point(0, 0)
+
+        visible: wanted
+        x: at.x
+        y: at.y
+        width: wanted ? root.backdrop.width : 0
+        height: wanted ? root.backdrop.height : 0
+        opacity: root.progress
+        radius: 10
+        samples: 21
+        deviation: 5
+        source: ShaderEffectSource {
+            sourceItem: blur.wanted ? root.backdrop : null
+            live: true
+        }
+    }
+
+    // The barrier: dims the page and turns a tap into a pop attempt.
+    Rectangle {
+        objectName: "barrier"
+        anchors.fill: parent
+        visible: !root.isPage
+        color: "black"
+        opacity: root.isDialog ? 0.38 * root.progress
+                 : root.isSide ? OverlayLayout.sideSheetBarrierOpacity(root.progress)
+                 : root.isBottom ? 0.54 * root.progress
+                 : 0
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onClicked: if (!root.closing) root.navigator.maybePop(root.route)
+            onWheel: wheel => wheel.accepted = true
+        }
+    }
+
+    Item {
+        id: holder
+
+        objectName: "routeView"
+        width: root.viewWidth
+        height: root.viewHeight
+        x: root.isSide ? OverlayLayout.sideSheetX(root.width, width, root.progress)
+           : root.isPage ? root.width * (1 - Motion.transform(Motion.fastInSlowOut, root.progress))
+           : root.isPopup ? root.popupAt.x
+           : (root.width - width) / 2
+        y: root.isBottom ? root.height - height * Motion.transform(Motion.decelerate, root.progress)
+           : root.isPopup ? root.popupAt.y + OverlayLayout.popupShift(popupEased)
+           : root.isDialog ? (root.height - height) / 2
+           : 0
+        readonly property real popupEased: Motion.transform(Motion.easeIn, root.progress)
+        opacity: root.isDialog ? (root.closing ? root.progress : Math.min(1, root.progress / 0.3))
+                 : root.isPopup ? OverlayLayout.popupOpacity(popupEased)
+                 : 1
+        scale: root.isDialog && !root.closing
+               ? 0.8 + 0.2 * Motion.transform(Motion.decelerate, root.progress)
+               : root.isPopup ? OverlayLayout.popupScale(popupEased) : 1
+        transformOrigin: root.isPopup ? Item.TopRight : Item.Center
+        clip: root.isSide || root.isBottom
+
+        // A click on the view itself does not reach the barrier.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
+    }
+
+    // Tab and Shift+Tab stay inside the route's view.
+    Keys.onTabPressed: event => moveFocus(true)
+    Keys.onBacktabPressed: event => moveFocus(false)
+
+    function moveFocus(forward) {
+        let item = Window.activeFocusItem
+        for (let i = 0; item && i < 500; ++i) {
+            item = item.nextItemInFocusChain(forward)
+            if (item && holder.contains(holder.mapFromItem(item, 0, 0)) && isInside(item)) {
+                item.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                return
+            }
+        }
+    }
+
+    function isInside(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === holder)
+                return true
+        }
+        return false
+    }
+}
