@@ -4,6 +4,7 @@
 #include "state.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -34,6 +35,7 @@ Application::Application(QObject *parent)
     , m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     GlobalState::setProcessInstance(m_state);
+    m_state->setUrlOpener([](const QUrl &url) { QDesktopServices::openUrl(url); });
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     watchTerminationSignals();
 }

@@ -185,3 +185,9 @@ QCoro::Task<std::optional<bool>> GlobalState::showMessage(QString message, QStri
     co_return co_await m_navigator->showMessage(std::move(message), std::move(title),
                                                 std::move(confirmText));
 }
+
+void GlobalState::openUrl()
+{
+    if (m_openUrl)
+        m_openUrl(speedTestUrl());
+}

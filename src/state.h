@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 #include <QCoro/QCoroTask>
@@ -90,6 +91,9 @@ public:
     void setPreferencesStore(PreferencesStore *store) { m_store = store; }
     // The interface's navigator answers dialogs; without one they give nothing.
     void setNavigator(AppNavigator *navigator);
+    // Opens an address in the system browser.
+    using UrlOpener = std::function<void(const QUrl &url)>;
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
     // ---- the controller
     bool appControllerReady() const { return !m_appController.isNull(); }
@@ -137,6 +141,10 @@ public:
     QCoro::Task<std::optional<bool>> showMessage(QString message, QString title = {},
                                                  QString confirmText = {});
 
+    // The network speed test page, in the system browser.
+    static QUrl speedTestUrl() { return QUrl(QStringLiteral("https://fast.com/")); }
+    Q_INVOKABLE void openUrl();
+
 signals:
     void startTimeChanged();
     void appControllerReadyChanged();
@@ -157,6 +165,7 @@ private:
     CoreListener m_coreListener;
     PreferencesStore *m_store = nullptr;
     QPointer<AppNavigator> m_navigator;
+    UrlOpener m_openUrl;
     QPointer<QObject> m_appController;
     bool m_wakelockState = false;
     bool m_smartStopped = false;

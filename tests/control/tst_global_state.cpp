@@ -283,6 +283,16 @@ private slots:
                  QStringLiteral("Editor closed"));
     }
 
+    void speedTestOpensInTheBrowser()
+    {
+        m_state->openUrl(); // without an opener nothing happens
+        QList<QUrl> opened;
+        m_state->setUrlOpener([&opened](const QUrl &url) { opened << url; });
+        m_state->openUrl();
+        QCOMPARE(opened, QList<QUrl>{GlobalState::speedTestUrl()});
+        QCOMPARE(opened.first().scheme(), QStringLiteral("https"));
+    }
+
     void wakelockWaitsForTheController()
     {
         QSignalSpy spy(m_state.get(), &GlobalState::wakelockStateChanged);
