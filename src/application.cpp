@@ -1,21 +1,21 @@
 #include "application.h"
 
 #include "common/base/common_print.h"
+#include "common/config/app_config.h"
 #include "state.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QSocketNotifier>
 
-#include <nlohmann/json.hpp>
 #include <sys/socket.h>
 
 #include <array>
 #include <csignal>
+#include <exception>
 #include <unistd.h>
 
 namespace {
@@ -46,20 +46,27 @@ Application::~Application()
     GlobalState::setProcessInstance(nullptr);
 }
 
-QString Application::appNameFromAssets()
+bool Application::loadAppConfig()
 {
-    QFile file(QStringLiteral(":/assets/app_config.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("App");
-    const auto json = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
-    if (json.is_object() && json.contains("appName") && json["appName"].is_string())
-        return QString::fromStdString(json["appName"].get<std::string>());
-    return QStringLiteral("App");
+    try {
+        AppConfig::load();
+        return true;
+    } catch (const std::exception &error) {
+        CommonPrint::log(QStringLiteral("[Init] the application configuration cannot be read: ") +
+                         QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+QString Application::appName()
+{
+    const std::optional<AppConfig> &config = AppConfig::instance();
+    return config ? config->appName : QStringLiteral("App");
 }
 
 bool Application::start()
 {
-    m_engine->setInitialProperties({{QStringLiteral("appName"), appNameFromAssets()}});
+    m_engine->setInitialProperties({{QStringLiteral("appName"), appName()}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
         return false;

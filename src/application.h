@@ -19,8 +19,11 @@ public:
     // Loads the root window; returns false when QML failed to load.
     bool start();
 
-    // Reads "appName" from the shipped asset configuration.
-    static QString appNameFromAssets();
+    // The first step of start-up: loads the shipped asset configuration (AppConfig). False,
+    // logged, when the asset cannot be read.
+    static bool loadAppConfig();
+    // The name of the loaded asset configuration, or "App" while none is loaded.
+    static QString appName();
 
     // The process's global state; lives as long as the application.
     GlobalState *globalState() const { return m_state; }

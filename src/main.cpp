@@ -15,7 +15,9 @@ int main(int argc, char *argv[])
     // Every library's logging category goes to the application's log from the start.
     CommonPrint::installMessageHandler();
     QApplication qtApp(argc, argv);
-    QApplication::setApplicationName(Application::appNameFromAssets());
+    if (!Application::loadAppConfig())
+        return 1;
+    QApplication::setApplicationName(Application::appName());
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Until the stored settings are read, texts follow the system's language.

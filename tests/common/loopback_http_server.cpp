@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 QByteArray LoopbackHttpServer::Received::header(QByteArrayView name) const
 {
@@ -103,6 +104,11 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const Received &request)
         for (const auto &[name, value] : reply.headers)
             head += name + ": " + value + "\r\n";
         head += "\r\n";
+        if (reply.pieces > 1) {
+            socket->write(head);
+            trickle(socket, reply.body, reply.pieces, reply.pieceInterval);
+            return;
+        }
         socket->write(head + reply.body);
         if (!reply.stallBody)
             socket->disconnectFromHost();
@@ -111,4 +117,23 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const Received &request)
         QTimer::singleShot(reply.delay, socket, send);
     else
         send();
+}
+
+void LoopbackHttpServer::trickle(QTcpSocket *socket, const QByteArray &body, int pieces,
+                                 std::chrono::milliseconds interval)
+{
+    const qsizetype size = (body.size() + pieces - 1) / pieces;
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    const auto sendPiece = [socket, timer, body, size, sent] {
+        socket->write(body.mid(*sent, size));
+        *sent += size;
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+        }
+    };
+    connect(timer, &QTimer::timeout, socket, sendPiece);
+    sendPiece();
+    timer->start(interval);
 }

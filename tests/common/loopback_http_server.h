@@ -35,6 +35,9 @@ public:
         std::chrono::milliseconds delay{0};
         bool never = false;     // keep the connection open without answering
         bool stallBody = false; // send the head and part of the body, then nothing more
+        // Send the body in this many pieces, one every `pieceInterval` (a slow line).
+        int pieces = 1;
+        std::chrono::milliseconds pieceInterval{0};
         QList<QPair<QByteArray, QByteArray>> headers; // sent after the standard ones
         // Content-Length announced instead of the body's own; a negative one sends none (the
         // body then ends when the connection closes).
@@ -60,6 +63,13 @@ public:
             reply.stallBody = true;
             return reply;
         }
+        static Reply trickled(QByteArray body, int pieces, std::chrono::milliseconds interval)
+        {
+            Reply reply = text(200, std::move(body));
+            reply.pieces = pieces;
+            reply.pieceInterval = interval;
+            return reply;
+        }
     };
 
     using Handler = std::function<Reply(const Received &)>;
@@ -79,6 +89,8 @@ public:
 private:
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Received &request);
+    static void trickle(QTcpSocket *socket, const QByteArray &body, int pieces,
+                        std::chrono::milliseconds interval);
 
     QTcpServer m_server;
     QMap<QByteArray, Handler> m_routes;

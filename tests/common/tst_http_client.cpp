@@ -48,6 +48,17 @@ private:
     quint16 m_port;
 };
 
+// Limits in milliseconds; -1 leaves the total or idle limit out.
+HttpLimits limitsOf(int headMs, int totalMs, int idleMs)
+{
+    HttpLimits limits{std::chrono::milliseconds(headMs), std::nullopt, std::nullopt};
+    if (totalMs >= 0)
+        limits.total = std::chrono::milliseconds(totalMs);
+    if (idleMs >= 0)
+        limits.idle = std::chrono::milliseconds(idleMs);
+    return limits;
+}
+
 } // namespace
 
 class TestHttpClient : public QObject {
@@ -58,6 +69,8 @@ private slots:
     void limitsEndTheRequest();
     void oversizedBodyIsRefused_data();
     void oversizedBodyIsRefused();
+    void slowBodyUnderIdleOrTotalLimit_data();
+    void slowBodyUnderIdleOrTotalLimit();
     void cancelAbortsRunningAndLaterRequests();
     void connectionFailureIsTransport();
     void policyClientFollowsTheProcessProxy();
@@ -86,8 +99,11 @@ void TestHttpClient::limitsEndTheRequest_data()
     QTest::addColumn<bool>("stallBody");
     QTest::addColumn<int>("headMs");
     QTest::addColumn<int>("totalMs");
-    QTest::newRow("no head") << false << 150 << 5000;
-    QTest::newRow("stalled body") << true << 5000 << 150;
+    QTest::addColumn<int>("idleMs");
+    QTest::newRow("no head") << false << 150 << 5000 << -1;
+    QTest::newRow("no head, idle limit") << false << 150 << -1 << 5000;
+    QTest::newRow("stalled body") << true << 5000 << 150 << -1;
+    QTest::newRow("stalled body, idle limit") << true << 5000 << -1 << 150;
 }
 
 void TestHttpClient::limitsEndTheRequest()
@@ -95,6 +111,7 @@ void TestHttpClient::limitsEndTheRequest()
     QFETCH(bool, stallBody);
     QFETCH(int, headMs);
     QFETCH(int, totalMs);
+    QFETCH(int, idleMs);
     LoopbackHttpServer server;
     server.route("/slow", stallBody ? LoopbackHttpServer::Reply::stalled("part")
                                     : LoopbackHttpServer::Reply::noAnswer());
@@ -102,9 +119,8 @@ void TestHttpClient::limitsEndTheRequest()
 
     QElapsedTimer clock;
     clock.start();
-    const auto error = failureOf(client, requestFor(server.url(QStringLiteral("/slow")),
-                                                    {std::chrono::milliseconds(headMs),
-                                                     std::chrono::milliseconds(totalMs)}));
+    const auto error = failureOf(
+        client, requestFor(server.url(QStringLiteral("/slow")), limitsOf(headMs, totalMs, idleMs)));
     QVERIFY(error);
     QCOMPARE(error->kind(), HttpError::Kind::Timeout);
     QVERIFY(error->isTransport());
@@ -155,73 +171,109 @@ void TestHttpClient::oversizedBodyIsRefused()
     QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
     QVERIFY2(QByteArray(error->what()).contains("larger than 65536 bytes"), error->what());
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
-}
-
-void TestHttpClient::cancelAbortsRunningAndLaterRequests()
-{
-    LoopbackHttpServer server;
-    server.route("/never", LoopbackHttpServer::Reply::noAnswer());
-    const HttpClient client(HttpClient::ProxyChoice::Direct);
-    auto cancel = std::make_shared<CancelToken>();
-    HttpRequest request = requestFor(server.url(QStringLiteral("/never")), {5000ms, 5000ms});
-    request.cancel = cancel;
-
-    QTimer::singleShot(50ms, cancel.get(), &CancelToken::cancel);
-    QElapsedTimer clock;
-    clock.start();
-    auto error = failureOf(client, request);
-    QVERIFY(error);
-    QCOMPARE(error->kind(), HttpError::Kind::Cancel);
-    QVERIFY(clock.elapsed() < 1000);
-
-    error = failureOf(client, request);
-    QVERIFY(error);
-    QCOMPARE(error->kind(), HttpError::Kind::Cancel);
-    QCOMPARE(server.hits("/never"), 1);
-}
-
-void TestHttpClient::connectionFailureIsTransport()
-{
-    quint16 closedPort = 0;
+    // A body that comes in pieces for about 500 ms: a total limit of 300 ms ends it, an idle
+    // limit of 250 ms lets it complete, since no gap between two pieces reaches it.
+    void TestHttpClient::slowBodyUnderIdleOrTotalLimit_data()
     {
-        LoopbackHttpServer gone;
-        closedPort = gone.port();
+        QTest::addColumn<int>("totalMs");
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("idle limit") << -1 << 250 << true;
+        QTest::newRow("total limit") << 300 << -1 << false;
     }
-    const HttpClient client(HttpClient::ProxyChoice::Direct);
-    const auto error =
-        failureOf(client, requestFor(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
-    QVERIFY(error);
-    QCOMPARE(error->kind(), HttpError::Kind::Connection);
-    QCOMPARE(error->detail(), QStringLiteral("ConnectionRefusedError"));
-    QVERIFY(!QString::fromUtf8(error->what()).contains(QString::number(closedPort)));
-}
 
-void TestHttpClient::policyClientFollowsTheProcessProxy()
-{
-    LoopbackHttpServer proxy;
-    proxy.fallback(LoopbackHttpServer::Reply::text(200, "proxied"));
-    QNetworkProxyFactory::setApplicationProxyFactory(new FixedProxyFactory(proxy.port()));
-    const auto restore =
-        qScopeGuard([] { QNetworkProxyFactory::setApplicationProxyFactory(nullptr); });
+    void TestHttpClient::slowBodyUnderIdleOrTotalLimit()
+    {
+        QFETCH(int, totalMs);
+        QFETCH(int, idleMs);
+        QFETCH(bool, completes);
+        const QByteArray body = QByteArray("0123456789").repeated(100);
+        LoopbackHttpServer server;
+        server.route("/slow", LoopbackHttpServer::Reply::trickled(body, 10, 50ms));
+        const HttpClient client(HttpClient::ProxyChoice::Direct);
+        const HttpRequest request =
+            requestFor(server.url(QStringLiteral("/slow")), limitsOf(1000, totalMs, idleMs));
 
-    // A documentation address: only the proxy ever sees it, nothing leaves the machine.
-    const QString remote = QStringLiteral("http://192.0.2.1/x");
-    const HttpClient policy(HttpClient::ProxyChoice::ProcessPolicy);
-    QCOMPARE(runTask(policy.get(requestFor(remote, {300ms, 300ms}))).body, QByteArray("proxied"));
-    QCOMPARE(proxy.received().size(), 1);
-    QCOMPARE(proxy.received().first().target, remote.toUtf8());
-}
+        QElapsedTimer clock;
+        clock.start();
+        if (completes) {
+            const HttpResponse response = runTask(client.get(request));
+            QCOMPARE(response.status, 200);
+            QCOMPARE(response.body, body);
+            QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
+        } else {
+            const auto error = failureOf(client, request);
+            QVERIFY(error);
+            QCOMPARE(error->kind(), HttpError::Kind::Timeout);
+        }
+    }
 
-void TestHttpClient::untrustedCertificateIsRefused()
-{
-    SelfSignedTlsServer server;
-    const HttpClient client(HttpClient::ProxyChoice::Direct);
-    const auto error =
-        failureOf(client, requestFor(QStringLiteral("https://127.0.0.1:%1/").arg(server.port())));
-    QVERIFY(error);
-    QCOMPARE(error->kind(), HttpError::Kind::BadCertificate);
-    QVERIFY(!error->isTransport());
-}
+    void TestHttpClient::cancelAbortsRunningAndLaterRequests()
+    {
+        LoopbackHttpServer server;
+        server.route("/never", LoopbackHttpServer::Reply::noAnswer());
+        const HttpClient client(HttpClient::ProxyChoice::Direct);
+        auto cancel = std::make_shared<CancelToken>();
+        HttpRequest request = requestFor(server.url(QStringLiteral("/never")), {5000ms, 5000ms});
+        request.cancel = cancel;
 
-QTEST_GUILESS_MAIN(TestHttpClient)
+        QTimer::singleShot(50ms, cancel.get(), &CancelToken::cancel);
+        QElapsedTimer clock;
+        clock.start();
+        auto error = failureOf(client, request);
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpError::Kind::Cancel);
+        QVERIFY(clock.elapsed() < 1000);
+
+        error = failureOf(client, request);
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpError::Kind::Cancel);
+        QCOMPARE(server.hits("/never"), 1);
+    }
+
+    void TestHttpClient::connectionFailureIsTransport()
+    {
+        quint16 closedPort = 0;
+        {
+            LoopbackHttpServer gone;
+            closedPort = gone.port();
+        }
+        const HttpClient client(HttpClient::ProxyChoice::Direct);
+        const auto error =
+            failureOf(client, requestFor(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpError::Kind::Connection);
+        QCOMPARE(error->detail(), QStringLiteral("ConnectionRefusedError"));
+        QVERIFY(!QString::fromUtf8(error->what()).contains(QString::number(closedPort)));
+    }
+
+    void TestHttpClient::policyClientFollowsTheProcessProxy()
+    {
+        LoopbackHttpServer proxy;
+        proxy.fallback(LoopbackHttpServer::Reply::text(200, "proxied"));
+        QNetworkProxyFactory::setApplicationProxyFactory(new FixedProxyFactory(proxy.port()));
+        const auto restore =
+            qScopeGuard([] { QNetworkProxyFactory::setApplicationProxyFactory(nullptr); });
+
+        // A documentation address: only the proxy ever sees it, nothing leaves the machine.
+        const QString remote = QStringLiteral("http://192.0.2.1/x");
+        const HttpClient policy(HttpClient::ProxyChoice::ProcessPolicy);
+        QCOMPARE(runTask(policy.get(requestFor(remote, {300ms, 300ms}))).body,
+                 QByteArray("proxied"));
+        QCOMPARE(proxy.received().size(), 1);
+        QCOMPARE(proxy.received().first().target, remote.toUtf8());
+    }
+
+    void TestHttpClient::untrustedCertificateIsRefused()
+    {
+        SelfSignedTlsServer server;
+        const HttpClient client(HttpClient::ProxyChoice::Direct);
+        const auto error = failureOf(
+            client, requestFor(QStringLiteral("https://127.0.0.1:%1/").arg(server.port())));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpError::Kind::BadCertificate);
+        QVERIFY(!error->isTransport());
+    }
+
+    QTEST_GUILESS_MAIN(TestHttpClient)
 #include "tst_http_client.moc"

@@ -1,6 +1,7 @@
 #include "common/config/app_config.h"
 #include "common/config/current_app_defaults.h"
 #include "common/config/preferences.h"
+#include "fake_secure_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,16 @@ QByteArray storeWith(const Json &values)
     return QByteArray::fromStdString(values.dump());
 }
 
+Config configWithDav(const QString &password)
+{
+    Config config;
+    config.dav = DAV{.uri = QStringLiteral("https://dav.example/"),
+                     .user = QStringLiteral("me"),
+                     .password = password,
+                     .fileName = QStringLiteral("backup.zip")};
+    return config;
+}
+
 QStringList keptCopies(const QString &dir)
 {
     return QDir(dir).entryList({QStringLiteral("*.unreadable-*.json")}, QDir::Files);
@@ -55,15 +66,16 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_path = m_dir.filePath(QStringLiteral("shared_preferences.json"));
         QFile::remove(m_path);
+        m_secrets = std::make_shared<FakeSecureStore>();
         for (const auto &copy : keptCopies(m_dir.path()))
             QFile::remove(m_dir.filePath(copy));
     }
 
     void firstStartHasAnEmptyStore()
     {
-        Preferences preferences(m_path);
+        Preferences preferences(m_path, m_secrets);
         QVERIFY(preferences.isInit());
-        QVERIFY(!preferences.getConfig());
+        QVERIFY(!QCoro::waitFor(preferences.getConfig()));
         QVERIFY(!preferences.getClashConfig());
         const Config config = QCoro::waitFor(preferences.migrateOldData(Config()));
         QCOMPARE(config, Config());
@@ -78,13 +90,13 @@ private slots:
         config.patchClashConfig.mixedPort = 7999;
         config.themeProps.primaryColor = std::nullopt;
         {
-            Preferences preferences(m_path);
+            Preferences preferences(m_path, m_secrets);
             QVERIFY(QCoro::waitFor(preferences.saveConfig(config)));
-            QCOMPARE(*preferences.getConfig(), config);
+            QCOMPARE(*QCoro::waitFor(preferences.getConfig()), config);
         }
         QVERIFY(isOwnerOnly(m_path));
-        Preferences reopened(m_path);
-        QCOMPARE(*reopened.getConfig(), config);
+        Preferences reopened(m_path, m_secrets);
+        QCOMPARE(*QCoro::waitFor(reopened.getConfig()), config);
         const Json stored = Json::parse(readFile(m_path).toStdString());
         QVERIFY(stored.at("config").is_string());
     }
@@ -99,21 +111,21 @@ private slots:
     {
         QFETCH(QByteArray, content);
         writeFile(m_path, content);
-        Preferences preferences(m_path);
+        Preferences preferences(m_path, m_secrets);
         QVERIFY(!preferences.isInit());
         QVERIFY(!preferences.store());
         QVERIFY(!QCoro::waitFor(preferences.saveConfig(Config())));
         QVERIFY(!QCoro::waitFor(preferences.clearPreferences()));
-        QVERIFY(!preferences.getConfig());
+        QVERIFY(!QCoro::waitFor(preferences.getConfig()));
         QCOMPARE(readFile(m_path), content);
     }
 
     void emptyFileIsAnEmptyStore()
     {
         writeFile(m_path, QByteArray());
-        Preferences preferences(m_path);
+        Preferences preferences(m_path, m_secrets);
         QVERIFY(preferences.isInit());
-        QVERIFY(!preferences.getConfig());
+        QVERIFY(!QCoro::waitFor(preferences.getConfig()));
     }
 
     void unreadableConfigIsKeptBesideTheStore_data()
@@ -129,8 +141,8 @@ private slots:
         QFETCH(QByteArray, text);
         const Json stored = text.isEmpty() ? Json(42) : Json(text.toStdString());
         writeFile(m_path, storeWith(Json{{"config", stored}}));
-        Preferences preferences(m_path);
-        QVERIFY(!preferences.getConfig());
+        Preferences preferences(m_path, m_secrets);
+        QVERIFY(!QCoro::waitFor(preferences.getConfig()));
 
         const QStringList copies = keptCopies(m_dir.path());
         QCOMPARE(copies.size(), 1);
@@ -145,7 +157,7 @@ private slots:
     {
         writeFile(m_path, storeWith(Json{{"clash_config", R"({"mixed-port":7890})"},
                                          {"is_tun_running", true}}));
-        Preferences preferences(m_path, [] { return AppDefaults{9000, 45}; });
+        Preferences preferences(m_path, m_secrets, [] { return AppDefaults{9000, 45}; });
         Config current;
         current.overrideDns = true;
         const Config migrated = QCoro::waitFor(preferences.migrateOldData(current));
@@ -153,9 +165,9 @@ private slots:
         QCOMPARE(migrated.patchClashConfig.keepAliveInterval, 45);
         QVERIFY(migrated.overrideDns);
 
-        Preferences reopened(m_path);
+        Preferences reopened(m_path, m_secrets);
         QVERIFY(!reopened.store()->contains(QStringLiteral("clash_config")));
-        QCOMPARE(*reopened.getConfig(), migrated);
+        QCOMPARE(*QCoro::waitFor(reopened.getConfig()), migrated);
         QCOMPARE(reopened.store()->getBool(QStringLiteral("is_tun_running")), true);
     }
 
@@ -171,29 +183,29 @@ private slots:
 
         writeFile(m_path, storeWith(Json{{"clash_config", R"({"allow-lan":true})"},
                                          {"config", R"({"patchClashConfig":{"port":8080}})"}}));
-        Preferences preferences(m_path);
-        QCOMPARE(preferences.getConfig()->patchClashConfig.mixedPort, 7999);
+        Preferences preferences(m_path, m_secrets);
+        QCOMPARE(QCoro::waitFor(preferences.getConfig())->patchClashConfig.mixedPort, 7999);
         QCOMPARE(preferences.getClashConfig()->keepAliveInterval, 15);
         AppConfig::setInstance(std::nullopt);
-        QCOMPARE(preferences.getConfig()->patchClashConfig.mixedPort, 7888);
+        QCOMPARE(QCoro::waitFor(preferences.getConfig())->patchClashConfig.mixedPort, 7888);
     }
 
     void unreadableOlderOverridesAreKeptAndDropped()
     {
         writeFile(m_path, storeWith(Json{{"clash_config", R"({"tun":"on"})"}}));
-        Preferences preferences(m_path);
+        Preferences preferences(m_path, m_secrets);
         const Config config = QCoro::waitFor(preferences.migrateOldData(Config()));
         QCOMPARE(config, Config());
         QCOMPARE(keptCopies(m_dir.path()).size(), 1);
         QVERIFY(keptCopies(m_dir.path())[0].startsWith(
             QStringLiteral("shared_preferences.clash_config.unreadable-")));
         QCoro::waitFor(preferences.store()->flush());
-        QVERIFY(!Preferences(m_path).store()->contains(QStringLiteral("clash_config")));
+        QVERIFY(!Preferences(m_path, m_secrets).store()->contains(QStringLiteral("clash_config")));
     }
 
     void otherKeysByName()
     {
-        Preferences preferences(m_path);
+        Preferences preferences(m_path, m_secrets);
         PreferencesStore *store = preferences.store();
         QVERIFY(QCoro::waitFor(store->setBool(QStringLiteral("is_vpn_running"), true)));
         QVERIFY(
@@ -204,7 +216,7 @@ private slots:
         QCOMPARE(store->getString(QStringLiteral("is_vpn_running")), std::nullopt);
         QCOMPARE(store->getInt(QStringLiteral("missing")), std::nullopt);
 
-        Preferences reopened(m_path);
+        Preferences reopened(m_path, m_secrets);
         QCOMPARE(reopened.store()->getBool(QStringLiteral("is_vpn_running")), true);
         QCOMPARE(reopened.store()->getString(QStringLiteral("custom_dashboard_title")),
                  QStringLiteral("标题"));
@@ -212,33 +224,115 @@ private slots:
 
     void writesLandInCallOrder()
     {
-        Preferences preferences(m_path);
+        Preferences preferences(m_path, m_secrets);
         std::vector<QCoro::Task<bool>> writes;
         for (int i = 0; i < 50; ++i)
             writes.push_back(preferences.store()->setInt(QStringLiteral("n"), i));
         writes.push_back(preferences.saveConfig(Config()));
         for (auto &write : writes)
             QVERIFY(QCoro::waitFor(std::move(write)));
-        Preferences reopened(m_path);
+        Preferences reopened(m_path, m_secrets);
         QCOMPARE(reopened.store()->getInt(QStringLiteral("n")), 49);
-        QVERIFY(reopened.getConfig());
+        QVERIFY(QCoro::waitFor(reopened.getConfig()));
     }
 
     void clearRemovesEveryKey()
     {
-        Preferences preferences(m_path);
+        Preferences preferences(m_path, m_secrets);
         QCoro::waitFor(preferences.saveConfig(Config()));
         QCoro::waitFor(preferences.store()->setBool(QStringLiteral("is_tun_running"), true));
+        m_secrets->secrets[QStringLiteral("dav_password")] = QStringLiteral("s3cret");
         QVERIFY(QCoro::waitFor(preferences.clearPreferences()));
         QVERIFY(preferences.store()->keys().isEmpty());
-        QVERIFY(Preferences(m_path).store()->keys().isEmpty());
+        QVERIFY(m_secrets->secrets.empty());
+        QVERIFY(Preferences(m_path, m_secrets).store()->keys().isEmpty());
+    }
+
+    // The WebDAV password lives in the credential store, never in the file; it comes back
+    // with the configuration after a save and after a fresh start, and a configuration
+    // without it removes it.
+    void davPasswordLivesInTheCredentialStore()
+    {
+        const Config config = configWithDav(QStringLiteral("s3cret"));
+        {
+            Preferences preferences(m_path, m_secrets);
+            QVERIFY(QCoro::waitFor(preferences.saveConfig(config)));
+        }
+        for (int start = 0; start < 2; ++start) {
+            QVERIFY(!readFile(m_path).contains("s3cret"));
+            QCOMPARE(m_secrets->secrets.at(QStringLiteral("dav_password")),
+                     QStringLiteral("s3cret"));
+            Preferences preferences(m_path, m_secrets);
+            const std::optional<Config> read = QCoro::waitFor(preferences.getConfig());
+            QVERIFY(read);
+            QCOMPARE(*read, config);
+            QVERIFY(QCoro::waitFor(preferences.saveConfig(*read)));
+        }
+        Preferences preferences(m_path, m_secrets);
+        Config without = *QCoro::waitFor(preferences.getConfig());
+        without.dav.reset();
+        QVERIFY(QCoro::waitFor(preferences.saveConfig(without)));
+        QVERIFY(m_secrets->secrets.empty());
+    }
+
+    // A password that an older file holds in clear moves into the credential store and out
+    // of the file; while the credential store fails, the file keeps it, so nothing is lost.
+    void olderClearPasswordMovesToTheCredentialStore_data()
+    {
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("store works") << false;
+        QTest::newRow("store fails") << true;
+    }
+    void olderClearPasswordMovesToTheCredentialStore()
+    {
+        QFETCH(bool, broken);
+        const char *older =
+            R"({"dav":{"uri":"https://dav.example/","user":"me","password":"0ld-pass"}})";
+        writeFile(m_path, storeWith(Json{{"config", older}}));
+        m_secrets->broken = broken;
+        {
+            Preferences preferences(m_path, m_secrets);
+            const std::optional<Config> read = QCoro::waitFor(preferences.getConfig());
+            QVERIFY(read && read->dav);
+            QCOMPARE(read->dav->password, QStringLiteral("0ld-pass"));
+            QCoro::waitFor(preferences.store()->flush());
+        }
+        QCOMPARE(readFile(m_path).contains("0ld-pass"), broken);
+        QCOMPARE(m_secrets->secrets.size(), std::size_t(broken ? 0 : 1));
+        m_secrets->broken = false;
+        Preferences reopened(m_path, m_secrets);
+        QCOMPARE(QCoro::waitFor(reopened.getConfig())->dav->password, QStringLiteral("0ld-pass"));
+    }
+
+    // A credential store that cannot be read leaves the password empty, and the save that
+    // follows does not remove the kept one; one that cannot be written fails the save, which
+    // still stores the rest of the configuration, without the password.
+    void credentialStoreFailuresLoseNothing()
+    {
+        m_secrets->secrets[QStringLiteral("dav_password")] = QStringLiteral("s3cret");
+        writeFile(m_path, storeWith(Json{{"config", toJson(configWithDav({})).dump()}}));
+        m_secrets->broken = true;
+        Preferences preferences(m_path, m_secrets);
+        Config read = *QCoro::waitFor(preferences.getConfig());
+        QCOMPARE(read.dav->password, QString());
+        m_secrets->broken = false;
+        QVERIFY(QCoro::waitFor(preferences.saveConfig(read)));
+        QCOMPARE(m_secrets->secrets.at(QStringLiteral("dav_password")), QStringLiteral("s3cret"));
+
+        m_secrets->broken = true;
+        read.dav->password = QStringLiteral("n3w-pass");
+        read.overrideDns = true;
+        QVERIFY(!QCoro::waitFor(preferences.saveConfig(read)));
+        QVERIFY(!readFile(m_path).contains("n3w-pass"));
+        m_secrets->broken = false;
+        QVERIFY(QCoro::waitFor(Preferences(m_path, m_secrets).getConfig())->overrideDns);
     }
 
     void failedWriteReportsFalse()
     {
         const QString blocked = m_dir.filePath(QStringLiteral("blocked"));
         writeFile(blocked, "file in the way of a folder");
-        Preferences preferences(blocked + QStringLiteral("/shared_preferences.json"));
+        Preferences preferences(blocked + QStringLiteral("/shared_preferences.json"), m_secrets);
         QVERIFY(preferences.isInit());
         QVERIFY(!QCoro::waitFor(preferences.saveConfig(Config())));
     }
@@ -246,6 +340,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString m_path;
+    std::shared_ptr<FakeSecureStore> m_secrets;
 };
 
 QTEST_GUILESS_MAIN(TestPreferences)

@@ -13,6 +13,7 @@
 #include "short_timings.h"
 #include "support/run_task.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -234,6 +235,45 @@ private slots:
                     .arg(tls.port())),
             qPrintable(lines.first()));
         QVERIFY(!lines.first().contains(QString::fromLatin1(kToken)));
+    }
+
+    // A download fails on a silence, not on its length: a body that keeps coming for longer
+    // than twice the idle limit completes; one that stops fails in transport, so it is tried
+    // once more (through the proxy policy, direct for a loopback address) and fails again.
+    void downloadFailsOnSilenceNotOnLength_data()
+    {
+        QTest::addColumn<bool>("keepsComing");
+        QTest::newRow("keeps coming") << true;
+        QTest::newRow("stalls") << false;
+    }
+    void downloadFailsOnSilenceNotOnLength()
+    {
+        QFETCH(bool, keepsComing);
+        const QByteArray body = kShareLinks.repeated(40);
+        LoopbackHttpServer server;
+        server.route("/sub", keepsComing ? Reply::trickled(body, 12, 50ms)
+                                         : Reply::stalled(body.left(100)));
+        NetworkTimings timings = shortTimings();
+        timings.subscription = {1000ms, std::nullopt, 250ms};
+        Request request(NetworkEndpoints::defaults(), timings);
+        QElapsedTimer clock;
+        clock.start();
+        if (keepsComing) {
+            const HttpResponse response =
+                runTask(request.getFileResponseForUrl(server.url("/sub")));
+            QCOMPARE(response.body, body);
+            QVERIFY2(clock.elapsed() >= 500, qPrintable(QString::number(clock.elapsed())));
+            QCOMPARE(server.hits("/sub"), 1);
+        } else {
+            try {
+                runTask(request.getFileResponseForUrl(server.url("/sub")));
+                QFAIL("a download that stops must fail");
+            } catch (const HttpError &error) {
+                QCOMPARE(error.kind(), HttpError::Kind::Timeout);
+            }
+            QCOMPARE(server.hits("/sub"), 2);
+            QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        }
     }
 
     void downloadRetryFailureReachesCaller()

@@ -1,6 +1,5 @@
 #include "common/async/debouncer.h"
 #include "common/async/retry.h"
-#include "common/async/safe_future.h"
 #include "common/async/throttler.h"
 #include "support/run_task.h"
 
@@ -17,12 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 // Tolerance for a timer measured against a QElapsedTimer.
 constexpr qint64 kSlack = 5;
-
-QCoro::Task<int> valueAfter(std::chrono::milliseconds delay, int value)
-{
-    co_await QCoro::sleepFor(delay);
-    co_return value;
-}
 } // namespace
 
 class TestTimingHelpers : public QObject {
@@ -212,80 +205,6 @@ private slots:
         QVERIFY(clock.elapsed() >= (expectedRuns - 1) * 50 - kSlack);
         if (expectedRuns == 1)
             QVERIFY(clock.elapsed() < 50);
-    }
-
-    void safeFutureLimitAndCleanUp_data()
-    {
-        QTest::addColumn<int>("replyAfter"); // -1: no reply
-        QTest::addColumn<int>("limit");      // -1: the default of the timings (40 ms here)
-        QTest::addColumn<int>("expected");
-        QTest::addColumn<int>("cleanUpAfter");
-        QTest::newRow("reply in time") << 10 << 300 << 42 << 330;
-        QTest::newRow("no reply") << -1 << -1 << -1 << 70;
-    }
-
-    void safeFutureLimitAndCleanUp()
-    {
-        QFETCH(int, replyAfter);
-        QFETCH(int, limit);
-        QFETCH(int, expected);
-        QFETCH(int, cleanUpAfter);
-        Timings shortened;
-        shortened.requestTimeout = 40ms;
-        shortened.requestCleanup = 30ms;
-        ScopedTimings timings(shortened);
-
-        Completer<int> reply;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 cleanedAt = -1;
-        if (replyAfter >= 0)
-            QTimer::singleShot(replyAfter, this, [reply]() mutable { reply.complete(42); });
-        std::optional<std::chrono::milliseconds> timeout;
-        if (limit >= 0)
-            timeout = std::chrono::milliseconds(limit);
-        const int value = runTask(safeFuture(
-            reply, [&] { cleanedAt = clock.elapsed(); }, []() -> QCoro::Task<int> { co_return -1; },
-            timeout));
-        QCOMPARE(value, expected);
-        if (replyAfter >= 0)
-            QVERIFY(clock.elapsed() < limit);
-        else
-            QVERIFY(clock.elapsed() >= 40 - kSlack);
-        QCOMPARE(cleanedAt, qint64{-1});
-        // The clean-up runs once, however the reply ended.
-        QTRY_VERIFY_WITH_TIMEOUT(cleanedAt >= 0, 2000);
-        QVERIFY(cleanedAt >= cleanUpAfter - kSlack);
-        // A reply after the limit changes nothing for the caller.
-        reply.complete(5);
-    }
-
-    void withTimeoutPassesFailuresAndDropsLateResults()
-    {
-        auto failing = []() -> QCoro::Task<int> {
-            co_await QCoro::sleepFor(1ms);
-            throw std::runtime_error("refused");
-        };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 runTask(withTimeout(failing(), 200ms, [] { return 0; })));
-        QCOMPARE(runTask(withTimeout(valueAfter(80ms, 1), 10ms, [] { return 2; })), 2);
-        QCOMPARE(runTask(withTimeout(valueAfter(1ms, 3), 200ms, [] { return 4; })), 3);
-        QTest::qWait(100); // the late task finishes without anyone waiting
-    }
-
-    void completerResumesEveryWaiterOnce()
-    {
-        Completer<QString> completer;
-        std::vector<QString> seen;
-        auto waiter = [](Completer<QString> c, std::vector<QString> *out) -> QCoro::Task<> {
-            out->push_back(co_await c);
-        };
-        auto first = waiter(completer, &seen);
-        auto second = waiter(completer, &seen);
-        QVERIFY(completer.complete(QStringLiteral("done")));
-        QVERIFY(!completer.complete(QStringLiteral("again")));
-        QCOMPARE(seen, (std::vector<QString>{QStringLiteral("done"), QStringLiteral("done")}));
-        QCOMPARE(QCoro::waitFor(completer.waitFor(1ms)), true);
     }
 };
 

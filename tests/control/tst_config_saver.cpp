@@ -1,6 +1,7 @@
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "common/config/preferences.h"
+#include "common/fake_secure_store.h"
 #include "config_saver.h"
 #include "providers/cell_operations.h"
 #include "providers/config_cells.h"
@@ -33,7 +34,7 @@ private slots:
         m_timings = std::make_unique<ScopedTimings>(timings);
         QVERIFY(m_dir.isValid());
         m_path = m_dir.filePath(QStringLiteral("preferences.json"));
-        m_preferences = std::make_unique<Preferences>(m_path);
+        m_preferences = std::make_unique<Preferences>(m_path, m_secrets);
         m_state = std::make_unique<GlobalState>();
         m_cells = std::make_unique<ConfigCells>(*m_state);
         m_debouncer = std::make_unique<Debouncer>();
@@ -71,7 +72,7 @@ private slots:
         QVERIFY(saved.wait(2000));
         QTest::qWait(200);
         QCOMPARE(m_saves, 1);
-        const auto stored = Preferences(m_path).getConfig();
+        const auto stored = QCoro::waitFor(Preferences(m_path, m_secrets).getConfig());
         QVERIFY(stored);
         QCOMPARE(stored->appSetting.testUrl, QStringLiteral("http://127.0.0.1/9"));
         QVERIFY(!stored->overrideDns);
@@ -128,7 +129,7 @@ private slots:
         change(*m_cells, *m_state);
         QVERIFY(saved.wait(2000));
         QVERIFY(saved.first().first().toBool());
-        const auto stored = Preferences(m_path).getConfig();
+        const auto stored = QCoro::waitFor(Preferences(m_path, m_secrets).getConfig());
         QVERIFY(stored);
         QVERIFY(check(*stored));
         QCOMPARE(*stored, m_state->config());
@@ -138,6 +139,7 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     std::unique_ptr<ScopedTimings> m_timings;
+    std::shared_ptr<FakeSecureStore> m_secrets = std::make_shared<FakeSecureStore>();
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<GlobalState> m_state;
     std::unique_ptr<ConfigCells> m_cells;

@@ -5,7 +5,7 @@
 #include <chrono>
 
 // Every duration that shapes behaviour: the debounce and throttle windows of each
-// FunctionTag, retry pauses, the time limit of core requests and the application's timers.
+// FunctionTag, retry pauses, the time limits of core requests and the application's timers.
 // The process reads Timings::current(); tests install shorter values with ScopedTimings
 // (or Timings::scaled) so that nothing waits for seconds.
 struct Timings {
@@ -25,7 +25,8 @@ struct Timings {
     int retryAttempts = 5;
     ms retryPause{800};
 
-    // safeFuture(): the default time limit, and how much later the clean-up runs.
+    // Requests to the core: the time limit of most actions (the others are multiples of
+    // it), and how long after its limit a request's pending entry is removed.
     ms requestTimeout{30000};
     ms requestCleanup{300};
 

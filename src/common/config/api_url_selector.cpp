@@ -45,7 +45,7 @@ QCoro::Task<std::optional<QString>> ApiUrlSelector::select(QStringList urls, Htt
         for (const QString &url : std::as_const(urls))
             attempts.push_back(probeForRace(url, limits));
         // Every probe is bounded by the same limit, so the race needs no longer.
-        auto chosen = co_await firstSuccess(std::move(attempts), limits.total);
+        auto chosen = co_await firstSuccess(std::move(attempts), limits.total.value());
         if (chosen)
             CommonPrint::log(lcConfig(), QStringLiteral("ApiUrlSelector: selected ") + *chosen);
         else

@@ -35,8 +35,10 @@ Json decodeObject(const Json &stored)
 }
 } // namespace
 
-Preferences::Preferences(const QString &filePath, std::function<AppDefaults()> appDefaults)
+Preferences::Preferences(const QString &filePath, std::shared_ptr<SecureStore> secrets,
+                         std::function<AppDefaults()> appDefaults)
     : m_filePath(filePath)
+    , m_secrets(std::move(secrets))
     , m_appDefaults(std::move(appDefaults))
 {
     try {
@@ -54,15 +56,85 @@ AppDefaults Preferences::appDefaults() const
     return m_appDefaults ? m_appDefaults() : currentAppDefaults();
 }
 
-QCoro::Task<bool> Preferences::saveConfig(const Config &config)
+QCoro::Task<bool> Preferences::saveConfig(Config config)
 {
     if (!m_store)
-        return ready(false);
-    return m_store->setString(QString::fromLatin1(kConfigKey),
-                              QString::fromStdString(toJson(config).dump()));
+        co_return false;
+    // Taken by the store at once, so saves are written in call order.
+    auto written = m_store->setString(QString::fromLatin1(kConfigKey),
+                                      QString::fromStdString(toJson(config).dump()));
+    // Its own statement: this compiler mishandles a conditional temporary inside co_await.
+    QString password = config.dav ? config.dav->password : QString();
+    const bool kept = co_await keepDavPassword(std::move(password));
+    const bool stored = co_await std::move(written);
+    co_return kept ? stored : false;
 }
 
-std::optional<Config> Preferences::getConfig()
+QCoro::Task<bool> Preferences::keepDavPassword(QString password)
+{
+    if (m_keptPassword == password || (password.isEmpty() && !m_keptPassword))
+        co_return true;
+    co_return co_await storeDavPassword(std::move(password));
+}
+
+QCoro::Task<bool> Preferences::storeDavPassword(QString password)
+{
+    m_keptPassword = password;
+    try {
+        if (password.isEmpty())
+            co_await m_secrets->remove(QString::fromLatin1(kDavPasswordKey));
+        else
+            co_await m_secrets->write(QString::fromLatin1(kDavPasswordKey), password);
+        co_return true;
+    } catch (const std::exception &error) {
+        CommonPrint::log(QStringLiteral("[Preferences] the WebDAV password could not be kept in "
+                                        "the credential store: ") +
+                         QString::fromUtf8(error.what()));
+    }
+    if (m_keptPassword == password)
+        m_keptPassword.reset();
+    co_return false;
+}
+
+QCoro::Task<std::optional<Config>> Preferences::getConfig()
+{
+    bool clearPassword = false;
+    std::optional<Config> config = readStoredConfig(&clearPassword);
+    if (!config || !config->dav)
+        co_return config;
+    if (clearPassword) {
+        // Read in clear from an older stored form: it moves to the credential store, and only
+        // once it is there does the stored configuration lose it.
+        const bool moved = co_await moveDavPassword(*config);
+        if (moved)
+            CommonPrint::log(
+                QStringLiteral("[Preferences] the WebDAV password moved to the credential store"));
+        co_return config;
+    }
+    try {
+        const std::optional<QString> password =
+            co_await m_secrets->read(QString::fromLatin1(kDavPasswordKey));
+        m_keptPassword = password.value_or(QString());
+        config->dav->password = m_keptPassword.value();
+    } catch (const std::exception &error) {
+        CommonPrint::log(QStringLiteral("[Preferences] the WebDAV password could not be read "
+                                        "from the credential store: ") +
+                         QString::fromUtf8(error.what()));
+    }
+    co_return config;
+}
+
+QCoro::Task<bool> Preferences::moveDavPassword(Config config)
+{
+    QString password = config.dav->password;
+    const bool kept = co_await keepDavPassword(std::move(password));
+    if (!kept)
+        co_return false;
+    const bool saved = co_await saveConfig(std::move(config));
+    co_return saved;
+}
+
+std::optional<Config> Preferences::readStoredConfig(bool *clearPassword)
 {
     if (!m_store)
         return std::nullopt;
@@ -71,6 +143,8 @@ std::optional<Config> Preferences::getConfig()
         return std::nullopt;
     try {
         Json json = decodeObject(*stored);
+        const auto dav = json.find("dav");
+        *clearPassword = dav != json.end() && dav->is_object() && dav->contains("password");
         return compatibleConfigFromJson(json, appDefaults());
     } catch (const std::exception &error) {
         keepUnreadable(kConfigKey, *stored, error, "the defaults are used");
@@ -109,8 +183,11 @@ QCoro::Task<bool> Preferences::clearClashConfig()
 QCoro::Task<bool> Preferences::clearPreferences()
 {
     if (!m_store)
-        return ready(false);
-    return m_store->clear();
+        co_return false;
+    auto cleared = m_store->clear();
+    const bool removed = co_await storeDavPassword(QString());
+    const bool done = co_await std::move(cleared);
+    co_return removed ? done : false;
 }
 
 QCoro::Task<Config> Preferences::migrateOldData(Config config)

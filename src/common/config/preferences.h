@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/config/preferences_store.h"
+#include "common/config/secure_store.h"
 #include "models/app_defaults.h"
 #include "models/clash_config.h"
 #include "models/config.h"
@@ -17,6 +18,10 @@
 // core-configuration overrides under "clash_config", and the store through which the
 // owners of other keys read and write them.
 //
+// The WebDAV password of the configuration is kept in the secure credential store under
+// "dav_password", never in the stored configuration. A password that an older stored form
+// holds in clear is moved into the credential store when it is read.
+//
 // The store is opened when this object is made. When it cannot be opened the failure is
 // logged, isInit() is false and every operation does nothing (reads give nothing, saves
 // give false); the application then offers to delete the store's file.
@@ -24,11 +29,13 @@ class Preferences {
 public:
     static constexpr const char *kConfigKey = "config";
     static constexpr const char *kClashConfigKey = "clash_config";
+    static constexpr const char *kDavPasswordKey = "dav_password";
 
-    // `appDefaults` gives the application's current defaults for the mixed port and the
-    // keep-alive interval at each read (currentAppDefaults() when not given).
-    explicit Preferences(const QString &filePath,
-                         std::function<AppDefaults()> appDefaults = nullptr);
+    // `secrets` keeps the WebDAV password. `appDefaults` gives the application's current
+    // defaults for the mixed port and the keep-alive interval at each read
+    // (currentAppDefaults() when not given).
+    Preferences(const QString &filePath, std::shared_ptr<SecureStore> secrets,
+                std::function<AppDefaults()> appDefaults = nullptr);
     ~Preferences();
 
     Preferences(const Preferences &) = delete;
@@ -39,21 +46,26 @@ public:
     PreferencesStore *store() const { return m_store.get(); }
     QString filePath() const { return m_filePath; }
 
-    // Stores the configuration's JSON text; false when the store is unavailable or the
-    // file could not be written.
-    QCoro::Task<bool> saveConfig(const Config &config);
+    // Stores the configuration's JSON text and keeps its WebDAV password in the credential
+    // store (a configuration without one removes it). False when the store is unavailable,
+    // the file could not be written or the credential store failed (logged; the rest of
+    // the configuration is stored all the same).
+    QCoro::Task<bool> saveConfig(Config config);
 
-    // The stored configuration, brought up to date from older forms; nothing when none is
-    // stored. Stored text that cannot be read is not lost: it is copied beside the store
-    // (see keptCopyPath), the failure is logged and nothing is returned, so the caller
-    // starts from the defaults.
-    std::optional<Config> getConfig();
+    // The stored configuration, brought up to date from older forms, with the WebDAV
+    // password from the credential store; nothing when none is stored. Stored text that
+    // cannot be read is not lost: it is copied beside the store (see keptCopyPath), the
+    // failure is logged and nothing is returned, so the caller starts from the defaults. A
+    // credential store that cannot be read is logged and leaves the password empty (and a
+    // later save leaves the stored one alone).
+    QCoro::Task<std::optional<Config>> getConfig();
 
     // The older stored overrides, read with the application defaults; nothing when absent.
     // Unreadable text is copied beside the store, logged and removed from it.
     std::optional<ClashConfig> getClashConfig();
 
     QCoro::Task<bool> clearClashConfig();
+    // Removes every key of the store and the WebDAV password.
     QCoro::Task<bool> clearPreferences();
 
     // The carry-over of the older overrides: when "clash_config" holds a readable value,
@@ -66,12 +78,22 @@ public:
     static QString keptCopyPath(const QString &storePath, const QString &key);
 
 private:
+    std::optional<Config> readStoredConfig(bool *clearPassword);
+    // Brings the credential store to `password` ("" for none), skipping what it is known
+    // to hold already; a failure is logged and gives false.
+    QCoro::Task<bool> keepDavPassword(QString password);
+    QCoro::Task<bool> storeDavPassword(QString password);
+    QCoro::Task<bool> moveDavPassword(Config config);
     std::optional<Json> readStoredObject(const char *key);
     void keepUnreadable(const char *key, const Json &stored, const std::exception &error,
                         const char *outcome);
     AppDefaults appDefaults() const;
 
     QString m_filePath;
+    std::shared_ptr<SecureStore> m_secrets;
     std::function<AppDefaults()> m_appDefaults;
     std::unique_ptr<PreferencesStore> m_store;
+    // The password the credential store holds ("" for none), once known: read, written or
+    // removed by this object. Unknown, a save never removes it.
+    std::optional<QString> m_keptPassword;
 };

@@ -173,7 +173,8 @@ QCoro::Task<std::optional<Json>> resolveConfigViaDoh(QString domain, Settings se
     std::vector<QCoro::Task<std::optional<Json>>> attempts;
     for (const QString &resolver : std::as_const(settings.endpoints.dohResolvers))
         attempts.push_back(documentFromResolver(resolver, domain, settings.timings.dohQuery));
-    auto document = co_await firstSuccess(std::move(attempts), settings.timings.dohQuery.total);
+    auto document =
+        co_await firstSuccess(std::move(attempts), settings.timings.dohQuery.total.value());
     co_return document;
 }
 
@@ -240,8 +241,8 @@ QCoro::Task<std::optional<Json>> fetchFromSources(QStringList sources, Settings 
     for (const QString &source : std::as_const(sources))
         attempts.push_back(fetchSingle(source, settings));
     // Each source is bounded by its own limits; the longest of them bounds the race.
-    const auto limit =
-        std::max(settings.timings.remoteFetch.total, settings.timings.dohQuery.total);
+    const auto limit = std::max(settings.timings.remoteFetch.total.value(),
+                                settings.timings.dohQuery.total.value());
     auto document = co_await firstSuccess(std::move(attempts), limit);
     if (!document)
         log(QStringLiteral("all sources failed"));

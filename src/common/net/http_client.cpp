@@ -3,6 +3,7 @@
 #include "common/base/common_print.h"
 #include "common/net/http_error.h"
 #include "common/net/net_log.h"
+#include "http_base/network_reply_deleter.h"
 
 #include <QCoreApplication>
 #include <QMetaEnum>
@@ -27,18 +28,6 @@ void deleteLaterOrLeak(QObject *object)
     if (object && QCoreApplication::instance())
         object->deleteLater();
 }
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
-    {
-        if (!reply)
-            return;
-        reply->disconnect();
-        if (!reply->isFinished())
-            reply->abort();
-        reply->deleteLater();
-    }
-};
 
 QString errorName(QNetworkReply::NetworkError error)
 {
@@ -130,15 +119,16 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager->get(networkRequest));
+    NetworkReplyPtr reply(manager->get(networkRequest));
 
-    enum class Stop { None, HeadTimeout, TotalTimeout, Cancelled, TooLarge };
+    enum class Stop { None, HeadTimeout, TotalTimeout, IdleTimeout, Cancelled, TooLarge };
     Stop stop = Stop::None;
     bool certificateRefused = false;
 
     // Connections made below live as long as this frame: their context objects are locals.
     QTimer headTimer;
     QTimer totalTimer;
+    QTimer idleTimer;
     QObject context;
     auto abortWith = [&](Stop why) {
         if (stop == Stop::None && !reply->isFinished()) {
@@ -148,9 +138,11 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     };
     headTimer.setSingleShot(true);
     totalTimer.setSingleShot(true);
+    idleTimer.setSingleShot(true);
     QObject::connect(&headTimer, &QTimer::timeout, &context, [&] { abortWith(Stop::HeadTimeout); });
     QObject::connect(&totalTimer, &QTimer::timeout, &context,
                      [&] { abortWith(Stop::TotalTimeout); });
+    QObject::connect(&idleTimer, &QTimer::timeout, &context, [&] { abortWith(Stop::IdleTimeout); });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &headTimer, &QTimer::stop);
     // The body is taken as it arrives, so a server cannot make us hold more than the limit.
     QByteArray body;
@@ -169,6 +161,12 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
         }
         body += reply->readAll();
     });
+    if (request.limits.idle) {
+        // The silence is measured from the head on, and restarts with every piece of body.
+        const auto restartIdle = [&] { idleTimer.start(*request.limits.idle); };
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &idleTimer, restartIdle);
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &idleTimer, restartIdle);
+    }
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, &context,
                      [&](const QList<QSslError> &errors) {
                          certificateRefused = true;
@@ -180,7 +178,8 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
                          [&] { abortWith(Stop::Cancelled); });
     }
     headTimer.start(request.limits.head);
-    totalTimer.start(request.limits.total);
+    if (request.limits.total)
+        totalTimer.start(*request.limits.total);
 
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
@@ -193,7 +192,10 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     case Stop::TotalTimeout:
         throw HttpError(HttpError::Kind::Timeout,
                         QStringLiteral("the response took longer than %1 ms")
-                            .arg(request.limits.total.count()));
+                            .arg(request.limits.total->count()));
+    case Stop::IdleTimeout:
+        throw HttpError(HttpError::Kind::Timeout,
+                        QStringLiteral("no data came for %1 ms").arg(request.limits.idle->count()));
     case Stop::Cancelled:
         throw HttpError(HttpError::Kind::Cancel, QStringLiteral("the request was cancelled"));
     case Stop::TooLarge:

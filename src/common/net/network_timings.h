@@ -19,8 +19,10 @@ struct NetworkTimings {
 
     HttpLimits updateCheck{std::chrono::seconds(10), std::chrono::seconds(20)};
 
-    // One attempt of a subscription download (a large subscription may take a while).
-    HttpLimits subscription{std::chrono::seconds(15), std::chrono::seconds(60), 64 << 20};
+    // One attempt of a subscription download: a large subscription on a slow line may take
+    // any time as long as its data keeps coming, so it fails only on a long silence.
+    HttpLimits subscription{std::chrono::seconds(15), std::nullopt, std::chrono::seconds(30),
+                            64 << 20};
 
     bool operator==(const NetworkTimings &) const = default;
 };

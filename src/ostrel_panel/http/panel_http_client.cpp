@@ -1,5 +1,6 @@
 #include "ostrel_panel/http/panel_http_client.h"
 
+#include "http_base/network_reply_deleter.h"
 #include "models/record/json_value.h"
 #include "ostrel_panel/http/panel_http_interceptor.h"
 #include "ostrel_panel/utils/panel_log.h"
@@ -173,14 +174,6 @@ private:
     bool m_tooLarge = false;
 };
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-
 bool isJsonContentType(const QByteArray &contentType)
 {
     const QByteArray mime = contentType.split(';').value(0).trimmed().toLower();
@@ -343,7 +336,7 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
     } else {
         raw = m_manager->sendCustomRequest(networkRequest, request.method);
     }
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
+    NetworkReplyPtr reply(raw);
     if (m_options.policy.certificateRejected) {
         QObject::connect(raw, &QNetworkReply::sslErrors, raw,
                          [policy = m_options.policy, url](const QList<QSslError> &errors) {

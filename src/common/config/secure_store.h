@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// The platform's secure credential store, one secret per key: the user's keychain in the
+// application, a fake in tests. Failures of the store are thrown.
+class SecureStore {
+public:
+    virtual ~SecureStore() = default;
+
+    // Nothing when no secret is stored under the key.
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    // Creates or replaces the secret.
+    virtual QCoro::Task<> write(QString key, QString secret) = 0;
+    // Removing a key that holds nothing is no failure.
+    virtual QCoro::Task<> remove(QString key) = 0;
+};
