@@ -171,109 +171,110 @@ void TestHttpClient::oversizedBodyIsRefused()
     QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
     QVERIFY2(QByteArray(error->what()).contains("larger than 65536 bytes"), error->what());
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
-    // A body that comes in pieces for about 500 ms: a total limit of 300 ms ends it, an idle
-    // limit of 250 ms lets it complete, since no gap between two pieces reaches it.
-    void TestHttpClient::slowBodyUnderIdleOrTotalLimit_data()
-    {
-        QTest::addColumn<int>("totalMs");
-        QTest::addColumn<int>("idleMs");
-        QTest::addColumn<bool>("completes");
-        QTest::newRow("idle limit") << -1 << 250 << true;
-        QTest::newRow("total limit") << 300 << -1 << false;
-    }
+}
 
-    void TestHttpClient::slowBodyUnderIdleOrTotalLimit()
-    {
-        QFETCH(int, totalMs);
-        QFETCH(int, idleMs);
-        QFETCH(bool, completes);
-        const QByteArray body = QByteArray("0123456789").repeated(100);
-        LoopbackHttpServer server;
-        server.route("/slow", LoopbackHttpServer::Reply::trickled(body, 10, 50ms));
-        const HttpClient client(HttpClient::ProxyChoice::Direct);
-        const HttpRequest request =
-            requestFor(server.url(QStringLiteral("/slow")), limitsOf(1000, totalMs, idleMs));
+// A body that comes in pieces for about 500 ms: a total limit of 300 ms ends it, an idle
+// limit of 250 ms lets it complete, since no gap between two pieces reaches it.
+void TestHttpClient::slowBodyUnderIdleOrTotalLimit_data()
+{
+    QTest::addColumn<int>("totalMs");
+    QTest::addColumn<int>("idleMs");
+    QTest::addColumn<bool>("completes");
+    QTest::newRow("idle limit") << -1 << 250 << true;
+    QTest::newRow("total limit") << 300 << -1 << false;
+}
 
-        QElapsedTimer clock;
-        clock.start();
-        if (completes) {
-            const HttpResponse response = runTask(client.get(request));
-            QCOMPARE(response.status, 200);
-            QCOMPARE(response.body, body);
-            QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
-        } else {
-            const auto error = failureOf(client, request);
-            QVERIFY(error);
-            QCOMPARE(error->kind(), HttpError::Kind::Timeout);
-        }
-    }
+void TestHttpClient::slowBodyUnderIdleOrTotalLimit()
+{
+    QFETCH(int, totalMs);
+    QFETCH(int, idleMs);
+    QFETCH(bool, completes);
+    const QByteArray body = QByteArray("0123456789").repeated(100);
+    LoopbackHttpServer server;
+    server.route("/slow", LoopbackHttpServer::Reply::trickled(body, 10, 50ms));
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    const HttpRequest request =
+        requestFor(server.url(QStringLiteral("/slow")), limitsOf(1000, totalMs, idleMs));
 
-    void TestHttpClient::cancelAbortsRunningAndLaterRequests()
-    {
-        LoopbackHttpServer server;
-        server.route("/never", LoopbackHttpServer::Reply::noAnswer());
-        const HttpClient client(HttpClient::ProxyChoice::Direct);
-        auto cancel = std::make_shared<CancelToken>();
-        HttpRequest request = requestFor(server.url(QStringLiteral("/never")), {5000ms, 5000ms});
-        request.cancel = cancel;
-
-        QTimer::singleShot(50ms, cancel.get(), &CancelToken::cancel);
-        QElapsedTimer clock;
-        clock.start();
-        auto error = failureOf(client, request);
+    QElapsedTimer clock;
+    clock.start();
+    if (completes) {
+        const HttpResponse response = runTask(client.get(request));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(response.body, body);
+        QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
+    } else {
+        const auto error = failureOf(client, request);
         QVERIFY(error);
-        QCOMPARE(error->kind(), HttpError::Kind::Cancel);
-        QVERIFY(clock.elapsed() < 1000);
-
-        error = failureOf(client, request);
-        QVERIFY(error);
-        QCOMPARE(error->kind(), HttpError::Kind::Cancel);
-        QCOMPARE(server.hits("/never"), 1);
+        QCOMPARE(error->kind(), HttpError::Kind::Timeout);
     }
+}
 
-    void TestHttpClient::connectionFailureIsTransport()
+void TestHttpClient::cancelAbortsRunningAndLaterRequests()
+{
+    LoopbackHttpServer server;
+    server.route("/never", LoopbackHttpServer::Reply::noAnswer());
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    auto cancel = std::make_shared<CancelToken>();
+    HttpRequest request = requestFor(server.url(QStringLiteral("/never")), {5000ms, 5000ms});
+    request.cancel = cancel;
+
+    QTimer::singleShot(50ms, cancel.get(), &CancelToken::cancel);
+    QElapsedTimer clock;
+    clock.start();
+    auto error = failureOf(client, request);
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::Cancel);
+    QVERIFY(clock.elapsed() < 1000);
+
+    error = failureOf(client, request);
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::Cancel);
+    QCOMPARE(server.hits("/never"), 1);
+}
+
+void TestHttpClient::connectionFailureIsTransport()
+{
+    quint16 closedPort = 0;
     {
-        quint16 closedPort = 0;
-        {
-            LoopbackHttpServer gone;
-            closedPort = gone.port();
-        }
-        const HttpClient client(HttpClient::ProxyChoice::Direct);
-        const auto error =
-            failureOf(client, requestFor(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
-        QVERIFY(error);
-        QCOMPARE(error->kind(), HttpError::Kind::Connection);
-        QCOMPARE(error->detail(), QStringLiteral("ConnectionRefusedError"));
-        QVERIFY(!QString::fromUtf8(error->what()).contains(QString::number(closedPort)));
+        LoopbackHttpServer gone;
+        closedPort = gone.port();
     }
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    const auto error =
+        failureOf(client, requestFor(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::Connection);
+    QCOMPARE(error->detail(), QStringLiteral("ConnectionRefusedError"));
+    QVERIFY(!QString::fromUtf8(error->what()).contains(QString::number(closedPort)));
+}
 
-    void TestHttpClient::policyClientFollowsTheProcessProxy()
-    {
-        LoopbackHttpServer proxy;
-        proxy.fallback(LoopbackHttpServer::Reply::text(200, "proxied"));
-        QNetworkProxyFactory::setApplicationProxyFactory(new FixedProxyFactory(proxy.port()));
-        const auto restore =
-            qScopeGuard([] { QNetworkProxyFactory::setApplicationProxyFactory(nullptr); });
+void TestHttpClient::policyClientFollowsTheProcessProxy()
+{
+    LoopbackHttpServer proxy;
+    proxy.fallback(LoopbackHttpServer::Reply::text(200, "proxied"));
+    QNetworkProxyFactory::setApplicationProxyFactory(new FixedProxyFactory(proxy.port()));
+    const auto restore =
+        qScopeGuard([] { QNetworkProxyFactory::setApplicationProxyFactory(nullptr); });
 
-        // A documentation address: only the proxy ever sees it, nothing leaves the machine.
-        const QString remote = QStringLiteral("http://192.0.2.1/x");
-        const HttpClient policy(HttpClient::ProxyChoice::ProcessPolicy);
-        QCOMPARE(runTask(policy.get(requestFor(remote, {300ms, 300ms}))).body,
-                 QByteArray("proxied"));
-        QCOMPARE(proxy.received().size(), 1);
-        QCOMPARE(proxy.received().first().target, remote.toUtf8());
-    }
+    // A documentation address: only the proxy ever sees it, nothing leaves the machine.
+    const QString remote = QStringLiteral("http://192.0.2.1/x");
+    const HttpClient policy(HttpClient::ProxyChoice::ProcessPolicy);
+    QCOMPARE(runTask(policy.get(requestFor(remote, {300ms, 300ms}))).body, QByteArray("proxied"));
+    QCOMPARE(proxy.received().size(), 1);
+    QCOMPARE(proxy.received().first().target, remote.toUtf8());
+}
 
-    void TestHttpClient::untrustedCertificateIsRefused()
-    {
-        SelfSignedTlsServer server;
-        const HttpClient client(HttpClient::ProxyChoice::Direct);
-        const auto error = failureOf(
-            client, requestFor(QStringLiteral("https://127.0.0.1:%1/").arg(server.port())));
-        QVERIFY(error);
-        QCOMPARE(error->kind(), HttpError::Kind::BadCertificate);
-        QVERIFY(!error->isTransport());
-    }
+void TestHttpClient::untrustedCertificateIsRefused()
+{
+    SelfSignedTlsServer server;
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    const auto error =
+        failureOf(client, requestFor(QStringLiteral("https://127.0.0.1:%1/").arg(server.port())));
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::BadCertificate);
+    QVERIFY(!error->isTransport());
+}
 
-    QTEST_GUILESS_MAIN(TestHttpClient)
+QTEST_GUILESS_MAIN(TestHttpClient)
 #include "tst_http_client.moc"
