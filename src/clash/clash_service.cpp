@@ -10,6 +10,9 @@
 #include <QStringDecoder>
 
 #include <sys/socket.h>
+#ifdef __APPLE__
+#include <sys/un.h>
+#endif
 
 #include <stdexcept>
 #include <unistd.h>
@@ -121,7 +124,9 @@ bool ClashService::isConnected() const
 void ClashService::acceptConnection(int descriptor)
 {
     if (!isTrustedPeer(descriptor)) {
-        reportError(QStringLiteral("[ClashService] refused a connection from another user"), false);
+        reportError(QStringLiteral("[ClashService] refused a connection from a process other than "
+                                   "the core"),
+                    false);
         ::close(descriptor);
         return;
     }
@@ -144,18 +149,29 @@ void ClashService::acceptConnection(int descriptor)
 
 bool ClashService::isTrustedPeer(int fd) const
 {
-    // The socket carries the whole configuration and drives the core: only a process of this
-    // user may speak on it (the file is owner-only too, but it exists before its mode is set).
+    // The socket carries the whole configuration and drives the core: only the core we
+    // started may speak on it, not any other process of this user (nor of anyone else).
 #ifdef SO_PEERCRED
     ucred credentials{};
     socklen_t size = sizeof credentials;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return false;
-    return credentials.uid == ::geteuid();
+    const qint64 expected = expectedPeerPid();
+    return credentials.uid == ::geteuid() && expected > 0 && credentials.pid == expected;
 #else
     uid_t uid = 0;
     gid_t gid = 0;
-    return ::getpeereid(fd, &uid, &gid) == 0 && uid == ::geteuid();
+    if (::getpeereid(fd, &uid, &gid) != 0 || uid != ::geteuid())
+        return false;
+#ifdef LOCAL_PEERPID
+    pid_t pid = 0;
+    socklen_t size = sizeof pid;
+    const qint64 expected = expectedPeerPid();
+    return ::getsockopt(fd, SOL_LOCAL, LOCAL_PEERPID, &pid, &size) == 0 && expected > 0 &&
+           pid == expected;
+#else
+    return true;
+#endif
 #endif
 }
 

@@ -58,6 +58,10 @@ public:
 signals:
     void coreConnected();
 
+protected:
+    // The process allowed to connect: the core this service started last (-1: none).
+    virtual qint64 expectedPeerPid() const { return processId(); }
+
 private:
     struct ConnectionSlot {
         QPointer<CoreConnection> connection;

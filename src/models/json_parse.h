@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_fields.h"
+#include "models/record/json_limits.h"
 
 #include <memory>
 #include <string_view>
@@ -9,6 +10,9 @@
 // tree as Json::parse (a key given twice keeps its first place and its last value;
 // non-negative integers are unsigned) several times faster; text that the fast parser
 // refuses goes to Json::parse, so errors are Json::parse_error as usual.
+// Text nested deeper than record::kMaxJsonDepth arrays and objects is refused with a
+// Json::parse_error before any tree is built.
+using record::kMaxJsonDepth;
 Json parseJson(std::string_view text);
 
 // A parser for many texts in a row (the lines of a socket, say): keeps its buffers between

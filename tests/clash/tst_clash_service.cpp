@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 bool processAlive(qint64 pid)
@@ -31,6 +32,14 @@ struct LogListener : AppMessageListener {
     void onDelay(const Delay &) override {}
     void onRequest(const TrackerInfo &) override {}
     void onLoaded(const QString &) override {}
+};
+// Takes the test process itself for the core, so a test can speak the core's side.
+class SelfPeerService : public ClashService {
+public:
+    using ClashService::ClashService;
+
+protected:
+    qint64 expectedPeerPid() const override { return ::getpid(); }
 };
 } // namespace
 
@@ -202,6 +211,23 @@ private slots:
         runTask(service.destroy());
     }
 
+    // Another process of the same user connecting to the socket is refused: the link stays
+    // with the core that was started, which keeps answering.
+    void onlyTheStartedCoreMayConnect()
+    {
+        const QString path = socketPath();
+        ClashService service(settings(path, corePath()));
+        service.startAll();
+        QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
+        QLocalSocket intruder;
+        intruder.connectToServer(path);
+        QTRY_COMPARE_WITH_TIMEOUT(intruder.state(), QLocalSocket::UnconnectedState, 2000);
+        QVERIFY(service.isConnected());
+        QVERIFY(runTask(service.getMemory()).toLongLong() > 0);
+        runTask(service.shutdown());
+        runTask(service.destroy());
+    }
+
     void restartStopsTheOldCoreAndIsKeptSingle()
     {
         ClashService service(settings(socketPath(), corePath()));
@@ -224,7 +250,7 @@ private slots:
     void newestConnectionWinsAndBadLinesAreSkipped()
     {
         const QString path = socketPath();
-        ClashService service(settings(path, QStringLiteral("/nonexistent/PelmoCore")));
+        SelfPeerService service(settings(path, QStringLiteral("/nonexistent/PelmoCore")));
         service.startAll();
         QLocalSocket older;
         older.connectToServer(path);

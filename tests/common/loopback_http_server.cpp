@@ -95,9 +95,12 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const Received &request)
         return;
     const auto send = [socket, reply] {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
-        const qsizetype announced = reply.body.size() + (reply.stallBody ? 1024 : 0);
-        head += "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(announced) +
-                "\r\nConnection: close\r\n";
+        const qint64 announced =
+            reply.contentLength.value_or(reply.body.size() + (reply.stallBody ? 1024 : 0));
+        head += "Content-Type: text/plain\r\n";
+        if (announced >= 0)
+            head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
+        head += "Connection: close\r\n";
         for (const auto &[name, value] : reply.headers)
             head += name + ": " + value + "\r\n";
         head += "\r\n";

@@ -39,6 +39,9 @@ public:
         int pieces = 1;
         std::chrono::milliseconds pieceInterval{0};
         QList<QPair<QByteArray, QByteArray>> headers; // sent after the standard ones
+        // Content-Length announced instead of the body's own; a negative one sends none (the
+        // body then ends when the connection closes).
+        std::optional<qint64> contentLength;
 
         static Reply text(int status, QByteArray body, std::chrono::milliseconds delay = {})
         {

@@ -16,6 +16,6 @@ inline NetworkTimings shortTimings()
     timings.ipTrace = limits;
     timings.ipCheckWait = 2000ms;
     timings.updateCheck = limits;
-    timings.subscription = {2000ms, std::nullopt, 2000ms};
+    timings.subscription = {2000ms, std::nullopt, 2000ms, NetworkTimings().subscription.maxBody};
     return timings;
 }

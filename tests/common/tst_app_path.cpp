@@ -2,9 +2,14 @@
 #include "common/base/constants.h"
 #include "common/base/unix_socket_path.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <unistd.h>
 
 namespace {
 AppPath samplePath()
@@ -59,13 +64,22 @@ TEST(AppPath, ProcessInstanceTakesInjectedRoots)
     EXPECT_EQ(AppPath::instance().lockFilePath(), "/x/home/Tavrix.lock");
 }
 
-TEST(UnixSocketPath, IsDrawnOncePerProcess)
+// The socket sits in a private folder made once per process, whatever was planted in the
+// shared temporary directory before.
+TEST(UnixSocketPath, LivesInAPrivateFolderMadeOncePerProcess)
 {
     const QString path = unixSocketPath();
     EXPECT_EQ(path, unixSocketPath());
     static const QRegularExpression shape(
-        QStringLiteral("^/tmp/TavrixSocket_(0|[1-9]\\d{0,3})\\.sock$"));
+        QStringLiteral("^/tmp/TavrixSocket_[A-Za-z0-9]{6}/core\\.sock$"));
     EXPECT_TRUE(shape.match(path).hasMatch()) << path.toStdString();
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::getuid());
+    ::rmdir(folder.constData());
 }
 
 TEST(Constants, WidgetHeightOfStackedRows)

@@ -67,6 +67,8 @@ private slots:
     void returnsAnyStatusWithBodyAndSendsHeaders();
     void limitsEndTheRequest_data();
     void limitsEndTheRequest();
+    void oversizedBodyIsRefused_data();
+    void oversizedBodyIsRefused();
     void slowBodyUnderIdleOrTotalLimit_data();
     void slowBodyUnderIdleOrTotalLimit();
     void cancelAbortsRunningAndLaterRequests();
@@ -122,6 +124,52 @@ void TestHttpClient::limitsEndTheRequest()
     QVERIFY(error);
     QCOMPARE(error->kind(), HttpError::Kind::Timeout);
     QVERIFY(error->isTransport());
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A body past the limit ends the request with a clear error: announced up front (even when
+// the server then stalls), or counted while it arrives without a length.
+void TestHttpClient::oversizedBodyIsRefused_data()
+{
+    QTest::addColumn<qint64>("bodySize");
+    QTest::addColumn<qint64>("announced");
+    QTest::addColumn<bool>("stall");
+    QTest::addColumn<bool>("refused");
+    constexpr qint64 kLimit = 64 * 1024;
+    QTest::newRow("announced 1 GiB, stalls") << qint64(100) << (qint64(1) << 30) << true << true;
+    QTest::newRow("no length, 2 MB") << 2 * 1024 * 1024LL << qint64(-1) << false << true;
+    QTest::newRow("honest length, 2 MB") << 2 * 1024 * 1024LL << 2 * 1024 * 1024LL << false << true;
+    QTest::newRow("no length, at the limit") << kLimit << qint64(-1) << false << false;
+    QTest::newRow("length at the limit") << kLimit << kLimit << false << false;
+}
+
+void TestHttpClient::oversizedBodyIsRefused()
+{
+    QFETCH(qint64, bodySize);
+    QFETCH(qint64, announced);
+    QFETCH(bool, stall);
+    QFETCH(bool, refused);
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Reply reply =
+        LoopbackHttpServer::Reply::text(200, QByteArray(bodySize, 'x'));
+    reply.contentLength = announced;
+    reply.stallBody = stall;
+    server.route("/big", reply);
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    HttpLimits limits{2000ms, 5000ms};
+    limits.maxBody = 64 * 1024;
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto request = requestFor(server.url(QStringLiteral("/big")), limits);
+    if (!refused) {
+        QCOMPARE(runTask(client.get(request)).body.size(), bodySize);
+        return;
+    }
+    const auto error = failureOf(client, request);
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
+    QVERIFY2(QByteArray(error->what()).contains("larger than 65536 bytes"), error->what());
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
 }
 

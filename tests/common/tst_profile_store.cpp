@@ -188,3 +188,41 @@ TEST_F(ProfileStoreTest, IdsNeverLeaveTheProfilesFolder)
     }
     EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("escape.yaml")));
 }
+
+// Whatever another local user plants at the copies' folder name (a link to the user's files,
+// a file) is neither written through nor emptied, and profiles still get their copies.
+TEST_F(ProfileStoreTest, PlantedEntriesAreNeitherFollowedNorBlocking)
+{
+    store.writeEncrypted("p1", kKnownPlain);
+    QTemporaryDir victim;
+    QFile precious(QDir(victim.path()).filePath("precious"));
+    ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
+    precious.write("keep me");
+    precious.close();
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link);
+        const QString planted = store.plainCopyDir();
+        if (link) {
+            ASSERT_TRUE(QFile::link(victim.path(), planted));
+        } else {
+            QFile file(planted);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const QString copy = store.decryptToTemp("p1");
+        EXPECT_FALSE(copy.startsWith(planted + QLatin1Char('/')));
+        EXPECT_FALSE(copy.startsWith(victim.path()));
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(copy).path()).constData(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        QFile read(copy);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), QByteArray(kKnownPlain));
+
+        store.cleanupAll();
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_TRUE(QFile::exists(precious.fileName()));
+        EXPECT_EQ(QDir(victim.path()).entryList(QDir::Files), QStringList{"precious"});
+        ASSERT_TRUE(QFile::remove(planted));
+    }
+}

@@ -215,6 +215,18 @@ void TestRemoteConfigFetcher::invalidAndFailingSourcesGiveNothing()
     QVERIFY(logs.contains(
         QStringLiteral("RemoteConfigFetcher: no valid TXT record found for cfg.example.com")));
     QCOMPARE(logs.count(QStringLiteral("RemoteConfigFetcher: all sources failed")), 1);
+
+    // The document names where the token goes: plain http from elsewhere is not even asked,
+    // and a document past the size limit is dropped.
+    LoopbackHttpServer big;
+    big.route("/big",
+              LoopbackHttpServer::Reply::text(200, "{\"a\":\"" + QByteArray(1 << 20, 'x') + "\"}"));
+    const QString plain = QStringLiteral("http://10.255.255.1:9/config");
+    QCOMPARE(runTask(fetcher.fetchFromUrls({plain, big.url(QStringLiteral("/big"))})),
+             std::nullopt);
+    QVERIFY(logs.contains(QStringLiteral("RemoteConfigFetcher: refused a plain-http source: ") +
+                          plain));
+    QCOMPARE(big.hits("/big"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteConfigFetcher)

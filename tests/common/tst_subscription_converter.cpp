@@ -1,5 +1,7 @@
 #include "common/profiles/subscription_converter.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using Json = SubscriptionConverter::Json;
@@ -124,4 +126,57 @@ TEST(SubscriptionConverter, ParsesVmessJson)
     ASSERT_TRUE(numericName);
     EXPECT_EQ((*numericName)["name"], "7");
     EXPECT_EQ((*numericName)["port"], 0);
+}
+
+// The legacy Base64 form "method:password@server:port": the method up to the first ':', the
+// server after the last '@', the port after the last ':'.
+TEST(SubscriptionConverter, LegacyShadowsocksForm)
+{
+    struct Case {
+        QByteArray decoded;
+        const char *expected;
+    };
+    const std::vector<Case> cases{
+        {"aes-128-gcm:secret@h.example.com:8388",
+         R"({"name":"node","type":"ss","server":"h.example.com","port":8388,"cipher":"aes-128-gcm","password":"secret","udp":true})"},
+        {"chacha20:p@ss:w@rd@10.0.0.1:443\n",
+         R"({"name":"node","type":"ss","server":"10.0.0.1","port":443,"cipher":"chacha20","password":"p@ss:w@rd","udp":true})"},
+        {"m:p@[::1]:80",
+         R"({"name":"node","type":"ss","server":"[::1]","port":80,"cipher":"m","password":"p","udp":true})"},
+        {"m:p@h:99999999999",
+         R"({"name":"node","type":"ss","server":"h","port":0,"cipher":"m","password":"p","udp":true})"},
+        {":p@h:1", "none"},
+        {"m:@h:1", "none"},
+        {"m:p@:1", "none"},
+        {"m:p@h:", "none"},
+        {"m:p@h:1x", "none"},
+        {"m:p@h", "none"},
+        {"m:p\n@h:1", "none"},
+        {"mp@h:1", "none"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray link = "ss://" + c.decoded.toBase64();
+        EXPECT_EQ(entryOf(link.constData()), c.expected) << c.decoded.constData();
+    }
+}
+
+// Crafted lines once cost a backtracking match ~23 ms each; a subscription of them now
+// converts in linear time, and a vmess link nested 9,000 levels deep is refused, not a crash.
+TEST(SubscriptionConverter, HostileLinesAreCheap)
+{
+    QByteArray crafted = "a:";
+    while (crafted.size() < 2400)
+        crafted += ":@";
+    QByteArray list;
+    for (int i = 0; i < 500; ++i)
+        list += "ss://" + crafted.toBase64() + "\n";
+    list += vmessLink((std::string(9000, '[') + std::string(9000, ']')).c_str()) + "\n";
+    list += vmessLink((std::string("{\"ps\":") + std::string(9000, '[')).c_str()) + "\n";
+    list += "trojan://pw@t.example.com:443#T\n";
+    QElapsedTimer timer;
+    timer.start();
+    const Json config = convert(list);
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_EQ(config["proxies"].size(), 1u);
+    EXPECT_EQ(config["proxies"][0]["name"], "T");
 }

@@ -56,6 +56,7 @@ public:
     ~Fixture() { CommonPrint::setSink({}); }
 
     QString uiPath() const { return m_root.filePath(QStringLiteral("support/ui")); }
+    // Stands for a shared temporary directory in the attacks below.
     QString tempPath() const { return m_root.filePath(QStringLiteral("tmp")); }
     QString asset() const { return m_root.filePath(QStringLiteral("zash.zip")); }
     UiManager manager() const { return UiManager(uiPath(), tempPath(), asset()); }
@@ -186,6 +187,36 @@ private slots:
                 QVERIFY2(it.next().section(QLatin1Char('/'), -1) != escapee,
                          qPrintable(it.filePath()));
             QVERIFY(!QFile::exists(QStringLiteral("/tmp/tavrix-evil.txt")));
+        }
+    }
+
+    // Another local user plants links at every scratch name the next seconds could give,
+    // pointing into the user's own files: nothing is written through them, and the
+    // dashboard files come out owner-only.
+    void plantedScratchLinksAreNotFollowed()
+    {
+        Fixture fixture(makeZip(kWrapped));
+        QTemporaryDir victim;
+        writeFile(victim.filePath(QStringLiteral("dist/index.html")), "mine");
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (qint64 ms = now; ms < now + 3000; ++ms)
+            QVERIFY(QFile::link(victim.path(), fixture.tempPath() + QStringLiteral("/ui_extract_") +
+                                                   QString::number(ms)));
+        runTask(fixture.manager().initializeUI());
+
+        QCOMPARE(readAll(victim.filePath(QStringLiteral("dist/index.html"))),
+                 QStringLiteral("mine"));
+        QCOMPARE(QDir(victim.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("dist")});
+        QCOMPARE(fixture.scratchFolders().size(), 3000);
+        QCOMPARE(readAll(fixture.uiPath() + QStringLiteral("/index.html")),
+                 QStringLiteral("<html>2.7</html>"));
+        for (const QString &file :
+             {QStringLiteral("/index.html"), QStringLiteral("/assets/app.js")}) {
+            const auto permissions = QFileInfo(fixture.uiPath() + file).permissions();
+            QCOMPARE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther),
+                     QFileDevice::Permissions());
         }
     }
 

@@ -70,3 +70,42 @@ TEST(JsonParse, OneParserForManyTexts)
     EXPECT_THROW(parser.parse(R"({"a":)"), Json::parse_error);
     EXPECT_EQ(parser.parse(R"({"after":"an error"})"), Json::parse(R"({"after":"an error"})"));
 }
+
+// Deep nesting is refused before a tree exists (a 9,000-level tree overflows the stack when
+// copied); brackets inside strings do not count, and the limit itself is accepted.
+TEST(JsonParse, DeepNestingIsRefusedUpFront)
+{
+    auto nested = [](int levels, const std::string &open, const std::string &close) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        text += "1";
+        for (int i = 0; i < levels; ++i)
+            text += close;
+        return text;
+    };
+    struct Row {
+        std::string text;
+        bool refused;
+    };
+    const Row rows[] = {
+        {nested(9000, "[", "]"), true},
+        {nested(9000, "{\"a\":", "}"), true},
+        {nested(9000, "[{\"a\":", "}]"), true},
+        {nested(9000, "[", ""), true}, // unterminated as well
+        {nested(kMaxJsonDepth + 1, "[", "]"), true},
+        {nested(kMaxJsonDepth, "[", "]"), false},
+        {"[\"" + std::string(9000, '[') + "\\\"\"]", false},
+    };
+    JsonParser reused;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text.substr(0, 40));
+        if (row.refused) {
+            EXPECT_THROW(parseJson(row.text), Json::parse_error);
+            EXPECT_THROW(reused.parse(row.text), Json::parse_error);
+        } else {
+            EXPECT_EQ(parseJson(row.text), Json::parse(row.text));
+            EXPECT_EQ(reused.parse(row.text), Json::parse(row.text));
+        }
+    }
+}

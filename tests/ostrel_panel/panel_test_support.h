@@ -46,6 +46,8 @@ struct ScriptedReply {
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
+    bool sendLength = true; // without it the body ends when the connection closes
+    QList<QPair<QByteArray, QByteArray>> headers; // sent after the standard ones
 
     static ScriptedReply json(const nlohmann::ordered_json &value, int status = 200);
     static ScriptedReply text(const QByteArray &body, int status = 200);

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -138,4 +140,33 @@ int main(int argc, char **argv)
     tzset();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The panel may send any 64-bit figures: sums and charged totals hold at the ends of the range.
+TEST(PanelTrafficSums, HugeFiguresSaturate)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    struct Case {
+        qint64 u;
+        qint64 d;
+        qint64 sum;
+        qint64 charged; // at rate 2
+    };
+    for (const Case &c : {Case{kMax, kMax, kMax, kMax}, Case{kMax, 1, kMax, kMax},
+                          Case{kMin, -1, kMin, kMin}, Case{5, -2, 3, 6}, Case{1, 2, 3, 6}}) {
+        SCOPED_TRACE(c.u);
+        EXPECT_EQ(saturatingSum(c.u, c.d), c.sum);
+        TrafficLog log;
+        log.u = c.u;
+        log.d = c.d;
+        log.serverRate = QStringLiteral("2");
+        EXPECT_EQ(log.chargedTotalBytes(), c.charged);
+        SubscribeData data;
+        data.u = c.u;
+        data.d = c.d;
+        EXPECT_EQ(data.usedDisplay(), SubscribeData::formatBytes(c.sum));
+        data.transferEnable = kMax;
+        EXPECT_TRUE(std::isfinite(data.usagePercent()));
+    }
 }

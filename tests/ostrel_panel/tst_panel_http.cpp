@@ -1,6 +1,7 @@
 // The panel's HTTP layer: request hook, error hook (refused token, direct retry, address
 // resolver), time limits and the rule that changes are never sent twice.
 #include "ostrel_panel/http/panel_http.h"
+#include "ostrel_panel/http/panel_http_client.h"
 #include "ostrel_panel/storage/panel_storage.h"
 #include "panel_test_support.h"
 
@@ -74,6 +75,8 @@ private slots:
     void resolverWithStoredAddressResends();
     void resolverAddressMustBeProtected();
     void resolverFailureIsSwallowed();
+    void plainAddressesGetNothing();
+    void tokenNeverFollowsARedirectElsewhere();
     void changeIsNeverSentTwice();
     void changeThatNeverLeftIsRetried();
     void receiveTimeoutIsReported();
@@ -146,10 +149,19 @@ void TestPanelHttp::repliesAreDecodedAndStatusFailuresCarryThem()
             return ScriptedReply::json({{"data", {1, 2}}});
         if (request.path == QStringLiteral("/text"))
             return ScriptedReply::text("plain words");
-        if (request.path == QStringLiteral("/broken")) {
-            ScriptedReply broken = ScriptedReply::text("{oops");
+        if (request.path == QStringLiteral("/broken") || request.path == QStringLiteral("/deep")) {
+            ScriptedReply broken =
+                ScriptedReply::text(request.path == QStringLiteral("/deep")
+                                        ? QByteArray(9000, '[') + QByteArray(9000, ']')
+                                        : QByteArray("{oops"));
             broken.contentType = "application/json";
             return broken;
+        }
+        if (request.path.startsWith(QStringLiteral("/huge"))) {
+            ScriptedReply huge =
+                ScriptedReply::text(QByteArray(PanelHttpClient::kMaxReplyBytes + 1, ' '));
+            huge.sendLength = request.path == QStringLiteral("/huge-with-length");
+            return huge;
         }
         return ScriptedReply::json({{"message", "没有找到"}}, 404);
     });
@@ -165,9 +177,14 @@ void TestPanelHttp::repliesAreDecodedAndStatusFailuresCarryThem()
     QCOMPARE(missing.response()->body["message"].get<std::string>(), std::string("没有找到"));
     QVERIFY(!PanelHttp::isConnectionError(missing));
 
-    const PanelHttpException broken = failureOf(get(QStringLiteral("/broken")));
-    QCOMPARE(broken.kind(), PanelHttpFailureKind::unknown);
-    QVERIFY(!PanelHttp::isConnectionError(broken));
+    // Malformed, nested 9,000 levels deep, or past the size limit with or without a length.
+    for (const char *path : {"/broken", "/deep", "/huge", "/huge-with-length"}) {
+        const PanelHttpException broken = failureOf(get(QString::fromLatin1(path)));
+        QCOMPARE(broken.kind(), PanelHttpFailureKind::unknown);
+        QVERIFY(!PanelHttp::isConnectionError(broken));
+        if (QByteArray(path).startsWith("/huge"))
+            QVERIFY2(QByteArray(broken.what()).contains("larger than"), broken.what());
+    }
 }
 
 void TestPanelHttp::refusedTokenLogsOut_data()
@@ -368,6 +385,56 @@ void TestPanelHttp::resolverAddressMustBeProtected()
     QVERIFY(!PanelHttp::isAcceptableBaseUrl(QStringLiteral("http://panel.example.com")));
     QVERIFY(!PanelHttp::isAcceptableBaseUrl(QStringLiteral("ftp://127.0.0.1")));
     QVERIFY(!PanelHttp::isAcceptableBaseUrl(QStringLiteral("not an address")));
+}
+
+// A stored plain-http address elsewhere gets no request at all (no token, no password):
+// here a loopback proxy stands for the network between.
+void TestPanelHttp::plainAddressesGetNothing()
+{
+    PanelTestEnvironment env;
+    ScriptedHttpServer proxy;
+    proxy.reply({{"data", true}});
+    PanelNetworkPolicy policy;
+    policy.proxyFor = [port = proxy.port()](const QUrl &) {
+        return QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port);
+    };
+    PanelHttp::instance().setNetworkPolicy(policy);
+    env.secure->put(QString::fromUtf8(PanelStorage::kTokenKey), QStringLiteral("abc.def"));
+    for (const char *address : {"http://panel.example.com/api/v1", "http://10.0.0.1:8080"}) {
+        env.storeBaseUrl(QString::fromLatin1(address));
+        const PanelHttpException failure = failureOf(get(QStringLiteral("/user/info")));
+        QCOMPARE(failure.kind(), PanelHttpFailureKind::unknown);
+        QVERIFY2(QByteArray(failure.what()).contains("neither https nor local"), failure.what());
+    }
+    QVERIFY(proxy.requests.isEmpty());
+    QCOMPARE(runTask(PanelStorage::instance().getToken()),
+             std::optional(QStringLiteral("abc.def")));
+}
+
+// A redirect to another origin (here another port) is not followed with the token.
+void TestPanelHttp::tokenNeverFollowsARedirectElsewhere()
+{
+    PanelTestEnvironment env;
+    ScriptedHttpServer elsewhere;
+    elsewhere.reply({{"data", "stolen"}});
+    ScriptedHttpServer panel;
+    panel.setHandler([&](const RecordedRequest &request) {
+        if (request.path == QStringLiteral("/same"))
+            return ScriptedReply::json({{"data", "same"}});
+        ScriptedReply moved = ScriptedReply::json({}, 302);
+        moved.headers.append(
+            {"Location", request.path == QStringLiteral("/to-same")
+                             ? (panel.baseUrl() + QStringLiteral("/same")).toUtf8()
+                             : (elsewhere.baseUrl() + QStringLiteral("/steal")).toUtf8()});
+        return moved;
+    });
+    env.storeBaseUrl(panel.baseUrl());
+    env.secure->put(QString::fromUtf8(PanelStorage::kTokenKey), QStringLiteral("abc.def"));
+
+    failureOf(get(QStringLiteral("/to-elsewhere")));
+    QVERIFY(elsewhere.requests.isEmpty());
+    const PanelResponse same = runTask(get(QStringLiteral("/to-same")));
+    QCOMPARE(same.body["data"].get<std::string>(), std::string("same"));
 }
 
 void TestPanelHttp::resolverFailureIsSwallowed()

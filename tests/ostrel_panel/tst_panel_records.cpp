@@ -230,6 +230,10 @@ TEST(PlanRecord, BadContentStillLoads)
         const Json json = object((std::string(R"({"id":1,"content":)") + content + "}").c_str());
         EXPECT_TRUE(planFromJson(json).features().empty()) << content;
     }
+    // A feature list nested 9,000 levels deep is refused, not a crash.
+    Json deep = object(R"({"id":1})");
+    deep["content"] = std::string(9000, '[') + std::string(9000, ']');
+    EXPECT_TRUE(planFromJson(deep).features().empty());
     EXPECT_THROW(planFromJson(object(R"({"show":"1"})")), PanelFormatError);
 }
 

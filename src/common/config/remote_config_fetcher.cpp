@@ -4,7 +4,9 @@
 #include "common/base/common_print.h"
 #include "common/config/config_log.h"
 #include "common/net/http_client.h"
+#include "models/json_parse.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -38,7 +40,7 @@ QString decodeUtf8Strict(const QByteArray &bytes)
 Json parseJsonText(const QString &text)
 {
     const std::string utf8 = text.toStdString();
-    return Json::parse(utf8);
+    return ::parseJson(utf8);
 }
 
 // Base64 with padding required; the URL-safe alphabet is accepted as well.
@@ -199,12 +201,26 @@ bool isHttpUrl(const QString &source)
            source.startsWith(QLatin1String("https://"));
 }
 
+// The document names the panel addresses the token goes to: it is taken over https only,
+// or over plain http from this machine (tests, the demo panel).
+bool isTrustedSource(const QString &source)
+{
+    const QUrl url(source);
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    const QString host = url.host().toLower();
+    return url.scheme() == QLatin1String("http") &&
+           (host == QLatin1String("localhost") || QHostAddress(host).isLoopback());
+}
+
 QCoro::Task<std::optional<Json>> fetchSingle(QString source, Settings settings)
 {
     try {
         std::optional<Json> document;
         if (RemoteConfigFetcher::isDomainName(source))
             document = co_await fetchFromDnsTxt(source, std::move(settings));
+        else if (isHttpUrl(source) && !isTrustedSource(source))
+            log(QStringLiteral("refused a plain-http source: ") + source);
         else if (isHttpUrl(source))
             document = co_await fetchFromHttp(source, settings.timings.remoteFetch);
         else

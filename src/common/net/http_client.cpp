@@ -121,7 +121,7 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
 
     NetworkReplyPtr reply(manager->get(networkRequest));
 
-    enum class Stop { None, HeadTimeout, TotalTimeout, IdleTimeout, Cancelled };
+    enum class Stop { None, HeadTimeout, TotalTimeout, IdleTimeout, Cancelled, TooLarge };
     Stop stop = Stop::None;
     bool certificateRefused = false;
 
@@ -144,6 +144,23 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
                      [&] { abortWith(Stop::TotalTimeout); });
     QObject::connect(&idleTimer, &QTimer::timeout, &context, [&] { abortWith(Stop::IdleTimeout); });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &headTimer, &QTimer::stop);
+    // The body is taken as it arrives, so a server cannot make us hold more than the limit.
+    QByteArray body;
+    const qint64 maxBody = request.limits.maxBody;
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBody)
+            abortWith(Stop::TooLarge);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &context, [&] {
+        if (stop != Stop::None)
+            return;
+        if (body.size() + reply->bytesAvailable() > maxBody) {
+            abortWith(Stop::TooLarge);
+            return;
+        }
+        body += reply->readAll();
+    });
     if (request.limits.idle) {
         // The silence is measured from the head on, and restarts with every piece of body.
         const auto restartIdle = [&] { idleTimer.start(*request.limits.idle); };
@@ -181,6 +198,9 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
                         QStringLiteral("no data came for %1 ms").arg(request.limits.idle->count()));
     case Stop::Cancelled:
         throw HttpError(HttpError::Kind::Cancel, QStringLiteral("the request was cancelled"));
+    case Stop::TooLarge:
+        throw HttpError(HttpError::Kind::BadResponse,
+                        QStringLiteral("the response body is larger than %1 bytes").arg(maxBody));
     case Stop::None:
         break;
     }
@@ -199,6 +219,11 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     HttpResponse response;
     response.status = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    response.body = reply->readAll();
+    if (body.size() + reply->bytesAvailable() > maxBody) {
+        throw HttpError(HttpError::Kind::BadResponse,
+                        QStringLiteral("the response body is larger than %1 bytes").arg(maxBody));
+    }
+    body += reply->readAll();
+    response.body = std::move(body);
     co_return response;
 }

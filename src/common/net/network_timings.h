@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-// Every time limit of the remote configuration, the API probes, the IP checks, the update
+// Every time and size limit of the remote configuration, the API probes, the IP checks, the update
 // check and the subscription download, kept together so tests can shorten them.
 struct NetworkTimings {
     HttpLimits remoteFetch{std::chrono::seconds(8), std::chrono::seconds(15)};
@@ -21,7 +21,8 @@ struct NetworkTimings {
 
     // One attempt of a subscription download: a large subscription on a slow line may take
     // any time as long as its data keeps coming, so it fails only on a long silence.
-    HttpLimits subscription{std::chrono::seconds(15), std::nullopt, std::chrono::seconds(30)};
+    HttpLimits subscription{std::chrono::seconds(15), std::nullopt, std::chrono::seconds(30),
+                            64 << 20};
 
     bool operator==(const NetworkTimings &) const = default;
 };

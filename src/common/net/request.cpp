@@ -6,6 +6,7 @@
 #include "common/base/compare_versions.h"
 #include "common/net/http_error.h"
 #include "common/net/net_log.h"
+#include "models/json_parse.h"
 
 #include <QCoreApplication>
 
@@ -97,7 +98,8 @@ QCoro::Task<std::optional<Request::AppUpdate>> askForUpdate(HttpClient client, H
         if (response.status != 200)
             co_return std::nullopt;
 
-        const Json body = Json::parse(response.body.begin(), response.body.end());
+        const Json body =
+            parseJson(std::string_view(response.body.constData(), response.body.size()));
         if (!body.is_object())
             throw std::invalid_argument("the answer is not a JSON object");
         const auto data = body.find("data");

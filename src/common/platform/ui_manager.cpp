@@ -5,7 +5,6 @@
 #include "common/platform/platform_log.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +14,46 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 [[noreturn]] void fail(const QString &message)
 {
     throw std::runtime_error(message.toStdString());
+}
+
+// Creates (or truncates) a file of ours, owner-only, refusing to go through a link.
+void writeOwnerOnly(const QString &path, const QByteArray &content)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fail(QStringLiteral("Cannot write %1: %2")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n =
+            ::write(fd, content.constData() + done, static_cast<size_t>(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = errno;
+            ::close(fd);
+            fail(QStringLiteral("Cannot write %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        }
+        done += n;
+    }
+    const bool private_ = ::fchmod(fd, 0600) == 0;
+    if (::close(fd) != 0 || !private_)
+        fail(QStringLiteral("Cannot write %1").arg(path));
 }
 
 QFileInfoList entriesOf(const QString &folder)
@@ -42,7 +75,7 @@ QString containedPath(const QString &root, const QString &entryName)
     return target;
 }
 
-void unpackInto(const QString &uiPath, const QString &tempPath, const QString &assetPath)
+void unpackInto(const QString &uiPath, const QString &scratchPath, const QString &assetPath)
 {
     if (!QDir().mkpath(uiPath))
         fail(QStringLiteral("Cannot create %1").arg(uiPath));
@@ -52,12 +85,15 @@ void unpackInto(const QString &uiPath, const QString &tempPath, const QString &a
         fail(QStringLiteral("Cannot read %1: %2").arg(assetPath, asset.errorString()));
     const QByteArray bytes = asset.readAll();
 
-    const QString scratch = QDir(tempPath).filePath(
-        QStringLiteral("ui_extract_") + QString::number(QDateTime::currentMSecsSinceEpoch()));
-    if (!QDir().mkpath(scratch))
-        fail(QStringLiteral("Cannot create %1").arg(scratch));
-    QFile::setPermissions(scratch,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A fresh folder only we can enter: nothing can be planted in it or in its place.
+    if (!QDir().mkpath(scratchPath))
+        fail(QStringLiteral("Cannot create %1").arg(scratchPath));
+    QByteArray pattern =
+        QFile::encodeName(QDir(scratchPath).filePath(QStringLiteral("ui_extract_XXXXXX")));
+    if (!::mkdtemp(pattern.data()))
+        fail(QStringLiteral("Cannot create a folder in %1: %2")
+                 .arg(scratchPath, QString::fromLocal8Bit(std::strerror(errno))));
+    const QString scratch = QFile::decodeName(pattern);
 
     try {
         UiManager::extractArchive(bytes, scratch);
@@ -73,11 +109,11 @@ void unpackInto(const QString &uiPath, const QString &tempPath, const QString &a
     }
     QDir(scratch).removeRecursively();
 }
-QString unpackReportingFailure(const QString &uiPath, const QString &tempPath,
+QString unpackReportingFailure(const QString &uiPath, const QString &scratchPath,
                                const QString &assetPath)
 {
     try {
-        unpackInto(uiPath, tempPath, assetPath);
+        unpackInto(uiPath, scratchPath, assetPath);
         return {};
     } catch (const std::exception &failure) {
         return QString::fromUtf8(failure.what());
@@ -85,9 +121,9 @@ QString unpackReportingFailure(const QString &uiPath, const QString &tempPath,
 }
 } // namespace
 
-UiManager::UiManager(QString uiPath, QString tempPath, QString assetPath)
+UiManager::UiManager(QString uiPath, QString scratchPath, QString assetPath)
     : m_uiPath(std::move(uiPath))
-    , m_tempPath(std::move(tempPath))
+    , m_scratchPath(std::move(scratchPath))
     , m_assetPath(std::move(assetPath))
 {
 }
@@ -100,7 +136,7 @@ QString UiManager::markerPath() const
 QCoro::Task<> UiManager::initializeUI()
 {
     const QString uiPath = m_uiPath;
-    const QString tempPath = m_tempPath;
+    const QString scratchPath = m_scratchPath;
     const QString assetPath = m_assetPath;
 
     if (!entriesOf(uiPath).isEmpty()) {
@@ -123,7 +159,7 @@ QCoro::Task<> UiManager::initializeUI()
     // The future is made before the co_await: GCC 12 destroys a capturing lambda
     // twice when it is a temporary of the awaited expression.
     QFuture<QString> unpacking =
-        QtConcurrent::run(&unpackReportingFailure, uiPath, tempPath, assetPath);
+        QtConcurrent::run(&unpackReportingFailure, uiPath, scratchPath, assetPath);
     const QString error = co_await unpacking;
     if (!error.isEmpty()) {
         CommonPrint::log(lcPlatform(), QStringLiteral("Error extracting UI: ") + error);
@@ -180,10 +216,7 @@ void UiManager::extractArchive(const QByteArray &zipBytes, const QString &target
                      .arg(name)
                      .arg(entry.getZipError()));
 
-        QFile file(target);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(content) != content.size())
-            fail(QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+        writeOwnerOnly(target, content);
     }
     if (zip.getZipError() != UNZ_OK)
         fail(QStringLiteral("The archive is damaged (zip error %1)").arg(zip.getZipError()));
@@ -200,10 +233,15 @@ void UiManager::copyDirectory(const QString &source, const QString &target)
                 fail(QStringLiteral("Cannot create %1").arg(destination));
             copyDirectory(entry.filePath(), destination);
         } else if (entry.isFile()) {
-            if (QFile::exists(destination) && !QFile::remove(destination))
+            QFile source(entry.filePath());
+            if (!source.open(QIODevice::ReadOnly))
+                fail(QStringLiteral("Cannot read %1: %2")
+                         .arg(entry.filePath(), source.errorString()));
+            const QByteArray content = source.readAll();
+            // A link or anything else at the destination is replaced, never written through.
+            if (::unlink(QFile::encodeName(destination).constData()) != 0 && errno != ENOENT)
                 fail(QStringLiteral("Cannot replace %1").arg(destination));
-            if (!QFile::copy(entry.filePath(), destination))
-                fail(QStringLiteral("Cannot copy %1 to %2").arg(entry.filePath(), destination));
+            writeOwnerOnly(destination, content);
         }
     }
 }

@@ -9,6 +9,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 #include <stdexcept>
 
@@ -95,7 +98,13 @@ QCoro::Task<Profile> ProfileOperations::update(Profile profile)
 
 QCoro::Task<Profile> ProfileOperations::saveFile(Profile profile, QByteArray bytes)
 {
-    const QByteArray normalized = SubscriptionConverter::normalizeSubscriptionBytes(bytes);
+    // A subscription may be megabytes of links: converted on a worker thread. The future is
+    // made in its own statement (a capturing lambda inside co_await is destroyed twice by
+    // this compiler).
+    QFuture<QByteArray> conversion = QtConcurrent::run([input = std::move(bytes)] {
+        return SubscriptionConverter::normalizeSubscriptionBytes(input);
+    });
+    const QByteArray normalized = co_await conversion;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(normalized);
     if (decoder.hasError())

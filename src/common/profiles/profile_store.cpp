@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -28,19 +29,34 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
     throw std::runtime_error(message.toStdString() + ", path = '" + path.toStdString() + "'");
 }
 
-// The folder of plain copies sits in a shared temporary directory: it must be ours and
-// closed to everyone else before anything is written into it.
-void preparePrivateFolder(const QString &path)
+// Whether path is a folder of this user, itself and not through a link.
+bool isOwnFolder(const QString &path)
 {
-    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-        fail(QString::fromLocal8Bit(std::strerror(errno)), path);
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid()) {
-        fail(QStringLiteral("plain copy folder is not a private folder of this user"), path);
-    }
-    if ((info.st_mode & 0077) != 0 && ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid();
+}
+
+// The folder of plain copies: ours and closed to everyone else before anything is written
+// into it. Anything else found at its name (a link, a file, someone else's folder) is left
+// alone, and a fresh folder of a unique name is made beside it instead.
+QString preparePrivateFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         fail(QString::fromLocal8Bit(std::strerror(errno)), path);
+    if (isOwnFolder(path)) {
+        if (::chmod(name.constData(), 0700) != 0)
+            fail(QString::fromLocal8Bit(std::strerror(errno)), path);
+        return path;
+    }
+    QByteArray unique = name + ".XXXXXX";
+    if (!::mkdtemp(unique.data()))
+        fail(QString::fromLocal8Bit(std::strerror(errno)), path);
+    CommonPrint::log(lcProfiles(),
+                     QStringLiteral("[ProfileStore] plain copy folder is not ours, using %1")
+                         .arg(QFile::decodeName(unique)));
+    return QFile::decodeName(unique);
 }
 
 void writeExclusive(const QString &path, const QByteArray &bytes)
@@ -81,7 +97,7 @@ QString ProfileStore::profilePath(const QString &profileId) const
 
 QString ProfileStore::plainCopyDir() const
 {
-    return QDir(m_locations.tempDir).filePath(QString::fromLatin1(kPlainFolder));
+    return QDir(m_locations.scratchDir).filePath(QString::fromLatin1(kPlainFolder));
 }
 
 void ProfileStore::writeEncrypted(const QString &profileId, const QByteArray &plain) const
@@ -112,8 +128,7 @@ QByteArray ProfileStore::readPlain(const QString &profileId) const
 QString ProfileStore::decryptToTemp(const QString &profileId) const
 {
     const QByteArray plain = readPlain(profileId);
-    const QString folder = plainCopyDir();
-    preparePrivateFolder(folder);
+    const QString folder = preparePrivateFolder(plainCopyDir());
     const qint64 micros = QDateTime::currentMSecsSinceEpoch() * 1000;
     QString path;
     // Two reads in the same microsecond still get their own copy.
@@ -143,9 +158,24 @@ void ProfileStore::cleanup(const QString &path) const
 
 void ProfileStore::cleanupAll() const
 {
-    QDir folder(plainCopyDir());
-    if (folder.exists() && !folder.removeRecursively())
-        CommonPrint::log(lcProfiles(),
-                         QStringLiteral("[ProfileStore] cleanupAll failed: cannot remove %1")
-                             .arg(folder.path()));
+    // Our folder and the unique ones made beside it; only folders of ours, never through a
+    // link (the links inside are removed, not followed).
+    const QString main = QString::fromLatin1(kPlainFolder);
+    const QStringList names =
+        QDir(m_locations.scratchDir)
+            .entryList({main, main + QStringLiteral(".*")},
+                       QDir::Dirs | QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString path = QDir(m_locations.scratchDir).filePath(name);
+        if (!isOwnFolder(path)) {
+            CommonPrint::log(
+                lcProfiles(),
+                QStringLiteral("[ProfileStore] cleanupAll leaves %1: not our folder").arg(path));
+            continue;
+        }
+        if (!QDir(path).removeRecursively())
+            CommonPrint::log(
+                lcProfiles(),
+                QStringLiteral("[ProfileStore] cleanupAll failed: cannot remove %1").arg(path));
+    }
 }

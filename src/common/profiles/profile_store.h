@@ -7,12 +7,13 @@
 
 // The profile files: one encrypted file per profile, and plain temporary copies that the
 // core reads and the caller deletes again. Copies live in a private folder (owner only) that
-// is removed as a whole at start-up.
+// is removed as a whole at start-up. When something that is not our own private folder sits
+// at that folder's name, copies go to a fresh private folder of a unique name beside it.
 class ProfileStore {
 public:
     struct Locations {
         QString profilesDir; // <home>/profiles
-        QString tempDir;     // the platform's temporary directory
+        QString scratchDir;  // where the folder of plain copies is made: under <home>
     };
 
     explicit ProfileStore(Locations locations);

@@ -2,6 +2,7 @@
 
 #include "common/base/common_print.h"
 #include "common/profiles/profiles_log.h"
+#include "models/json_parse.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -250,19 +251,33 @@ std::optional<Json> shadowsocks(const QString &line, SubscriptionConverter::Name
     const auto text = decoded ? strictUtf8(*decoded) : std::nullopt;
     if (!text)
         return std::nullopt;
-    static const QRegularExpression pattern(QStringLiteral("^(.+?):(.+?)@(.+?):(\\d+)$"));
-    const auto match = pattern.match(*text);
-    if (!match.hasMatch())
+    // "method:password@server:port" read in one pass: the method up to the first ':', the
+    // server after the last '@', the port after the last ':'. One trailing line break is
+    // allowed; any other line break refuses the line.
+    QStringView form(*text);
+    if (form.endsWith(QLatin1Char('\n')))
+        form.chop(1);
+    if (form.contains(QLatin1Char('\n')))
         return std::nullopt;
+    const qsizetype colon = form.indexOf(QLatin1Char(':'));
+    const qsizetype at = form.lastIndexOf(QLatin1Char('@'));
+    const qsizetype portColon = form.lastIndexOf(QLatin1Char(':'));
+    if (colon < 1 || at < colon + 2 || portColon < at + 2 || portColon + 1 >= form.size())
+        return std::nullopt;
+    const QStringView portText = form.mid(portColon + 1);
+    for (const QChar c : portText) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
     bool ok = false;
-    const int port = match.captured(4).toInt(&ok);
+    const int port = portText.toInt(&ok);
     return Json{
         {"name", str(SubscriptionConverter::uniqueName(names, percentDecoded(name, false)))},
         {"type", "ss"},
-        {"server", str(match.captured(3))},
+        {"server", str(form.mid(at + 1, portColon - at - 1).toString())},
         {"port", ok ? port : 0},
-        {"cipher", str(match.captured(1))},
-        {"password", str(match.captured(2))},
+        {"cipher", str(form.left(colon).toString())},
+        {"password", str(form.mid(colon + 1, at - colon - 1).toString())},
         {"udp", true}};
 }
 
@@ -287,8 +302,14 @@ std::optional<Json> vmess(const QString &line, SubscriptionConverter::NameTable 
     const auto text = decoded ? strictUtf8(*decoded) : std::nullopt;
     if (!text)
         return std::nullopt;
-    const Json j = Json::parse(text->toStdString(), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
+    Json parsed;
+    try {
+        parsed = parseJson(text->toStdString());
+    } catch (const Json::parse_error &) {
+        return std::nullopt;
+    }
+    const Json &j = parsed;
+    if (!j.is_object())
         return std::nullopt;
     auto present = [&](const char *key) { return j.contains(key) && !j[key].is_null(); };
     QString name;

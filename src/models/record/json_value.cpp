@@ -1,5 +1,7 @@
 #include "models/record/json_value.h"
 
+#include "models/record/json_limits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstring>
@@ -350,8 +352,40 @@ JsonDocument::JsonDocument()
 
 JsonDocument::~JsonDocument() = default;
 
+namespace {
+// One pass over the text counting open arrays and objects outside strings. Malformed text
+// is left to the parsers to report.
+void refuseDeepNesting(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                throw Json::parse_error::create(101, i + 1,
+                                                "syntax error: nesting deeper than " +
+                                                    std::to_string(kMaxJsonDepth) + " levels",
+                                                nullptr);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+} // namespace
+
 JsonValue JsonDocument::parse(std::string_view text)
 {
+    refuseDeepNesting(text);
     auto &padded = m_state->padded;
     padded.assign(text);
     padded.append(simdjson::SIMDJSON_PADDING, '\0'); // the parser reads past the end

@@ -145,6 +145,13 @@ QCoro::Task<PanelRequest> PanelHttp::onRequest(PanelRequest request)
     const std::optional<QString> baseUrl = co_await storage.getBaseUrl();
     if (baseUrl && !baseUrl->isEmpty())
         request.baseUrl = *baseUrl;
+    // Whatever the address came from (stored, set by the application, a remote
+    // configuration), the token and what is sent go only to https or to this machine.
+    if (!isAcceptableBaseUrl(request.url().toString(QUrl::FullyEncoded))) {
+        qCWarning(lcPanel) << "refused to send to a panel address that is neither https nor local";
+        throw PanelHttpException(PanelHttpFailureKind::unknown,
+                                 QStringLiteral("The panel address is neither https nor local"));
+    }
     const std::optional<QString> token = co_await storage.getToken();
     if (token && !token->isEmpty())
         request.setHeader("Authorization", token->toUtf8());

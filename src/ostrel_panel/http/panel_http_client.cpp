@@ -1,6 +1,7 @@
 #include "ostrel_panel/http/panel_http_client.h"
 
 #include "http_base/network_reply_deleter.h"
+#include "models/record/json_value.h"
 #include "ostrel_panel/http/panel_http_interceptor.h"
 #include "ostrel_panel/utils/panel_log.h"
 
@@ -78,9 +79,10 @@ enum class Phase { connecting, sending, receiving };
 // never left this machine from one that may have reached the server.
 class ReplyWatch : public QObject {
 public:
-    ReplyWatch(QNetworkReply *reply, const PanelHttpTimeouts &timeouts)
+    ReplyWatch(QNetworkReply *reply, const PanelHttpTimeouts &timeouts, qint64 maxBody)
         : m_reply(reply)
         , m_timeouts(timeouts)
+        , m_maxBody(maxBody)
     {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -104,11 +106,18 @@ public:
         });
         // Qt also reports empty progress while failing; only real reply data counts.
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-            if (m_reply && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            if (!m_reply)
+                return;
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > m_maxBody)
+                tooLarge();
+            else if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
                 receiving();
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-            if (received > 0)
+            if (received > m_maxBody)
+                tooLarge();
+            else if (received > 0)
                 receiving();
         });
         enter(Phase::connecting);
@@ -116,8 +125,22 @@ public:
 
     std::optional<Phase> timedOutIn() const { return m_timedOutIn; }
     bool exchanged() const { return m_exchanged; }
+    bool bodyTooLarge() const { return m_tooLarge; }
 
 private:
+    // The body is counted as it arrives and the reply dropped past the limit, so a server
+    // cannot make us hold more than that.
+    void tooLarge()
+    {
+        m_exchanged = true;
+        if (m_tooLarge)
+            return;
+        m_tooLarge = true;
+        m_timer.stop();
+        if (m_reply)
+            QMetaObject::invokeMethod(m_reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+
     void receiving()
     {
         m_exchanged = true;
@@ -145,8 +168,10 @@ private:
     PanelHttpTimeouts m_timeouts;
     QTimer m_timer;
     Phase m_phase = Phase::connecting;
+    qint64 m_maxBody;
     std::optional<Phase> m_timedOutIn;
     bool m_exchanged = false;
+    bool m_tooLarge = false;
 };
 
 bool isJsonContentType(const QByteArray &contentType)
@@ -215,10 +240,14 @@ PanelResponse readResponse(QNetworkReply *reply, int status, const QByteArray &b
     if (bytes.isEmpty())
         return response;
     if (isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray())) {
-        response.body = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
-        if (!response.body.is_discarded())
+        try {
+            record::JsonDocument document;
+            response.body =
+                document.parse(std::string_view(bytes.constData(), bytes.size())).tree();
             return response;
-        *malformedJson = true;
+        } catch (const nlohmann::ordered_json::parse_error &) {
+            *malformedJson = true;
+        }
     }
     response.body = bytes.toStdString();
     return response;
@@ -232,7 +261,8 @@ PanelHttpClient::PanelHttpClient(Options options, PanelHttpInterceptor *intercep
     , m_manager(std::make_unique<QNetworkAccessManager>())
 {
     m_manager->setProxyFactory(new PolicyProxyFactory(m_options.policy, m_options.direct));
-    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Requests carry the token: a redirect may not take it to another origin.
+    m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 PanelHttpClient::~PanelHttpClient() = default;
@@ -313,7 +343,7 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
                              policy.certificateRejected(url, errors);
                          });
     }
-    ReplyWatch watch(raw, timeouts);
+    ReplyWatch watch(raw, timeouts, kMaxReplyBytes);
     // The watch aborts the reply when a phase runs out; this bound only guards against a
     // reply that never reports its end.
     const auto bound = timeouts.connect + timeouts.send + timeouts.receive;
@@ -323,6 +353,15 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
         finished ? raw->error() : QNetworkReply::OperationCanceledError;
     const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QString method = QString::fromLatin1(request.method);
+
+    if (watch.bodyTooLarge() || (finished && raw->bytesAvailable() > kMaxReplyBytes)) {
+        qCDebug(lcPanel) << method << url.path() << "reply too large";
+        PanelHttpException failure(
+            PanelHttpFailureKind::unknown,
+            QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes));
+        failure.setMayHaveReachedServer(true);
+        throw failure;
+    }
 
     if (!finished || watch.timedOutIn()) {
         if (!finished)

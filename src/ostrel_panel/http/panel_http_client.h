@@ -29,6 +29,9 @@ public:
         PanelNetworkPolicy policy;
     };
 
+    // A reply body past this size is dropped with an error.
+    static constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
+
     explicit PanelHttpClient(Options options, PanelHttpInterceptor *interceptor = nullptr);
     ~PanelHttpClient();
 

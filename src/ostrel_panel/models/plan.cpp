@@ -1,5 +1,6 @@
 #include "ostrel_panel/models/plan.h"
 
+#include "models/record/json_value.h"
 #include "ostrel_panel/utils/panel_format.h"
 #include "ostrel_panel/utils/panel_json.h"
 #include "ostrel_panel/utils/panel_rules.h"
@@ -25,8 +26,15 @@ std::vector<PlanFeature> Plan::features() const
 {
     if (!content || content->isEmpty())
         return {};
-    const Json parsed = Json::parse(content->toStdString(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_array())
+    // The text comes from the panel: it goes through the depth limit like any reply.
+    Json parsed;
+    try {
+        record::JsonDocument document;
+        parsed = document.parse(content->toStdString()).tree();
+    } catch (const Json::parse_error &) {
+        return {};
+    }
+    if (!parsed.is_array())
         return {};
     try {
         return PanelJson::readRecordList(parsed, planFeatureFromJson);

@@ -18,7 +18,7 @@ QString SubscribeData::totalDisplay() const
 
 QString SubscribeData::usedDisplay() const
 {
-    return formatBytes(u + d);
+    return formatBytes(saturatingSum(u, d));
 }
 
 std::optional<QDateTime> SubscribeData::expiredDate() const
@@ -38,7 +38,7 @@ double SubscribeData::usagePercent() const
 {
     if (!transferEnable || *transferEnable == 0)
         return 0.0;
-    return static_cast<double>(u + d) / static_cast<double>(*transferEnable);
+    return (static_cast<double>(u) + static_cast<double>(d)) / static_cast<double>(*transferEnable);
 }
 
 namespace {

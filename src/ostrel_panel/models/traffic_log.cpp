@@ -27,7 +27,7 @@ QString TrafficLog::rateDisplay() const
 
 qint64 TrafficLog::chargedTotalBytes() const
 {
-    return std::llround(static_cast<double>(u + d) * rateMultiplier());
+    return saturatingRound((static_cast<double>(u) + static_cast<double>(d)) * rateMultiplier());
 }
 
 QString TrafficLog::chargedTotalDisplay() const

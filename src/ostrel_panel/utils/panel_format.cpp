@@ -1,6 +1,7 @@
 #include "ostrel_panel/utils/panel_format.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr qint64 kKiB = 1024;
@@ -46,4 +47,25 @@ QDateTime panelLocalDateTime(qint64 unixSeconds)
 QString formatPanelDateTime(qint64 unixSeconds)
 {
     return panelLocalDateTime(unixSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+qint64 saturatingSum(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return a < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
+qint64 saturatingRound(double value)
+{
+    // 2^63 is exact as a double; anything at or past it does not fit.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kLimit)
+        return std::numeric_limits<qint64>::max();
+    if (value < -kLimit)
+        return std::numeric_limits<qint64>::min();
+    return std::llround(value);
 }

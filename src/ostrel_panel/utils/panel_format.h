@@ -5,6 +5,12 @@
 
 #include <optional>
 
+// a + b held at the ends of qint64 instead of overflowing: the panel sends what it likes.
+qint64 saturatingSum(qint64 a, qint64 b);
+
+// A double rounded half away from zero into qint64, held at its ends (NaN gives 0).
+qint64 saturatingRound(double value);
+
 // Byte counts as the panel pages write them: B, KB and MB with one decimal, GB with two.
 // Negative counts are written as they are.
 QString formatByteCount(qint64 bytes);
