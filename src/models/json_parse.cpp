@@ -25,14 +25,14 @@ Json convertObject(simdjson::dom::object object)
                 existing = it->second;
         } else {
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                if ((fields.begin() + i)->first == field.key) {
+                if ((fields.begin() + static_cast<std::ptrdiff_t>(i))->first == field.key) {
                     existing = i;
                     break;
                 }
             }
         }
         if (existing < fields.size())
-            (fields.begin() + existing)->second = convert(field.value);
+            (fields.begin() + static_cast<std::ptrdiff_t>(existing))->second = convert(field.value);
         else
             fields.emplace_back(std::string(field.key), convert(field.value));
     }
