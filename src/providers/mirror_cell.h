@@ -1,7 +1,7 @@
 #pragma once
 
-#include "providers/global_state.h"
 #include "providers/value_cell.h"
+#include "state.h"
 
 // A cell that starts from one field of the global state's Config or AppState and writes
 // every new value back into that field.

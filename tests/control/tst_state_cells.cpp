@@ -1,6 +1,6 @@
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
-#include "providers/global_state.h"
+#include "state.h"
 #include "support/qml_warning_guard.h"
 
 #include <QQmlComponent>

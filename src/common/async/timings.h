@@ -36,6 +36,11 @@ struct Timings {
     ms wakelockRecovery{168000};
     ms exitDeadline{300};
 
+    // Transient notices: the least time between two appearing, and how long each stays
+    // after that.
+    ms noticeGap{1000};
+    ms noticeDuration{3000};
+
     bool operator==(const Timings &) const = default;
 
     // The window a tag is folded with by default (checkIp: the later checks).
