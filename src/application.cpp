@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "common/base/common_print.h"
+#include "state.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,13 +30,19 @@ void onTerminationSignal(int)
 
 Application::Application(QObject *parent)
     : QObject(parent)
+    , m_state(new GlobalState(this))
     , m_engine(std::make_unique<QQmlApplicationEngine>())
 {
+    GlobalState::setProcessInstance(m_state);
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     watchTerminationSignals();
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    m_engine.reset(); // the interface goes before the state it shows
+    GlobalState::setProcessInstance(nullptr);
+}
 
 QString Application::appNameFromAssets()
 {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class GlobalState;
 class QQmlApplicationEngine;
 class QSocketNotifier;
 
@@ -21,9 +22,13 @@ public:
     // Reads "appName" from the shipped asset configuration.
     static QString appNameFromAssets();
 
+    // The process's global state; lives as long as the application.
+    GlobalState *globalState() const { return m_state; }
+
 private:
     void watchTerminationSignals();
 
+    GlobalState *m_state;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QSocketNotifier *m_signalNotifier = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "models/app_setting_props.h"
 
-#include "models/record_string.h"
-#include "models/section_reader.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 #include <algorithm>
 
@@ -35,110 +35,65 @@ std::vector<DashboardWidget> migrateDashboardWidgets(std::vector<DashboardWidget
 }
 } // namespace
 
-std::vector<DashboardWidget> dashboardWidgetsSafeFormJson(const Json &json)
+namespace {
+std::vector<DashboardWidget> dashboardWidgetsSafe(record::JsonValue json)
 {
-    if (json.is_null())
+    if (!json.present())
         return migrateDashboardWidgets(defaultDashboardWidgets());
     try {
-        return migrateDashboardWidgets(
-            json_fields::Codec<std::vector<DashboardWidget>>::read(json));
+        std::vector<DashboardWidget> widgets;
+        record::Codec<std::vector<DashboardWidget>>::read(json, widgets);
+        return migrateDashboardWidgets(std::move(widgets));
     } catch (const std::exception &error) {
-        warnSectionFallback("[Config]", "dashboardWidgets", error);
+        warnSectionFallback("[Config]", std::string_view("dashboardWidgets"), error);
         return defaultDashboardWidgets();
     }
 }
 
-QString AppSettingProps::toString() const
-{
-    return RecordString("AppSettingProps")
-        .field("locale", locale)
-        .field("dashboardWidgets", dashboardWidgets)
-        .field("onlyStatisticsProxy", onlyStatisticsProxy)
-        .field("autoLaunch", autoLaunch)
-        .field("silentLaunch", silentLaunch)
-        .field("smartDelayLaunch", smartDelayLaunch)
-        .field("autoRun", autoRun)
-        .field("openLogs", openLogs)
-        .field("closeConnections", closeConnections)
-        .field("testUrl", testUrl)
-        .field("isAnimateToPage", isAnimateToPage)
-        .field("enableNavBarHapticFeedback", enableNavBarHapticFeedback)
-        .field("enableCrashReport", enableCrashReport)
-        .field("autoCheckUpdate", autoCheckUpdate)
-        .field("showLabel", showLabel)
-        .field("disclaimerAccepted", disclaimerAccepted)
-        .field("minimizeOnExit", minimizeOnExit)
-        .field("hidden", hidden)
-        .field("developerMode", developerMode)
-        .field("enableHighRefreshRate", enableHighRefreshRate)
-        .field("enableRemoteHostsMapping", enableRemoteHostsMapping)
-        .field("recoveryStrategy", recoveryStrategy)
-        .str();
-}
-
-Json toJson(const AppSettingProps &p)
-{
-    return JsonObjectWriter(22)
-        .field("locale", writeValue(p.locale))
-        .field("dashboardWidgets", writeValue(p.dashboardWidgets))
-        .field("onlyStatisticsProxy", p.onlyStatisticsProxy)
-        .field("autoLaunch", p.autoLaunch)
-        .field("silentLaunch", p.silentLaunch)
-        .field("smartDelayLaunch", p.smartDelayLaunch)
-        .field("autoRun", p.autoRun)
-        .field("openLogs", p.openLogs)
-        .field("closeConnections", p.closeConnections)
-        .field("testUrl", writeValue(p.testUrl))
-        .field("isAnimateToPage", p.isAnimateToPage)
-        .field("enableNavBarHapticFeedback", p.enableNavBarHapticFeedback)
-        .field("enableCrashReport", p.enableCrashReport)
-        .field("autoCheckUpdate", p.autoCheckUpdate)
-        .field("showLabel", p.showLabel)
-        .field("disclaimerAccepted", p.disclaimerAccepted)
-        .field("minimizeOnExit", p.minimizeOnExit)
-        .field("hidden", p.hidden)
-        .field("developerMode", p.developerMode)
-        .field("enableHighRefreshRate", p.enableHighRefreshRate)
-        .field("enableRemoteHostsMapping", p.enableRemoteHostsMapping)
-        .field("recoveryStrategy", writeValue(p.recoveryStrategy))
-        .take();
-}
-
-template <> AppSettingProps fromJson<AppSettingProps>(const Json &json)
-{
-    requireObject(json);
-    const AppSettingProps d;
-    AppSettingProps p;
-    p.locale = readOptional<QString>(json, "locale");
-    if (const auto it = json.find("dashboardWidgets"); it != json.end() && !it->is_null()) {
-        if (!it->is_array())
-            json_fields::typeError("List<dynamic>", *it);
-        p.dashboardWidgets = dashboardWidgetsSafeFormJson(*it);
+// A list is read safely: anything unreadable inside gives the default cards.
+struct DashboardWidgets : record::Plain {
+    static void read(record::JsonValue v, std::vector<DashboardWidget> &out, const record::Field &,
+                     const record::Table &)
+    {
+        if (!v.isArray())
+            record::typeError("List<dynamic>", v);
+        out = dashboardWidgetsSafe(v);
     }
-    p.onlyStatisticsProxy = readField(json, "onlyStatisticsProxy", d.onlyStatisticsProxy);
-    p.autoLaunch = readField(json, "autoLaunch", d.autoLaunch);
-    p.silentLaunch = readField(json, "silentLaunch", d.silentLaunch);
-    p.smartDelayLaunch = readField(json, "smartDelayLaunch", d.smartDelayLaunch);
-    p.autoRun = readField(json, "autoRun", d.autoRun);
-    p.openLogs = readField(json, "openLogs", d.openLogs);
-    p.closeConnections = readField(json, "closeConnections", d.closeConnections);
-    p.testUrl = readField(json, "testUrl", d.testUrl);
-    p.isAnimateToPage = readField(json, "isAnimateToPage", d.isAnimateToPage);
-    p.enableNavBarHapticFeedback =
-        readField(json, "enableNavBarHapticFeedback", d.enableNavBarHapticFeedback);
-    p.enableCrashReport = readField(json, "enableCrashReport", d.enableCrashReport);
-    p.autoCheckUpdate = readField(json, "autoCheckUpdate", d.autoCheckUpdate);
-    p.showLabel = readField(json, "showLabel", d.showLabel);
-    p.disclaimerAccepted = readField(json, "disclaimerAccepted", d.disclaimerAccepted);
-    p.minimizeOnExit = readField(json, "minimizeOnExit", d.minimizeOnExit);
-    p.hidden = readField(json, "hidden", d.hidden);
-    p.developerMode = readField(json, "developerMode", d.developerMode);
-    p.enableHighRefreshRate = readField(json, "enableHighRefreshRate", d.enableHighRefreshRate);
-    p.enableRemoteHostsMapping =
-        readField(json, "enableRemoteHostsMapping", d.enableRemoteHostsMapping);
-    p.recoveryStrategy = readField(json, "recoveryStrategy", d.recoveryStrategy);
-    return p;
+};
+} // namespace
+
+std::vector<DashboardWidget> dashboardWidgetsSafeFormJson(const Json &json)
+{
+    return dashboardWidgetsSafe(record::JsonValue(json));
 }
+
+constexpr record::Field kAppSettingPropsFields[] = {
+    TAVRIX_FIELD(AppSettingProps, locale, "locale"),
+    TAVRIX_FIELD(AppSettingProps, dashboardWidgets, "dashboardWidgets", DashboardWidgets),
+    TAVRIX_FIELD(AppSettingProps, onlyStatisticsProxy, "onlyStatisticsProxy"),
+    TAVRIX_FIELD(AppSettingProps, autoLaunch, "autoLaunch"),
+    TAVRIX_FIELD(AppSettingProps, silentLaunch, "silentLaunch"),
+    TAVRIX_FIELD(AppSettingProps, smartDelayLaunch, "smartDelayLaunch"),
+    TAVRIX_FIELD(AppSettingProps, autoRun, "autoRun"),
+    TAVRIX_FIELD(AppSettingProps, openLogs, "openLogs"),
+    TAVRIX_FIELD(AppSettingProps, closeConnections, "closeConnections"),
+    TAVRIX_FIELD(AppSettingProps, testUrl, "testUrl"),
+    TAVRIX_FIELD(AppSettingProps, isAnimateToPage, "isAnimateToPage"),
+    TAVRIX_FIELD(AppSettingProps, enableNavBarHapticFeedback, "enableNavBarHapticFeedback"),
+    TAVRIX_FIELD(AppSettingProps, enableCrashReport, "enableCrashReport"),
+    TAVRIX_FIELD(AppSettingProps, autoCheckUpdate, "autoCheckUpdate"),
+    TAVRIX_FIELD(AppSettingProps, showLabel, "showLabel"),
+    TAVRIX_FIELD(AppSettingProps, disclaimerAccepted, "disclaimerAccepted"),
+    TAVRIX_FIELD(AppSettingProps, minimizeOnExit, "minimizeOnExit"),
+    TAVRIX_FIELD(AppSettingProps, hidden, "hidden"),
+    TAVRIX_FIELD(AppSettingProps, developerMode, "developerMode"),
+    TAVRIX_FIELD(AppSettingProps, enableHighRefreshRate, "enableHighRefreshRate"),
+    TAVRIX_FIELD(AppSettingProps, enableRemoteHostsMapping, "enableRemoteHostsMapping"),
+    TAVRIX_FIELD(AppSettingProps, recoveryStrategy, "recoveryStrategy"),
+};
+constexpr record::Table kAppSettingPropsTable{"AppSettingProps", kAppSettingPropsFields};
+
+TAVRIX_RECORD_DEFINE(AppSettingProps, kAppSettingPropsTable)
 
 AppSettingProps AppSettingProps::safeFromJson(const Json &json)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -44,8 +44,7 @@ struct AppSettingProps {
     static AppSettingProps safeFromJson(const Json &json);
 };
 
-Json toJson(const AppSettingProps &props);
-template <> AppSettingProps fromJson<AppSettingProps>(const Json &json);
+TAVRIX_RECORD_JSON(AppSettingProps);
 
 // Reads a stored card list; null stands for the default list. Never fails: an unreadable
 // list gives the default list. Retired cards are dropped, and a list from before the plan

@@ -1,146 +1,74 @@
 #include "models/clash_config.h"
 
-#include "models/record_string.h"
-#include "models/section_reader.h"
+#include "models/json_fields.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 namespace {
-constexpr const char *kTag = "[ClashConfig]";
-
-// Any value that names no member reads as `always`, not as the default.
-FindProcessMode findProcessModeFromJson(const Json &json)
-{
-    const auto it = json.find("find-process-mode");
-    if (it == json.end() || it->is_null())
-        return FindProcessMode::off;
-    if (it->is_string()) {
-        if (auto mode = enumTryFromStored<FindProcessMode>(it->get<std::string>()))
-            return *mode;
+// Any value that names no member, of whatever kind, reads as `always`, not as the default.
+struct FindProcess : record::Plain {
+    static void read(record::JsonValue v, FindProcessMode &out, const record::Field &,
+                     const record::Table &)
+    {
+        out = FindProcessMode::always;
+        if (v.isString()) {
+            if (auto mode = enumTryFromStored<FindProcessMode>(v.string()))
+                out = *mode;
+        }
     }
-    return FindProcessMode::always;
-}
-
-bool isAbsent(const Json &json, const char *key)
-{
-    const auto it = json.find(key);
-    return it == json.end() || it->is_null();
-}
+};
 } // namespace
 
-QString ClashConfig::toString() const
-{
-    return RecordString("ClashConfig")
-        .field("mixedPort", mixedPort)
-        .field("socksPort", socksPort)
-        .field("port", port)
-        .field("redirPort", redirPort)
-        .field("tproxyPort", tproxyPort)
-        .field("mode", mode)
-        .field("allowLan", allowLan)
-        .field("logLevel", logLevel)
-        .field("ipv6", ipv6)
-        .field("findProcessMode", findProcessMode)
-        .field("keepAliveInterval", keepAliveInterval)
-        .field("unifiedDelay", unifiedDelay)
-        .field("tcpConcurrent", tcpConcurrent)
-        .field("tun", tun)
-        .field("dns", dns)
-        .field("ntp", ntp)
-        .field("sniffer", sniffer)
-        .field("tunnels", tunnels)
-        .field("experimental", experimental)
-        .field("geoXUrl", geoXUrl)
-        .field("geodataLoader", geodataLoader)
-        .field("proxyGroups", proxyGroups)
-        .field("rule", rule)
-        .field("globalUa", globalUa)
-        .field("externalController", externalController)
-        .field("secret", secret ? QStringLiteral("<hidden>") : QStringLiteral("null"))
-        .field("externalUiName", externalUiName)
-        .field("externalUiUrl", externalUiUrl)
-        .field("hosts", hosts)
-        .str();
-}
+constexpr record::Field kClashConfigFields[] = {
+    TAVRIX_FIELD(ClashConfig, mixedPort, "mixed-port"),
+    TAVRIX_FIELD(ClashConfig, socksPort, "socks-port"),
+    TAVRIX_FIELD(ClashConfig, port, "port"),
+    TAVRIX_FIELD(ClashConfig, redirPort, "redir-port"),
+    TAVRIX_FIELD(ClashConfig, tproxyPort, "tproxy-port"),
+    TAVRIX_FIELD(ClashConfig, mode, "mode"),
+    TAVRIX_FIELD(ClashConfig, allowLan, "allow-lan"),
+    TAVRIX_FIELD(ClashConfig, logLevel, "log-level"),
+    TAVRIX_FIELD(ClashConfig, ipv6, "ipv6"),
+    TAVRIX_FIELD(ClashConfig, findProcessMode, "find-process-mode", FindProcess),
+    TAVRIX_FIELD(ClashConfig, keepAliveInterval, "keep-alive-interval"),
+    TAVRIX_FIELD(ClashConfig, unifiedDelay, "unified-delay"),
+    TAVRIX_FIELD(ClashConfig, tcpConcurrent, "tcp-concurrent"),
+    TAVRIX_FIELD(ClashConfig, tun, "tun", rules::Section),
+    TAVRIX_FIELD(ClashConfig, dns, "dns", rules::Section),
+    TAVRIX_FIELD(ClashConfig, ntp, "ntp", rules::Section),
+    TAVRIX_FIELD(ClashConfig, sniffer, "sniffer", rules::Section),
+    TAVRIX_FIELD(ClashConfig, tunnels, "tunnels"),
+    TAVRIX_FIELD(ClashConfig, experimental, "experimental", rules::Section),
+    TAVRIX_FIELD(ClashConfig, geoXUrl, "geox-url", rules::Section),
+    TAVRIX_FIELD(ClashConfig, geodataLoader, "geodata-loader"),
+    TAVRIX_FIELD(ClashConfig, proxyGroups, "proxy-groups"),
+    TAVRIX_FIELD(ClashConfig, rule, "rule"),
+    TAVRIX_FIELD(ClashConfig, globalUa, "global-ua"),
+    TAVRIX_FIELD(ClashConfig, externalController, "external-controller"),
+    TAVRIX_FIELD(ClashConfig, secret, "secret", rules::Hidden),
+    TAVRIX_FIELD(ClashConfig, externalUiName, "external-ui-name"),
+    TAVRIX_FIELD(ClashConfig, externalUiUrl, "external-ui-url"),
+    TAVRIX_FIELD(ClashConfig, hosts, "hosts"),
+};
+constexpr record::Table kClashConfigTable{"ClashConfig", kClashConfigFields, nullptr,
+                                          "[ClashConfig]"};
 
-Json toJson(const ClashConfig &c)
-{
-    return JsonObjectWriter(29)
-        .field("mixed-port", c.mixedPort)
-        .field("socks-port", c.socksPort)
-        .field("port", c.port)
-        .field("redir-port", c.redirPort)
-        .field("tproxy-port", c.tproxyPort)
-        .field("mode", writeValue(c.mode))
-        .field("allow-lan", c.allowLan)
-        .field("log-level", writeValue(c.logLevel))
-        .field("ipv6", c.ipv6)
-        .field("find-process-mode", writeValue(c.findProcessMode))
-        .field("keep-alive-interval", c.keepAliveInterval)
-        .field("unified-delay", c.unifiedDelay)
-        .field("tcp-concurrent", c.tcpConcurrent)
-        .field("tun", toJson(c.tun))
-        .field("dns", toJson(c.dns))
-        .field("ntp", toJson(c.ntp))
-        .field("sniffer", toJson(c.sniffer))
-        .field("tunnels", writeValue(c.tunnels))
-        .field("experimental", toJson(c.experimental))
-        .field("geox-url", toJson(c.geoXUrl))
-        .field("geodata-loader", writeValue(c.geodataLoader))
-        .field("proxy-groups", writeValue(c.proxyGroups))
-        .field("rule", writeValue(c.rule))
-        .field("global-ua", writeValue(c.globalUa))
-        .field("external-controller", writeValue(c.externalController))
-        .field("secret", writeValue(c.secret))
-        .field("external-ui-name", writeValue(c.externalUiName))
-        .field("external-ui-url", writeValue(c.externalUiUrl))
-        .field("hosts", writeValue(c.hosts))
-        .take();
-}
+TAVRIX_RECORD_DEFINE(ClashConfig, kClashConfigTable)
 
-template <> ClashConfig fromJson<ClashConfig>(const Json &json)
+ClashConfig clashConfigWithAppDefaults(record::JsonValue json, const AppDefaults &appDefaults)
 {
-    requireObject(json);
-    const ClashConfig d;
-    ClashConfig c;
-    c.mixedPort = readField(json, "mixed-port", d.mixedPort);
-    c.socksPort = readField(json, "socks-port", d.socksPort);
-    c.port = readField(json, "port", d.port);
-    c.redirPort = readField(json, "redir-port", d.redirPort);
-    c.tproxyPort = readField(json, "tproxy-port", d.tproxyPort);
-    c.mode = readField(json, "mode", d.mode);
-    c.allowLan = readField(json, "allow-lan", d.allowLan);
-    c.logLevel = readField(json, "log-level", d.logLevel);
-    c.ipv6 = readField(json, "ipv6", d.ipv6);
-    c.findProcessMode = findProcessModeFromJson(json);
-    c.keepAliveInterval = readField(json, "keep-alive-interval", d.keepAliveInterval);
-    c.unifiedDelay = readField(json, "unified-delay", d.unifiedDelay);
-    c.tcpConcurrent = readField(json, "tcp-concurrent", d.tcpConcurrent);
-    c.tun = readSection(json, "tun", d.tun, kTag);
-    c.dns = readSection(json, "dns", d.dns, kTag);
-    c.ntp = readSection(json, "ntp", d.ntp, kTag);
-    c.sniffer = readSection(json, "sniffer", d.sniffer, kTag);
-    c.tunnels = readField(json, "tunnels", d.tunnels);
-    c.experimental = readSection(json, "experimental", d.experimental, kTag);
-    c.geoXUrl = readSection(json, "geox-url", d.geoXUrl, kTag);
-    c.geodataLoader = readField(json, "geodata-loader", d.geodataLoader);
-    c.proxyGroups = readField(json, "proxy-groups", d.proxyGroups);
-    c.rule = readField(json, "rule", d.rule);
-    c.globalUa = readOptional<QString>(json, "global-ua");
-    c.externalController = readField(json, "external-controller", d.externalController);
-    c.secret = readOptional<QString>(json, "secret");
-    c.externalUiName = readOptional<QString>(json, "external-ui-name");
-    c.externalUiUrl = readOptional<QString>(json, "external-ui-url");
-    c.hosts = readField(json, "hosts", d.hosts);
-    return c;
+    ClashConfig config;
+    readJson(json, config);
+    if (!json.find("mixed-port").present())
+        config.mixedPort = appDefaults.mixedPort;
+    if (!json.find("keep-alive-interval").present())
+        config.keepAliveInterval = appDefaults.keepAliveInterval;
+    return config;
 }
 
 ClashConfig clashConfigWithAppDefaults(const Json &json, const AppDefaults &appDefaults)
 {
-    ClashConfig config = fromJson<ClashConfig>(json);
-    if (isAbsent(json, "mixed-port"))
-        config.mixedPort = appDefaults.mixedPort;
-    if (isAbsent(json, "keep-alive-interval"))
-        config.keepAliveInterval = appDefaults.keepAliveInterval;
-    return config;
+    return clashConfigWithAppDefaults(record::JsonValue(json), appDefaults);
 }
 
 ClashConfig defaultClashConfig(const AppDefaults &appDefaults)

@@ -5,10 +5,10 @@
 #include "models/dns.h"
 #include "models/experimental.h"
 #include "models/geox_url.h"
-#include "models/json_fields.h"
 #include "models/ntp.h"
 #include "models/ordered_map.h"
 #include "models/proxy_group.h"
+#include "models/record/record_header.h"
 #include "models/sniffer.h"
 #include "models/tun.h"
 #include "models/tunnel_entry.h"
@@ -58,14 +58,14 @@ struct ClashConfig {
     QString toString() const;
 };
 
-Json toJson(const ClashConfig &config);
-// Reads with 7888 and 30 for a missing mixed port and keep-alive interval. Only the six
+TAVRIX_RECORD_JSON(ClashConfig);
+// fromJson reads with 7888 and 30 for a missing mixed port and keep-alive interval. Only the six
 // sections (tun, dns, ntp, sniffer, experimental, geox-url) fall back to their defaults
 // when unreadable; every other failure fails the whole read.
-template <> ClashConfig fromJson<ClashConfig>(const Json &json);
 
 // Reads a stored object; a missing or null "mixed-port" / "keep-alive-interval" takes the
 // application default. A value that is present is never replaced.
 ClashConfig clashConfigWithAppDefaults(const Json &json, const AppDefaults &appDefaults = {});
+ClashConfig clashConfigWithAppDefaults(record::JsonValue json, const AppDefaults &appDefaults);
 // The default record with the application's mixed port and keep-alive interval.
 ClashConfig defaultClashConfig(const AppDefaults &appDefaults = {});

@@ -1,17 +1,10 @@
 #include "models/config.h"
 
-#include "models/record_string.h"
+#include "models/json_fields.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 namespace {
-ClashConfig patchClashConfigFromJson(const Json &value, const AppDefaults &appDefaults)
-{
-    if (value.is_null())
-        return ClashConfig();
-    if (!value.is_object())
-        return defaultClashConfig(appDefaults);
-    return clashConfigWithAppDefaults(value, appDefaults);
-}
-
 const Json *presentValue(const Json &json, const char *key)
 {
     const auto it = json.find(key);
@@ -52,98 +45,82 @@ void migrateProfileIds(Json &json)
 }
 } // namespace
 
-QString Config::toString() const
-{
-    return RecordString("Config")
-        .field("appSetting", appSetting)
-        .field("profiles", profiles)
-        .field("hotKeyActions", hotKeyActions)
-        .field("currentProfileId", currentProfileId)
-        .field("overrideDns", overrideDns)
-        .field("overrideNtp", overrideNtp)
-        .field("overrideSniffer", overrideSniffer)
-        .field("overrideTunnel", overrideTunnel)
-        .field("overrideExperimental", overrideExperimental)
-        .field("overrideTestUrl", overrideTestUrl)
-        .field("dav", dav)
-        .field("networkProps", networkProps)
-        .field("vpnProps", vpnProps)
-        .field("themeProps", themeProps)
-        .field("proxiesStyle", proxiesStyle)
-        .field("windowProps", windowProps)
-        .field("patchClashConfig", patchClashConfig)
-        .field("scriptProps", scriptProps)
-        .field("nodeExcludeFilter", nodeExcludeFilter)
-        .field("healthCheckTimeout", healthCheckTimeout)
-        .str();
-}
-
 const Profile *Config::currentProfile() const
 {
     return currentProfileId ? getProfile(profiles, *currentProfileId) : nullptr;
 }
 
-Json toJson(const Config &c)
+namespace {
+// The settings always have their log and exit flags on.
+struct AppSetting : record::Plain {
+    static void read(record::JsonValue v, AppSettingProps &out, const record::Field &,
+                     const record::Table &)
+    {
+        record::Codec<AppSettingProps>::read(v, out);
+        out.openLogs = true;
+        out.minimizeOnExit = true;
+    }
+};
+
+// Smart auto-stop and quick response are never on together.
+struct Vpn : record::Plain {
+    static void read(record::JsonValue v, VpnProps &out, const record::Field &,
+                     const record::Table &)
+    {
+        record::Codec<VpnProps>::read(v, out);
+        if (out.smartAutoStop && out.quickResponse)
+            out.quickResponse = false;
+    }
+};
+
+// Read by configFromJson with the application defaults.
+struct PatchClashConfig : record::Plain {
+    static void read(record::JsonValue, ClashConfig &, const record::Field &, const record::Table &)
+    {
+    }
+};
+
+constexpr record::Field kConfigFields[] = {
+    TAVRIX_FIELD(Config, appSetting, "appSetting", AppSetting),
+    TAVRIX_FIELD(Config, profiles, "profiles"),
+    TAVRIX_FIELD(Config, hotKeyActions, "hotKeyActions"),
+    TAVRIX_FIELD(Config, currentProfileId, "currentProfileId"),
+    TAVRIX_FIELD(Config, overrideDns, "overrideDns"),
+    TAVRIX_FIELD(Config, overrideNtp, "overrideNtp"),
+    TAVRIX_FIELD(Config, overrideSniffer, "overrideSniffer"),
+    TAVRIX_FIELD(Config, overrideTunnel, "overrideTunnel"),
+    TAVRIX_FIELD(Config, overrideExperimental, "overrideExperimental"),
+    TAVRIX_FIELD(Config, overrideTestUrl, "overrideTestUrl"),
+    TAVRIX_FIELD(Config, dav, "dav"),
+    TAVRIX_FIELD(Config, networkProps, "networkProps"),
+    TAVRIX_FIELD(Config, vpnProps, "vpnProps", Vpn),
+    TAVRIX_FIELD(Config, themeProps, "themeProps", rules::Section),
+    TAVRIX_FIELD(Config, proxiesStyle, "proxiesStyle"),
+    TAVRIX_FIELD(Config, windowProps, "windowProps"),
+    TAVRIX_FIELD(Config, patchClashConfig, "patchClashConfig", PatchClashConfig),
+    TAVRIX_FIELD(Config, scriptProps, "scriptProps"),
+    TAVRIX_FIELD(Config, nodeExcludeFilter, "nodeExcludeFilter"),
+    TAVRIX_FIELD(Config, healthCheckTimeout, "healthCheckTimeout"),
+};
+constexpr record::Table kConfigTable{"Config", kConfigFields, nullptr, "[Config]"};
+} // namespace
+
+TAVRIX_RECORD_DEFINE_IO(Config, kConfigTable)
+
+Config configFromJson(record::JsonValue json, const AppDefaults &appDefaults)
 {
-    return JsonObjectWriter(20)
-        .field("appSetting", toJson(c.appSetting))
-        .field("profiles", writeValue(c.profiles))
-        .field("hotKeyActions", writeValue(c.hotKeyActions))
-        .field("currentProfileId", writeValue(c.currentProfileId))
-        .field("overrideDns", c.overrideDns)
-        .field("overrideNtp", c.overrideNtp)
-        .field("overrideSniffer", c.overrideSniffer)
-        .field("overrideTunnel", c.overrideTunnel)
-        .field("overrideExperimental", c.overrideExperimental)
-        .field("overrideTestUrl", c.overrideTestUrl)
-        .field("dav", writeValue(c.dav))
-        .field("networkProps", toJson(c.networkProps))
-        .field("vpnProps", toJson(c.vpnProps))
-        .field("themeProps", toJson(c.themeProps))
-        .field("proxiesStyle", toJson(c.proxiesStyle))
-        .field("windowProps", toJson(c.windowProps))
-        .field("patchClashConfig", toJson(c.patchClashConfig))
-        .field("scriptProps", toJson(c.scriptProps))
-        .field("nodeExcludeFilter", writeValue(c.nodeExcludeFilter))
-        .field("healthCheckTimeout", c.healthCheckTimeout)
-        .take();
+    Config c;
+    readJson(json, c);
+    if (const auto patch = json.find("patchClashConfig"); patch.present()) {
+        c.patchClashConfig = patch.isObject() ? clashConfigWithAppDefaults(patch, appDefaults)
+                                              : defaultClashConfig(appDefaults);
+    }
+    return c;
 }
 
 Config configFromJson(const Json &json, const AppDefaults &appDefaults)
 {
-    requireObject(json);
-    const auto objectOrNull = [&](const char *key) -> Json {
-        const Json *value = presentValue(json, key);
-        if (!value)
-            return Json();
-        if (!value->is_object())
-            json_fields::typeError("Map<String, dynamic>", *value);
-        return *value;
-    };
-    const Config d;
-    Config c;
-    c.appSetting = AppSettingProps::safeFromJson(objectOrNull("appSetting"));
-    c.profiles = readField(json, "profiles", d.profiles);
-    c.hotKeyActions = readField(json, "hotKeyActions", d.hotKeyActions);
-    c.currentProfileId = readOptional<QString>(json, "currentProfileId");
-    c.overrideDns = readField(json, "overrideDns", d.overrideDns);
-    c.overrideNtp = readField(json, "overrideNtp", d.overrideNtp);
-    c.overrideSniffer = readField(json, "overrideSniffer", d.overrideSniffer);
-    c.overrideTunnel = readField(json, "overrideTunnel", d.overrideTunnel);
-    c.overrideExperimental = readField(json, "overrideExperimental", d.overrideExperimental);
-    c.overrideTestUrl = readField(json, "overrideTestUrl", d.overrideTestUrl);
-    c.dav = readOptional<DAV>(json, "dav");
-    c.networkProps = readField(json, "networkProps", d.networkProps);
-    c.vpnProps = VpnProps::safeFromJson(objectOrNull("vpnProps"));
-    c.themeProps = ThemeProps::safeFromJson(objectOrNull("themeProps"));
-    c.proxiesStyle = readField(json, "proxiesStyle", d.proxiesStyle);
-    c.windowProps = readField(json, "windowProps", d.windowProps);
-    if (const Json *patch = presentValue(json, "patchClashConfig"))
-        c.patchClashConfig = patchClashConfigFromJson(*patch, appDefaults);
-    c.scriptProps = readField(json, "scriptProps", d.scriptProps);
-    c.nodeExcludeFilter = readField(json, "nodeExcludeFilter", d.nodeExcludeFilter);
-    c.healthCheckTimeout = readField(json, "healthCheckTimeout", d.healthCheckTimeout);
-    return c;
+    return configFromJson(record::JsonValue(json), appDefaults);
 }
 
 template <> Config fromJson<Config>(const Json &json)
@@ -167,6 +144,42 @@ Config compatibleConfigFromJson(Json &json, const AppDefaults &appDefaults)
                 integerIdToText(json["currentProfileId"]);
         });
         guarded([&] { migrateProfileIds(json); });
+    }
+    return configFromJson(json, appDefaults);
+}
+
+namespace {
+bool isInteger(record::JsonValue value)
+{
+    return value.kind() == record::JsonValue::Kind::Int ||
+           value.kind() == record::JsonValue::Kind::Unsigned;
+}
+
+// Whether an older stored form needs bringing up to date before it is read.
+bool needsMigration(record::JsonValue json)
+{
+    if (!json.isObject())
+        return false;
+    if (json.find("accessControl").present() || isInteger(json.find("currentProfileId")))
+        return true;
+    const auto profiles = json.find("profiles");
+    if (!profiles.isArray())
+        return false;
+    bool found = false;
+    profiles.forEachItem([&](record::JsonValue profile) {
+        found = found || (profile.isObject() && isInteger(profile.find("id")));
+    });
+    return found;
+}
+} // namespace
+
+Config compatibleConfigFromText(std::string_view text, const AppDefaults &appDefaults)
+{
+    record::JsonDocument document;
+    const record::JsonValue json = document.parse(text);
+    if (needsMigration(json)) {
+        Json tree = json.tree();
+        return compatibleConfigFromJson(tree, appDefaults);
     }
     return configFromJson(json, appDefaults);
 }

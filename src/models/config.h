@@ -5,10 +5,10 @@
 #include "models/clash_config.h"
 #include "models/dav.h"
 #include "models/hot_key_action.h"
-#include "models/json_fields.h"
 #include "models/network_props.h"
 #include "models/profile.h"
 #include "models/proxies_style.h"
+#include "models/record/record_header.h"
 #include "models/script_props.h"
 #include "models/theme_props.h"
 #include "models/vpn_props.h"
@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The whole persisted configuration of the application, stored as one JSON document under
@@ -51,14 +52,18 @@ struct Config {
     const Profile *currentProfile() const;
 };
 
-Json toJson(const Config &config);
-// Reads with the constant application defaults; see configFromJson.
-template <> Config fromJson<Config>(const Json &json);
+// fromJson reads with the constant application defaults; see configFromJson.
+TAVRIX_RECORD_JSON(Config);
 // Reads a stored configuration. Only the theme, the dashboard card list and the sections of
 // the core-configuration overrides fall back to defaults; every other failure fails the
 // whole read. A "patchClashConfig" object that lacks the mixed port or the keep-alive
 // interval takes them from `appDefaults`.
 Config configFromJson(const Json &json, const AppDefaults &appDefaults);
+Config configFromJson(record::JsonValue json, const AppDefaults &appDefaults);
 // Brings older stored forms up to date in `json` (each step guarded: a step that meets
 // something unexpected stops, the next one runs), then reads it with configFromJson.
 Config compatibleConfigFromJson(Json &json, const AppDefaults &appDefaults = {});
+// The same from JSON text, read straight from the parser's document (a tree is built only
+// when an older form needs bringing up to date). Text that does not parse fails with the
+// tree parser's parse_error.
+Config compatibleConfigFromText(std::string_view text, const AppDefaults &appDefaults = {});

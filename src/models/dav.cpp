@@ -1,32 +1,22 @@
 #include "models/dav.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-QString DAV::toString() const
-{
-    return RecordString("DAV")
-        .field("uri", uri)
-        .field("user", user)
-        .field("fileName", fileName)
-        .str();
-}
+namespace {
+// Read from older files, never written back nor shown.
+struct Password : record::Plain {
+    static constexpr bool written = false;
+    static constexpr bool shown = false;
+};
+} // namespace
 
-Json toJson(const DAV &dav)
-{
-    return JsonObjectWriter(3)
-        .field("uri", writeValue(dav.uri))
-        .field("user", writeValue(dav.user))
-        .field("fileName", writeValue(dav.fileName))
-        .take();
-}
+constexpr record::Field kDavFields[] = {
+    TAVRIX_FIELD(DAV, uri, "uri", rules::Required),
+    TAVRIX_FIELD(DAV, user, "user", rules::Required),
+    TAVRIX_FIELD(DAV, password, "password", Password),
+    TAVRIX_FIELD(DAV, fileName, "fileName"),
+};
+constexpr record::Table kDavTable{"DAV", kDavFields};
 
-template <> DAV fromJson<DAV>(const Json &json)
-{
-    requireObject(json);
-    DAV d;
-    d.uri = readRequired<QString>(json, "uri");
-    d.user = readRequired<QString>(json, "user");
-    d.password = readField(json, "password", QString());
-    d.fileName = readField(json, "fileName", d.fileName);
-    return d;
-}
+TAVRIX_RECORD_DEFINE(DAV, kDavTable)

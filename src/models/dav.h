@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -17,5 +17,4 @@ struct DAV {
     QString toString() const;
 };
 
-Json toJson(const DAV &dav);
-template <> DAV fromJson<DAV>(const Json &json);
+TAVRIX_RECORD_JSON(DAV);

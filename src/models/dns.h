@@ -1,8 +1,8 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
 #include "models/ordered_map.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +19,7 @@ struct FallbackFilter {
     QString toString() const;
 };
 
-Json toJson(const FallbackFilter &filter);
-template <> FallbackFilter fromJson<FallbackFilter>(const Json &json);
+TAVRIX_RECORD_JSON(FallbackFilter);
 
 // The DNS section of the core-configuration overrides, in the core's kebab-case keys.
 struct Dns {
@@ -58,5 +57,4 @@ struct Dns {
     QString toString() const;
 };
 
-Json toJson(const Dns &dns);
-template <> Dns fromJson<Dns>(const Json &json);
+TAVRIX_RECORD_JSON(Dns);

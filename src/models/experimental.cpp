@@ -1,32 +1,13 @@
 #include "models/experimental.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-QString Experimental::toString() const
-{
-    return RecordString("Experimental")
-        .field("quicGoDisableGso", quicGoDisableGso)
-        .field("quicGoDisableEcn", quicGoDisableEcn)
-        .field("dialerIp4pConvert", dialerIp4pConvert)
-        .str();
-}
+constexpr record::Field kExperimentalFields[] = {
+    TAVRIX_FIELD(Experimental, quicGoDisableGso, "quic-go-disable-gso"),
+    TAVRIX_FIELD(Experimental, quicGoDisableEcn, "quic-go-disable-ecn"),
+    TAVRIX_FIELD(Experimental, dialerIp4pConvert, "dialer-ip4p-convert"),
+};
+constexpr record::Table kExperimentalTable{"Experimental", kExperimentalFields};
 
-Json toJson(const Experimental &experimental)
-{
-    return JsonObjectWriter(3)
-        .field("quic-go-disable-gso", experimental.quicGoDisableGso)
-        .field("quic-go-disable-ecn", experimental.quicGoDisableEcn)
-        .field("dialer-ip4p-convert", experimental.dialerIp4pConvert)
-        .take();
-}
-
-template <> Experimental fromJson<Experimental>(const Json &json)
-{
-    requireObject(json);
-    const Experimental d;
-    Experimental e;
-    e.quicGoDisableGso = readField(json, "quic-go-disable-gso", d.quicGoDisableGso);
-    e.quicGoDisableEcn = readField(json, "quic-go-disable-ecn", d.quicGoDisableEcn);
-    e.dialerIp4pConvert = readField(json, "dialer-ip4p-convert", d.dialerIp4pConvert);
-    return e;
-}
+TAVRIX_RECORD_DEFINE(Experimental, kExperimentalTable)

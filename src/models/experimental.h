@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -14,5 +14,4 @@ struct Experimental {
     QString toString() const;
 };
 
-Json toJson(const Experimental &experimental);
-template <> Experimental fromJson<Experimental>(const Json &json);
+TAVRIX_RECORD_JSON(Experimental);

@@ -1,35 +1,14 @@
 #include "models/geox_url.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-QString GeoXUrl::toString() const
-{
-    return RecordString("GeoXUrl")
-        .field("mmdb", mmdb)
-        .field("asn", asn)
-        .field("geoip", geoip)
-        .field("geosite", geosite)
-        .str();
-}
+constexpr record::Field kGeoXUrlFields[] = {
+    TAVRIX_FIELD(GeoXUrl, mmdb, "mmdb"),
+    TAVRIX_FIELD(GeoXUrl, asn, "asn"),
+    TAVRIX_FIELD(GeoXUrl, geoip, "geoip"),
+    TAVRIX_FIELD(GeoXUrl, geosite, "geosite"),
+};
+constexpr record::Table kGeoXUrlTable{"GeoXUrl", kGeoXUrlFields};
 
-Json toJson(const GeoXUrl &urls)
-{
-    return JsonObjectWriter(4)
-        .field("mmdb", writeValue(urls.mmdb))
-        .field("asn", writeValue(urls.asn))
-        .field("geoip", writeValue(urls.geoip))
-        .field("geosite", writeValue(urls.geosite))
-        .take();
-}
-
-template <> GeoXUrl fromJson<GeoXUrl>(const Json &json)
-{
-    requireObject(json);
-    const GeoXUrl d;
-    GeoXUrl g;
-    g.mmdb = readField(json, "mmdb", d.mmdb);
-    g.asn = readField(json, "asn", d.asn);
-    g.geoip = readField(json, "geoip", d.geoip);
-    g.geosite = readField(json, "geosite", d.geosite);
-    return g;
-}
+TAVRIX_RECORD_DEFINE(GeoXUrl, kGeoXUrlTable)

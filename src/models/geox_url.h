@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -20,5 +20,4 @@ struct GeoXUrl {
     QString toString() const;
 };
 
-Json toJson(const GeoXUrl &urls);
-template <> GeoXUrl fromJson<GeoXUrl>(const Json &json);
+TAVRIX_RECORD_JSON(GeoXUrl);

@@ -1,31 +1,13 @@
 #include "models/hot_key_action.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-QString HotKeyAction::toString() const
-{
-    return RecordString("HotKeyAction")
-        .field("action", action)
-        .field("key", key)
-        .field("modifiers", modifiers)
-        .str();
-}
+constexpr record::Field kHotKeyActionFields[] = {
+    TAVRIX_FIELD(HotKeyAction, action, "action", rules::Required),
+    TAVRIX_FIELD(HotKeyAction, key, "key"),
+    TAVRIX_FIELD(HotKeyAction, modifiers, "modifiers"),
+};
+constexpr record::Table kHotKeyActionTable{"HotKeyAction", kHotKeyActionFields};
 
-Json toJson(const HotKeyAction &a)
-{
-    return JsonObjectWriter(3)
-        .field("action", writeValue(a.action))
-        .field("key", writeValue(a.key))
-        .field("modifiers", writeValue(a.modifiers))
-        .take();
-}
-
-template <> HotKeyAction fromJson<HotKeyAction>(const Json &json)
-{
-    requireObject(json);
-    HotKeyAction a;
-    a.action = readRequired<HotAction>(json, "action");
-    a.key = readOptional<int>(json, "key");
-    a.modifiers = readField<OrderedSet<KeyboardModifier>>(json, "modifiers", {});
-    return a;
-}
+TAVRIX_RECORD_DEFINE(HotKeyAction, kHotKeyActionTable)

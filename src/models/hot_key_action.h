@@ -1,8 +1,8 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
 #include "models/ordered_set.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -19,5 +19,4 @@ struct HotKeyAction {
     QString toString() const;
 };
 
-Json toJson(const HotKeyAction &action);
-template <> HotKeyAction fromJson<HotKeyAction>(const Json &json);
+TAVRIX_RECORD_JSON(HotKeyAction);

@@ -1,6 +1,7 @@
 #include "models/network_props.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 QStringList defaultBypassDomain()
 {
@@ -14,34 +15,12 @@ QStringList defaultBypassDomain()
             QStringLiteral("172.31.*"),   QStringLiteral("192.168.*")};
 }
 
-QString NetworkProps::toString() const
-{
-    return RecordString("NetworkProps")
-        .field("systemProxy", systemProxy)
-        .field("bypassDomain", bypassDomain)
-        .field("routeMode", routeMode)
-        .field("autoSetSystemDns", autoSetSystemDns)
-        .str();
-}
+constexpr record::Field kNetworkPropsFields[] = {
+    TAVRIX_FIELD(NetworkProps, systemProxy, "systemProxy"),
+    TAVRIX_FIELD(NetworkProps, bypassDomain, "bypassDomain"),
+    TAVRIX_FIELD(NetworkProps, routeMode, "routeMode"),
+    TAVRIX_FIELD(NetworkProps, autoSetSystemDns, "autoSetSystemDns"),
+};
+constexpr record::Table kNetworkPropsTable{"NetworkProps", kNetworkPropsFields};
 
-Json toJson(const NetworkProps &p)
-{
-    return JsonObjectWriter(4)
-        .field("systemProxy", p.systemProxy)
-        .field("bypassDomain", writeValue(p.bypassDomain))
-        .field("routeMode", writeValue(p.routeMode))
-        .field("autoSetSystemDns", p.autoSetSystemDns)
-        .take();
-}
-
-template <> NetworkProps fromJson<NetworkProps>(const Json &json)
-{
-    requireObject(json);
-    const NetworkProps d;
-    NetworkProps p;
-    p.systemProxy = readField(json, "systemProxy", d.systemProxy);
-    p.bypassDomain = readField(json, "bypassDomain", d.bypassDomain);
-    p.routeMode = readField(json, "routeMode", d.routeMode);
-    p.autoSetSystemDns = readField(json, "autoSetSystemDns", d.autoSetSystemDns);
-    return p;
-}
+TAVRIX_RECORD_DEFINE(NetworkProps, kNetworkPropsTable)

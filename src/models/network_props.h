@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,5 +20,4 @@ struct NetworkProps {
     QString toString() const;
 };
 
-Json toJson(const NetworkProps &props);
-template <> NetworkProps fromJson<NetworkProps>(const Json &json);
+TAVRIX_RECORD_JSON(NetworkProps);

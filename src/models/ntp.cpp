@@ -1,38 +1,13 @@
 #include "models/ntp.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-QString Ntp::toString() const
-{
-    return RecordString("Ntp")
-        .field("enable", enable)
-        .field("writeToSystem", writeToSystem)
-        .field("server", server)
-        .field("port", port)
-        .field("interval", interval)
-        .str();
-}
+constexpr record::Field kNtpFields[] = {
+    TAVRIX_FIELD(Ntp, enable, "enable"),     TAVRIX_FIELD(Ntp, writeToSystem, "write-to-system"),
+    TAVRIX_FIELD(Ntp, server, "server"),     TAVRIX_FIELD(Ntp, port, "port"),
+    TAVRIX_FIELD(Ntp, interval, "interval"),
+};
+constexpr record::Table kNtpTable{"Ntp", kNtpFields};
 
-Json toJson(const Ntp &ntp)
-{
-    return JsonObjectWriter(5)
-        .field("enable", ntp.enable)
-        .field("write-to-system", ntp.writeToSystem)
-        .field("server", writeValue(ntp.server))
-        .field("port", ntp.port)
-        .field("interval", ntp.interval)
-        .take();
-}
-
-template <> Ntp fromJson<Ntp>(const Json &json)
-{
-    requireObject(json);
-    const Ntp d;
-    Ntp n;
-    n.enable = readField(json, "enable", d.enable);
-    n.writeToSystem = readField(json, "write-to-system", d.writeToSystem);
-    n.server = readField(json, "server", d.server);
-    n.port = readField(json, "port", d.port);
-    n.interval = readField(json, "interval", d.interval);
-    return n;
-}
+TAVRIX_RECORD_DEFINE(Ntp, kNtpTable)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -16,5 +16,4 @@ struct Ntp {
     QString toString() const;
 };
 
-Json toJson(const Ntp &ntp);
-template <> Ntp fromJson<Ntp>(const Json &json);
+TAVRIX_RECORD_JSON(Ntp);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/codec.h"
 #include "models/record_string.h"
 
 #include <QString>
@@ -107,26 +107,28 @@ private:
     std::vector<Entry> m_entries;
 };
 
-namespace json_fields {
+namespace record {
 // A JSON object whose every value reads with V's own reader; written key by key in order.
 template <typename V> struct Codec<OrderedMap<V>> {
-    static OrderedMap<V> read(const Json &v)
+    static void read(JsonValue v, OrderedMap<V> &out)
     {
-        if (!v.is_object())
+        if (!v.isObject())
             typeError("Map<String, dynamic>", v);
-        OrderedMap<V> out;
-        for (const auto &[key, value] : v.items())
-            out.insert(QString::fromStdString(key), Codec<V>::read(value));
-        return out;
+        out = OrderedMap<V>();
+        v.forEachMember([&](std::string_view key, JsonValue item) {
+            V value{};
+            Codec<V>::read(item, value);
+            out.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(value));
+        });
     }
-    static Json write(const OrderedMap<V> &v)
+    static void write(JsonWriter &w, const OrderedMap<V> &v)
     {
-        Json out = Json::object();
-        auto &object = out.get_ref<Json::object_t &>();
-        object.reserve(v.size());
-        for (const auto &[key, value] : v)
-            object.emplace_back(key.toStdString(), Codec<V>::write(value));
-        return out;
+        w.beginObject(std::size_t(v.size()));
+        for (const auto &[key, value] : v) {
+            w.key(key);
+            Codec<V>::write(w, value);
+        }
+        w.endObject();
     }
 };
-} // namespace json_fields
+} // namespace record

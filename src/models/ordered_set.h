@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/codec.h"
 #include "models/record_string.h"
 
 #include <QStringList>
@@ -73,24 +73,26 @@ private:
     std::vector<T> m_items;
 };
 
-namespace json_fields {
+namespace record {
 // A JSON list whose elements read with T's own reader; an element given twice counts once.
 template <typename T> struct Codec<OrderedSet<T>> {
-    static OrderedSet<T> read(const Json &v)
+    static void read(JsonValue v, OrderedSet<T> &out)
     {
-        if (!v.is_array())
+        if (!v.isArray())
             typeError("List<dynamic>", v);
-        OrderedSet<T> out;
-        for (const auto &item : v)
-            out.insert(Codec<T>::read(item));
-        return out;
+        out = OrderedSet<T>();
+        v.forEachItem([&](JsonValue item) {
+            T value{};
+            Codec<T>::read(item, value);
+            out.insert(std::move(value));
+        });
     }
-    static Json write(const OrderedSet<T> &v)
+    static void write(JsonWriter &w, const OrderedSet<T> &v)
     {
-        Json out = Json::array();
+        w.beginArray(std::size_t(v.size()));
         for (const auto &item : v)
-            out.push_back(Codec<T>::write(item));
-        return out;
+            Codec<T>::write(w, item);
+        w.endArray();
     }
 };
-} // namespace json_fields
+} // namespace record

@@ -1,44 +1,21 @@
 #include "models/override_data.h"
 
-#include "models/record_string.h"
-
-QString OverrideRule::toString() const
-{
-    return RecordString("OverrideRule")
-        .field("type", type)
-        .field("overrideRules", overrideRules)
-        .field("addedRules", addedRules)
-        .str();
-}
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 const std::vector<Rule> &OverrideRule::rules() const
 {
     return type == OverrideRuleType::override ? overrideRules : addedRules;
 }
 
-Json toJson(const OverrideRule &rule)
-{
-    return JsonObjectWriter(3)
-        .field("type", writeValue(rule.type))
-        .field("overrideRules", writeValue(rule.overrideRules))
-        .field("addedRules", writeValue(rule.addedRules))
-        .take();
-}
+constexpr record::Field kOverrideRuleFields[] = {
+    TAVRIX_FIELD(OverrideRule, type, "type"),
+    TAVRIX_FIELD(OverrideRule, overrideRules, "overrideRules"),
+    TAVRIX_FIELD(OverrideRule, addedRules, "addedRules"),
+};
+constexpr record::Table kOverrideRuleTable{"OverrideRule", kOverrideRuleFields};
 
-template <> OverrideRule fromJson<OverrideRule>(const Json &json)
-{
-    requireObject(json);
-    OverrideRule r;
-    r.type = readField(json, "type", OverrideRuleType::added);
-    r.overrideRules = readField<std::vector<Rule>>(json, "overrideRules", {});
-    r.addedRules = readField<std::vector<Rule>>(json, "addedRules", {});
-    return r;
-}
-
-QString OverrideData::toString() const
-{
-    return RecordString("OverrideData").field("enable", enable).field("rule", rule).str();
-}
+TAVRIX_RECORD_DEFINE(OverrideRule, kOverrideRuleTable)
 
 QStringList OverrideData::runningRule() const
 {
@@ -50,16 +27,10 @@ QStringList OverrideData::runningRule() const
     return texts;
 }
 
-Json toJson(const OverrideData &data)
-{
-    return JsonObjectWriter(2).field("enable", data.enable).field("rule", toJson(data.rule)).take();
-}
+constexpr record::Field kOverrideDataFields[] = {
+    TAVRIX_FIELD(OverrideData, enable, "enable"),
+    TAVRIX_FIELD(OverrideData, rule, "rule"),
+};
+constexpr record::Table kOverrideDataTable{"OverrideData", kOverrideDataFields};
 
-template <> OverrideData fromJson<OverrideData>(const Json &json)
-{
-    requireObject(json);
-    OverrideData d;
-    d.enable = readField(json, "enable", false);
-    d.rule = readField(json, "rule", OverrideRule{});
-    return d;
-}
+TAVRIX_RECORD_DEFINE(OverrideData, kOverrideDataTable)

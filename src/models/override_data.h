@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 #include "models/rule.h"
 
 #include <QString>
@@ -22,8 +22,7 @@ struct OverrideRule {
     const std::vector<Rule> &rules() const;
 };
 
-Json toJson(const OverrideRule &rule);
-template <> OverrideRule fromJson<OverrideRule>(const Json &json);
+TAVRIX_RECORD_JSON(OverrideRule);
 
 struct OverrideData {
     bool enable = false;
@@ -36,5 +35,4 @@ struct OverrideData {
     QStringList runningRule() const;
 };
 
-Json toJson(const OverrideData &data);
-template <> OverrideData fromJson<OverrideData>(const Json &json);
+TAVRIX_RECORD_JSON(OverrideData);

@@ -1,60 +1,48 @@
 #include "models/profile.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-QString Profile::toString() const
-{
-    return RecordString("Profile")
-        .field("id", id)
-        .field("label", label)
-        .field("currentGroupName", currentGroupName)
-        .field("url", url.isEmpty() ? QString() : QStringLiteral("<hidden>"))
-        .field("lastUpdateDate", lastUpdateDate)
-        .field("autoUpdateDuration", static_cast<std::int64_t>(autoUpdateDuration.count()))
-        .field("subscriptionInfo", subscriptionInfo)
-        .field("autoUpdate", autoUpdate)
-        .field("selectedMap", selectedMap)
-        .field("unfoldSet", unfoldSet)
-        .field("overrideData", overrideData)
-        .field("isUpdating", isUpdating)
-        .str();
-}
+namespace {
+// The string form names whether a URL is set, never the URL itself.
+struct Url : record::Plain {
+    static QString text(const QString &url)
+    {
+        return url.isEmpty() ? QString() : QStringLiteral("<hidden>");
+    }
+};
 
-Json toJson(const Profile &p)
-{
-    return JsonObjectWriter(11)
-        .field("id", writeValue(p.id))
-        .field("label", writeValue(p.label))
-        .field("currentGroupName", writeValue(p.currentGroupName))
-        .field("url", writeValue(p.url))
-        .field("lastUpdateDate", writeValue(p.lastUpdateDate))
-        .field("autoUpdateDuration", static_cast<std::int64_t>(p.autoUpdateDuration.count()))
-        .field("subscriptionInfo", writeValue(p.subscriptionInfo))
-        .field("autoUpdate", p.autoUpdate)
-        .field("selectedMap", writeValue(p.selectedMap))
-        .field("unfoldSet", writeValue(p.unfoldSet))
-        .field("overrideData", toJson(p.overrideData))
-        .take();
-}
+// Stored as whole microseconds.
+struct Microseconds : rules::Required {
+    static void read(record::JsonValue v, std::chrono::microseconds &out, const record::Field &,
+                     const record::Table &)
+    {
+        std::int64_t count = 0;
+        record::Codec<std::int64_t>::read(v, count);
+        out = std::chrono::microseconds(count);
+    }
+    static void write(record::JsonWriter &w, std::chrono::microseconds v) { w.integer(v.count()); }
+    static QString text(std::chrono::microseconds v) { return QString::number(v.count()); }
+};
+} // namespace
 
-template <> Profile fromJson<Profile>(const Json &json)
-{
-    requireObject(json);
-    Profile p;
-    p.id = readRequired<QString>(json, "id");
-    p.label = readOptional<QString>(json, "label");
-    p.currentGroupName = readOptional<QString>(json, "currentGroupName");
-    p.url = readField(json, "url", QString());
-    p.lastUpdateDate = readOptional<QDateTime>(json, "lastUpdateDate");
-    p.autoUpdateDuration =
-        std::chrono::microseconds(readRequired<std::int64_t>(json, "autoUpdateDuration"));
-    p.subscriptionInfo = readOptional<SubscriptionInfo>(json, "subscriptionInfo");
-    p.autoUpdate = readField(json, "autoUpdate", true);
-    p.selectedMap = readField<OrderedMap<QString>>(json, "selectedMap", {});
-    p.unfoldSet = readField<OrderedSet<QString>>(json, "unfoldSet", {});
-    p.overrideData = readField(json, "overrideData", OverrideData{});
-    return p;
-}
+constexpr record::Field kProfileFields[] = {
+    TAVRIX_FIELD(Profile, id, "id", rules::Required),
+    TAVRIX_FIELD(Profile, label, "label"),
+    TAVRIX_FIELD(Profile, currentGroupName, "currentGroupName"),
+    TAVRIX_FIELD(Profile, url, "url", Url),
+    TAVRIX_FIELD(Profile, lastUpdateDate, "lastUpdateDate"),
+    TAVRIX_FIELD(Profile, autoUpdateDuration, "autoUpdateDuration", Microseconds),
+    TAVRIX_FIELD(Profile, subscriptionInfo, "subscriptionInfo"),
+    TAVRIX_FIELD(Profile, autoUpdate, "autoUpdate"),
+    TAVRIX_FIELD(Profile, selectedMap, "selectedMap"),
+    TAVRIX_FIELD(Profile, unfoldSet, "unfoldSet"),
+    TAVRIX_FIELD(Profile, overrideData, "overrideData"),
+    TAVRIX_SHOWN(Profile, isUpdating),
+};
+constexpr record::Table kProfileTable{"Profile", kProfileFields};
+
+TAVRIX_RECORD_DEFINE(Profile, kProfileTable)
 
 const Profile *getProfile(const std::vector<Profile> &profiles, const QString &id)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/json_fields.h"
 #include "models/ordered_map.h"
 #include "models/ordered_set.h"
 #include "models/override_data.h"
+#include "models/record/record_header.h"
 #include "models/subscription_info.h"
 
 #include <QDateTime>
@@ -34,8 +34,7 @@ struct Profile {
     QString toString() const;
 };
 
-Json toJson(const Profile &profile);
-template <> Profile fromJson<Profile>(const Json &json);
+TAVRIX_RECORD_JSON(Profile);
 
 // The first profile with that id.
 const Profile *getProfile(const std::vector<Profile> &profiles, const QString &id);

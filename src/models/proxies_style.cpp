@@ -1,22 +1,9 @@
 #include "models/proxies_style.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 #include <QRegularExpression>
-
-QString ProxiesStyle::toString() const
-{
-    return RecordString("ProxiesStyle")
-        .field("type", type)
-        .field("sortType", sortType)
-        .field("layout", layout)
-        .field("iconStyle", iconStyle)
-        .field("cardType", cardType)
-        .field("delayAnimation", delayAnimation)
-        .field("iconMap", iconMap)
-        .field("concurrencyLimit", concurrencyLimit)
-        .str();
-}
 
 std::optional<QString> ProxiesStyle::iconFor(const QString &groupName) const
 {
@@ -28,32 +15,16 @@ std::optional<QString> ProxiesStyle::iconFor(const QString &groupName) const
     return std::nullopt;
 }
 
-Json toJson(const ProxiesStyle &s)
-{
-    return JsonObjectWriter(8)
-        .field("type", writeValue(s.type))
-        .field("sortType", writeValue(s.sortType))
-        .field("layout", writeValue(s.layout))
-        .field("iconStyle", writeValue(s.iconStyle))
-        .field("cardType", writeValue(s.cardType))
-        .field("delayAnimation", writeValue(s.delayAnimation))
-        .field("iconMap", writeValue(s.iconMap))
-        .field("concurrencyLimit", s.concurrencyLimit)
-        .take();
-}
+constexpr record::Field kProxiesStyleFields[] = {
+    TAVRIX_FIELD(ProxiesStyle, type, "type"),
+    TAVRIX_FIELD(ProxiesStyle, sortType, "sortType"),
+    TAVRIX_FIELD(ProxiesStyle, layout, "layout"),
+    TAVRIX_FIELD(ProxiesStyle, iconStyle, "iconStyle"),
+    TAVRIX_FIELD(ProxiesStyle, cardType, "cardType"),
+    TAVRIX_FIELD(ProxiesStyle, delayAnimation, "delayAnimation"),
+    TAVRIX_FIELD(ProxiesStyle, iconMap, "iconMap"),
+    TAVRIX_FIELD(ProxiesStyle, concurrencyLimit, "concurrencyLimit"),
+};
+constexpr record::Table kProxiesStyleTable{"ProxiesStyle", kProxiesStyleFields};
 
-template <> ProxiesStyle fromJson<ProxiesStyle>(const Json &json)
-{
-    requireObject(json);
-    const ProxiesStyle d;
-    ProxiesStyle s;
-    s.type = readField(json, "type", d.type);
-    s.sortType = readField(json, "sortType", d.sortType);
-    s.layout = readField(json, "layout", d.layout);
-    s.iconStyle = readField(json, "iconStyle", d.iconStyle);
-    s.cardType = readField(json, "cardType", d.cardType);
-    s.delayAnimation = readField(json, "delayAnimation", d.delayAnimation);
-    s.iconMap = readField(json, "iconMap", d.iconMap);
-    s.concurrencyLimit = readField(json, "concurrencyLimit", d.concurrencyLimit);
-    return s;
-}
+TAVRIX_RECORD_DEFINE(ProxiesStyle, kProxiesStyleTable)

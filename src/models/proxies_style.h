@@ -1,8 +1,8 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
 #include "models/ordered_map.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -28,5 +28,4 @@ struct ProxiesStyle {
     std::optional<QString> iconFor(const QString &groupName) const;
 };
 
-Json toJson(const ProxiesStyle &style);
-template <> ProxiesStyle fromJson<ProxiesStyle>(const Json &json);
+TAVRIX_RECORD_JSON(ProxiesStyle);

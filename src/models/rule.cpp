@@ -1,25 +1,12 @@
 #include "models/rule.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-QString Rule::toString() const
-{
-    return RecordString("Rule").field("id", id).field("value", value).str();
-}
+constexpr record::Field kRuleFields[] = {
+    TAVRIX_FIELD(Rule, id, "id", rules::Required),
+    TAVRIX_FIELD(Rule, value, "value", rules::Required),
+};
+constexpr record::Table kRuleTable{"Rule", kRuleFields};
 
-Json toJson(const Rule &rule)
-{
-    return JsonObjectWriter(2)
-        .field("id", writeValue(rule.id))
-        .field("value", writeValue(rule.value))
-        .take();
-}
-
-template <> Rule fromJson<Rule>(const Json &json)
-{
-    requireObject(json);
-    Rule r;
-    r.id = readRequired<QString>(json, "id");
-    r.value = readRequired<QString>(json, "value");
-    return r;
-}
+TAVRIX_RECORD_DEFINE(Rule, kRuleTable)

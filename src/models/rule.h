@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -13,5 +13,4 @@ struct Rule {
     QString toString() const;
 };
 
-Json toJson(const Rule &rule);
-template <> Rule fromJson<Rule>(const Json &json);
+TAVRIX_RECORD_JSON(Rule);

@@ -1,18 +1,9 @@
 #include "models/script_props.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 #include <QUuid>
-
-QString Script::toString() const
-{
-    return RecordString("Script")
-        .field("id", id)
-        .field("label", label)
-        .field("content", QStringLiteral("<%1 characters>").arg(content.size()))
-        .field("url", url)
-        .str();
-}
 
 Script Script::create(const QString &label, const QString &content,
                       const std::optional<QString> &url)
@@ -20,34 +11,15 @@ Script Script::create(const QString &label, const QString &content,
     return Script{QUuid::createUuid().toString(QUuid::WithoutBraces), label, content, url};
 }
 
-Json toJson(const Script &s)
-{
-    return JsonObjectWriter(4)
-        .field("id", writeValue(s.id))
-        .field("label", writeValue(s.label))
-        .field("content", writeValue(s.content))
-        .field("url", writeValue(s.url))
-        .take();
-}
+constexpr record::Field kScriptFields[] = {
+    TAVRIX_FIELD(Script, id, "id", rules::Required),
+    TAVRIX_FIELD(Script, label, "label", rules::Required),
+    TAVRIX_FIELD(Script, content, "content", rules::Required),
+    TAVRIX_FIELD(Script, url, "url"),
+};
+constexpr record::Table kScriptTable{"Script", kScriptFields};
 
-template <> Script fromJson<Script>(const Json &json)
-{
-    requireObject(json);
-    Script s;
-    s.id = readRequired<QString>(json, "id");
-    s.label = readRequired<QString>(json, "label");
-    s.content = readRequired<QString>(json, "content");
-    s.url = readOptional<QString>(json, "url");
-    return s;
-}
-
-QString ScriptProps::toString() const
-{
-    return RecordString("ScriptProps")
-        .field("currentId", currentId)
-        .field("scripts", scripts)
-        .str();
-}
+TAVRIX_RECORD_DEFINE(Script, kScriptTable)
 
 const Script *ScriptProps::currentScript() const
 {
@@ -60,19 +32,10 @@ const Script *ScriptProps::currentScript() const
     return nullptr;
 }
 
-Json toJson(const ScriptProps &p)
-{
-    return JsonObjectWriter(2)
-        .field("currentId", writeValue(p.currentId))
-        .field("scripts", writeValue(p.scripts))
-        .take();
-}
+constexpr record::Field kScriptPropsFields[] = {
+    TAVRIX_FIELD(ScriptProps, currentId, "currentId"),
+    TAVRIX_FIELD(ScriptProps, scripts, "scripts"),
+};
+constexpr record::Table kScriptPropsTable{"ScriptProps", kScriptPropsFields};
 
-template <> ScriptProps fromJson<ScriptProps>(const Json &json)
-{
-    requireObject(json);
-    ScriptProps p;
-    p.currentId = readOptional<QString>(json, "currentId");
-    p.scripts = readField<std::vector<Script>>(json, "scripts", {});
-    return p;
-}
+TAVRIX_RECORD_DEFINE(ScriptProps, kScriptPropsTable)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -24,8 +24,7 @@ struct Script {
                          const std::optional<QString> &url = std::nullopt);
 };
 
-Json toJson(const Script &script);
-template <> Script fromJson<Script>(const Json &json);
+TAVRIX_RECORD_JSON(Script);
 
 // The user's scripts and the selected one (none selected: no script runs).
 struct ScriptProps {
@@ -39,5 +38,4 @@ struct ScriptProps {
     const Script *currentScript() const;
 };
 
-Json toJson(const ScriptProps &props);
-template <> ScriptProps fromJson<ScriptProps>(const Json &json);
+TAVRIX_RECORD_JSON(ScriptProps);

@@ -14,7 +14,7 @@ void warnSectionFallback(const char *tag, const char *section, const std::except
 // Reads `json` (a section's object, or null) with R's reader: null gives `fallback`; any
 // failure inside gives `fallback` and a warning. A value that is no object is a failure of
 // the enclosing record, so callers check the kind first (see readSection).
-template <json_fields::Record R>
+template <typename R>
 R safeSectionFromJson(const Json &json, const R &fallback, const char *tag, const char *section)
 {
     if (json.is_null())
@@ -29,7 +29,7 @@ R safeSectionFromJson(const Json &json, const R &fallback, const char *tag, cons
 
 // Reads `key` of `object` as a safe section: absent or null gives `fallback`; a value that
 // is no JSON object fails the enclosing read; an object is read by safeSectionFromJson.
-template <json_fields::Record R>
+template <typename R>
 R readSection(const Json &object, const char *key, const R &fallback, const char *tag)
 {
     const auto it = object.find(key);

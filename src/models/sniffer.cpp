@@ -1,95 +1,48 @@
 #include "models/sniffer.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 namespace {
 // Ports may be stored as numbers or texts; every element becomes its text form.
-QStringList portsFromJson(const Json &value)
-{
-    if (!value.is_array())
-        json_fields::typeError("List<dynamic>", value);
-    QStringList ports;
-    for (const auto &item : value)
-        ports << QString::fromStdString(item.is_string() ? item.get<std::string>() : item.dump());
-    return ports;
-}
+struct Ports : record::Plain {
+    static void read(record::JsonValue v, QStringList &out, const record::Field &,
+                     const record::Table &)
+    {
+        if (!v.isArray())
+            record::typeError("List<dynamic>", v);
+        out.clear();
+        v.forEachItem([&](record::JsonValue item) {
+            if (item.isString())
+                out << QString::fromUtf8(item.string().data(), qsizetype(item.string().size()));
+            else
+                out << QString::fromStdString(item.dump());
+        });
+    }
+};
 } // namespace
 
-QString SnifferConfig::toString() const
-{
-    return RecordString("SnifferConfig")
-        .field("ports", ports)
-        .field("overrideDest", overrideDest)
-        .str();
-}
+constexpr record::Field kSnifferConfigFields[] = {
+    TAVRIX_FIELD(SnifferConfig, ports, "ports", Ports),
+    TAVRIX_FIELD(SnifferConfig, overrideDest, "override-destination"),
+};
+constexpr record::Table kSnifferConfigTable{"SnifferConfig", kSnifferConfigFields};
 
-Json toJson(const SnifferConfig &config)
-{
-    return JsonObjectWriter(2)
-        .field("ports", writeValue(config.ports))
-        .field("override-destination", writeValue(config.overrideDest))
-        .take();
-}
+TAVRIX_RECORD_DEFINE(SnifferConfig, kSnifferConfigTable)
 
-template <> SnifferConfig fromJson<SnifferConfig>(const Json &json)
-{
-    requireObject(json);
-    SnifferConfig c;
-    if (const auto it = json.find("ports"); it != json.end() && !it->is_null())
-        c.ports = portsFromJson(*it);
-    c.overrideDest = readOptional<bool>(json, "override-destination");
-    return c;
-}
+constexpr record::Field kSnifferFields[] = {
+    TAVRIX_FIELD(Sniffer, enable, "enable"),
+    TAVRIX_FIELD(Sniffer, overrideDest, "override-destination"),
+    TAVRIX_FIELD(Sniffer, sniffing, "sniffing"),
+    TAVRIX_FIELD(Sniffer, forceDomain, "force-domain"),
+    TAVRIX_FIELD(Sniffer, skipSrcAddress, "skip-src-address"),
+    TAVRIX_FIELD(Sniffer, skipDstAddress, "skip-dst-address"),
+    TAVRIX_FIELD(Sniffer, skipDomain, "skip-domain"),
+    TAVRIX_FIELD(Sniffer, port, "port-whitelist"),
+    TAVRIX_FIELD(Sniffer, forceDnsMapping, "force-dns-mapping"),
+    TAVRIX_FIELD(Sniffer, parsePureIp, "parse-pure-ip"),
+    TAVRIX_FIELD(Sniffer, sniff, "sniff"),
+};
+constexpr record::Table kSnifferTable{"Sniffer", kSnifferFields};
 
-QString Sniffer::toString() const
-{
-    return RecordString("Sniffer")
-        .field("enable", enable)
-        .field("overrideDest", overrideDest)
-        .field("sniffing", sniffing)
-        .field("forceDomain", forceDomain)
-        .field("skipSrcAddress", skipSrcAddress)
-        .field("skipDstAddress", skipDstAddress)
-        .field("skipDomain", skipDomain)
-        .field("port", port)
-        .field("forceDnsMapping", forceDnsMapping)
-        .field("parsePureIp", parsePureIp)
-        .field("sniff", sniff)
-        .str();
-}
-
-Json toJson(const Sniffer &sniffer)
-{
-    return JsonObjectWriter(11)
-        .field("enable", sniffer.enable)
-        .field("override-destination", sniffer.overrideDest)
-        .field("sniffing", writeValue(sniffer.sniffing))
-        .field("force-domain", writeValue(sniffer.forceDomain))
-        .field("skip-src-address", writeValue(sniffer.skipSrcAddress))
-        .field("skip-dst-address", writeValue(sniffer.skipDstAddress))
-        .field("skip-domain", writeValue(sniffer.skipDomain))
-        .field("port-whitelist", writeValue(sniffer.port))
-        .field("force-dns-mapping", sniffer.forceDnsMapping)
-        .field("parse-pure-ip", sniffer.parsePureIp)
-        .field("sniff", writeValue(sniffer.sniff))
-        .take();
-}
-
-template <> Sniffer fromJson<Sniffer>(const Json &json)
-{
-    requireObject(json);
-    const Sniffer d;
-    Sniffer s;
-    s.enable = readField(json, "enable", d.enable);
-    s.overrideDest = readField(json, "override-destination", d.overrideDest);
-    s.sniffing = readField(json, "sniffing", d.sniffing);
-    s.forceDomain = readField(json, "force-domain", d.forceDomain);
-    s.skipSrcAddress = readField(json, "skip-src-address", d.skipSrcAddress);
-    s.skipDstAddress = readField(json, "skip-dst-address", d.skipDstAddress);
-    s.skipDomain = readField(json, "skip-domain", d.skipDomain);
-    s.port = readField(json, "port-whitelist", d.port);
-    s.forceDnsMapping = readField(json, "force-dns-mapping", d.forceDnsMapping);
-    s.parsePureIp = readField(json, "parse-pure-ip", d.parsePureIp);
-    s.sniff = readField(json, "sniff", d.sniff);
-    return s;
-}
+TAVRIX_RECORD_DEFINE(Sniffer, kSnifferTable)

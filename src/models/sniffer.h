@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/json_fields.h"
 #include "models/ordered_map.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +18,7 @@ struct SnifferConfig {
     QString toString() const;
 };
 
-Json toJson(const SnifferConfig &config);
-template <> SnifferConfig fromJson<SnifferConfig>(const Json &json);
+TAVRIX_RECORD_JSON(SnifferConfig);
 
 // The domain-sniffer section of the core-configuration overrides, in the core's keys.
 struct Sniffer {
@@ -50,5 +49,4 @@ struct Sniffer {
     QString toString() const;
 };
 
-Json toJson(const Sniffer &sniffer);
-template <> Sniffer fromJson<Sniffer>(const Json &json);
+TAVRIX_RECORD_JSON(Sniffer);

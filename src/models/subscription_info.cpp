@@ -1,20 +1,12 @@
 #include "models/subscription_info.h"
 
 #include "models/int_text.h"
-#include "models/record_string.h"
+#include "models/json_fields.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 #include <QHash>
 #include <QStringList>
-
-QString SubscriptionInfo::toString() const
-{
-    return RecordString("SubscriptionInfo")
-        .field("upload", upload)
-        .field("download", download)
-        .field("total", total)
-        .field("expire", expire)
-        .str();
-}
 
 SubscriptionInfo SubscriptionInfo::formHString(const std::optional<QString> &header)
 {
@@ -35,26 +27,15 @@ SubscriptionInfo SubscriptionInfo::formHString(const std::optional<QString> &hea
                             figure("expire")};
 }
 
-Json toJson(const SubscriptionInfo &info)
-{
-    return JsonObjectWriter(4)
-        .field("upload", info.upload)
-        .field("download", info.download)
-        .field("total", info.total)
-        .field("expire", info.expire)
-        .take();
-}
+constexpr record::Field kSubscriptionInfoFields[] = {
+    TAVRIX_FIELD(SubscriptionInfo, upload, "upload"),
+    TAVRIX_FIELD(SubscriptionInfo, download, "download"),
+    TAVRIX_FIELD(SubscriptionInfo, total, "total"),
+    TAVRIX_FIELD(SubscriptionInfo, expire, "expire"),
+};
+constexpr record::Table kSubscriptionInfoTable{"SubscriptionInfo", kSubscriptionInfoFields};
 
-template <> SubscriptionInfo fromJson<SubscriptionInfo>(const Json &json)
-{
-    requireObject(json);
-    SubscriptionInfo s;
-    s.upload = readField<std::int64_t>(json, "upload", 0);
-    s.download = readField<std::int64_t>(json, "download", 0);
-    s.total = readField<std::int64_t>(json, "total", 0);
-    s.expire = readField<std::int64_t>(json, "expire", 0);
-    return s;
-}
+TAVRIX_RECORD_DEFINE(SubscriptionInfo, kSubscriptionInfoTable)
 
 std::optional<SubscriptionInfo> subscriptionInfoFormCore(const Json &json)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -22,8 +22,7 @@ struct SubscriptionInfo {
     static SubscriptionInfo formHString(const std::optional<QString> &header);
 };
 
-Json toJson(const SubscriptionInfo &info);
-template <> SubscriptionInfo fromJson<SubscriptionInfo>(const Json &json);
+TAVRIX_RECORD_JSON(SubscriptionInfo);
 
 // Reads the core's capitalised form {"Upload", "Download", "Total", "Expire"}; null gives
 // nothing. A value of the wrong kind fails the read.

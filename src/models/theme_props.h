@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -18,8 +18,7 @@ struct TextScale {
     QString toString() const;
 };
 
-Json toJson(const TextScale &scale);
-template <> TextScale fromJson<TextScale>(const Json &json);
+TAVRIX_RECORD_JSON(TextScale);
 
 // The colour swatches the theme page offers, ARGB.
 std::vector<std::int64_t> defaultPrimaryColors();
@@ -46,5 +45,4 @@ struct ThemeProps {
     static ThemeProps safeFromJson(const Json &json);
 };
 
-Json toJson(const ThemeProps &props);
-template <> ThemeProps fromJson<ThemeProps>(const Json &json);
+TAVRIX_RECORD_JSON(ThemeProps);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,8 +23,7 @@ struct Tun {
     QString toString() const;
 };
 
-Json toJson(const Tun &tun);
-template <> Tun fromJson<Tun>(const Json &json);
+TAVRIX_RECORD_JSON(Tun);
 
 // What the core receives instead of the stored value: the core always routes by itself and
 // takes no route addresses from here. The route mode and the fake-IP ranges are accepted

@@ -1,40 +1,19 @@
 #include "models/tunnel_entry.h"
 
-#include "models/record_string.h"
+#include "models/json_fields.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-QString TunnelEntry::toString() const
-{
-    return RecordString("TunnelEntry")
-        .field("id", id)
-        .field("network", network)
-        .field("address", address)
-        .field("target", target)
-        .field("proxyName", proxyName)
-        .str();
-}
+constexpr record::Field kTunnelEntryFields[] = {
+    TAVRIX_FIELD(TunnelEntry, id, "id", rules::Required),
+    TAVRIX_FIELD(TunnelEntry, network, "network"),
+    TAVRIX_FIELD(TunnelEntry, address, "address"),
+    TAVRIX_FIELD(TunnelEntry, target, "target"),
+    TAVRIX_FIELD(TunnelEntry, proxyName, "proxyName"),
+};
+constexpr record::Table kTunnelEntryTable{"TunnelEntry", kTunnelEntryFields};
 
-Json toJson(const TunnelEntry &entry)
-{
-    return JsonObjectWriter(5)
-        .field("id", writeValue(entry.id))
-        .field("network", writeValue(entry.network))
-        .field("address", writeValue(entry.address))
-        .field("target", writeValue(entry.target))
-        .field("proxyName", writeValue(entry.proxyName))
-        .take();
-}
-
-template <> TunnelEntry fromJson<TunnelEntry>(const Json &json)
-{
-    requireObject(json);
-    TunnelEntry e;
-    e.id = readRequired<QString>(json, "id");
-    e.network = readOptional<QStringList>(json, "network");
-    e.address = readOptional<QString>(json, "address");
-    e.target = readOptional<QString>(json, "target");
-    e.proxyName = readOptional<QString>(json, "proxyName");
-    return e;
-}
+TAVRIX_RECORD_DEFINE(TunnelEntry, kTunnelEntryTable)
 
 namespace {
 bool isSet(const std::optional<QString> &text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +19,7 @@ struct TunnelEntry {
     QString toString() const;
 };
 
-Json toJson(const TunnelEntry &entry);
-template <> TunnelEntry fromJson<TunnelEntry>(const Json &json);
+TAVRIX_RECORD_JSON(TunnelEntry);
 
 // The core's form: only the fields that are set and not empty, without the id, the proxy
 // name under "proxy".

@@ -2,7 +2,7 @@
 
 #include "enum/enums.h"
 #include "models/access_control.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -31,5 +31,4 @@ struct VpnProps {
     static VpnProps safeFromJson(const Json &json);
 };
 
-Json toJson(const VpnProps &props);
-template <> VpnProps fromJson<VpnProps>(const Json &json);
+TAVRIX_RECORD_JSON(VpnProps);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -18,5 +18,4 @@ struct WindowProps {
     QString toString() const;
 };
 
-Json toJson(const WindowProps &props);
-template <> WindowProps fromJson<WindowProps>(const Json &json);
+TAVRIX_RECORD_JSON(WindowProps);

@@ -103,20 +103,33 @@ ViewState::ViewState(GlobalState &state, AppStateCells &app, ConfigCells &config
                           },
                           groups, card);
                   })
-    , m_colorScheme(this, [this](const SchemeKey &key, QObject *owner) {
-        auto *seed = m_themeSeed;
-        GlobalState *state = &m_state;
-        return derive<theme::ColorScheme>(
+    , m_colorScheme(this,
+                    [this](const SchemeKey &key, QObject *owner) {
+                        auto *seed = m_themeSeed;
+                        GlobalState *state = &m_state;
+                        return derive<theme::ColorScheme>(
+                            owner,
+                            [seed, state, key] {
+                                const auto &[brightness, color, ignoreConfig] = key;
+                                const std::uint32_t argb =
+                                    ViewRules::schemeSeed(color, ignoreConfig, seed->value().a,
+                                                          state->corePalette, state->accentColor);
+                                return theme::ColorScheme::generate(
+                                    argb, static_cast<theme::SchemeVariant>(seed->value().b),
+                                    brightness == Brightness::dark);
+                            },
+                            seed);
+                    })
+    , m_hotKeyAction(this, [&config](HotAction action, QObject *owner) {
+        auto *bindings = config.hotKeyActions();
+        return derive<HotKeyAction>(
             owner,
-            [seed, state, key] {
-                const auto &[brightness, color, ignoreConfig] = key;
-                const std::uint32_t argb = ViewRules::schemeSeed(
-                    color, ignoreConfig, seed->value().a, state->corePalette, state->accentColor);
-                return theme::ColorScheme::generate(
-                    argb, static_cast<theme::SchemeVariant>(seed->value().b),
-                    brightness == Brightness::dark);
+            [bindings, action] {
+                const auto &list = bindings->value();
+                const auto found = std::ranges::find(list, action, &HotKeyAction::action);
+                return found != list.end() ? *found : HotKeyAction{action, {}, {}};
             },
-            seed);
+            bindings);
     })
 {
     auto *viewSize = app.viewSize();

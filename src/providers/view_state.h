@@ -2,6 +2,7 @@
 
 #include "models/dashboard_state.h"
 #include "models/groups_state.h"
+#include "models/hot_key_action.h"
 #include "models/more_tools_selector_state.h"
 #include "models/navigation_items_state.h"
 #include "models/navigation_state.h"
@@ -133,6 +134,8 @@ public:
     {
         return m_proxyDesc({proxy.name, proxy.type, proxy.now});
     }
+    // The binding of `action`, or an empty one (no key, no modifiers) when it has none.
+    DerivedCell<HotKeyAction> *hotKeyAction(HotAction action) { return m_hotKeyAction(action); }
     // The scheme for a brightness; with a colour (and the flag) as the theme page's
     // swatches ask for it.
     DerivedCell<theme::ColorScheme> *colorScheme(Brightness brightness,
@@ -156,6 +159,7 @@ public:
     {
         return proxyCardState(proxyName);
     }
+    Q_INVOKABLE StateCell *hotKeyActionCell(HotAction action) { return hotKeyAction(action); }
     Q_INVOKABLE StateCell *delayCell(const QString &proxyName, const QString &testUrl);
 
 private:
@@ -215,4 +219,5 @@ private:
     CellFamily<DelayKey, std::optional<int>> m_delay;
     CellFamily<ProxyKey, QString> m_proxyDesc;
     CellFamily<SchemeKey, theme::ColorScheme> m_colorScheme;
+    CellFamily<HotAction, HotKeyAction> m_hotKeyAction;
 };

@@ -307,6 +307,20 @@ private slots:
         QVERIFY(m_view->trayState()->value().wakelockEnabled);
     }
 
+    void hotKeyBindings()
+    {
+        auto *mode = m_view->hotKeyAction(HotAction::mode);
+        QCOMPARE(mode, m_view->hotKeyAction(HotAction::mode));
+        QCOMPARE(mode->value(), (HotKeyAction{HotAction::mode, std::nullopt, {}}));
+        QSignalSpy spy(mode, &StateCell::valueChanged);
+        HotKeyAction binding{HotAction::mode, 77, {}};
+        m_config->hotKeyActions()->setValue({HotKeyAction{HotAction::start, 65, {}}, binding});
+        QCOMPARE(mode->value(), binding);
+        // Another action's binding changes: this one is not heard.
+        m_config->hotKeyActions()->setValue({HotKeyAction{HotAction::start, 66, {}}, binding});
+        QCOMPARE(spy.count(), 1);
+    }
+
     void colorSchemeSeeds()
     {
         m_state->accentColor = 0xFF3366CC;

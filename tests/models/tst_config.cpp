@@ -1,4 +1,5 @@
 #include "models/config.h"
+#include "models/json_fields.h"
 
 #include <QFile>
 
@@ -151,6 +152,40 @@ TEST(Config, MigrationsOfOlderForms)
     // A step that meets something unexpected stops; the next steps still run.
     Json odd = J(R"({"accessControl":[],"currentProfileId":4})");
     EXPECT_EQ(compatibleConfigFromJson(odd).currentProfileId, "4");
+}
+
+// Reading straight from the parser's document and writing without a tree give what the
+// tree path gives: the same record, the same failure, the same bytes.
+TEST(Config, TextPathMatchesTheTreePath)
+{
+    const std::string populated = toJson(populatedConfig()).dump();
+    EXPECT_EQ(record::toJsonText(populatedConfig()), populated);
+    EXPECT_EQ(record::toJsonText(Config()), toJson(Config()).dump());
+    const auto outcome = [](const auto &read) -> std::string {
+        try {
+            return read().toString().toStdString();
+        } catch (const std::exception &error) {
+            return std::string("failed: ") + error.what();
+        }
+    };
+    for (const std::string &text :
+         {readGolden().toStdString(), populated, std::string("{}"),
+          std::string(R"({"currentProfileId":3,"profiles":[{"id":7,"autoUpdateDuration":1}]})"),
+          std::string(R"({"profiles":[{"id":7.5,"autoUpdateDuration":1}]})"),
+          std::string(R"({"accessControl":{"mode":"acceptSelected"},"isAccessControl":true,)"
+                      R"("vpnProps":{}})"),
+          std::string(R"({"patchClashConfig":{"mixed-port":7888,"dns":{"enable":1}}})"),
+          std::string(R"({"overrideDns":true,"overrideDns":"yes"})"),
+          std::string(R"({"overrideDns":"yes","overrideDns":true})"),
+          std::string(R"({"themeProps":{"themeMode":"dim"},"healthCheckTimeout":1e30})"),
+          std::string(R"({"dav":{"uri":"x"}})"), std::string("[]")}) {
+        SCOPED_TRACE(text);
+        const AppDefaults app{9000, 60};
+        Json tree = Json::parse(text);
+        EXPECT_EQ(outcome([&] { return compatibleConfigFromText(text, app); }),
+                  outcome([&] { return compatibleConfigFromJson(tree, app); }));
+    }
+    EXPECT_THROW(compatibleConfigFromText("{"), Json::parse_error);
 }
 
 TEST(Config, CurrentProfile)

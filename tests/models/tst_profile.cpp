@@ -1,3 +1,4 @@
+#include "models/json_fields.h"
 #include "models/profile.h"
 
 #include <gtest/gtest.h>

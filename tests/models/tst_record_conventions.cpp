@@ -177,3 +177,80 @@ TEST(RecordConventions, MapsReadAndWriteEntryByEntry)
     EXPECT_THROW(readField<Hosts>(Json::parse(R"({"hosts":{"a":1}})"), "hosts", {}), JsonTypeError);
     EXPECT_THROW(readField<Hosts>(Json::parse(R"({"hosts":[]})"), "hosts", {}), JsonTypeError);
 }
+
+#include "models/clash_config.h"
+#include "models/record/json_value.h"
+
+// The text writer gives the very bytes of the tree's dump().
+TEST(RecordToolkit, TextWriterWritesWhatTheTreeDumps)
+{
+    const QString texts[] = {QString(), QStringLiteral("plain"),
+                             QStringLiteral("q\"b\\s/\b\f\n\r\t\x01\x1f\x7f"),
+                             QStringLiteral("é 中 \U0001F600"), QString(QChar(0xD800)) + "x"};
+    for (const QString &text : texts) {
+        std::string written;
+        record::JsonWriter writer(written);
+        writer.string(text);
+        EXPECT_EQ(written, Json(text.toStdString()).dump()) << text.toStdString();
+    }
+    std::string written;
+    record::JsonWriter writer(written);
+    writer.beginArray();
+    for (double d : {1.0, 0.1, -0.0, 1e20, 123456.789, std::numeric_limits<double>::quiet_NaN()})
+        writer.number(d);
+    writer.integer(std::numeric_limits<std::int64_t>::min());
+    writer.unsignedInteger(std::numeric_limits<std::uint64_t>::max());
+    writer.beginObject();
+    writer.key(QStringLiteral("k\"ey"));
+    writer.beginArray();
+    writer.endArray();
+    writer.key(std::string_view("e"));
+    writer.beginObject();
+    writer.endObject();
+    writer.endObject();
+    writer.null();
+    writer.boolean(false);
+    writer.endArray();
+    Json tree = Json::array();
+    for (double d : {1.0, 0.1, -0.0, 1e20, 123456.789, std::numeric_limits<double>::quiet_NaN()})
+        tree.push_back(d);
+    tree.push_back(std::numeric_limits<std::int64_t>::min());
+    tree.push_back(std::numeric_limits<std::uint64_t>::max());
+    Json object = Json::object();
+    object["k\"ey"] = Json::array();
+    object["e"] = Json::object();
+    tree.push_back(object);
+    tree.push_back(nullptr);
+    tree.push_back(false);
+    EXPECT_EQ(written, tree.dump());
+}
+
+// A record reads the same from a parsed document as from a tree: same values, same
+// failures; a key given twice counts with its last value.
+TEST(RecordToolkit, DocumentReadsLikeTheTree)
+{
+    const auto outcome = [](const auto &read) -> std::string {
+        try {
+            return read().toString().toStdString();
+        } catch (const std::exception &error) {
+            return std::string("failed: ") + error.what();
+        }
+    };
+    for (const char *text :
+         {R"({"mixed-port":7000,"mode":"global","rule":["a"],"hosts":{"b":"1","a":"2"}})",
+          R"({"mixed-port":7000,"mixed-port":7001})", R"({"mixed-port":1e40,"port":-5.7})",
+          R"({"mixed-port":true})", R"({"mode":"Global"})", R"({"find-process-mode":3})",
+          R"({"dns":{"enable":"no"},"tun":[]})", R"({"hosts":{"a":"1","a":"2"}})",
+          R"({"secret":"s","global-ua":null})", R"([1])", R"("text")"}) {
+        SCOPED_TRACE(text);
+        record::JsonDocument document;
+        const auto root = document.parse(text);
+        EXPECT_EQ(outcome([&] { return record::readRecordValue<ClashConfig>(root); }),
+                  outcome([&] { return fromJson<ClashConfig>(Json::parse(text)); }));
+    }
+    record::JsonDocument document;
+    EXPECT_EQ(record::readRecordValue<ClashConfig>(
+                  document.parse(R"({"mixed-port":7000,"mixed-port":7001})"))
+                  .mixedPort,
+              7001);
+}

@@ -280,6 +280,35 @@ TEST(PaymentMethodRecord, FeesAsGiven)
     EXPECT_THROW(paymentMethodFromJson(object(R"({"url":1})")), PanelFormatError);
 }
 
+TEST(PaymentMethodRecord, FixedFeeKeepsTheNumberItWasSent)
+{
+    struct Case {
+        const char *json;
+        bool whole;
+        const char *text;
+    };
+    for (const Case &c :
+         {Case{R"({"handling_fee_fixed":100})", true, "100"},
+          Case{R"({"handling_fee_fixed":-3})", true, "-3"},
+          Case{R"({"handling_fee_fixed":100.0})", false, "100.0"},
+          Case{R"({"handling_fee_fixed":1.5})", false, "1.5"},
+          Case{R"({"handling_fee_fixed":9007199254740993})", true, "9007199254740993"}}) {
+        SCOPED_TRACE(c.json);
+        const auto fee = paymentMethodFromJson(object(c.json)).handlingFeeFixed;
+        ASSERT_TRUE(fee.has_value());
+        EXPECT_EQ(fee->isWhole(), c.whole);
+        EXPECT_EQ(fee->toString(), QString::fromLatin1(c.text));
+        EXPECT_TRUE(paymentMethodFromJson(object(c.json))
+                        .toString()
+                        .contains(QStringLiteral("handlingFeeFixed: ") + c.text));
+    }
+    // Whole numbers beyond a double's precision stay exact.
+    EXPECT_EQ(paymentMethodFromJson(object(R"({"handling_fee_fixed":9007199254740993})"))
+                  .handlingFeeFixed->whole(),
+              9007199254740993);
+    EXPECT_EQ(paymentMethodFromJson(object(R"({})")).handlingFeeFixed, std::nullopt);
+}
+
 // ---- support records -----------------------------------------------------------------
 
 TEST(InviteOverviewRecord, StatIsPaddedAndCut)

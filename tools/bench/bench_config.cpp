@@ -1,9 +1,11 @@
 // Measures reading and writing the stored configuration: a Config holding 200 profiles and
-// 50 scripts is written to its JSON text and read back from it, many times; the medians
-// are printed.
+// 50 scripts is written to its JSON text and read back from it (straight from the parser's
+// document, no tree), many times; the medians are printed. BENCH_PARTS=1 adds the steps of
+// the tree path.
 
 #include "models/config.h"
 #include "models/json_parse.h"
+#include "models/record/record_header.h"
 
 #include <QCoreApplication>
 
@@ -87,16 +89,15 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 101;
     const Config config = sampleConfig();
-    const std::string text = toJson(config).dump();
+    const std::string text = record::toJsonText(config);
 
     std::size_t sink = 0;
-    const Median write = median(rounds, [&] { sink += toJson(config).dump().size(); });
-    const Median read = median(rounds, [&] {
-        Json json = parseJson(text);
-        sink += compatibleConfigFromJson(json).profiles.size();
-    });
+    const Median write = median(rounds, [&] { sink += record::toJsonText(config).size(); });
+    const Median read =
+        median(rounds, [&] { sink += compatibleConfigFromText(text).profiles.size(); });
     Json check = parseJson(text);
-    if (compatibleConfigFromJson(check) != config) {
+    if (compatibleConfigFromText(text) != config || compatibleConfigFromJson(check) != config ||
+        toJson(config).dump() != text) {
         std::fprintf(stderr, "the configuration did not read back equal\n");
         return 1;
     }
@@ -108,7 +109,7 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
                 read.cpuMs);
     if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
         const Json tree = toJson(config);
-        std::printf("parts (CPU): toJson %.3f, dump %.3f, parse %.3f, fromJson %.3f ms\n",
+        std::printf("tree path (CPU): toJson %.3f, dump %.3f, parse %.3f, fromJson %.3f ms\n",
                     median(rounds, [&] { sink += toJson(config).size(); }).cpuMs,
                     median(rounds, [&] { sink += tree.dump().size(); }).cpuMs,
                     median(rounds, [&] { sink += parseJson(text).size(); }).cpuMs,

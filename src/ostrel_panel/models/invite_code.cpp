@@ -1,22 +1,15 @@
 #include "ostrel_panel/models/invite_code.h"
 
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
-QString InviteCode::toString() const
-{
-    return RecordPrinter("InviteCode").field("code", code).field("pv", pv).toString();
-}
+constexpr record::Field kInviteCodeFields[] = {
+    TAVRIX_FIELD(InviteCode, code, "code", Text),
+    TAVRIX_FIELD(InviteCode, pv, "pv", LenientInt),
+};
+constexpr record::Table kInviteCodeTable{"InviteCode", kInviteCodeFields,
+                                         panel_rules::tableNotObject, "invite code"};
 
-InviteCode inviteCodeFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("invite code"));
-    InviteCode code;
-    // "id", "user_id", "status", "created_at" and "updated_at" are read leniently and
-    // never fail; none is kept.
-    code.code = readText(json, "code", QString());
-    code.pv = readLenientInt(json, "pv");
-    return code;
-}
+TAVRIX_PANEL_RECORD(InviteCode, kInviteCodeTable, inviteCodeFromJson)

@@ -1,27 +1,18 @@
 #include "ostrel_panel/models/invite_detail.h"
 
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
-QString InviteDetail::toString() const
-{
-    return RecordPrinter("InviteDetail")
-        .field("tradeNo", tradeNo)
-        .field("getAmount", getAmount)
-        .field("createdAt", createdAt)
-        .toString();
-}
+constexpr record::Field kInviteDetailFields[] = {
+    record::check<qint64, Int>("id"),
+    TAVRIX_FIELD(InviteDetail, tradeNo, "trade_no", Text),
+    record::check<qint64, Int>("order_amount"),
+    TAVRIX_FIELD(InviteDetail, getAmount, "get_amount", Int),
+    TAVRIX_FIELD(InviteDetail, createdAt, "created_at", Int),
+};
+constexpr record::Table kInviteDetailTable{"InviteDetail", kInviteDetailFields,
+                                           panel_rules::tableNotObject, "invite detail"};
 
-InviteDetail inviteDetailFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("invite detail"));
-    InviteDetail detail;
-    readInt(json, "id");
-    detail.tradeNo = readText(json, "trade_no", QString());
-    readInt(json, "order_amount");
-    detail.getAmount = readInt(json, "get_amount", 0);
-    detail.createdAt = readInt(json, "created_at");
-    return detail;
-}
+TAVRIX_PANEL_RECORD(InviteDetail, kInviteDetailTable, inviteDetailFromJson)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ostrel_panel/utils/panel_record.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -16,4 +18,4 @@ struct InviteDetail {
     QString toString() const;
 };
 
-InviteDetail inviteDetailFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(InviteDetail, inviteDetailFromJson);

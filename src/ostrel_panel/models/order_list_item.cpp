@@ -1,9 +1,9 @@
 #include "ostrel_panel/models/order_list_item.h"
 
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
 QString OrderListItem::periodText() const
 {
@@ -19,47 +19,32 @@ QString OrderListItem::periodText() const
     return period;
 }
 
-QString OrderListItem::toString() const
-{
-    return RecordPrinter("OrderListItem")
-        .field("tradeNo", tradeNo)
-        .field("createdAt", createdAt)
-        .field("status", status)
-        .field("period", period)
-        .field("totalAmount", totalAmount)
-        .field("handlingAmount", handlingAmount)
-        .field("discountAmount", discountAmount)
-        .field("surplusAmount", surplusAmount)
-        .field("balanceAmount", balanceAmount)
-        .field("plan", plan)
-        .toString();
-}
-
 qint64 readOrderStatus(const Json &json)
 {
-    const Json *value = member(json, "status");
+    const Json *value = PanelJson::member(json, "status");
     if (!value)
         return 0;
     if (value->is_number())
-        return truncatedNumber(*value).value_or(0);
+        return PanelJson::truncatedNumber(*value).value_or(0);
     if (value->is_string())
-        return parseDecimalInteger(QString::fromStdString(value->get<std::string>())).value_or(0);
+        return PanelJson::parseDecimalInteger(QString::fromStdString(value->get<std::string>()))
+            .value_or(0);
     return 0;
 }
 
-OrderListItem orderListItemFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("order"));
-    OrderListItem order;
-    order.tradeNo = readText(json, "trade_no", QString());
-    order.createdAt = readInt(json, "created_at", 0);
-    order.status = readOrderStatus(json);
-    order.period = readText(json, "period", QString());
-    order.totalAmount = readInt(json, "total_amount", 0);
-    order.handlingAmount = readInt(json, "handling_amount");
-    order.discountAmount = readInt(json, "discount_amount");
-    order.surplusAmount = readInt(json, "surplus_amount");
-    order.balanceAmount = readInt(json, "balance_amount");
-    order.plan = readObject(json, "plan", orderPlanFromJson);
-    return order;
-}
+constexpr record::Field kOrderListItemFields[] = {
+    TAVRIX_FIELD(OrderListItem, tradeNo, "trade_no", Text),
+    TAVRIX_FIELD(OrderListItem, createdAt, "created_at", Int),
+    TAVRIX_FIELD(OrderListItem, status, "status", LenientInt),
+    TAVRIX_FIELD(OrderListItem, period, "period", Text),
+    TAVRIX_FIELD(OrderListItem, totalAmount, "total_amount", Int),
+    TAVRIX_FIELD(OrderListItem, handlingAmount, "handling_amount", Int),
+    TAVRIX_FIELD(OrderListItem, discountAmount, "discount_amount", Int),
+    TAVRIX_FIELD(OrderListItem, surplusAmount, "surplus_amount", Int),
+    TAVRIX_FIELD(OrderListItem, balanceAmount, "balance_amount", Int),
+    TAVRIX_FIELD(OrderListItem, plan, "plan", Object),
+};
+constexpr record::Table kOrderListItemTable{"OrderListItem", kOrderListItemFields,
+                                            panel_rules::tableNotObject, "order"};
+
+TAVRIX_PANEL_RECORD(OrderListItem, kOrderListItemTable, orderListItemFromJson)

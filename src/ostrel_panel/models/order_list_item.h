@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ostrel_panel/models/order_plan.h"
+#include "ostrel_panel/utils/panel_record.h"
 
 #include <QString>
 
@@ -28,7 +29,7 @@ struct OrderListItem {
     QString toString() const;
 };
 
-OrderListItem orderListItemFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(OrderListItem, orderListItemFromJson);
 
 // An order's status as the panel may send it: an integer, a decimal text (0 when it is
 // not one) or a number cut to its integer part; anything else 0.

@@ -2,33 +2,23 @@
 
 #include "ostrel_panel/utils/panel_format.h"
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
 QString OrderPlan::transferEnableDisplay() const
 {
     return formatPlanTransferDisplay(transferEnable);
 }
 
-QString OrderPlan::toString() const
-{
-    RecordPrinter printer("OrderPlan");
-    printer.field("name", name)
-        .field("transferEnable", transferEnable)
-        .field("speedLimit", speedLimit);
-    printPlanPrices(printer, *this);
-    return printer.toString();
-}
+constexpr record::Field kOrderPlanFields[] = {
+    record::check<qint64, Int>("id"),
+    TAVRIX_FIELD(OrderPlan, name, "name", Text),
+    TAVRIX_FIELD(OrderPlan, transferEnable, "transfer_enable", Int),
+    TAVRIX_FIELD(OrderPlan, speedLimit, "speed_limit", Int),
+    TAVRIX_PLAN_PRICE_FIELDS(OrderPlan),
+};
+constexpr record::Table kOrderPlanTable{"OrderPlan", kOrderPlanFields, panel_rules::tableNotObject,
+                                        "order plan"};
 
-OrderPlan orderPlanFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("order plan"));
-    OrderPlan plan;
-    readInt(json, "id");
-    plan.name = readText(json, "name", QString());
-    plan.transferEnable = readInt(json, "transfer_enable");
-    plan.speedLimit = readInt(json, "speed_limit");
-    readPlanPrices(json, plan);
-    return plan;
-}
+TAVRIX_PANEL_RECORD(OrderPlan, kOrderPlanTable, orderPlanFromJson)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ostrel_panel/models/plan_prices.h"
+#include "ostrel_panel/utils/panel_record.h"
 
 #include <QString>
 
@@ -20,4 +21,4 @@ struct OrderPlan : PlanPrices {
     QString toString() const;
 };
 
-OrderPlan orderPlanFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(OrderPlan, orderPlanFromJson);

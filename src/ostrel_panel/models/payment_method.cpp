@@ -2,35 +2,63 @@
 
 #include "ostrel_panel/api/panel_format_error.h"
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+#include <cmath>
+#include <limits>
 
-QString PaymentMethod::toString() const
+using namespace panel_rules;
+
+QString PanelNumber::toString() const
 {
-    return RecordPrinter("PaymentMethod")
-        .field("id", id)
-        .field("name", name)
-        .field("handlingFeeFixed", handlingFeeFixed)
-        .field("handlingFeePercent", handlingFeePercent)
-        .toString();
+    if (m_isWhole)
+        return QString::number(m_whole);
+    QString text = QString::number(m_decimal, 'g', 17);
+    if (std::isfinite(m_decimal) && m_decimal == std::trunc(m_decimal) &&
+        !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
 }
 
-PaymentMethod paymentMethodFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("payment method"));
-    PaymentMethod method;
-    method.id = readInt(json, "id", 0);
-    method.name = readText(json, "name", QString());
-    readText(json, "icon");
-    // "payment" is read leniently and never fails; it is not kept.
-    readInt(json, "handling");
-    if (const Json *fixed = member(json, "handling_fee_fixed")) {
-        if (!fixed->is_number())
-            throw PanelFormatError(QStringLiteral("\"handling_fee_fixed\" should be a number"));
-        method.handlingFeeFixed = fixed->get<double>();
+namespace {
+// A number kept as the panel sent it, whole or decimal.
+struct Number : ReadOnly {
+    static void read(JsonValue v, std::optional<PanelNumber> &out, const Field &field,
+                     const Table &)
+    {
+        switch (v.kind()) {
+        case JsonValue::Kind::Int:
+            out = PanelNumber(qint64(v.int64()));
+            return;
+        case JsonValue::Kind::Unsigned:
+            if (v.uint64() <= quint64(std::numeric_limits<qint64>::max())) {
+                out = PanelNumber(qint64(v.uint64()));
+                return;
+            }
+            out = PanelNumber(v.number());
+            return;
+        case JsonValue::Kind::Float:
+            out = PanelNumber(v.number());
+            return;
+        default:
+            throw PanelFormatError(
+                QStringLiteral("\"%1\" should be a number")
+                    .arg(QString::fromUtf8(field.wire.data(), qsizetype(field.wire.size()))));
+        }
     }
-    method.handlingFeePercent = readTextForm(json, "handling_fee_percent");
-    readText(json, "url");
-    return method;
-}
+};
+} // namespace
+
+constexpr record::Field kPaymentMethodFields[] = {
+    TAVRIX_FIELD(PaymentMethod, id, "id", Int),
+    TAVRIX_FIELD(PaymentMethod, name, "name", Text),
+    record::check<QString, Text>("icon"),
+    record::check<qint64, Int>("handling"),
+    TAVRIX_FIELD(PaymentMethod, handlingFeeFixed, "handling_fee_fixed", Number),
+    TAVRIX_FIELD(PaymentMethod, handlingFeePercent, "handling_fee_percent", TextForm),
+    record::check<QString, Text>("url"),
+};
+constexpr record::Table kPaymentMethodTable{"PaymentMethod", kPaymentMethodFields,
+                                            panel_rules::tableNotObject, "payment method"};
+
+TAVRIX_PANEL_RECORD(PaymentMethod, kPaymentMethodTable, paymentMethodFromJson)

@@ -2,9 +2,9 @@
 
 #include "ostrel_panel/utils/panel_format.h"
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
 std::vector<std::pair<QString, std::optional<qint64>>> Plan::prices() const
 {
@@ -29,7 +29,7 @@ std::vector<PlanFeature> Plan::features() const
     if (parsed.is_discarded() || !parsed.is_array())
         return {};
     try {
-        return readRecordList(parsed, planFeatureFromJson);
+        return PanelJson::readRecordList(parsed, planFeatureFromJson);
     } catch (const std::exception &) {
         return {};
     }
@@ -40,37 +40,33 @@ QString Plan::transferDisplay() const
     return formatPlanTransferDisplay(transferEnable);
 }
 
-QString Plan::toString() const
-{
-    RecordPrinter printer("Plan");
-    printer.field("id", id)
-        .field("transferEnable", transferEnable)
-        .field("name", name)
-        .field("speedLimit", speedLimit)
-        .field("show", show)
-        .field("sort", sort)
-        .field("content", content);
-    printPlanPrices(printer, *this);
-    return printer.field("resetTrafficMethod", resetTrafficMethod).toString();
-}
+namespace {
+// Kept only when it is a text; any other value is ignored.
+struct Content : ReadOnly {
+    static void read(JsonValue v, std::optional<QString> &out, const Field &, const Table &)
+    {
+        if (v.isString())
+            out = textForm(v);
+    }
+};
+} // namespace
 
-Plan planFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("plan"));
-    Plan plan;
-    plan.id = readInt(json, "id", 0);
-    readInt(json, "group_id");
-    plan.transferEnable = readInt(json, "transfer_enable");
-    plan.name = readText(json, "name", QString());
-    plan.speedLimit = readInt(json, "speed_limit");
-    plan.show = readInt(json, "show", 1);
-    plan.sort = readInt(json, "sort", 0);
-    readInt(json, "renew");
-    if (const Json *content = member(json, "content"); content && content->is_string())
-        plan.content = QString::fromStdString(content->get<std::string>());
-    readPlanPrices(json, plan);
-    plan.resetTrafficMethod = readInt(json, "reset_traffic_method");
-    for (const char *key : {"capacity_limit", "created_at", "updated_at"})
-        readInt(json, key);
-    return plan;
-}
+constexpr record::Field kPlanFields[] = {
+    TAVRIX_FIELD(Plan, id, "id", Int),
+    record::check<qint64, Int>("group_id"),
+    TAVRIX_FIELD(Plan, transferEnable, "transfer_enable", Int),
+    TAVRIX_FIELD(Plan, name, "name", Text),
+    TAVRIX_FIELD(Plan, speedLimit, "speed_limit", Int),
+    TAVRIX_FIELD(Plan, show, "show", Int),
+    TAVRIX_FIELD(Plan, sort, "sort", Int),
+    record::check<qint64, Int>("renew"),
+    TAVRIX_FIELD(Plan, content, "content", Content),
+    TAVRIX_PLAN_PRICE_FIELDS(Plan),
+    TAVRIX_FIELD(Plan, resetTrafficMethod, "reset_traffic_method", Int),
+    record::check<qint64, Int>("capacity_limit"),
+    record::check<qint64, Int>("created_at"),
+    record::check<qint64, Int>("updated_at"),
+};
+constexpr record::Table kPlanTable{"Plan", kPlanFields, panel_rules::tableNotObject, "plan"};
+
+TAVRIX_PANEL_RECORD(Plan, kPlanTable, planFromJson)

@@ -3,6 +3,7 @@
 #include "ostrel_panel/models/billing_cycle.h"
 #include "ostrel_panel/models/plan_feature.h"
 #include "ostrel_panel/models/plan_prices.h"
+#include "ostrel_panel/utils/panel_record.h"
 
 #include <QString>
 
@@ -36,4 +37,4 @@ struct Plan : PlanPrices {
     QString toString() const;
 };
 
-Plan planFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(Plan, planFromJson);

@@ -2,25 +2,27 @@
 
 #include "ostrel_panel/api/panel_format_error.h"
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
-QString PlanFeature::toString() const
-{
-    return RecordPrinter("PlanFeature")
-        .field("feature", feature)
-        .field("support", support)
-        .toString();
-}
+namespace {
+// Not kept, but must be a list when present.
+struct Tags : ReadOnly {
+    static void read(JsonValue v, bool &, const Field &field, const Table &)
+    {
+        if (!v.isArray())
+            notList(field);
+    }
+};
+} // namespace
 
-PlanFeature planFeatureFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("plan feature"));
-    PlanFeature feature;
-    feature.feature = readText(json, "feature", QString());
-    feature.support = readFlag(json, "support");
-    if (const Json *tags = member(json, "tags"); tags && !tags->is_array())
-        throw PanelFormatError(QStringLiteral("\"tags\" should be a list"));
-    return feature;
-}
+constexpr record::Field kPlanFeatureFields[] = {
+    TAVRIX_FIELD(PlanFeature, feature, "feature", Text),
+    TAVRIX_FIELD(PlanFeature, support, "support", Flag),
+    record::check<bool, Tags>("tags"),
+};
+constexpr record::Table kPlanFeatureTable{"PlanFeature", kPlanFeatureFields,
+                                          panel_rules::tableNotObject, "plan feature"};
+
+TAVRIX_PANEL_RECORD(PlanFeature, kPlanFeatureTable, planFeatureFromJson)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ostrel_panel/utils/panel_record.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -13,4 +15,4 @@ struct PlanFeature {
     QString toString() const;
 };
 
-PlanFeature planFeatureFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(PlanFeature, planFeatureFromJson);

@@ -2,11 +2,7 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
-
-class RecordPrinter;
 
 // The prices a plan is sold at, in cents, each under its price key: the seven periods
 // and the traffic reset. Plans and the plans embedded in orders share them.
@@ -26,6 +22,14 @@ struct PlanPrices {
     bool operator==(const PlanPrices &) const = default;
 };
 
-// Reads the eight price keys in their order (integers, nothing when absent).
-void readPlanPrices(const nlohmann::ordered_json &json, PlanPrices &prices);
-void printPlanPrices(RecordPrinter &printer, const PlanPrices &prices);
+// The eight price keys in their order (integers, nothing when absent), for the field table
+// of a record that holds the prices (needs ostrel_panel/utils/panel_rules.h).
+#define TAVRIX_PLAN_PRICE_FIELDS(R)                                                                \
+    TAVRIX_FIELD(R, monthPrice, "month_price", panel_rules::Int),                                  \
+        TAVRIX_FIELD(R, quarterPrice, "quarter_price", panel_rules::Int),                          \
+        TAVRIX_FIELD(R, halfYearPrice, "half_year_price", panel_rules::Int),                       \
+        TAVRIX_FIELD(R, yearPrice, "year_price", panel_rules::Int),                                \
+        TAVRIX_FIELD(R, twoYearPrice, "two_year_price", panel_rules::Int),                         \
+        TAVRIX_FIELD(R, threeYearPrice, "three_year_price", panel_rules::Int),                     \
+        TAVRIX_FIELD(R, onetimePrice, "onetime_price", panel_rules::Int),                          \
+        TAVRIX_FIELD(R, resetPrice, "reset_price", panel_rules::Int)

@@ -1,9 +1,8 @@
 #include "ostrel_panel/models/server_node.h"
 
-#include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
 namespace {
 
@@ -15,49 +14,60 @@ QStringList splitTags(const QString &text)
     return tags;
 }
 
-double readRate(const Json &json)
-{
-    const Json *value = member(json, "rate");
-    if (!value)
-        return 1.0;
-    if (value->is_number())
-        return value->get<double>();
-    if (value->is_string()) {
-        bool ok = false;
-        const double rate =
-            QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
-        return ok ? rate : 1.0;
+// A number, or a text that spells one; anything else counts as 1.
+struct Rate : ReadOnly {
+    static void read(JsonValue v, double &out, const Field &, const Table &)
+    {
+        out = 1.0;
+        if (v.isNumber()) {
+            out = v.number();
+        } else if (v.isString()) {
+            bool ok = false;
+            const double rate = textForm(v).trimmed().toDouble(&ok);
+            if (ok)
+                out = rate;
+        }
     }
-    return 1.0;
-}
+};
+
+// A list gives the text form of each element; a non-empty text is split at commas.
+struct Tags : ReadOnly {
+    static void read(JsonValue v, QStringList &out, const Field &, const Table &)
+    {
+        out.clear();
+        if (v.isArray())
+            v.forEachItem([&](JsonValue element) { out.append(textForm(element)); });
+        else if (v.isString() && !v.string().empty())
+            out = splitTags(textForm(v));
+    }
+};
+
+// true, or a number or decimal text that is 1.
+struct Online : ReadOnly {
+    static void read(JsonValue v, bool &out, const Field &, const Table &)
+    {
+        out = (v.isBool() && v.boolean()) || lenientInt(v) == 1;
+    }
+};
 
 } // namespace
 
-QString ServerNode::toString() const
-{
-    return RecordPrinter("ServerNode")
-        .field("tags", tags)
-        .field("rate", rate)
-        .field("name", name)
-        .field("isOnline", isOnline)
-        .field("lastCheckAt", lastCheckAt)
-        .toString();
-}
+// Only the text keys are strict; the numeric ones are read leniently.
+constexpr record::Field kServerNodeFields[] = {
+    TAVRIX_FIELD(ServerNode, tags, "tags", Tags),
+    TAVRIX_FIELD(ServerNode, rate, "rate", Rate),
+    TAVRIX_FIELD(ServerNode, name, "name", Text),
+    record::check<QString, Text>("host"),
+    record::check<QString, Text>("server_name"),
+    record::check<QString, Text>("network"),
+    record::check<QString, Text>("type"),
+    record::check<QString, Text>("excludes"),
+    record::check<QString, Text>("ips"),
+    record::check<QString, Text>("cache_key"),
+    TAVRIX_FIELD(ServerNode, isOnline, "is_online", Online),
+    TAVRIX_FIELD(ServerNode, lastCheckAt, "last_check_at", LenientInt),
+};
+constexpr record::Table kServerNodeTable{"ServerNode", kServerNodeFields,
+                                         panel_rules::tableNotObject, "node"};
 
-ServerNode serverNodeFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("node"));
-    ServerNode node;
-    node.tags = readTextList(json, "tags", splitTags);
-    node.rate = readRate(json);
-    node.name = readText(json, "name", QString());
-    // Only the text keys are strict; the numeric ones are read leniently.
-    for (const char *key :
-         {"host", "server_name", "network", "type", "excludes", "ips", "cache_key"})
-        readText(json, key);
-    if (const Json *online = member(json, "is_online"))
-        node.isOnline =
-            (online->is_boolean() && online->get<bool>()) || readLenientInt(json, "is_online") == 1;
-    node.lastCheckAt = readLenientInt(json, "last_check_at");
-    return node;
-}
+TAVRIX_PANEL_RECORD(ServerNode, kServerNodeTable, serverNodeFromJson)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ostrel_panel/utils/panel_record.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,4 +21,4 @@ struct ServerNode {
     QString toString() const;
 };
 
-ServerNode serverNodeFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(ServerNode, serverNodeFromJson);

@@ -2,9 +2,9 @@
 
 #include "ostrel_panel/utils/panel_format.h"
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
 QString SubscribeData::formatBytes(qint64 bytes)
 {
@@ -41,33 +41,32 @@ double SubscribeData::usagePercent() const
     return static_cast<double>(u + d) / static_cast<double>(*transferEnable);
 }
 
-QString SubscribeData::toString() const
-{
-    return RecordPrinter("SubscribeData")
-        .field("expiredAt", expiredAt)
-        .field("u", u)
-        .field("d", d)
-        .field("transferEnable", transferEnable)
-        .field("plan", plan)
-        .hidden("subscribeUrl", subscribeUrl.has_value())
-        .field("resetDay", resetDay)
-        .toString();
-}
+namespace {
+// Holds the user's credentials: the string form names its presence only.
+struct SubscribeUrl : Text {
+    static QString text(const std::optional<QString> &url)
+    {
+        return url ? QStringLiteral("<hidden>") : QStringLiteral("null");
+    }
+};
+} // namespace
 
-SubscribeData subscribeDataFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("subscription"));
-    SubscribeData data;
-    data.expiredAt = readInt(json, "expired_at");
-    data.u = readInt(json, "u", 0);
-    data.d = readInt(json, "d", 0);
-    data.transferEnable = readInt(json, "transfer_enable");
-    data.plan = readObject(json, "plan", planFromJson);
-    data.subscribeUrl = readText(json, "subscribe_url");
-    data.resetDay = readInt(json, "reset_day");
-    for (const char *key : {"plan_id", "device_limit", "alive_ip"})
-        readInt(json, key);
-    for (const char *key : {"token", "email", "uuid"})
-        readText(json, key);
-    return data;
-}
+constexpr record::Field kSubscribeDataFields[] = {
+    TAVRIX_FIELD(SubscribeData, expiredAt, "expired_at", Int),
+    TAVRIX_FIELD(SubscribeData, u, "u", Int),
+    TAVRIX_FIELD(SubscribeData, d, "d", Int),
+    TAVRIX_FIELD(SubscribeData, transferEnable, "transfer_enable", Int),
+    TAVRIX_FIELD(SubscribeData, plan, "plan", Object),
+    TAVRIX_FIELD(SubscribeData, subscribeUrl, "subscribe_url", SubscribeUrl),
+    TAVRIX_FIELD(SubscribeData, resetDay, "reset_day", Int),
+    record::check<qint64, Int>("plan_id"),
+    record::check<qint64, Int>("device_limit"),
+    record::check<qint64, Int>("alive_ip"),
+    record::check<QString, Text>("token"),
+    record::check<QString, Text>("email"),
+    record::check<QString, Text>("uuid"),
+};
+constexpr record::Table kSubscribeDataTable{"SubscribeData", kSubscribeDataFields,
+                                            panel_rules::tableNotObject, "subscription"};
+
+TAVRIX_PANEL_RECORD(SubscribeData, kSubscribeDataTable, subscribeDataFromJson)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ostrel_panel/models/plan.h"
+#include "ostrel_panel/utils/panel_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,4 +35,4 @@ struct SubscribeData {
     QString toString() const;
 };
 
-SubscribeData subscribeDataFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(SubscribeData, subscribeDataFromJson);

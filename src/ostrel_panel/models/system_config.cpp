@@ -1,41 +1,53 @@
 #include "ostrel_panel/models/system_config.h"
 
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
-QString SystemConfig::toString() const
+namespace {
+// A list gives the text form of each element; a non-empty text is one suffix as it is.
+struct SuffixList : ReadOnly {
+    static void read(JsonValue v, QStringList &out, const Field &, const Table &)
+    {
+        out.clear();
+        if (v.isArray())
+            v.forEachItem([&](JsonValue element) { out.append(textForm(element)); });
+        else if (v.isString() && !v.string().empty())
+            out = QStringList{textForm(v)};
+    }
+};
+} // namespace
+
+constexpr record::Field kSystemConfigFields[] = {
+    TAVRIX_FIELD(SystemConfig, logo, "logo", Text),
+    TAVRIX_FIELD(SystemConfig, isEmailVerify, "is_email_verify", Int),
+    TAVRIX_FIELD(SystemConfig, emailWhitelistSuffix, "email_whitelist_suffix", SuffixList),
+    TAVRIX_FIELD(SystemConfig, siteName, "site_name", Text),
+    TAVRIX_FIELD(SystemConfig, siteDescription, "site_description", Text),
+    TAVRIX_FIELD(SystemConfig, appName, "app_name", Text),
+    TAVRIX_FIELD(SystemConfig, appDescription, "app_description", Text),
+    TAVRIX_FIELD(SystemConfig, customHtml, "custom_html", Text),
+    TAVRIX_FIELD(SystemConfig, inviteLink, "invite_link", Text),
+    TAVRIX_SHOWN(SystemConfig, data),
+};
+constexpr record::Table kSystemConfigTable{"SystemConfig", kSystemConfigFields,
+                                           panel_rules::tableNotObject, "site settings"};
+
+void readJson(record::JsonValue json, SystemConfig &value)
 {
-    return RecordPrinter("SystemConfig")
-        .field("logo", logo)
-        .field("isEmailVerify", isEmailVerify)
-        .field("emailWhitelistSuffix", emailWhitelistSuffix)
-        .field("siteName", siteName)
-        .field("siteDescription", siteDescription)
-        .field("appName", appName)
-        .field("appDescription", appDescription)
-        .field("customHtml", customHtml)
-        .field("inviteLink", inviteLink)
-        .field("data", data)
-        .toString();
+    record::readRecord(json, kSystemConfigTable, &value);
+    value.data = json.tree(); // the whole object, for the keys nobody names
 }
 
 SystemConfig systemConfigFromJson(const Json &json)
 {
-    requireObject(json, QStringLiteral("site settings"));
     SystemConfig config;
-    config.logo = readText(json, "logo");
-    config.isEmailVerify = readInt(json, "is_email_verify", 0);
-    // A text is one suffix entry as it is; it is not split.
-    config.emailWhitelistSuffix = readTextList(
-        json, "email_whitelist_suffix", [](const QString &text) { return QStringList{text}; });
-    config.siteName = readText(json, "site_name");
-    config.siteDescription = readText(json, "site_description");
-    config.appName = readText(json, "app_name");
-    config.appDescription = readText(json, "app_description");
-    config.customHtml = readText(json, "custom_html");
-    config.inviteLink = readText(json, "invite_link");
-    config.data = json;
+    readJson(record::JsonValue(json), config);
     return config;
+}
+
+QString SystemConfig::toString() const
+{
+    return record::recordString(kSystemConfigTable, this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ostrel_panel/utils/panel_record.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,4 +27,4 @@ struct SystemConfig {
     QString toString() const;
 };
 
-SystemConfig systemConfigFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(SystemConfig, systemConfigFromJson);

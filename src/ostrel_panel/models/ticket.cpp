@@ -2,9 +2,9 @@
 
 #include "ostrel_panel/utils/panel_format.h"
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
 QString Ticket::updatedAtDisplay() const
 {
@@ -13,32 +13,18 @@ QString Ticket::updatedAtDisplay() const
     return QStringLiteral("—");
 }
 
-QString Ticket::toString() const
-{
-    return RecordPrinter("Ticket")
-        .field("messages", messages)
-        .field("id", id)
-        .field("subject", subject)
-        .field("level", level)
-        .field("status", status)
-        .field("createdAt", createdAt)
-        .field("updatedAt", updatedAt)
-        .toString();
-}
+constexpr record::Field kTicketFields[] = {
+    TAVRIX_FIELD(Ticket, messages, "message", RecordList<true>),
+    TAVRIX_FIELD(Ticket, id, "id", Int),
+    record::check<qint64, Int>("user_id"),
+    TAVRIX_FIELD(Ticket, subject, "subject", Text),
+    TAVRIX_FIELD(Ticket, level, "level", Int),
+    TAVRIX_FIELD(Ticket, status, "status", Int),
+    record::check<qint64, Int>("reply_status"),
+    TAVRIX_FIELD(Ticket, createdAt, "created_at", Int),
+    TAVRIX_FIELD(Ticket, updatedAt, "updated_at", Int),
+};
+constexpr record::Table kTicketTable{"Ticket", kTicketFields, panel_rules::tableNotObject,
+                                     "ticket"};
 
-Ticket ticketFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("ticket"));
-    Ticket ticket;
-    if (const Json *messages = member(json, "message"); messages && messages->is_array())
-        ticket.messages = readRecordList(*messages, ticketMessageFromJson);
-    ticket.id = readInt(json, "id", 0);
-    readInt(json, "user_id");
-    ticket.subject = readText(json, "subject", QString());
-    ticket.level = readInt(json, "level", 0);
-    ticket.status = readInt(json, "status", 0);
-    readInt(json, "reply_status");
-    ticket.createdAt = readInt(json, "created_at");
-    ticket.updatedAt = readInt(json, "updated_at");
-    return ticket;
-}
+TAVRIX_PANEL_RECORD(Ticket, kTicketTable, ticketFromJson)

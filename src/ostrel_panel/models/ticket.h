@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ostrel_panel/models/ticket_message.h"
+#include "ostrel_panel/utils/panel_record.h"
 
 #include <QString>
 
@@ -27,4 +28,4 @@ struct Ticket {
     QString toString() const;
 };
 
-Ticket ticketFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(Ticket, ticketFromJson);

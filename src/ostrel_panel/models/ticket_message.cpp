@@ -2,33 +2,25 @@
 
 #include "ostrel_panel/utils/panel_format.h"
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
 QString TicketMessage::createdAtDisplay() const
 {
     return createdAt ? formatPanelDateTime(*createdAt) : QString();
 }
 
-QString TicketMessage::toString() const
-{
-    return RecordPrinter("TicketMessage")
-        .field("message", message)
-        .field("createdAt", createdAt)
-        .field("isMe", isMe)
-        .toString();
-}
+constexpr record::Field kTicketMessageFields[] = {
+    record::check<qint64, Int>("id"),
+    record::check<qint64, Int>("user_id"),
+    record::check<qint64, Int>("ticket_id"),
+    TAVRIX_FIELD(TicketMessage, message, "message", Text),
+    TAVRIX_FIELD(TicketMessage, createdAt, "created_at", Int),
+    record::check<qint64, Int>("updated_at"),
+    TAVRIX_FIELD(TicketMessage, isMe, "is_me", Flag),
+};
+constexpr record::Table kTicketMessageTable{"TicketMessage", kTicketMessageFields,
+                                            panel_rules::tableNotObject, "ticket message"};
 
-TicketMessage ticketMessageFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("ticket message"));
-    TicketMessage message;
-    for (const char *key : {"id", "user_id", "ticket_id"})
-        readInt(json, key);
-    message.message = readText(json, "message", QString());
-    message.createdAt = readInt(json, "created_at");
-    readInt(json, "updated_at");
-    message.isMe = readFlag(json, "is_me");
-    return message;
-}
+TAVRIX_PANEL_RECORD(TicketMessage, kTicketMessageTable, ticketMessageFromJson)

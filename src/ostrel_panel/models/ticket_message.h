@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ostrel_panel/utils/panel_record.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -20,4 +22,4 @@ struct TicketMessage {
     QString toString() const;
 };
 
-TicketMessage ticketMessageFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(TicketMessage, ticketMessageFromJson);

@@ -2,11 +2,11 @@
 
 #include "ostrel_panel/utils/panel_format.h"
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
 #include <cmath>
 
-using namespace PanelJson;
+using namespace panel_rules;
 
 double TrafficLog::rateMultiplier() const
 {
@@ -50,24 +50,14 @@ QDateTime TrafficLog::recordDate() const
     return panelLocalDateTime(recordAt);
 }
 
-QString TrafficLog::toString() const
-{
-    return RecordPrinter("TrafficLog")
-        .field("u", u)
-        .field("d", d)
-        .field("recordAt", recordAt)
-        .field("serverRate", serverRate)
-        .toString();
-}
+constexpr record::Field kTrafficLogFields[] = {
+    TAVRIX_FIELD(TrafficLog, u, "u", Int),
+    TAVRIX_FIELD(TrafficLog, d, "d", Int),
+    TAVRIX_FIELD(TrafficLog, recordAt, "record_at", Int),
+    TAVRIX_FIELD(TrafficLog, serverRate, "server_rate", TextForm),
+    record::check<qint64, Int>("user_id"),
+};
+constexpr record::Table kTrafficLogTable{"TrafficLog", kTrafficLogFields,
+                                         panel_rules::tableNotObject, "traffic log"};
 
-TrafficLog trafficLogFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("traffic log"));
-    TrafficLog log;
-    log.u = readInt(json, "u", 0);
-    log.d = readInt(json, "d", 0);
-    log.recordAt = readInt(json, "record_at", 0);
-    log.serverRate = readTextForm(json, "server_rate");
-    readInt(json, "user_id");
-    return log;
-}
+TAVRIX_PANEL_RECORD(TrafficLog, kTrafficLogTable, trafficLogFromJson)

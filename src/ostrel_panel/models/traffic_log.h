@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ostrel_panel/utils/panel_record.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -29,4 +31,4 @@ struct TrafficLog {
     QString toString() const;
 };
 
-TrafficLog trafficLogFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(TrafficLog, trafficLogFromJson);

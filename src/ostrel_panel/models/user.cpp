@@ -1,9 +1,9 @@
 #include "ostrel_panel/models/user.h"
 
 #include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-using namespace PanelJson;
+using namespace panel_rules;
 
 QString User::displayName() const
 {
@@ -15,36 +15,28 @@ QString User::displayName() const
     return at < 0 ? email : email.left(at);
 }
 
-QString User::toString() const
-{
-    return RecordPrinter("User")
-        .field("email", email)
-        .field("balance", balance)
-        .field("autoRenewal", autoRenewal)
-        .field("remindExpire", remindExpire)
-        .field("remindTraffic", remindTraffic)
-        .field("nickname", nickname)
-        .field("username", username)
-        .toString();
-}
+constexpr record::Field kUserFields[] = {
+    TAVRIX_FIELD(User, email, "email", Text),
+    TAVRIX_FIELD(User, balance, "balance", Int),
+    TAVRIX_FIELD(User, autoRenewal, "auto_renewal", Int),
+    TAVRIX_FIELD(User, remindExpire, "remind_expire", Int),
+    TAVRIX_FIELD(User, remindTraffic, "remind_traffic", Int),
+    TAVRIX_FIELD(User, nickname, "nickname", Text),
+    TAVRIX_FIELD(User, username, "username", Text),
+    record::check<qint64, Int>("id"),
+    record::check<qint64, Int>("created_at"),
+    record::check<qint64, Int>("commission_balance"),
+    record::check<qint64, Int>("is_admin"),
+    record::check<qint64, Int>("banned"),
+    record::check<qint64, Int>("expired_at"),
+    record::check<qint64, Int>("transfer_enable"),
+    record::check<qint64, Int>("device_limit"),
+    record::check<qint64, Int>("plan_id"),
+    record::check<qint64, Int>("last_login_at"),
+    record::check<QString, Text>("avatar_url"),
+    record::check<QString, Text>("uuid"),
+    record::check<QString, Text>("token"),
+};
+constexpr record::Table kUserTable{"User", kUserFields, panel_rules::tableNotObject, "user"};
 
-User userFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("user"));
-    User user;
-    user.email = readText(json, "email", QString());
-    user.balance = readInt(json, "balance", 0);
-    user.autoRenewal = readInt(json, "auto_renewal");
-    user.remindExpire = readInt(json, "remind_expire");
-    user.remindTraffic = readInt(json, "remind_traffic");
-    user.nickname = readText(json, "nickname");
-    user.username = readText(json, "username");
-    // Read for their kinds only.
-    for (const char *key :
-         {"id", "created_at", "commission_balance", "is_admin", "banned", "expired_at",
-          "transfer_enable", "device_limit", "plan_id", "last_login_at"})
-        readInt(json, key);
-    for (const char *key : {"avatar_url", "uuid", "token"})
-        readText(json, key);
-    return user;
-}
+TAVRIX_PANEL_RECORD(User, kUserTable, userFromJson)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ostrel_panel/utils/panel_record.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -23,4 +25,4 @@ struct User {
     QString toString() const;
 };
 
-User userFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(User, userFromJson);
