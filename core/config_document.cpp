@@ -10,7 +10,7 @@ namespace {
 
 Json scalarToJson(const YAML::Node &node)
 {
-    const std::string text = node.Scalar();
+    const std::string &text = node.Scalar();
     if (node.Tag() == "!")
         return text; // quoted scalars stay text
     if (text == "true" || text == "True" || text == "TRUE")

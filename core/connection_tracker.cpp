@@ -10,7 +10,7 @@ std::string ConnectionTracker::open(Connection connection)
         connection.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     if (!connection.start.isValid())
         connection.start = QDateTime::currentDateTimeUtc();
-    const auto id = connection.id;
+    auto id = connection.id;
     m_connections[id] = connection;
     emit opened(toJson(connection));
     return id;

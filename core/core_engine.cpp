@@ -241,7 +241,7 @@ void CoreEngine::testDelay(const Json &params, Respond respond)
     const auto generation = m_generation;
     DelayProbe::start(
         endpoint.host, endpoint.port, limit,
-        [=, this](int value) {
+        [=, this, respond = std::move(respond)](int value) {
             if (value > 0 && generation == m_generation)
                 m_registry.recordDelay(target, value);
             respond({Json{{"name", name}, {"url", url}, {"value", value}}.dump(), 0});

@@ -184,22 +184,23 @@ void CoreLink::handleLine(QByteArrayView line)
     simdjson::dom::element dataElement;
     const Json data = action["data"].get(dataElement) ? Json() : toEngineJson(dataElement);
     QPointer<CoreLink> self(this);
-    m_engine->handle(method, data, [self, method, id = std::move(id)](CoreEngine::Reply reply) {
-        if (!self)
-            return;
-        // The envelope is written around the data rather than built as a tree: replies are
-        // frequent and may be large.
-        std::string text = R"({"method":)";
-        appendQuoted(text, method);
-        text += R"(,"data":)";
-        appendValue(text, reply.data);
-        text += R"(,"id":)";
-        text += id;
-        text += R"(,"code":)";
-        text += std::to_string(reply.code);
-        text += '}';
-        self->writeText(text);
-    });
+    m_engine->handle(method, data,
+                     [self, method, id = std::move(id)](const CoreEngine::Reply &reply) {
+                         if (!self)
+                             return;
+                         // The envelope is written around the data rather than built as a tree:
+                         // replies are frequent and may be large.
+                         std::string text = R"({"method":)";
+                         appendQuoted(text, method);
+                         text += R"(,"data":)";
+                         appendValue(text, reply.data);
+                         text += R"(,"id":)";
+                         text += id;
+                         text += R"(,"code":)";
+                         text += std::to_string(reply.code);
+                         text += '}';
+                         self->writeText(text);
+                     });
 }
 
 void CoreLink::write(const Json &object)

@@ -71,7 +71,7 @@ void ProxySession::onClientData()
         return;
     }
     m_buffer += m_client->readAll();
-    if (m_buffer.size() > 64 * 1024) {
+    if (m_buffer.size() > qsizetype{64} * 1024) {
         shutdown();
         return;
     }
@@ -135,20 +135,20 @@ bool ProxySession::handleSocks()
 
 bool ProxySession::handleHttp()
 {
-    const int headerEnd = m_buffer.indexOf("\r\n\r\n");
+    const qsizetype headerEnd = m_buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0)
         return false;
-    const int lineEnd = m_buffer.indexOf("\r\n");
+    const qsizetype lineEnd = m_buffer.indexOf("\r\n");
     const QList<QByteArray> requestLine = m_buffer.left(lineEnd).split(' ');
     if (requestLine.size() != 3) {
         m_client->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
         shutdown();
         return true;
     }
-    const QByteArray method = requestLine[0];
+    const QByteArray &method = requestLine[0];
     if (method == "CONNECT") {
-        const QByteArray target = requestLine[1];
-        const int colon = target.lastIndexOf(':');
+        const QByteArray &target = requestLine[1];
+        const qsizetype colon = target.lastIndexOf(':');
         const std::string host = target.left(colon).toStdString();
         const quint16 port = colon > 0 ? target.mid(colon + 1).toUShort() : 443;
         const QByteArray rest = m_buffer.mid(headerEnd + 4);

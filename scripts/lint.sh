@@ -23,7 +23,7 @@ mapfile -t files < <(cd "$root" && git ls-files 'src/*.cpp' 'core/*.cpp' 'tools/
 # Headers are checked where they are ours, not the generated ones under build/.
 run-clang-tidy -quiet -p "$tidy_db" -j "$jobs" -header-filter="^$root/(src|core|tools)/" \
   -extra-arg=-Wno-unknown-warning-option -extra-arg=-Wno-unused-command-line-argument \
-  "${files[@]}" > "$tidy_db/report.txt" 2>&1 || true
+  "${files[@]}" 2>&1 | sed -e 's/\x1b\[[0-9;]*m//g' > "$tidy_db/report.txt" || true
 if grep -E '(warning|error): ' "$tidy_db/report.txt" | grep -v 'warnings generated' >/dev/null; then
   grep -E -A3 '(warning|error): ' "$tidy_db/report.txt" | grep -v '^--$' | head -400
   echo "lint: findings above (full report: $tidy_db/report.txt)"

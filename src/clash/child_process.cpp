@@ -53,16 +53,21 @@ void ChildProcess::start(const QString &program, const QStringList &arguments,
 
     const QByteArray programBytes = program.toLocal8Bit();
     std::vector<QByteArray> argumentBytes{programBytes};
+    argumentBytes.reserve(arguments.size() + 1);
     for (const auto &argument : arguments)
         argumentBytes.push_back(argument.toLocal8Bit());
     std::vector<char *> argv;
+    argv.reserve(argumentBytes.size() + 1);
     for (auto &bytes : argumentBytes)
         argv.push_back(bytes.data());
     argv.push_back(nullptr);
+    const QStringList entries = environment.toStringList();
     std::vector<QByteArray> environmentBytes;
-    for (const auto &entry : environment.toStringList())
+    environmentBytes.reserve(entries.size());
+    for (const auto &entry : entries)
         environmentBytes.push_back(entry.toLocal8Bit());
     std::vector<char *> envp;
+    envp.reserve(environmentBytes.size() + 1);
     for (auto &bytes : environmentBytes)
         envp.push_back(bytes.data());
     envp.push_back(nullptr);

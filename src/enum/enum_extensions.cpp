@@ -38,6 +38,7 @@ namespace {
 template <typename E> std::vector<std::string> memberNames()
 {
     std::vector<std::string> out;
+    out.reserve(std::size(EnumInfo<E>::names));
     for (auto name : EnumInfo<E>::names)
         out.emplace_back(name);
     return out;

@@ -8,8 +8,9 @@
 
 #include <optional>
 
-// A reply of the core to an Action.
-struct ActionResult {
+// A reply of the core to an Action. (The implicit destructor is noexcept; clang-tidy counts
+// the allocation inside the JSON value's destructor against it.)
+struct ActionResult { // NOLINT(bugprone-exception-escape)
     ActionMethod method = ActionMethod::message;
     Json data;
     std::optional<QString> id;

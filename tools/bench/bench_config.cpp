@@ -25,7 +25,7 @@ Config sampleConfig()
         profile.label = QStringLiteral("Subscription %1").arg(i);
         profile.currentGroupName = QStringLiteral("Proxy");
         profile.url = QStringLiteral("https://sub.example.test/api/v1/client/subscribe?token=%1")
-                          .arg(QString(32, QLatin1Char('a' + i % 26)));
+                          .arg(QString(32, QLatin1Char(static_cast<char>('a' + i % 26))));
         profile.lastUpdateDate = QDateTime::currentDateTime();
         profile.subscriptionInfo = SubscriptionInfo{123456789, 987654321, 107374182400, 1767225600};
         for (int g = 0; g < 12; ++g)
@@ -83,7 +83,8 @@ template <typename F> Median median(int rounds, F &&run)
 }
 } // namespace
 
-int main(int argc, char *argv[])
+// A benchmark that fails may end with its exception.
+int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 101;

@@ -124,7 +124,8 @@ void pipelinedInvokes(benchmark::State &state)
                 ++finished;
             }(*core.service, done);
         }
-        while (done < count)
+        // The requests above count `done` up while the events are processed.
+        while (done < count) // NOLINT(bugprone-infinite-loop)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     state.SetItemsProcessed(state.iterations() * count);

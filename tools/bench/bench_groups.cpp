@@ -47,7 +47,8 @@ Json makeProxies(int groupCount, int proxiesPerGroup)
 }
 } // namespace
 
-int main(int argc, char **argv)
+// A benchmark that fails may end with its exception.
+int main(int argc, char **argv) // NOLINT(bugprone-exception-escape)
 {
     QCoreApplication app(argc, argv);
     const Json proxies = makeProxies(200, 50);

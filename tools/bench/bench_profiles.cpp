@@ -78,7 +78,7 @@ int main(int argc, char **argv)
             SubscriptionConverter::normalizeSubscriptionBytes(list).size());
     });
 
-    const QByteArray plain = profileOfSize(5 * 1024 * 1024);
+    const QByteArray plain = profileOfSize(qsizetype{5} * 1024 * 1024);
     QString document;
     const double encrypt =
         medianMs(11, [&] { document = SubscriptionCrypto::encryptBytes(plain); });

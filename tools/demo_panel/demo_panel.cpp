@@ -238,7 +238,7 @@ DemoUser *DemoPanel::userForToken(const QByteArray &token)
     return nullptr;
 }
 
-DemoReply DemoPanel::handle(DemoCall call)
+DemoReply DemoPanel::handle(const DemoCall &call)
 {
     const QString path = call.path;
     if (call.method == "GET") {

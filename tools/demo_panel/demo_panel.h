@@ -30,7 +30,7 @@ public:
     void setBaseUrl(const QString &baseUrl) { m_baseUrl = baseUrl; }
     const DemoOptions &options() const { return m_options; }
 
-    DemoReply handle(DemoCall call);
+    DemoReply handle(const DemoCall &call);
     // The user an "Authorization" header names, or nullptr.
     DemoUser *userForToken(const QByteArray &token);
 

@@ -80,7 +80,7 @@ DemoReply DemoPanelServer::reply(const QHttpServerRequest &request, const QStrin
     call.query = request.query();
     call.body = parseBody(request.body());
     call.user = m_panel.userForToken(request.value("authorization"));
-    DemoReply reply = m_panel.handle(std::move(call));
+    DemoReply reply = m_panel.handle(call);
     if (affected && options.wrongKinds && reply.contentType == "application/json") {
         Json json = Json::parse(reply.body.begin(), reply.body.end(), nullptr, false);
         if (json.is_object() && json.contains("data")) {

@@ -290,7 +290,7 @@ void DemoPanel::completeOrder(const QString &tradeNo)
     const int index = periodIndex(done->period);
     if (index >= 0 && kPeriodMonths[index] > 0) {
         const qint64 start = std::max(user->expiredAt.value_or(0), now());
-        user->expiredAt = start + kPeriodMonths[index] * 30 * kDay;
+        user->expiredAt = start + qint64{kPeriodMonths[index]} * 30 * kDay;
     } else {
         user->expiredAt.reset();
     }

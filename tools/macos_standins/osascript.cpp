@@ -18,8 +18,8 @@ const Arguments kScript{
     "-e",
     "set corePath to quoted form of (item 1 of argv)",
     "-e",
-    "do shell script \"chown root:admin \" & corePath & \" && chmod +sx \" & corePath with "
-    "administrator privileges",
+    std::string("do shell script \"chown root:admin \" & corePath & \" && chmod +sx \" & "
+                "corePath with administrator privileges"),
     "-e",
     "end run",
 };

@@ -69,7 +69,7 @@ QString containedPath(const QString &root, const QString &entryName)
         entryName.startsWith(QLatin1Char('\\')))
         return {};
     const QString rootPath = QDir::cleanPath(root);
-    const QString target = QDir::cleanPath(rootPath + QLatin1Char('/') + entryName);
+    QString target = QDir::cleanPath(rootPath + QLatin1Char('/') + entryName);
     if (!target.startsWith(rootPath + QLatin1Char('/')))
         return {};
     return target;

@@ -367,7 +367,7 @@ bool SubscriptionConverter::looksLikeYaml(const QString &text)
 
 QString SubscriptionConverter::uniqueName(NameTable &names, const QString &name)
 {
-    const QString base = name.isEmpty() ? QStringLiteral("node") : name;
+    QString base = name.isEmpty() ? QStringLiteral("node") : name;
     if (names.contains(base)) {
         const int count = ++names[base];
         return base + QLatin1Char('-') + QStringLiteral("%1").arg(count, 2, 10, QLatin1Char('0'));

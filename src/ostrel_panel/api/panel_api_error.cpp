@@ -81,13 +81,13 @@ QString panelHttpErrorMessage(const std::exception &error)
                 QStringLiteral(R"re("message"\s*:\s*"([^"]+)")re"));
             const auto match = pattern.match(QString::fromStdString(body.get<std::string>()));
             if (match.hasMatch()) {
-                const QString decoded = decodeUnicodeEscapes(match.captured(1));
+                QString decoded = decodeUnicodeEscapes(match.captured(1));
                 if (!decoded.isEmpty())
                     return decoded;
             }
         }
     }
-    const QString own = http->message().trimmed();
+    QString own = http->message().trimmed();
     if (!own.isEmpty())
         return own;
     return http->toString();
@@ -104,7 +104,7 @@ QString formatPanelApiError(const std::exception &error)
             } catch (const ApiBusinessException &refusal) {
                 return refusal.message();
             }
-            const QString message = messageOf(response->body);
+            QString message = messageOf(response->body);
             if (!message.isEmpty())
                 return message;
         }
