@@ -4,6 +4,7 @@
 #include "common/base/common_print.h"
 #include "common/profiles/profile_store.h"
 #include "models/init_params.h"
+#include "models/json_parse.h"
 #include "models/proxies_groups.h"
 
 #include <QDir>
@@ -203,7 +204,7 @@ Traffic ClashCore::parseTraffic(const QString &reply, const char *logText)
     if (reply.isEmpty())
         return Traffic();
     try {
-        return Traffic::fromMap(Json::parse(reply.toStdString()));
+        return Traffic::fromMap(parseJson(reply.toStdString()));
     } catch (const std::exception &error) {
         CommonPrint::log(lcClash(), QString::fromLatin1(logText) + QString::fromUtf8(error.what()));
         return Traffic();
@@ -239,7 +240,7 @@ QCoro::Task<Delay> ClashCore::getDelay(const QString &url, const QString &proxyN
     if (reply.isEmpty())
         throw std::runtime_error("Empty delay response");
     try {
-        co_return json_fields::Codec<Delay>::read(Json::parse(reply.toStdString()));
+        co_return json_fields::Codec<Delay>::read(parseJson(reply.toStdString()));
     } catch (const std::exception &error) {
         CommonPrint::log(lcClash(), QStringLiteral("Failed to parse delay: ") +
                                         QString::fromUtf8(error.what()));
@@ -255,7 +256,7 @@ QCoro::Task<std::vector<TrackerInfo>> ClashCore::getConnections()
     if (reply.isEmpty())
         co_return std::vector<TrackerInfo>{};
     try {
-        const Json object = Json::parse(reply.toStdString());
+        const Json object = parseJson(reply.toStdString());
         requireObject(object);
         co_return readField<std::vector<TrackerInfo>>(object, "connections", {});
     } catch (const std::exception &error) {
@@ -288,7 +289,7 @@ QCoro::Task<std::vector<ExternalProvider>> ClashCore::getExternalProviders()
         WorkerOutcome<std::vector<ExternalProvider>> result;
         try {
             result.value = json_fields::Codec<std::vector<ExternalProvider>>::read(
-                Json::parse(reply.toStdString()));
+                parseJson(reply.toStdString()));
         } catch (const std::exception &error) {
             result.error = error.what();
             result.failed = true;
@@ -312,7 +313,7 @@ QCoro::Task<std::optional<ExternalProvider>> ClashCore::getExternalProvider(cons
     if (reply.isEmpty())
         co_return std::nullopt;
     try {
-        co_return json_fields::Codec<ExternalProvider>::read(Json::parse(reply.toStdString()));
+        co_return json_fields::Codec<ExternalProvider>::read(parseJson(reply.toStdString()));
     } catch (const std::exception &error) {
         CommonPrint::log(lcClash(), QStringLiteral("Failed to parse external provider: ") +
                                         QString::fromUtf8(error.what()));

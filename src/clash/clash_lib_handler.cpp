@@ -2,6 +2,7 @@
 
 #include "clash/clash_log.h"
 #include "common/base/common_print.h"
+#include "models/json_parse.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -107,7 +108,7 @@ AndroidVpnOptions ClashLibHandler::getAndroidVpnOptions()
     const QString text = raw ? QString::fromUtf8(raw) : QString();
     if (raw)
         m_clashFFI.freeCString(raw);
-    return json_fields::Codec<AndroidVpnOptions>::read(Json::parse(text.toStdString()));
+    return json_fields::Codec<AndroidVpnOptions>::read(parseJson(text.toStdString()));
 }
 
 void ClashLibHandler::updateDns(const QString &dns)

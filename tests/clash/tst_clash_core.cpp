@@ -81,6 +81,23 @@ private slots:
         QCOMPARE(totals.down().value(), 2);
     }
 
+    // A reply nested thousands of levels deep is refused like any malformed reply
+    // instead of exhausting the stack while it is read.
+    void deeplyNestedRepliesAreRefused()
+    {
+        LogCapture logs;
+        const std::string deep = std::string(9000, '[') + std::string(9000, ']');
+        m_core->script("getTraffic", deep);
+        QCOMPARE(runTask(m_clash->getTraffic()).up().value(), 0);
+        // Refused by the depth limit before any tree was built, not read and then rejected.
+        QVERIFY(logs.contains(QStringLiteral("nesting deeper than")));
+        m_core->script("getConnections", deep);
+        QVERIFY(runTask(m_clash->getConnections()).empty());
+        m_core->script("asyncTestDelay", deep);
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 runTask(m_clash->getDelay(QStringLiteral("u"), "Tokyo")));
+    }
+
     void delayAndMemoryReplies()
     {
         m_core->script("asyncTestDelay", "");
