@@ -2,6 +2,7 @@
 // round trip of the same JSON line over a plain Unix socket pair with an echo thread, and
 // the throughput of 10,000 requests sent at once.
 
+#include "bench_task.h"
 #include "clash/clash_service.h"
 
 #include <QCoreApplication>
@@ -21,17 +22,6 @@
 namespace {
 const char *kRequestLine = R"({"method":"getIsInit","data":null,"id":"getIsInit#1"})"
                            "\n";
-
-template <typename T> T finish(QCoro::Task<T> task)
-{
-    std::optional<T> value;
-    [](QCoro::Task<T> inner, std::optional<T> &out) -> QCoro::Task<> {
-        out = co_await inner;
-    }(std::move(task), value);
-    while (!value)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return *value;
-}
 
 // One core for the whole run, connected before the first measurement.
 struct LiveCore {

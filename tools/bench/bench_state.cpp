@@ -2,6 +2,7 @@
 // live PelmoCore) with the dashboard's cells watched, and recomputing the proxies list state
 // for 10,000 proxies in 200 groups after one selection change.
 
+#include "bench_task.h"
 #include "clash/clash_core.h"
 #include "clash/clash_service.h"
 #include "providers/app_state_cells.h"
@@ -23,25 +24,6 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-template <typename T> T finish(QCoro::Task<T> task)
-{
-    std::optional<T> value;
-    [](QCoro::Task<T> inner, std::optional<T> &out) -> QCoro::Task<> {
-        out = co_await inner;
-    }(std::move(task), value);
-    while (!value)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return *value;
-}
-
-void finish(QCoro::Task<> task)
-{
-    finish([](QCoro::Task<> inner) -> QCoro::Task<bool> {
-        co_await inner;
-        co_return true;
-    }(std::move(task)));
-}
 
 struct Stats {
     double median = 0, min = 0, max = 0;
