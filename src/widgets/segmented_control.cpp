@@ -1,5 +1,6 @@
 #include "widgets/segmented_control.h"
 
+#include "widgets/frame_ticker.h"
 #include "widgets/segment_thumb.h"
 #include "widgets/thumb_spring.h"
 
@@ -19,6 +20,8 @@ constexpr qreal kPressedScale = 0.95;
 
 SegmentedControl::SegmentedControl(QQuickItem *parent)
     : QQuickItem(parent)
+    , m_slideTicker(new FrameTicker(this, springDuration(), springCurve()))
+    , m_scaleTicker(new FrameTicker(this, springDuration(), springCurve()))
     , m_thumb(new SegmentThumb(this))
 {
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -32,25 +35,15 @@ SegmentedControl::SegmentedControl(QQuickItem *parent)
             m_gesture = Gesture::Dragging;
     });
 
-    for (QVariantAnimation *animation : {&m_slideAnimation, &m_scaleAnimation}) {
-        animation->setDuration(springDuration());
-        animation->setEasingCurve(springCurve());
-    }
-    m_slideAnimation.setStartValue(0.0);
-    m_slideAnimation.setEndValue(1.0);
-    connect(&m_slideAnimation, &QVariantAnimation::valueChanged, this, [this] { updateThumb(); });
-    connect(&m_slideAnimation, &QVariantAnimation::finished, this, [this] { updateThumb(); });
-    connect(&m_scaleAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_thumbScale = v.toReal();
+    connect(m_slideTicker, &FrameTicker::ticked, this, [this] { updateThumb(); });
+    connect(m_scaleTicker, &FrameTicker::ticked, this, [this] {
+        m_thumbScale = m_scaleFrom + (m_scaleTo - m_scaleFrom) * m_scaleTicker->value();
+        emit thumbChanged();
         updateThumb();
     });
 }
 
-SegmentedControl::~SegmentedControl()
-{
-    m_scaleAnimation.stop();
-    m_slideAnimation.stop();
-}
+SegmentedControl::~SegmentedControl() = default;
 
 QEasingCurve SegmentedControl::springCurve()
 {
@@ -250,9 +243,8 @@ void SegmentedControl::updateThumb()
         const int screen = SegmentLayout::toScreenOrder(m_highlighted, n, m_rightToLeft);
         target = SegmentLayout::thumbTarget(m_row, screen);
     }
-    const bool running = m_slideAnimation.state() == QAbstractAnimation::Running;
     const auto unscaled =
-        m_slide.frame(target, running, m_slideAnimation.currentValue().toDouble(), m_row);
+        m_slide.frame(target, m_slideTicker->isRunning(), m_slideTicker->value(), m_row);
     QRectF rect;
     if (unscaled) {
         const int screen = SegmentLayout::toScreenOrder(m_highlighted, n, m_rightToLeft);
@@ -418,14 +410,13 @@ void SegmentedControl::setHighlighted(int index)
 void SegmentedControl::startSlide()
 {
     m_slide.restart();
-    m_slideAnimation.stop();
-    m_slideAnimation.start();
+    if (isComponentComplete())
+        m_slideTicker->start();
 }
 
 void SegmentedControl::playThumbScale(bool expanding)
 {
-    m_scaleAnimation.stop();
-    m_scaleAnimation.setStartValue(m_thumbScale);
-    m_scaleAnimation.setEndValue(expanding ? 1.0 : kPressedScale);
-    m_scaleAnimation.start();
+    m_scaleFrom = m_thumbScale;
+    m_scaleTo = expanding ? 1.0 : kPressedScale;
+    m_scaleTicker->start();
 }

@@ -8,13 +8,13 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <vector>
 
 class QQmlComponent;
+class FrameTicker;
 class SegmentThumb;
 
 // The row of a sliding segmented control: lays out one segment per value in equal widths, draws
@@ -151,8 +151,10 @@ private:
 
     SegmentLayout::Row m_row;
     ThumbSlide m_slide;
-    QVariantAnimation m_slideAnimation;
-    QVariantAnimation m_scaleAnimation;
+    FrameTicker *m_slideTicker;
+    FrameTicker *m_scaleTicker;
+    qreal m_scaleFrom = 1.0;
+    qreal m_scaleTo = 1.0;
     qreal m_thumbScale = 1.0;
     QRectF m_thumbRect;
     SegmentThumb *m_thumb = nullptr;
