@@ -14,6 +14,13 @@
 namespace {
 QPointer<HomeModel> s_instance;
 
+// The icon font has one style: an "_outlined" name draws as its plain ligature.
+QString ligature(const QString &icon)
+{
+    static const QString kOutlined = QStringLiteral("_outlined");
+    return icon.endsWith(kOutlined) ? icon.chopped(kOutlined.size()) : icon;
+}
+
 QString labelName(PageLabel label)
 {
     const std::string_view name = enumName(label);
@@ -118,7 +125,7 @@ QVariant HomeModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return labelName(item.label);
     case IconRole:
-        return item.icon;
+        return ligature(item.icon);
     case KeepRole:
         return item.keep;
     case SourceRole:
@@ -156,7 +163,7 @@ QVariantList HomeModel::barItems() const
     QVariantList items;
     for (const NavigationItem &item : m_items)
         items.append(QVariantMap{{QStringLiteral("label"), labelName(item.label)},
-                                 {QStringLiteral("icon"), item.icon}});
+                                 {QStringLiteral("icon"), ligature(item.icon)}});
     return items;
 }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Views.Ostrel
@@ -113,6 +114,7 @@ Rectangle {
                 Button {
                     objectName: "forgotButton"
                     flat: true
+                    Material.foreground: root.colors.primary
                     text: "忘记密码？"
                     enabled: !viewModel.loading
                     onClicked: viewModel.openForgot()
@@ -144,23 +146,44 @@ Rectangle {
             }
 
             Button {
+                id: loginButton
+
                 objectName: "loginButton"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 48
-                highlighted: true
+                focusPolicy: Qt.StrongFocus
                 enabled: !viewModel.loading
-                text: viewModel.loading ? "" : "登录"
+                text: "登录"
                 onClicked: viewModel.submit()
                 Keys.onReturnPressed: viewModel.submit()
                 Keys.onEnterPressed: viewModel.submit()
 
+                // A filled button in the scheme's primary colours, a spinner while busy.
+                background: Rectangle {
+                    radius: 24
+                    color: viewModel.loading ? Qt.rgba(root.colors.primary.r, root.colors.primary.g,
+                                                       root.colors.primary.b, 0.6)
+                                             : root.colors.primary
+                    border.width: loginButton.visualFocus ? 2 : 0
+                    border.color: root.colors.onSurface
+                }
+                contentItem: Text {
+                    visible: !viewModel.loading
+                    text: loginButton.text
+                    font: Theme.textTheme.labelLarge
+                    color: root.colors.onPrimary
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+
                 BusyIndicator {
                     objectName: "loginSpinner"
                     anchors.centerIn: parent
-                    width: 24
-                    height: 24
+                    width: 28
+                    height: 28
                     running: viewModel.loading
                     visible: viewModel.loading
+                    Material.accent: root.colors.onPrimary
                 }
             }
 
@@ -176,6 +199,7 @@ Rectangle {
                 Button {
                     objectName: "registerButton"
                     flat: true
+                    Material.foreground: root.colors.primary
                     text: "立即注册"
                     onClicked: viewModel.openRegister()
                 }
