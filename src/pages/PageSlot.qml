@@ -12,10 +12,13 @@ Item {
     required property var properties
     property bool shown: false
     property bool nested: false
-    readonly property bool live: keep || shown
+    // A page is built when it is first shown; a kept one stays alive from then on.
+    property bool visited: shown
+    readonly property bool live: shown || keep && visited
 
     objectName: "page_" + name
     visible: shown
+    onShownChanged: if (shown) visited = true
 
     Loader {
         objectName: "plainPage"

@@ -230,6 +230,20 @@ private slots:
         QVERIFY(screen.findVisible(QStringLiteral("bottomBar")));
         QVERIFY(screen.findVisible(QStringLiteral("page_dashboard")));
         QVERIFY(!screen.findVisible(QStringLiteral("navigationRail")));
+        // Whether the page's view exists (built, or kept alive while hidden).
+        const auto loaded = [&screen](const char *page) {
+            QQuickItem *slot = screen.find(QLatin1String(page));
+            for (const char *holder : {"plainPage", "nestedPage"}) {
+                QQuickItem *loader = ScreenHarness::findIn(slot, QLatin1String(holder));
+                if (loader && loader->property("item").value<QObject *>())
+                    return true;
+            }
+            return false;
+        };
+        // Pages are built when first shown.
+        QVERIFY(loaded("page_dashboard"));
+        QVERIFY(!loaded("page_tickets"));
+        QVERIFY(!loaded("page_shop"));
 
         screen.resize(601, 800);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("navigationRail")));
@@ -240,11 +254,6 @@ private slots:
         // Kept pages stay alive while hidden; the dashboard does not.
         screen.click(QStringLiteral("rail_shop"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_shop")));
-        const auto loaded = [&screen](const char *page) {
-            QQuickItem *slot = screen.find(QLatin1String(page));
-            QQuickItem *holder = ScreenHarness::findIn(slot, QStringLiteral("nestedPage"));
-            return holder && holder->property("item").value<QObject *>() != nullptr;
-        };
         QVERIFY(loaded("page_tickets"));
         QVERIFY(!loaded("page_dashboard"));
 
