@@ -41,6 +41,7 @@ class Motion : public QObject {
     Q_PROPERTY(int bottomSheetEnter MEMBER m_bottomSheetEnter NOTIFY durationsChanged)
     Q_PROPERTY(int bottomSheetExit MEMBER m_bottomSheetExit NOTIFY durationsChanged)
     Q_PROPERTY(int popup MEMBER m_popup NOTIFY durationsChanged)
+    Q_PROPERTY(int containerTransform MEMBER m_containerTransform NOTIFY durationsChanged)
     // How long a press is held before it picks up a card to drag.
     Q_PROPERTY(int longPress MEMBER m_longPress NOTIFY durationsChanged)
 
@@ -94,5 +95,6 @@ private:
     int m_bottomSheetEnter = 250;
     int m_bottomSheetExit = 200;
     int m_popup = 200;
+    int m_containerTransform = 300;
     int m_longPress = 500;
 };
