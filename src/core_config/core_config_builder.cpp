@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -20,6 +21,8 @@ using json_fields::typeError;
 const QString kUa = QStringLiteral("Clash/Meta/Mihomo/ClashMetaForAndroid/Tavrix/v2.11.22");
 // The name Windows' connectivity indicator resolves to check DNS, and its two answers.
 const char *const kConnectivityCheckHost = "dns.msftncsi.com";
+// At most this many top-level keys are added by a build.
+constexpr std::size_t kAddedKeys = 40;
 const std::array<const char *, 5> kKnownOutbounds{"DIRECT", "REJECT", "REJECT-DROP", "COMPATIBLE",
                                                   "PASS"};
 
@@ -248,8 +251,10 @@ void filterGroups(Json &raw, const Config &config)
     std::optional<QRegularExpression> filter;
     if (!config.nodeExcludeFilter.isEmpty()) {
         QRegularExpression pattern(config.nodeExcludeFilter);
-        if (pattern.isValid())
+        if (pattern.isValid()) {
+            pattern.optimize();
             filter = std::move(pattern);
+        }
     }
     const std::string filterText = config.nodeExcludeFilter.toStdString();
 
@@ -260,6 +265,14 @@ void filterGroups(Json &raw, const Config &config)
     }
     const auto isKnown = [&known](const std::string &name) {
         return std::find(known.begin(), known.end(), name) != known.end();
+    };
+    // Groups list the same nodes over and over: each name is matched once.
+    std::unordered_map<std::string, bool> matches;
+    const auto excluded = [&](const std::string &name) {
+        const auto [it, inserted] = matches.try_emplace(name, false);
+        if (inserted)
+            it->second = filter->match(QString::fromStdString(name)).hasMatch();
+        return it->second;
     };
 
     for (Json &group : *groups) {
@@ -272,10 +285,10 @@ void filterGroups(Json &raw, const Config &config)
             const auto proxies = group.find("proxies");
             if (proxies != group.end() && proxies->is_array()) {
                 Json kept = Json::array();
-                for (const Json &member : *proxies) {
+                for (Json &member : *proxies) {
                     if (!member.is_string() || isKnown(member.get_ref<const std::string &>()) ||
-                        !filter->match(qText(member)).hasMatch())
-                        kept.push_back(member);
+                        !excluded(member.get_ref<const std::string &>()))
+                        kept.push_back(std::move(member));
                 }
                 if (kept.empty() && isEmptyList(find(group, "use")))
                     kept.push_back("DIRECT");
@@ -356,6 +369,22 @@ void setRules(Json &raw, const QString &profileId, const Config &config)
     raw["rule"] = std::move(rules);
 }
 
+// Room for the keys the build adds, made by moving the values over. The map's entries have
+// constant keys, so when it grows by itself it copies every value, the whole proxy list
+// included, each time.
+void makeRoom(Json &raw, std::size_t added)
+{
+    auto &entries = raw.get_ref<Json::object_t &>();
+    if (entries.capacity() >= entries.size() + added)
+        return;
+    Json::object_t roomy;
+    roomy.reserve(entries.size() + added);
+    for (auto &entry : entries)
+        roomy.std::vector<Json::object_t::value_type>::emplace_back(entry.first,
+                                                                    std::move(entry.second));
+    raw = Json(std::move(roomy));
+}
+
 // Every step after the load, in order, over the one map.
 void patchLoaded(Json &raw, const ClashConfig &given, const QString &profileId,
                  const CoreConfigBuilder::Sources &sources, const QString &ua)
@@ -365,6 +394,9 @@ void patchLoaded(Json &raw, const ClashConfig &given, const QString &profileId,
     overrides.tun = getRealTun(given.tun, config.networkProps.routeMode, given.dns.fakeIpRange,
                                given.dns.fakeIpRangeV6);
 
+    if (!raw.is_object())
+        typeError("Map<String, dynamic>", raw);
+    makeRoom(raw, kAddedKeys);
     setGeneralKeys(raw, overrides, sources.uiPath ? sources.uiPath() : QString());
     setTun(raw, overrides.tun);
     raw["geodata-loader"] = std::string(enumName(overrides.geodataLoader));
@@ -397,6 +429,9 @@ QString uaOf(const Config &config)
 QCoro::Task<Json> loadProfileConfig(CoreConfigBuilder::Sources sources, QString profileId)
 {
     Json raw = co_await sources.profileConfig(std::move(profileId));
+    if (!raw.is_object())
+        typeError("Map<String, dynamic>", raw);
+    makeRoom(raw, kAddedKeys);
     // The core hands its rules back under "rule"; the build and the scripts use "rules".
     // A core that already answers with "rules" keeps them.
     if (const auto rule = raw.find("rule"); rule != raw.end()) {
@@ -414,11 +449,8 @@ QCoro::Task<Json> evaluateScript(CoreConfigBuilder::Sources sources, Json map)
     if (!script)
         co_return map;
     ensure(map, "proxy-providers");
-    auto result = co_await ScriptEvaluator::evaluateAsync(script->content, map,
-                                                          Timings::current().userScript);
-    if (!result)
-        co_return map;
-    co_return std::move(*result);
+    co_return co_await ScriptEvaluator::evaluateAsync(script->content, std::move(map),
+                                                      Timings::current().userScript);
 }
 
 QCoro::Task<Json> buildRaw(CoreConfigBuilder::Sources sources, ClashConfig overrides)

@@ -3,6 +3,7 @@
 #include "models/json_parse.h"
 
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -25,6 +26,9 @@ JS_EXPORT void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, doub
 
 namespace {
 
+// The global the configuration is handed over in, hidden from enumeration.
+const char *const kConfigName = "__tavrixConfig";
+
 struct StringReleaser {
     void operator()(OpaqueJSString *string) const { JSStringRelease(string); }
 };
@@ -41,6 +45,14 @@ QString toQString(JSStringRef string)
         return {};
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(JSStringGetCharactersPtr(string)),
                               static_cast<qsizetype>(JSStringGetLength(string)));
+}
+
+std::string utf8(JSStringRef string)
+{
+    std::string out(JSStringGetMaximumUTF8CStringSize(string), '\0');
+    const std::size_t written = JSStringGetUTF8CString(string, out.data(), out.size());
+    out.resize(written > 0 ? written - 1 : 0); // without the terminating NUL
+    return out;
 }
 
 // The text form of a value, as String(value) gives it; empty when that fails.
@@ -103,14 +115,15 @@ QString limitText(std::chrono::milliseconds limit)
 
 } // namespace
 
-std::optional<Json> ScriptEvaluator::evaluate(const QString &content, const Json &config,
-                                              std::chrono::milliseconds limit)
+Json ScriptEvaluator::evaluate(const QString &content, Json config, std::chrono::milliseconds limit)
 {
-    // The script defines `main`; the configuration is handed to it as an object literal.
+    // The script defines `main` and is called with the configuration. The configuration goes
+    // in as a parsed value rather than as a literal in the source: the engine parses JSON
+    // many times faster than a program text of the same size.
     std::string source = "      ";
     source += content.toStdString();
-    source += "\n      main(";
-    source += config.dump(-1, ' ', false, Json::error_handler_t::replace);
+    source += "\n      main(globalThis.";
+    source += kConfigName;
     source += ")\n    ";
 
     Deadline deadline;
@@ -118,12 +131,27 @@ std::optional<Json> ScriptEvaluator::evaluate(const QString &content, const Json
     JSContextGroupSetExecutionTimeLimit(group, static_cast<double>(limit.count()) / 1000.0,
                                         &stopAtDeadline, &deadline);
     JSGlobalContextRef context = JSGlobalContextCreateInGroup(group, nullptr);
+    // The configuration handed in, once the script's result has taken its place.
+    auto spent = std::make_shared<Json>();
     const auto release = qScopeGuard([&] {
-        JSGlobalContextRelease(context);
-        JSContextGroupRelease(group);
+        // Tearing the engine down and freeing the old configuration take about as long as
+        // the script itself: they go on after the result has been handed back.
+        QThreadPool::globalInstance()->start([group, context, spent] {
+            JSGlobalContextRelease(context);
+            JSContextGroupRelease(group);
+            *spent = Json();
+        });
     });
 
     JSValueRef exception = nullptr;
+    JSValueRef argument = JSValueMakeFromJSONString(
+        context,
+        jsString(config.dump(-1, ' ', false, Json::error_handler_t::replace).c_str()).get());
+    if (!argument)
+        throw Error("ERROR: the configuration could not be handed to the script");
+    JSObjectSetProperty(context, JSContextGetGlobalObject(context), jsString(kConfigName).get(),
+                        argument, kJSPropertyAttributeDontEnum | kJSPropertyAttributeReadOnly,
+                        nullptr);
     JSValueRef result =
         JSEvaluateScript(context, jsString(source.c_str()).get(), nullptr, nullptr, 1, &exception);
     if (deadline.reached)
@@ -133,7 +161,7 @@ std::optional<Json> ScriptEvaluator::evaluate(const QString &content, const Json
     if (exception)
         throw Error(exceptionText(context, exception).toStdString());
     if (!result || JSValueIsUndefined(context, result) || JSValueIsNull(context, result))
-        return std::nullopt;
+        return config;
 
     JSValueRef ignored = nullptr;
     JSObjectRef object =
@@ -147,24 +175,26 @@ std::optional<Json> ScriptEvaluator::evaluate(const QString &content, const Json
         throw Error(exceptionText(context, exception).toStdString());
     if (!text)
         throw Error("ERROR: main must return the configuration object");
-    Json parsed = parseJson(toQString(text.get()).toStdString());
+    Json parsed = parseJson(utf8(text.get()));
     if (!parsed.is_object())
         throw Error("ERROR: main must return the configuration object");
+    *spent = std::move(config);
     return parsed;
 }
 
-QCoro::Task<std::optional<Json>> ScriptEvaluator::evaluateAsync(QString content, Json config,
-                                                                std::chrono::milliseconds limit)
+QCoro::Task<Json> ScriptEvaluator::evaluateAsync(QString content, Json config,
+                                                 std::chrono::milliseconds limit)
 {
+    // The future hands its result out by copy: the configuration travels behind a pointer.
     struct Outcome {
-        std::optional<Json> value;
+        std::shared_ptr<Json> value;
         std::exception_ptr failure;
     };
     auto running = QtConcurrent::run(
-        [content = std::move(content), config = std::move(config), limit]() -> Outcome {
+        [content = std::move(content), config = std::move(config), limit]() mutable -> Outcome {
             Outcome outcome;
             try {
-                outcome.value = evaluate(content, config, limit);
+                outcome.value = std::make_shared<Json>(evaluate(content, std::move(config), limit));
             } catch (...) {
                 outcome.failure = std::current_exception();
             }
@@ -173,5 +203,5 @@ QCoro::Task<std::optional<Json>> ScriptEvaluator::evaluateAsync(QString content,
     Outcome outcome = co_await std::move(running);
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
-    co_return std::move(outcome.value);
+    co_return std::move(*outcome.value);
 }

@@ -7,7 +7,6 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
-#include <optional>
 #include <stdexcept>
 
 // Runs a user script's `main(config)` in a JavaScript context of its own and reads back what
@@ -21,13 +20,12 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // The configuration `main` returned; nothing when it returned null or undefined. Throws
-    // Error for an exception of the script (its own message and stack), for a script stopped
-    // at `limit`, and for a result that is no configuration object.
-    static std::optional<Json> evaluate(const QString &content, const Json &config,
-                                        std::chrono::milliseconds limit);
+    // The configuration `main` returned; `config` itself when it returned null or undefined.
+    // Throws Error for an exception of the script (its own message and stack), for a script
+    // stopped at `limit`, and for a result that is no configuration object.
+    static Json evaluate(const QString &content, Json config, std::chrono::milliseconds limit);
 
-    // The same on a worker thread, on a copy of the configuration.
-    static QCoro::Task<std::optional<Json>> evaluateAsync(QString content, Json config,
-                                                          std::chrono::milliseconds limit);
+    // The same on a worker thread.
+    static QCoro::Task<Json> evaluateAsync(QString content, Json config,
+                                           std::chrono::milliseconds limit);
 };

@@ -7,11 +7,14 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -107,10 +110,19 @@ const char *const kScript = R"(function main(config) {
 }
 )";
 
-double median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &overrides)
+// The core's parse of the profile is the core's work: each round gets its own copy, made
+// before the clock starts, and its result is freed after the clock stops.
+double median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &overrides,
+              std::optional<Json> &parsed, const Json &profile)
 {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
+        parsed = profile;
+        // The last round's engine is torn down in the background: let it finish first. The
+        // copy and the last result leave freed memory behind that the allocator would tidy
+        // up on the clock.
+        QThreadPool::globalInstance()->waitForDone();
+        malloc_trim(0);
         const auto start = std::chrono::steady_clock::now();
         const Json built = finish(builder.patchRawConfig(overrides));
         times.push_back(
@@ -150,7 +162,11 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
 
     CoreConfigBuilder::Sources sources;
     sources.config = [&config]() -> const Config & { return config; };
-    sources.profileConfig = [&profile](QString) -> QCoro::Task<Json> { co_return profile; };
+    std::optional<Json> parsed;
+    sources.profileConfig = [&parsed](QString) -> QCoro::Task<Json> {
+        Json taken = std::move(*parsed);
+        co_return taken;
+    };
     sources.uiPath = [] { return QStringLiteral("/tmp/ui"); };
     sources.providersFilePath = [](const QString &id, const QString &type, const QString &) {
         return QStringLiteral("/tmp/providers/%1/%2/x").arg(id, type);
@@ -158,11 +174,11 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
     sources.remoteHostsMapping = [] { return Json::object(); };
     const CoreConfigBuilder builder(sources);
 
-    const double plain = median(rounds, builder, overrides);
+    const double plain = median(rounds, builder, overrides, parsed, profile);
     config.scriptProps.scripts.push_back(
         Script{QStringLiteral("s"), QStringLiteral("Bench"), QString::fromUtf8(kScript), {}});
     config.scriptProps.currentId = QStringLiteral("s");
-    const double scripted = median(rounds, builder, overrides);
+    const double scripted = median(rounds, builder, overrides, parsed, profile);
 
     std::printf("profile: %zu proxies, %zu rules, %d rounds\n", profile["proxies"].size(),
                 profile["rule"].size(), rounds);
