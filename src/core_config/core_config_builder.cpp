@@ -5,9 +5,11 @@
 #include "core_config/core_config_log.h"
 #include "core_config/script_evaluator.h"
 #include "enum/enum_info.h"
-#include "models/json_fields.h"
+#include "models/record/json_value.h"
 
 #include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <string>
@@ -16,7 +18,10 @@
 
 namespace {
 
-using json_fields::typeError;
+[[noreturn]] void typeError(const char *expected, const Json &value)
+{
+    record::typeError(expected, record::JsonValue(value));
+}
 
 const QString kUa = QStringLiteral("Clash/Meta/Mihomo/ClashMetaForAndroid/Tavrix/v2.11.22");
 // The name Windows' connectivity indicator resolves to check DNS, and its two answers.

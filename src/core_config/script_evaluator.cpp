@@ -9,6 +9,7 @@
 #include <QCoro/QCoroFuture>
 
 #include <JavaScriptCore/JavaScript.h>
+#include <nlohmann/json.hpp>
 
 #include <exception>
 #include <memory>
