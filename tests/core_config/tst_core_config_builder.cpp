@@ -556,7 +556,7 @@ void TestCoreConfigBuilder::coreStateAndUa()
     const SetupParams params = runTask(builderFor(baseline()).getSetupParams(ClashConfig{}));
     QCOMPARE(params.testUrl, QStringLiteral("https://probe.example.test/generate_204"));
     QCOMPARE(params.selectedMap.value(QStringLiteral("Proxy")), QStringLiteral("US-01"));
-    QCOMPARE(params.config.value("mixed-port", 0), 7888);
+    QCOMPARE(params.config.value().value("mixed-port", 0), 7888);
 }
 
 QTEST_GUILESS_MAIN(TestCoreConfigBuilder)
