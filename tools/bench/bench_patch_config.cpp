@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QThreadPool>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
