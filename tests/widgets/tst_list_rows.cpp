@@ -443,6 +443,9 @@ private slots:
                 MapInputPage {
                     anchors.fill: parent
                     title: "Hosts"; keyLabel: "Domain"; valueLabel: "IP"
+                    leadingDelegate: Component {
+                        Text { objectName: "lead"; property string key; property string value; text: key + "=" + value }
+                    }
                     entries: root.entries
                     onChanged: entries => root.entries = entries
                 }
@@ -472,6 +475,9 @@ private slots:
                  QStringLiteral("20"));
         QCOMPARE(findIn(find(view.get(), "inputRow2"), "rowTitle")->property("text").toString(),
                  QStringLiteral("c"));
+        // The leading part shows its card's entry.
+        QCOMPARE(findIn(find(view.get(), "inputRow1"), "lead")->property("text").toString(),
+                 QStringLiteral("B=20"));
     }
 
     void containerOpensOverTheNavigatorAndComesBack()
