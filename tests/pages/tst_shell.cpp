@@ -245,11 +245,21 @@ private slots:
         QVERIFY(!loaded("page_tickets"));
         QVERIFY(!loaded("page_shop"));
 
+        // A page change slides the strip in the mobile layout, and jumps on a wide window.
+        QQuickItem *track = screen.find(QStringLiteral("track"));
+        QVERIFY(track);
+        shell.home.toPage(static_cast<int>(PageLabel::shop));
+        QVERIFY(track->x() > -480);
+        QTRY_COMPARE(track->x(), -480.0);
+        shell.home.toPage(static_cast<int>(PageLabel::dashboard));
+        QTRY_COMPARE(track->x(), 0.0);
+
         screen.resize(601, 800);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("navigationRail")));
         QVERIFY(!screen.findVisible(QStringLiteral("bottomBar")));
         screen.click(QStringLiteral("rail_tickets"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_tickets")));
+        QCOMPARE(track->x(), -2.0 * track->width() / 5);
         QVERIFY(!screen.findVisible(QStringLiteral("page_dashboard")));
         // Kept pages stay alive while hidden; the dashboard does not.
         screen.click(QStringLiteral("rail_shop"));
