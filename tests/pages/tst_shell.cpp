@@ -1,12 +1,16 @@
+#include "common/desktop/app_navigator.h"
 #include "enum/enums.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
+#include "pages/page_requests.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
 #include "state.h"
 #include "support/fake_panel_auth.h"
+#include "support/run_task.h"
 #include "support/screen_harness.h"
+#include "widgets/navigator.h"
 
 #include <QAbstractItemModelTester>
 #include <QQuickStyle>
@@ -208,6 +212,17 @@ private slots:
         shell.home.setViewSize(1000, 800);
         QCOMPARE(shell.home.pageIndex(), 2);
         QCOMPARE(shell.home.currentIndex(), 2);
+    }
+
+    // A page the application does not have answers at once, with nothing.
+    void unknownPagesAnswerAtOnce()
+    {
+        AppNavigator requests;
+        PageRequests pages(requests, *Navigator::instance());
+        QCOMPARE(PageRequests::pageUrl(QStringLiteral("NoSuchPage")), QUrl());
+        const QVariant answer = runTask(requests.openPage(QStringLiteral("NoSuchPage")));
+        QVERIFY(!answer.isValid());
+        QCOMPARE(requests.pendingCount(), 0);
     }
 
     // The whole window over the fakes: spinner, login page, shell with its bar or rail,
