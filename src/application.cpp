@@ -131,9 +131,6 @@ struct Application::Services {
         : state(new GlobalState(owner))
         , navigator(new AppNavigator(owner))
         , bridge(new AppControllerBridge(owner))
-        , app(*state)
-        , config(*state)
-        , view(*state, app, config, [] { return RemoteConfig::instance().ticketsEnabled; })
     {
     }
 
@@ -141,9 +138,10 @@ struct Application::Services {
     GlobalState *state;
     AppNavigator *navigator;
     AppControllerBridge *bridge;
-    AppStateCells app;
-    ConfigCells config;
-    ViewState view;
+    // Built from the global state once the stored configuration is in it.
+    std::unique_ptr<AppStateCells> app;
+    std::unique_ptr<ConfigCells> config;
+    std::unique_ptr<ViewState> view;
 
     std::shared_ptr<AppSecureStore> secrets;
     std::unique_ptr<Preferences> preferences;
@@ -193,7 +191,8 @@ Application::~Application()
     m_engine.reset(); // the interface goes before the state it shows
     CommonPrint::setSink({});
     if (m_services->service) {
-        m_services->hub.removeListener(m_services->listener.get());
+        if (m_services->listener)
+            m_services->hub.removeListener(m_services->listener.get());
         m_services->service->setMessageHub(nullptr);
     }
     AppControllerBridge::setProcessInstance(nullptr);
@@ -296,8 +295,6 @@ QCoro::Task<> Application::startUp()
         });
     s.service->setMessageHub(&s.hub);
     s.core = std::make_unique<ClashCore>(s.service.get(), paths.homeDirPath());
-    s.listener = std::make_unique<CoreMessageListener>(s.app);
-    s.hub.addListener(s.listener.get());
     s.state->setCoreListener({[core = s.core.get()] { return core->startListener(); },
                               [core = s.core.get()] { return core->stopListener(); }});
     s.service->startAll();
@@ -347,7 +344,7 @@ QCoro::Task<> Application::startUp()
         [](QString url) { return Request::instance().getFileResponseForUrl(std::move(url)); },
         *s.validator);
     s.applier =
-        std::make_unique<CoreProfileApplier>(*s.state, s.app, s.config, *s.core, *s.profiles);
+        std::make_unique<CoreProfileApplier>(*s.state, *s.app, *s.config, *s.core, *s.profiles);
     s.platform = std::make_unique<DesktopPlatform>(
         DesktopPlatform::Settings{paths.homeDirPath(), appName(), s.preferences->filePath(),
                                   s.socketPath},
@@ -360,13 +357,13 @@ QCoro::Task<> Application::startUp()
         },
         .updateProfile = [profiles = s.profiles.get()](
                              Profile profile) { return profiles->update(std::move(profile)); },
-        .profiles = [config = &s.config] { return config->profiles()->value(); },
+        .profiles = [config = s.config.get()] { return config->profiles()->value(); },
         .addProfileAndApply = [this](Profile profile) -> QCoro::Task<> {
             QPointer<Application> app(this);
             Services &services = *m_services;
             const QString id = profile.id;
-            CellOperations::setProfile(*services.config.profiles(), std::move(profile));
-            services.config.currentProfileId()->setValue(id);
+            CellOperations::setProfile(*services.config->profiles(), std::move(profile));
+            services.config->currentProfileId()->setValue(id);
             if (services.controller)
                 co_await services.controller->applyProfile(true);
         },
@@ -418,6 +415,12 @@ QCoro::Task<> Application::openConfiguration(int version)
     if (!self)
         co_return;
     s.state->setConfig(std::move(config));
+    s.app = std::make_unique<AppStateCells>(*s.state);
+    s.config = std::make_unique<ConfigCells>(*s.state);
+    s.view = std::make_unique<ViewState>(*s.state, *s.app, *s.config,
+                                         [] { return RemoteConfig::instance().ticketsEnabled; });
+    s.listener = std::make_unique<CoreMessageListener>(*s.app);
+    s.hub.addListener(s.listener.get());
     AppLocalizations::load(LocaleResolver::localeForSetting(s.state->config().appSetting.locale));
     s.saver = std::make_unique<ConfigSaver>(*s.state, Debouncer::instance(),
                                             [preferences = s.preferences.get()](Config value) {
@@ -481,7 +484,7 @@ bool Application::loadRootView()
         const AppLocalizations &texts = AppLocalizations::instance();
         services.tray->update(
             QString(), appName(),
-            TrayMenuModel::build(services.view.trayState()->value(), [&texts](const QString &key) {
+            TrayMenuModel::build(services.view->trayState()->value(), [&texts](const QString &key) {
                 return texts.messageForKey(key);
             }));
     });
@@ -522,7 +525,7 @@ void Application::onRootReady(QQuickWindow *window)
     armGroupRefresh();
     armProfileUpdate();
     s.controller =
-        new AppController(AppController::Services{*s.state, s.app, s.config, s.view, *s.core,
+        new AppController(AppController::Services{*s.state, *s.app, *s.config, *s.view, *s.core,
                                                   *s.saver, Debouncer::instance(), *s.applier,
                                                   *s.platform, s.preferences->store()},
                           this);

@@ -193,6 +193,7 @@ QCoro::Task<> AppController::updateStatus(bool start)
 {
     if (start) {
         co_await fastStart();
+        log(QStringLiteral("[Start] proxying started"));
         co_return;
     }
     QPointer<AppController> self(this);
@@ -208,6 +209,7 @@ QCoro::Task<> AppController::updateStatus(bool start)
     m_services.app.totalTraffic()->setValue(Traffic{});
     m_services.app.runTime()->setValue(std::nullopt);
     addCheckIpNumDebounce();
+    log(QStringLiteral("[Stop] proxying stopped"));
 }
 
 void AppController::updateStart()
