@@ -4,7 +4,8 @@ import Tavrix.Widgets
 // The anchor of a popup: its content is the trigger (as a rule an icon button), and open()
 // shows `popup` through the navigator next to it: the popup's top-right corner 48 right of
 // and 8 above the trigger's top-left corner, moved by the open offset, kept inside the
-// window. While open, the popup follows the trigger when the window resizes or it moves.
+// window. While open, the popup follows the trigger when the window resizes or the trigger
+// moves, also when it moves with one of its ancestors (a scrolled list, a re-laid-out bar).
 Item {
     id: root
 
@@ -45,9 +46,14 @@ Item {
         anchors.fill: parent
     }
 
-    // The trigger moved or the window changed: re-anchor after the current frame's work.
-    onXChanged: if (isOpen) reanchor.restart()
-    onYChanged: if (isOpen) reanchor.restart()
+    // The trigger moved (by itself or with an ancestor) or the window changed: re-anchor after
+    // the current frame's work.
+    MoveWatcher {
+        objectName: "moveWatcher"
+        item: root
+        active: root.isOpen
+        onMoved: reanchor.restart()
+    }
     Connections {
         target: root.Window.window
         enabled: root.isOpen

@@ -13,6 +13,8 @@ FocusScope {
     property Item backdrop: null
     property Item returnFocus: null
     property real progress: 0
+    // How far a bottom sheet has been dragged down from its place.
+    property real dragOffset: 0
     readonly property int kind: route ? route.kind : Route.Dialog
     readonly property bool isDialog: kind === Route.Dialog
     readonly property bool isSide: kind === Route.SideSheet
@@ -142,6 +144,19 @@ FocusScope {
         }
     }
 
+    // What assistive technology makes of a sheet's barrier: the part of it beside the sheet,
+    // named, with closing the sheet as its action.
+    Item {
+        objectName: "barrierSemantics"
+        visible: root.isSide || root.isBottom
+        width: root.isSide ? Math.max(0, holder.x) : root.width
+        height: root.isBottom ? Math.max(0, holder.y) : root.height
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Scrim")
+        Accessible.description: qsTr("Close %1").arg(qsTr("Bottom Sheet"))
+        Accessible.onPressAction: if (!root.closing) root.navigator.maybePop(root.route)
+    }
+
     Item {
         id: holder
 
@@ -153,6 +168,7 @@ FocusScope {
            : root.isPopup ? root.popupAt.x
            : (root.width - width) / 2
         y: root.isBottom ? root.height - height * Motion.transform(Motion.decelerate, root.progress)
+                           + root.dragOffset
            : root.isPopup ? root.popupAt.y + OverlayLayout.popupShift(popupEased)
            : root.isDialog ? (root.height - height) / 2
            : 0
@@ -165,12 +181,71 @@ FocusScope {
                : root.isPopup ? OverlayLayout.popupScale(popupEased) : 1
         transformOrigin: root.isPopup ? Item.TopRight : Item.Center
         clip: root.isSide || root.isBottom
+        // A side sheet is announced as a dialog, except where the platform's own sheets are
+        // not named.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: Qt.platform.os === "osx" || Qt.platform.os === "macos"
+                         || Qt.platform.os === "ios" ? "" : qsTr("Dialog")
+        Accessible.ignored: !root.isSide
 
-        // A click on the view itself does not reach the barrier.
+        // A click on the view itself does not reach the barrier. A bottom sheet follows a drag
+        // down on whatever part of it does not take the press itself (its handle, its bar)
+        // and closes when let go past half its height or flung down.
         MouseArea {
+            objectName: "sheetDragArea"
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            preventStealing: root.isBottom
+
+            property real startY: 0
+            property real lastY: 0
+            property real lastTime: 0
+            property real velocity: 0
+
+            function windowY(mouse) {
+                return mapToItem(root, mouse.x, mouse.y).y
+            }
+            onPressed: mouse => {
+                if (!root.isBottom || root.closing)
+                    return
+                snapBack.stop()
+                startY = windowY(mouse) - root.dragOffset
+                lastY = windowY(mouse)
+                lastTime = Date.now()
+                velocity = 0
+            }
+            onPositionChanged: mouse => {
+                if (!root.isBottom || root.closing || !pressed)
+                    return
+                const y = windowY(mouse)
+                const now = Date.now()
+                if (now > lastTime)
+                    velocity = (y - lastY) * 1000 / (now - lastTime)
+                lastY = y
+                lastTime = now
+                root.dragOffset = Math.max(0, y - startY)
+            }
+            onReleased: {
+                if (!root.isBottom || root.closing || root.dragOffset === 0)
+                    return
+                // A pointer that rested before it let go does not fling.
+                const flung = Date.now() - lastTime > 100 ? 0 : velocity
+                if (!OverlayLayout.bottomSheetDragCloses(root.dragOffset, holder.height, flung)
+                        || !root.navigator.maybePop(root.route))
+                    snapBack.start()
+            }
+            onCanceled: if (root.isBottom && !root.closing) snapBack.start()
         }
+    }
+    NumberAnimation {
+        id: snapBack
+
+        target: root
+        property: "dragOffset"
+        to: 0
+        duration: Motion.bottomSheetEnter
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: Motion.decelerate
     }
 
     // Tab and Shift+Tab stay inside the route's view.

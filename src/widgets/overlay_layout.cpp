@@ -60,3 +60,12 @@ double OverlayLayout::sideSheetBarrierOpacity(double progress)
 {
     return kSideSheetBarrier * Motion::transform(Motion::ease(), progress);
 }
+
+bool OverlayLayout::bottomSheetDragCloses(double dragged, double sheetHeight, double velocity)
+{
+    if (velocity > kSheetFlingVelocity)
+        return true;
+    if (velocity < -kSheetFlingVelocity || !(sheetHeight > 0))
+        return false;
+    return dragged > sheetHeight / 2;
+}

@@ -56,4 +56,12 @@ public:
     Q_INVOKABLE static double sideSheetX(double areaWidth, double sheetWidth, double progress);
     // The side sheet's barrier opacity at animation value `progress` (ease curve).
     Q_INVOKABLE static double sideSheetBarrierOpacity(double progress);
+
+    // A downward fling faster than this (pixels per second) closes a bottom sheet.
+    static constexpr double kSheetFlingVelocity = 700;
+    // Whether releasing a bottom sheet of `sheetHeight` that was dragged `dragged` down,
+    // moving at `velocity` (pixels per second, positive downward), closes it: a fling down
+    // closes, a fling up keeps it, and a slow release closes past half the sheet's height.
+    Q_INVOKABLE static bool bottomSheetDragCloses(double dragged, double sheetHeight,
+                                                  double velocity);
 };

@@ -95,3 +95,22 @@ TEST(OverlayLayout, SideSheetSlidesAlongTheDecelerateCurve)
     EXPECT_NEAR(OverlayLayout::sideSheetBarrierOpacity(1), 0x8A / 255.0, 1e-9);
     EXPECT_GT(OverlayLayout::sideSheetBarrierOpacity(0.5), 0.5 * 0x8A / 255.0);
 }
+
+TEST(OverlayLayout, BottomSheetDragClosesOnAFlingOrPastHalfway)
+{
+    struct Case {
+        const char *name;
+        double dragged, height, velocity;
+        bool closes;
+    };
+    const std::vector<Case> table{
+        {"slow, short of half", 140, 300, 100, false},
+        {"slow, past half", 160, 300, 100, true},
+        {"fast fling down", 20, 300, 900, true},
+        {"fling up past half", 200, 300, -900, false},
+        {"no sheet", 10, 0, 0, false},
+    };
+    for (const Case &c : table)
+        EXPECT_EQ(OverlayLayout::bottomSheetDragCloses(c.dragged, c.height, c.velocity), c.closes)
+            << c.name;
+}

@@ -10,6 +10,7 @@
 #include "widgets/navigator.h"
 #include "widgets/theme.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -364,6 +365,107 @@ private slots:
         QTRY_VERIFY(!findIn(view.get(), "sheetContent"));
     }
 
+    void bottomSheetClosesWhenDraggedDown()
+    {
+        auto view = show(R"(
+            Item {
+                width: 500; height: 600
+                property Component sheet: AdaptiveSheetScaffold {
+                    title: "Sheet"
+                    Item { objectName: "sheetContent"; implicitHeight: 224 }
+                }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        view->resize(500, 600);
+        Navigator *navigator = Navigator::instance();
+        QTRY_COMPARE(navigator->viewWidth(), 500.0);
+        auto *component = view->rootObject()->property("sheet").value<QQmlComponent *>();
+        Route *route = navigator->showSheet(component, {}, false);
+        QTRY_VERIFY(findIn(view.get(), "routeView"));
+        auto *sheet = findIn(view.get(), "routeView");
+        auto *frame = sheet->parentItem();
+        QTRY_COMPARE(frame->property("progress").toReal(), 1.0);
+        QCOMPARE(sheet->height(), 300.0);
+        QCOMPARE(sheet->y(), 300.0);
+
+        // Dragged slowly by the handle to short of half its height: it follows, then returns.
+        const QPoint handle(250, 320);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, handle);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::qWait(30);
+            QTest::mouseMove(view.get(), handle + QPoint(0, step * 30));
+        }
+        QCOMPARE(sheet->y(), 420.0);
+        QTest::qWait(200); // held still: no fling
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, handle + QPoint(0, 120));
+        QTRY_COMPARE(sheet->y(), 300.0);
+        QVERIFY(!route->finished());
+
+        // Past half its height it closes without a value.
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, handle);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::qWait(30);
+            QTest::mouseMove(view.get(), handle + QPoint(0, step * 45));
+        }
+        QTest::qWait(200);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, handle + QPoint(0, 180));
+        QVERIFY(route->finished());
+        QVERIFY(!route->hasValue());
+        QTRY_VERIFY(!findIn(view.get(), "routeView"));
+
+        // A short fast fling down closes it too.
+        route = navigator->showSheet(component, {}, false);
+        QTRY_VERIFY(findIn(view.get(), "routeView"));
+        QTRY_COMPARE(findIn(view.get(), "routeView")->parentItem()->property("progress").toReal(),
+                     1.0);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, handle);
+        QTest::qWait(20);
+        QTest::mouseMove(view.get(), handle + QPoint(0, 10));
+        QTest::qWait(20);
+        QTest::mouseMove(view.get(), handle + QPoint(0, 50));
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, handle + QPoint(0, 50));
+        QVERIFY(route->finished());
+        QTRY_VERIFY(!findIn(view.get(), "routeView"));
+    }
+
+    void sheetBarrierNamesItselfBesideTheSheet()
+    {
+        auto view = show(R"(
+            Item {
+                width: 1000; height: 700
+                property Component sheet: AdaptiveSheetScaffold { title: "Side" }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        view->resize(1000, 700);
+        Navigator *navigator = Navigator::instance();
+        QTRY_COMPARE(navigator->viewWidth(), 1000.0);
+        auto *component = view->rootObject()->property("sheet").value<QQmlComponent *>();
+        Route *route = navigator->showExtend(component, {});
+        QTRY_VERIFY(findIn(view.get(), "barrierSemantics"));
+        auto *sheet = findIn(view.get(), "routeView");
+        QTRY_COMPARE(sheet->x(), 640.0);
+        auto *barrier = findIn(view.get(), "barrierSemantics");
+        // The sheet is left out of the barrier's area.
+        QCOMPARE(barrier->width(), 640.0);
+        QCOMPARE(barrier->height(), 700.0);
+        QAccessibleInterface *scrim = QAccessible::queryAccessibleInterface(barrier);
+        QVERIFY(scrim);
+        QCOMPARE(scrim->text(QAccessible::Name), QStringLiteral("Scrim"));
+        QCOMPARE(scrim->text(QAccessible::Description), QStringLiteral("Close Bottom Sheet"));
+        QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(sheet);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Dialog"));
+        // Its action is a tap on the barrier.
+        QVERIFY(scrim->actionInterface());
+        scrim->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(route->finished());
+        QVERIFY(!route->hasValue());
+        QTRY_VERIFY(!findIn(view.get(), "routeView"));
+    }
+
     void sideSheetMovesAlongItsCurve()
     {
         auto view = show(R"(
@@ -436,6 +538,93 @@ private slots:
         QMetaObject::invokeMethod(findIn(view.get(), "menuRow0"), "clicked");
         QCOMPARE(view->rootObject()->property("log").toStringList(), QStringList({"edit 0"}));
         QTRY_VERIFY(!box->property("isOpen").toBool());
+    }
+
+    void popupFollowsItsTriggerWhenAnAncestorMoves()
+    {
+        auto view = show(R"(
+            Item {
+                width: 1000; height: 400
+                property Component menu: CommonPopupMenu {
+                    items: [ PopupMenuItem { label: "Edit" } ]
+                }
+                Item {
+                    objectName: "bar"
+                    x: 100; y: 50; width: 200; height: 48
+                    CommonPopupBox {
+                        objectName: "box"
+                        x: 100
+                        popup: menu
+                        Item { width: 48; height: 48 }
+                    }
+                }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        auto *box = findIn(view.get(), "box");
+        QMetaObject::invokeMethod(box, "open", Q_ARG(QVariant, QPointF(0, 0)));
+        QTRY_VERIFY(findIn(view.get(), "routeView"));
+        auto *menu = findIn(view.get(), "routeView");
+        QTRY_COMPARE(menu->property("opacity").toReal(), 1.0);
+        QCOMPARE(menu->x() + menu->width(), 200.0 + 48);
+        QCOMPARE(menu->y(), 50.0 - 8);
+
+        // The bar holding the trigger moves: the menu follows after the frame.
+        auto *bar = findIn(view.get(), "bar");
+        bar->setPosition(QPointF(300, 150));
+        QTRY_COMPARE(menu->x() + menu->width(), 400.0 + 48);
+        QCOMPARE(menu->y(), 150.0 - 8);
+        // The trigger itself moves.
+        box->setX(0);
+        QTRY_COMPARE(menu->x() + menu->width(), 300.0 + 48);
+
+        Navigator::instance()->dismiss(Navigator::instance()->top());
+        QTRY_VERIFY(!findIn(view.get(), "routeView"));
+    }
+
+    void keepScopeKeepsItsContentOnlyWhenAsked()
+    {
+        auto view = show(R"(
+            Row {
+                property bool shown: true
+                KeepScope {
+                    objectName: "kept"; keep: true; inView: parent.shown
+                    width: 50; height: 50
+                    content: Item { property int count: 0 }
+                }
+                KeepScope {
+                    objectName: "dropped"; keep: false; inView: parent.shown
+                    width: 50; height: 50
+                    content: Item { property int count: 0 }
+                }
+            })");
+        QVERIFY(view);
+        auto *root = view->rootObject();
+        auto *kept = findIn(view.get(), "kept");
+        auto *dropped = findIn(view.get(), "dropped");
+        const auto item = [](QQuickItem *scope) {
+            return scope->property("item").value<QQuickItem *>();
+        };
+        QVERIFY(item(kept) && item(dropped));
+        QCOMPARE(item(kept)->width(), 50.0);
+        item(kept)->setProperty("count", 5);
+        item(dropped)->setProperty("count", 5);
+
+        root->setProperty("shown", false);
+        QVERIFY(item(kept));
+        QCOMPARE(item(kept)->property("count").toInt(), 5);
+        QVERIFY(!item(dropped));
+        root->setProperty("shown", true);
+        QCOMPARE(item(kept)->property("count").toInt(), 5);
+        QCOMPARE(item(dropped)->property("count").toInt(), 0);
+
+        // The flag is read anew: a kept entry out of view goes once it is no longer kept.
+        root->setProperty("shown", false);
+        kept->setProperty("keep", false);
+        QVERIFY(!item(kept));
+        // Kept again, it is not built before it is in view.
+        kept->setProperty("keep", true);
+        QVERIFY(!item(kept));
     }
 
     void bottomNavBarShowsLabelsAndReportsTaps()

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Gallery
 
-// The popup menu opened from a more-options button, and the mobile bottom navigation bar.
+// The popup menu opened from a more-options button, pages kept alive in a swiped view, and the
+// mobile bottom navigation bar.
 Flickable {
     id: page
 
@@ -61,6 +62,46 @@ Flickable {
                 items: [
                     PopupMenuItem { label: "Single row" }
                 ]
+            }
+        }
+        GallerySection {
+            title: "Swiped pages, the first and the last kept: their counts survive a swipe away"
+
+            SwipeView {
+                id: pages
+
+                width: 420
+                height: 96
+                clip: true
+
+                Repeater {
+                    model: [true, false, false, true]
+
+                    KeepScope {
+                        required property bool modelData
+
+                        width: SwipeView.view ? SwipeView.view.width : 0
+                        height: SwipeView.view ? SwipeView.view.height : 0
+                        keep: modelData
+                        inView: SwipeView.isCurrentItem || SwipeView.isNextItem
+                                || SwipeView.isPreviousItem
+                        content: Rectangle {
+                            property int count: 0
+                            color: Theme.colors.surfaceContainer
+                            radius: 12
+
+                            Button {
+                                anchors.centerIn: parent
+                                text: "Count: " + parent.count
+                                onClicked: parent.count += 1
+                            }
+                        }
+                    }
+                }
+            }
+            PageIndicator {
+                count: pages.count
+                currentIndex: pages.currentIndex
             }
         }
         GallerySection {
