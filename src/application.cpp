@@ -188,7 +188,11 @@ Application::Application(QObject *parent)
 
 Application::~Application()
 {
+    if (m_services->window)
+        disconnect(m_services->window, nullptr, this, nullptr);
     m_engine.reset(); // the interface goes before the state it shows
+    // The controller goes before the services it works through.
+    delete m_services->controller;
     CommonPrint::setSink({});
     if (m_services->service) {
         if (m_services->listener)
