@@ -156,7 +156,8 @@ QCoro::Task<Json> ClashCore::getConfig(QString profileId)
         if (result.isError())
             throw std::runtime_error(result.message.toStdString());
         if (!result.data || !result.data->is_object())
-            json_fields::typeError("Map<String, dynamic>", result.data.value_or(Json()));
+            record::typeError("Map<String, dynamic>",
+                              record::JsonValue(result.data.value_or(Json())));
         config = *result.data;
     } catch (...) {
         failure = std::current_exception();
@@ -240,7 +241,7 @@ QCoro::Task<Delay> ClashCore::getDelay(const QString &url, const QString &proxyN
     if (reply.isEmpty())
         throw std::runtime_error("Empty delay response");
     try {
-        co_return json_fields::Codec<Delay>::read(parseJson(reply.toStdString()));
+        co_return record::readValue<Delay>(record::JsonValue(parseJson(reply.toStdString())));
     } catch (const std::exception &error) {
         CommonPrint::log(lcClash(), QStringLiteral("Failed to parse delay: ") +
                                         QString::fromUtf8(error.what()));
@@ -256,9 +257,13 @@ QCoro::Task<std::vector<TrackerInfo>> ClashCore::getConnections()
     if (reply.isEmpty())
         co_return std::vector<TrackerInfo>{};
     try {
-        const Json object = parseJson(reply.toStdString());
-        requireObject(object);
-        co_return readField<std::vector<TrackerInfo>>(object, "connections", {});
+        const Json parsed = parseJson(reply.toStdString());
+        const record::JsonValue object(parsed);
+        if (!object.isObject())
+            record::typeError("Map<String, dynamic>", object);
+        co_return record::readValue<std::optional<std::vector<TrackerInfo>>>(
+            object.find("connections"))
+            .value_or(std::vector<TrackerInfo>{});
     } catch (const std::exception &error) {
         CommonPrint::log(lcClash(), QStringLiteral("Failed to parse connections: ") +
                                         QString::fromUtf8(error.what()));
@@ -288,8 +293,8 @@ QCoro::Task<std::vector<ExternalProvider>> ClashCore::getExternalProviders()
     auto reading = QtConcurrent::run([reply = std::move(reply)] {
         WorkerOutcome<std::vector<ExternalProvider>> result;
         try {
-            result.value = json_fields::Codec<std::vector<ExternalProvider>>::read(
-                parseJson(reply.toStdString()));
+            result.value = record::readValue<std::vector<ExternalProvider>>(
+                record::JsonValue(parseJson(reply.toStdString())));
         } catch (const std::exception &error) {
             result.error = error.what();
             result.failed = true;
@@ -313,7 +318,8 @@ QCoro::Task<std::optional<ExternalProvider>> ClashCore::getExternalProvider(cons
     if (reply.isEmpty())
         co_return std::nullopt;
     try {
-        co_return json_fields::Codec<ExternalProvider>::read(parseJson(reply.toStdString()));
+        co_return record::readValue<ExternalProvider>(
+            record::JsonValue(parseJson(reply.toStdString())));
     } catch (const std::exception &error) {
         CommonPrint::log(lcClash(), QStringLiteral("Failed to parse external provider: ") +
                                         QString::fromUtf8(error.what()));

@@ -6,7 +6,6 @@
 #include "models/delay.h"
 #include "models/external_provider.h"
 #include "models/group.h"
-#include "models/json_fields.h"
 #include "models/setup_params.h"
 #include "models/tracker_info.h"
 #include "models/traffic.h"

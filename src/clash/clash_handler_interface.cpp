@@ -116,7 +116,8 @@ void ClashHandlerInterface::handleResult(const ActionResult &result)
     }
     try {
         if (result.method == ActionMethod::message) {
-            requireObject(result.data);
+            if (!result.data.is_object())
+                record::typeError("Map<String, dynamic>", record::JsonValue(result.data));
             if (m_messages)
                 m_messages->add(result.data);
             if (request)

@@ -11,7 +11,6 @@
 #include "models/change_proxy_params.h"
 #include "models/core_state.h"
 #include "models/init_params.h"
-#include "models/json_fields.h"
 #include "models/result.h"
 #include "models/setup_params.h"
 #include "models/update_geo_data_params.h"

@@ -108,7 +108,7 @@ AndroidVpnOptions ClashLibHandler::getAndroidVpnOptions()
     const QString text = raw ? QString::fromUtf8(raw) : QString();
     if (raw)
         m_clashFFI.freeCString(raw);
-    return json_fields::Codec<AndroidVpnOptions>::read(parseJson(text.toStdString()));
+    return record::readValue<AndroidVpnOptions>(record::JsonValue(parseJson(text.toStdString())));
 }
 
 void ClashLibHandler::updateDns(const QString &dns)

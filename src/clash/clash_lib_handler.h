@@ -6,7 +6,6 @@
 #include "models/android_vpn_options.h"
 #include "models/core_state.h"
 #include "models/init_params.h"
-#include "models/json_fields.h"
 #include "models/setup_params.h"
 
 #include <QLibrary>

@@ -4,6 +4,7 @@
 #include "common/base/common_print.h"
 #include "enum/enums.h"
 #include "models/app_message.h"
+#include "models/record/codec.h"
 
 #include <exception>
 
@@ -55,16 +56,16 @@ void ClashMessage::dispatch(const Json &payload)
             continue;
         switch (message.type) {
         case AppMessageType::log:
-            listener->onLog(json_fields::Codec<Log>::read(message.data));
+            listener->onLog(record::readValue<Log>(record::JsonValue(message.data)));
             break;
         case AppMessageType::delay:
-            listener->onDelay(json_fields::Codec<Delay>::read(message.data));
+            listener->onDelay(record::readValue<Delay>(record::JsonValue(message.data)));
             break;
         case AppMessageType::request:
-            listener->onRequest(json_fields::Codec<TrackerInfo>::read(message.data));
+            listener->onRequest(record::readValue<TrackerInfo>(record::JsonValue(message.data)));
             break;
         case AppMessageType::loaded:
-            listener->onLoaded(json_fields::Codec<QString>::read(message.data));
+            listener->onLoaded(record::readValue<QString>(record::JsonValue(message.data)));
             break;
         }
     }

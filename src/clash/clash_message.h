@@ -1,10 +1,11 @@
 #pragma once
 
 #include "clash/app_message_listener.h"
-#include "models/json_fields.h"
 
 #include <QList>
 #include <QObject>
+
+#include <nlohmann/json.hpp>
 
 #include <deque>
 

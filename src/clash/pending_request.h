@@ -1,7 +1,9 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/codec.h"
 #include "models/result.h"
+
+#include <nlohmann/json.hpp>
 
 #include <coroutine>
 #include <optional>
@@ -66,9 +68,9 @@ public:
     {
         checkNotCompleted();
         if constexpr (std::is_same_v<T, Result<Json>>) {
-            json_fields::typeError("Result<dynamic>", data);
+            record::typeError("Result<dynamic>", record::JsonValue(data));
         } else {
-            setValue(json_fields::Codec<T>::read(data));
+            setValue(record::readValue<T>(record::JsonValue(data)));
         }
     }
 

@@ -1,60 +1,32 @@
 #include "models/action.h"
 
-#include "models/record_string.h"
-
-#include <algorithm>
-#include <string_view>
-
-Json toJson(const Action &action)
-{
-    return Json{{"method", writeValue(action.method)},
-                {"data", action.data},
-                {"id", writeValue(action.id)}};
-}
-
-QString Action::toString() const
-{
-    return RecordString("Action").field("method", method).field("data", data).field("id", id).str();
-}
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 namespace {
-// Appends `text` as a JSON string. Plain printable ASCII needs no escapes and is copied as it
-// is; anything else goes through the JSON writer.
-void appendJsonString(QByteArray &out, std::string_view text)
-{
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
-    });
-    if (!plain) {
-        out += QByteArray::fromStdString(Json(std::string(text)).dump());
-        return;
+// A text in "data" (most often a parameter record's JSON text) is escaped straight from the
+// tree's string, without dumping it first.
+struct ActionData : record::Plain {
+    static void write(record::JsonWriter &out, const Json &data)
+    {
+        if (data.is_string())
+            out.string(data.get_ref<const std::string &>());
+        else
+            out.value(data);
     }
-    out += '"';
-    out.append(text.data(), static_cast<qsizetype>(text.size()));
-    out += '"';
-}
+};
 } // namespace
+
+constexpr record::Field kActionFields[] = {
+    TAVRIX_FIELD(Action, method, "method"),
+    TAVRIX_FIELD(Action, data, "data", ActionData),
+    TAVRIX_FIELD(Action, id, "id"),
+};
+constexpr record::Table kActionTable{"Action", kActionFields};
+
+TAVRIX_RECORD_DEFINE(Action, kActionTable)
 
 QByteArray Action::toJsonText() const
 {
-    QByteArray text;
-    text.reserve(48 + id.size() +
-                 (data.is_string()
-                      ? static_cast<qsizetype>(data.get_ref<const std::string &>().size())
-                      : 0));
-    text += "{\"method\":";
-    appendJsonString(text, enumStoredText(method));
-    text += ",\"data\":";
-    if (data.is_null())
-        text += "null";
-    else if (data.is_string())
-        appendJsonString(text, data.get_ref<const std::string &>());
-    else
-        text += QByteArray::fromStdString(data.dump());
-    text += ",\"id\":";
-    const QByteArray idText = id.toUtf8();
-    appendJsonString(text, std::string_view(idText.constData(), idText.size()));
-    text += '}';
-    return text;
+    return QByteArray::fromStdString(record::toJsonText(*this));
 }

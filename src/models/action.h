@@ -1,10 +1,13 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/codec.h"
+#include "models/record/record_header.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <nlohmann/json.hpp>
 
 // A request to the core. `data` is a plain text, the JSON text of a parameter record, or
 // null when the action takes nothing.
@@ -15,17 +18,17 @@ struct Action {
 
     // Parameter records travel as their JSON text inside "data", so the core receives them
     // as an escaped string within the envelope.
-    template <json_fields::Record R>
+    template <record::Record R>
     static Action withParams(ActionMethod method, const R &params, QString id)
     {
-        return Action{method, toJson(params).dump(), std::move(id)};
+        return Action{method, record::toJsonText(params), std::move(id)};
     }
 
     bool operator==(const Action &) const = default;
     QString toString() const;
-    // The text of toJson(*this).dump(), written without building the tree: every request to
-    // the core goes through here.
+    // The text of toJson(*this).dump(), written without building a tree: every request to the
+    // core goes through here.
     QByteArray toJsonText() const;
 };
 
-Json toJson(const Action &action);
+TAVRIX_RECORD_JSON(Action);

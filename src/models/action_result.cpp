@@ -1,39 +1,21 @@
 #include "models/action_result.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const ActionResult &result)
-{
-    return Json{{"method", writeValue(result.method)},
-                {"data", result.data},
-                {"id", writeValue(result.id)},
-                {"code", writeValue(result.code)}};
-}
+constexpr record::Field kActionResultFields[] = {
+    TAVRIX_FIELD(ActionResult, method, "method", rules::Required),
+    TAVRIX_FIELD(ActionResult, data, "data"),
+    TAVRIX_FIELD(ActionResult, id, "id"),
+    TAVRIX_FIELD(ActionResult, code, "code"),
+};
+constexpr record::Table kActionResultTable{"ActionResult", kActionResultFields};
 
-template <> ActionResult fromJson<ActionResult>(const Json &json)
-{
-    requireObject(json);
-    ActionResult result;
-    result.method = readRequired<ActionMethod>(json, "method");
-    result.data = readField<Json>(json, "data", nullptr);
-    result.id = readOptional<QString>(json, "id");
-    result.code = readField<ResultType>(json, "code", ResultType::success);
-    return result;
-}
+TAVRIX_RECORD_DEFINE(ActionResult, kActionResultTable)
 
 Result<Json> ActionResult::toResult() const
 {
     if (code == ResultType::success)
         return Result<Json>::success(data.is_null() ? std::nullopt : std::optional<Json>(data));
-    return Result<Json>::error(json_fields::Codec<QString>::read(data));
-}
-
-QString ActionResult::toString() const
-{
-    return RecordString("ActionResult")
-        .field("method", method)
-        .field("data", data)
-        .field("id", id)
-        .field("code", code)
-        .str();
+    return Result<Json>::error(record::readValue<QString>(record::JsonValue(data)));
 }

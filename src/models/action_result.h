@@ -1,10 +1,12 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 #include "models/result.h"
 
 #include <QString>
+
+#include <nlohmann/json.hpp>
 
 #include <optional>
 
@@ -24,5 +26,4 @@ struct ActionResult { // NOLINT(bugprone-exception-escape)
     QString toString() const;
 };
 
-Json toJson(const ActionResult &result);
-template <> ActionResult fromJson<ActionResult>(const Json &json);
+TAVRIX_RECORD_JSON(ActionResult);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/access_control.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,5 +27,4 @@ struct AndroidVpnOptions {
     QString toString() const;
 };
 
-Json toJson(const AndroidVpnOptions &options);
-template <> AndroidVpnOptions fromJson<AndroidVpnOptions>(const Json &json);
+TAVRIX_RECORD_JSON(AndroidVpnOptions);

@@ -1,20 +1,12 @@
 #include "models/app_message.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const AppMessage &message)
-{
-    return Json{{"type", writeValue(message.type)}, {"data", message.data}};
-}
+constexpr record::Field kAppMessageFields[] = {
+    TAVRIX_FIELD(AppMessage, type, "type", rules::Required),
+    TAVRIX_FIELD(AppMessage, data, "data"),
+};
+constexpr record::Table kAppMessageTable{"AppMessage", kAppMessageFields};
 
-template <> AppMessage fromJson<AppMessage>(const Json &json)
-{
-    requireObject(json);
-    return AppMessage{readRequired<AppMessageType>(json, "type"),
-                      readField<Json>(json, "data", nullptr)};
-}
-
-QString AppMessage::toString() const
-{
-    return RecordString("AppMessage").field("type", type).field("data", data).str();
-}
+TAVRIX_RECORD_DEFINE(AppMessage, kAppMessageTable)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
+
+#include <nlohmann/json.hpp>
 
 // A message the core pushes without a request; what `data` holds depends on `type`.
 struct AppMessage {
@@ -14,5 +16,4 @@ struct AppMessage {
     QString toString() const;
 };
 
-Json toJson(const AppMessage &message);
-template <> AppMessage fromJson<AppMessage>(const Json &json);
+TAVRIX_RECORD_JSON(AppMessage);

@@ -1,17 +1,12 @@
 #include "models/change_proxy_params.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const ChangeProxyParams &params)
-{
-    return Json{{"group-name", writeValue(params.groupName)},
-                {"proxy-name", writeValue(params.proxyName)}};
-}
+constexpr record::Field kChangeProxyParamsFields[] = {
+    TAVRIX_FIELD(ChangeProxyParams, groupName, "group-name"),
+    TAVRIX_FIELD(ChangeProxyParams, proxyName, "proxy-name"),
+};
+constexpr record::Table kChangeProxyParamsTable{"ChangeProxyParams", kChangeProxyParamsFields};
 
-QString ChangeProxyParams::toString() const
-{
-    return RecordString("ChangeProxyParams")
-        .field("groupName", groupName)
-        .field("proxyName", proxyName)
-        .str();
-}
+TAVRIX_RECORD_DEFINE(ChangeProxyParams, kChangeProxyParamsTable)

@@ -1,6 +1,5 @@
 #include "models/config.h"
 
-#include "models/json_fields.h"
 #include "models/record/define.h"
 #include "models/record_codecs.h"
 

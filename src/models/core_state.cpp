@@ -1,21 +1,14 @@
 #include "models/core_state.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const CoreState &s)
-{
-    return Json{{"vpn-props", toJson(s.vpnProps)},
-                {"only-statistics-proxy", s.onlyStatisticsProxy},
-                {"current-profile-name", writeValue(s.currentProfileName)},
-                {"bypass-domain", writeValue(s.bypassDomain)}};
-}
+constexpr record::Field kCoreStateFields[] = {
+    TAVRIX_FIELD(CoreState, vpnProps, "vpn-props"),
+    TAVRIX_FIELD(CoreState, onlyStatisticsProxy, "only-statistics-proxy"),
+    TAVRIX_FIELD(CoreState, currentProfileName, "current-profile-name"),
+    TAVRIX_FIELD(CoreState, bypassDomain, "bypass-domain"),
+};
+constexpr record::Table kCoreStateTable{"CoreState", kCoreStateFields};
 
-QString CoreState::toString() const
-{
-    return RecordString("CoreState")
-        .field("vpnProps", vpnProps)
-        .field("onlyStatisticsProxy", onlyStatisticsProxy)
-        .field("currentProfileName", currentProfileName)
-        .field("bypassDomain", bypassDomain)
-        .str();
-}
+TAVRIX_RECORD_DEFINE(CoreState, kCoreStateTable)

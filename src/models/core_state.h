@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 #include "models/vpn_props.h"
 
 #include <QString>
@@ -17,4 +17,4 @@ struct CoreState {
     QString toString() const;
 };
 
-Json toJson(const CoreState &state);
+TAVRIX_RECORD_JSON(CoreState);

@@ -1,22 +1,13 @@
 #include "models/delay.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const Delay &delay)
-{
-    return Json{{"name", writeValue(delay.name)},
-                {"url", writeValue(delay.url)},
-                {"value", writeValue(delay.value)}};
-}
+constexpr record::Field kDelayFields[] = {
+    TAVRIX_FIELD(Delay, name, "name", rules::Required),
+    TAVRIX_FIELD(Delay, url, "url", rules::Required),
+    TAVRIX_FIELD(Delay, value, "value"),
+};
+constexpr record::Table kDelayTable{"Delay", kDelayFields};
 
-template <> Delay fromJson<Delay>(const Json &json)
-{
-    requireObject(json);
-    return Delay{readRequired<QString>(json, "name"), readRequired<QString>(json, "url"),
-                 readOptional<int>(json, "value")};
-}
-
-QString Delay::toString() const
-{
-    return RecordString("Delay").field("name", name).field("url", url).field("value", value).str();
-}
+TAVRIX_RECORD_DEFINE(Delay, kDelayTable)

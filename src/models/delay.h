@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -17,5 +17,4 @@ struct Delay {
     QString toString() const;
 };
 
-Json toJson(const Delay &delay);
-template <> Delay fromJson<Delay>(const Json &json);
+TAVRIX_RECORD_JSON(Delay);

@@ -1,44 +1,29 @@
 #include "models/external_provider.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const ExternalProvider &p)
-{
-    return Json{{"name", writeValue(p.name)},
-                {"type", writeValue(p.type)},
-                {"path", writeValue(p.path)},
-                {"count", p.count},
-                {"subscription-info", writeValue(p.subscriptionInfo)},
-                {"isUpdating", p.isUpdating},
-                {"vehicle-type", writeValue(p.vehicleType)},
-                {"update-at", writeValue(p.updateAt)}};
-}
+namespace {
+// Read in the core's capitalised form, written in the ordinary one.
+struct CoreSubscriptionInfo : record::Plain {
+    static void read(record::JsonValue v, std::optional<SubscriptionInfo> &out,
+                     const record::Field &, const record::Table &)
+    {
+        out = subscriptionInfoFormCore(v);
+    }
+};
+} // namespace
 
-template <> ExternalProvider fromJson<ExternalProvider>(const Json &json)
-{
-    requireObject(json);
-    ExternalProvider p;
-    p.name = readRequired<QString>(json, "name");
-    p.type = readRequired<QString>(json, "type");
-    p.path = readOptional<QString>(json, "path");
-    p.count = readRequired<int>(json, "count");
-    p.subscriptionInfo = subscriptionInfoFormCore(readField<Json>(json, "subscription-info", {}));
-    p.isUpdating = readField<bool>(json, "isUpdating", false);
-    p.vehicleType = readRequired<QString>(json, "vehicle-type");
-    p.updateAt = readRequired<QDateTime>(json, "update-at");
-    return p;
-}
+constexpr record::Field kExternalProviderFields[] = {
+    TAVRIX_FIELD(ExternalProvider, name, "name", rules::Required),
+    TAVRIX_FIELD(ExternalProvider, type, "type", rules::Required),
+    TAVRIX_FIELD(ExternalProvider, path, "path"),
+    TAVRIX_FIELD(ExternalProvider, count, "count", rules::Required),
+    TAVRIX_FIELD(ExternalProvider, subscriptionInfo, "subscription-info", CoreSubscriptionInfo),
+    TAVRIX_FIELD(ExternalProvider, isUpdating, "isUpdating"),
+    TAVRIX_FIELD(ExternalProvider, vehicleType, "vehicle-type", rules::Required),
+    TAVRIX_FIELD(ExternalProvider, updateAt, "update-at", rules::Required),
+};
+constexpr record::Table kExternalProviderTable{"ExternalProvider", kExternalProviderFields};
 
-QString ExternalProvider::toString() const
-{
-    return RecordString("ExternalProvider")
-        .field("name", name)
-        .field("type", type)
-        .field("path", path)
-        .field("count", count)
-        .field("subscriptionInfo", subscriptionInfo)
-        .field("isUpdating", isUpdating)
-        .field("vehicleType", vehicleType)
-        .field("updateAt", updateAt)
-        .str();
-}
+TAVRIX_RECORD_DEFINE(ExternalProvider, kExternalProviderTable)

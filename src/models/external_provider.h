@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 #include "models/subscription_info.h"
 
 #include <QDateTime>
@@ -27,7 +27,6 @@ struct ExternalProvider {
 };
 
 // Writes the subscription figures in their ordinary lower-case form, so a written provider
-// does not read back with them.
-Json toJson(const ExternalProvider &provider);
-// Reads the core's form, whose subscription figures have capitalised keys.
-template <> ExternalProvider fromJson<ExternalProvider>(const Json &json);
+// does not read back with them. Reads the core's form, whose subscription figures have
+// capitalised keys.
+TAVRIX_RECORD_JSON(ExternalProvider);

@@ -1,31 +1,23 @@
 #include "models/group.h"
 
 #include "enum/enum_extensions.h"
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 #include <algorithm>
 
-Json toJson(const Group &group)
-{
-    return Json{{"type", writeValue(group.type)},       {"all", writeValue(group.all)},
-                {"now", writeValue(group.now)},         {"hidden", writeValue(group.hidden)},
-                {"testUrl", writeValue(group.testUrl)}, {"icon", writeValue(group.icon)},
-                {"name", writeValue(group.name)}};
-}
+constexpr record::Field kGroupFields[] = {
+    TAVRIX_FIELD(Group, type, "type", rules::Required),
+    TAVRIX_FIELD(Group, all, "all"),
+    TAVRIX_FIELD(Group, now, "now"),
+    TAVRIX_FIELD(Group, hidden, "hidden"),
+    TAVRIX_FIELD(Group, testUrl, "testUrl"),
+    TAVRIX_FIELD(Group, icon, "icon"),
+    TAVRIX_FIELD(Group, name, "name", rules::Required),
+};
+constexpr record::Table kGroupTable{"Group", kGroupFields};
 
-template <> Group fromJson<Group>(const Json &json)
-{
-    requireObject(json);
-    Group group;
-    group.type = readRequired<GroupType>(json, "type");
-    group.all = readField<std::vector<Proxy>>(json, "all", {});
-    group.now = readOptional<QString>(json, "now");
-    group.hidden = readOptional<bool>(json, "hidden");
-    group.testUrl = readOptional<QString>(json, "testUrl");
-    group.icon = readField<QString>(json, "icon", {});
-    group.name = readRequired<QString>(json, "name");
-    return group;
-}
+TAVRIX_RECORD_DEFINE(Group, kGroupTable)
 
 QString Group::currentSelectedName(const QString &proposal) const
 {
@@ -33,19 +25,6 @@ QString Group::currentSelectedName(const QString &proposal) const
     if (isComputedSelected(type))
         return current.isEmpty() ? proposal : current;
     return proposal.isEmpty() ? current : proposal;
-}
-
-QString Group::toString() const
-{
-    return RecordString("Group")
-        .field("type", type)
-        .field("all", all)
-        .field("now", now)
-        .field("hidden", hidden)
-        .field("testUrl", testUrl)
-        .field("icon", icon)
-        .field("name", name)
-        .str();
 }
 
 const Group *findGroup(const std::vector<Group> &groups, const QString &name)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
 #include "models/proxy.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -27,8 +27,7 @@ struct Group {
     QString toString() const;
 };
 
-Json toJson(const Group &group);
-template <> Group fromJson<Group>(const Json &json);
+TAVRIX_RECORD_JSON(Group);
 
 // The first group called `name`, or null.
 const Group *findGroup(const std::vector<Group> &groups, const QString &name);

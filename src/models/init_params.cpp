@@ -1,13 +1,12 @@
 #include "models/init_params.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const InitParams &params)
-{
-    return Json{{"home-dir", writeValue(params.homeDir)}, {"version", params.version}};
-}
+constexpr record::Field kInitParamsFields[] = {
+    TAVRIX_FIELD(InitParams, homeDir, "home-dir"),
+    TAVRIX_FIELD(InitParams, version, "version"),
+};
+constexpr record::Table kInitParamsTable{"InitParams", kInitParamsFields};
 
-QString InitParams::toString() const
-{
-    return RecordString("InitParams").field("homeDir", homeDir).field("version", version).str();
-}
+TAVRIX_RECORD_DEFINE(InitParams, kInitParamsTable)

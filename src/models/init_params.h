@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -13,4 +13,4 @@ struct InitParams {
     QString toString() const;
 };
 
-Json toJson(const InitParams &params);
+TAVRIX_RECORD_JSON(InitParams);

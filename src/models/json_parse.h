@@ -1,7 +1,9 @@
 #pragma once
 
-#include "models/json_fields.h"
 #include "models/record/json_limits.h"
+#include "models/record/json_value.h"
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "models/log.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 #include <QDateTime>
 
@@ -14,25 +15,24 @@ QString Log::currentDateTime()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-Json toJson(const Log &log)
-{
-    return Json{{"LogLevel", writeValue(log.logLevel)},
-                {"Payload", writeValue(log.payload)},
-                {"dateTime", writeValue(log.dateTime)}};
-}
+namespace {
+// A line read from elsewhere is stamped with the time of reading; its own "dateTime" is
+// ignored, but written.
+struct ReadingTime : record::Plain {
+    static constexpr bool onAbsent = true;
+    static void read(record::JsonValue, QString &out, const record::Field &, const record::Table &)
+    {
+        out = Log::currentDateTime();
+    }
+    static void absent(QString &out, const record::Field &) { out = Log::currentDateTime(); }
+};
+} // namespace
 
-template <> Log fromJson<Log>(const Json &json)
-{
-    requireObject(json);
-    return Log{readField<LogLevel>(json, "LogLevel", LogLevel::error),
-               readField<QString>(json, "Payload", {}), Log::currentDateTime()};
-}
+constexpr record::Field kLogFields[] = {
+    TAVRIX_FIELD(Log, logLevel, "LogLevel"),
+    TAVRIX_FIELD(Log, payload, "Payload"),
+    TAVRIX_FIELD(Log, dateTime, "dateTime", ReadingTime),
+};
+constexpr record::Table kLogTable{"Log", kLogFields};
 
-QString Log::toString() const
-{
-    return RecordString("Log")
-        .field("logLevel", logLevel)
-        .field("payload", payload)
-        .field("dateTime", dateTime)
-        .str();
-}
+TAVRIX_RECORD_DEFINE(Log, kLogTable)

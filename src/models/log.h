@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -20,6 +20,5 @@ struct Log {
     QString toString() const;
 };
 
-Json toJson(const Log &log);
 // The line's own "dateTime" is ignored: a read line is stamped with the time of reading.
-template <> Log fromJson<Log>(const Json &json);
+TAVRIX_RECORD_JSON(Log);

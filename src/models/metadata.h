@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,5 +32,4 @@ struct Metadata {
     QString toString() const;
 };
 
-Json toJson(const Metadata &metadata);
-template <> Metadata fromJson<Metadata>(const Json &json);
+TAVRIX_RECORD_JSON(Metadata);

@@ -1,6 +1,9 @@
 #include "models/proxies_groups.h"
 
 #include "enum/enums.h"
+#include "models/record/codec.h"
+
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <string_view>
@@ -17,7 +20,7 @@ std::vector<const Json *> memberEntries(const Json &entry, const Index &index)
     if (all == entry.end() || all->is_null())
         return members;
     if (!all->is_array())
-        json_fields::typeError("List<dynamic>?", *all);
+        record::typeError("List<dynamic>?", record::JsonValue(*all));
     members.reserve(all->size());
     for (const Json &name : *all) {
         if (!name.is_string())
@@ -32,7 +35,7 @@ std::vector<const Json *> memberEntries(const Json &entry, const Index &index)
 bool isGroupEntry(const Json &entry)
 {
     if (!entry.is_object())
-        json_fields::typeError("Map<String, dynamic>", entry);
+        record::typeError("Map<String, dynamic>", record::JsonValue(entry));
     const auto type = entry.find("type");
     return type != entry.end() && type->is_string() &&
            enumTryFromStored<GroupType>(type->get_ref<const std::string &>()).has_value();
@@ -40,7 +43,8 @@ bool isGroupEntry(const Json &entry)
 
 Group readGroup(const Json &entry, const Index &index)
 {
-    requireObject(entry);
+    if (!entry.is_object())
+        record::typeError("Map<String, dynamic>", record::JsonValue(entry));
     Json fields = Json::object();
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (it.key() != "all")
@@ -50,7 +54,7 @@ Group readGroup(const Json &entry, const Index &index)
     const auto members = memberEntries(entry, index);
     group.all.reserve(members.size());
     for (const Json *member : members)
-        group.all.push_back(json_fields::Codec<Proxy>::read(*member));
+        group.all.push_back(record::readValue<Proxy>(record::JsonValue(*member)));
     return group;
 }
 } // namespace
@@ -59,7 +63,8 @@ std::vector<Group> groupsFromProxies(const Json &proxies)
 {
     if (proxies.is_null() || proxies.empty())
         return {};
-    requireObject(proxies);
+    if (!proxies.is_object())
+        record::typeError("Map<String, dynamic>", record::JsonValue(proxies));
 
     Index index;
     index.reserve(proxies.size());

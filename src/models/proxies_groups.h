@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/group.h"
-#include "models/json_fields.h"
+#include "models/record/json_value.h"
 
 #include <vector>
 

@@ -1,22 +1,13 @@
 #include "models/proxy.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const Proxy &proxy)
-{
-    return Json{{"name", writeValue(proxy.name)},
-                {"type", writeValue(proxy.type)},
-                {"now", writeValue(proxy.now)}};
-}
+constexpr record::Field kProxyFields[] = {
+    TAVRIX_FIELD(Proxy, name, "name", rules::Required),
+    TAVRIX_FIELD(Proxy, type, "type", rules::Required),
+    TAVRIX_FIELD(Proxy, now, "now"),
+};
+constexpr record::Table kProxyTable{"Proxy", kProxyFields};
 
-template <> Proxy fromJson<Proxy>(const Json &json)
-{
-    requireObject(json);
-    return Proxy{readRequired<QString>(json, "name"), readRequired<QString>(json, "type"),
-                 readOptional<QString>(json, "now")};
-}
-
-QString Proxy::toString() const
-{
-    return RecordString("Proxy").field("name", name).field("type", type).field("now", now).str();
-}
+TAVRIX_RECORD_DEFINE(Proxy, kProxyTable)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 
@@ -16,5 +16,4 @@ struct Proxy {
     QString toString() const;
 };
 
-Json toJson(const Proxy &proxy);
-template <> Proxy fromJson<Proxy>(const Json &json);
+TAVRIX_RECORD_JSON(Proxy);

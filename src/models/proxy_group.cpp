@@ -2,70 +2,116 @@
 
 #include "enum/enum_extensions.h"
 #include "models/int_text.h"
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-GroupType groupTypeFromJson(const Json &json)
+QString proxyGroupText(record::JsonValue value)
 {
-    const auto &names = GroupTypeProfileNames::texts;
-    const auto it = json.find("type");
-    if (it == json.end() || it->is_null())
-        throw EnumArgumentError("A value must be provided. Supported values: " +
-                                enum_detail::join(names));
-    const std::string text = json_fields::Codec<QString>::read(*it).toStdString();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == text)
-            return static_cast<GroupType>(i);
-    }
-    throw EnumArgumentError("`" + text +
-                            "` is not one of the supported values: " + enum_detail::join(names));
+    const auto text = value.string();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
+
+using record::Field;
+using record::JsonValue;
+using record::Table;
+
+// "type" in the core's names ("select", "url-test", ...); required.
+struct ProfileGroupType : record::Plain {
+    static constexpr bool onAbsent = true;
+    static void read(JsonValue v, GroupType &out, const Field &, const Table &)
+    {
+        const QString text = record::readValue<QString>(v);
+        const auto &names = GroupTypeProfileNames::texts;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == text.toStdString()) {
+                out = static_cast<GroupType>(i);
+                return;
+            }
+        }
+        throw EnumArgumentError(
+            "`" + text.toStdString() +
+            "` is not one of the supported values: " + enum_detail::join(names));
+    }
+    static void absent(GroupType &, const Field &)
+    {
+        throw EnumArgumentError("A value must be provided. Supported values: " +
+                                enum_detail::join(GroupTypeProfileNames::texts));
+    }
+    static void write(record::JsonWriter &out, GroupType type)
+    {
+        out.string(groupTypeProfileName(type));
+    }
+};
+
+// The lenient keys give nothing instead of failing.
+struct LenientStringList : record::Plain {
+    static void read(JsonValue v, std::optional<QStringList> &out, const Field &, const Table &)
+    {
+        out = lenient::stringList(v);
+    }
+};
+struct LenientInteger : record::Plain {
+    static void read(JsonValue v, std::optional<std::int64_t> &out, const Field &, const Table &)
+    {
+        out = lenient::integer(v);
+    }
+};
+struct LenientBoolean : record::Plain {
+    static void read(JsonValue v, std::optional<bool> &out, const Field &, const Table &)
+    {
+        out = lenient::boolean(v);
+    }
+};
 } // namespace
 
 namespace lenient {
-std::optional<QStringList> stringList(const Json &value)
+std::optional<QStringList> stringList(JsonValue value)
 {
-    if (!value.is_array())
+    if (!value.isArray())
         return std::nullopt;
     QStringList out;
-    for (const auto &item : value) {
-        if (item.is_string())
-            out << QString::fromStdString(item.get<std::string>());
-    }
+    value.forEachItem([&](JsonValue item) {
+        if (item.isString())
+            out << proxyGroupText(item);
+    });
     return out;
 }
 
-std::optional<std::int64_t> integer(const Json &value)
+std::optional<std::int64_t> integer(JsonValue value)
 {
-    if (value.is_number_float()) {
-        const double d = std::trunc(value.get<double>());
+    switch (value.kind()) {
+    case JsonValue::Kind::Float: {
+        const double d = std::trunc(value.number());
         if (!std::isfinite(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18)
             return std::nullopt;
         return static_cast<std::int64_t>(d);
     }
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
+    case JsonValue::Kind::Unsigned: {
+        const auto u = value.uint64();
         if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             return std::nullopt;
         return static_cast<std::int64_t>(u);
     }
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (value.is_string())
-        return parseIntText(QString::fromStdString(value.get<std::string>()));
-    return std::nullopt;
+    case JsonValue::Kind::Int:
+        return value.int64();
+    case JsonValue::Kind::String:
+        return parseIntText(proxyGroupText(value));
+    default:
+        return std::nullopt;
+    }
 }
 
-std::optional<bool> boolean(const Json &value)
+std::optional<bool> boolean(JsonValue value)
 {
-    if (value.is_boolean())
-        return value.get<bool>();
-    if (!value.is_string())
+    if (value.isBool())
+        return value.boolean();
+    if (!value.isString())
         return std::nullopt;
-    const QString text = QString::fromStdString(value.get<std::string>()).toLower();
+    const QString text = proxyGroupText(value).toLower();
     if (text == QLatin1String("true"))
         return true;
     if (text == QLatin1String("false"))
@@ -74,71 +120,23 @@ std::optional<bool> boolean(const Json &value)
 }
 } // namespace lenient
 
-QString ProxyGroup::toString() const
-{
-    return RecordString("ProxyGroup")
-        .field("name", name)
-        .field("type", type)
-        .field("proxies", proxies)
-        .field("use", use)
-        .field("interval", interval)
-        .field("lazy", lazy)
-        .field("url", url)
-        .field("timeout", timeout)
-        .field("maxFailedTimes", maxFailedTimes)
-        .field("filter", filter)
-        .field("excludeFilter", excludeFilter)
-        .field("excludeType", excludeType)
-        .field("expectedStatus", expectedStatus)
-        .field("hidden", hidden)
-        .field("icon", icon)
-        .str();
-}
+constexpr record::Field kProxyGroupFields[] = {
+    TAVRIX_FIELD(ProxyGroup, name, "name", rules::Required),
+    TAVRIX_FIELD(ProxyGroup, type, "type", ProfileGroupType),
+    TAVRIX_FIELD(ProxyGroup, proxies, "proxies", LenientStringList),
+    TAVRIX_FIELD(ProxyGroup, use, "use", LenientStringList),
+    TAVRIX_FIELD(ProxyGroup, interval, "interval", LenientInteger),
+    TAVRIX_FIELD(ProxyGroup, lazy, "lazy", LenientBoolean),
+    TAVRIX_FIELD(ProxyGroup, url, "url"),
+    TAVRIX_FIELD(ProxyGroup, timeout, "timeout", LenientInteger),
+    TAVRIX_FIELD(ProxyGroup, maxFailedTimes, "max-failed-times", LenientInteger),
+    TAVRIX_FIELD(ProxyGroup, filter, "filter"),
+    TAVRIX_FIELD(ProxyGroup, excludeFilter, "expected-filter"),
+    TAVRIX_FIELD(ProxyGroup, excludeType, "exclude-type"),
+    TAVRIX_FIELD(ProxyGroup, expectedStatus, "expected-status"),
+    TAVRIX_FIELD(ProxyGroup, hidden, "hidden", LenientBoolean),
+    TAVRIX_FIELD(ProxyGroup, icon, "icon"),
+};
+constexpr record::Table kProxyGroupTable{"ProxyGroup", kProxyGroupFields};
 
-Json toJson(const ProxyGroup &group)
-{
-    return JsonObjectWriter(15)
-        .field("name", writeValue(group.name))
-        .field("type", std::string(groupTypeProfileName(group.type)))
-        .field("proxies", writeValue(group.proxies))
-        .field("use", writeValue(group.use))
-        .field("interval", writeValue(group.interval))
-        .field("lazy", writeValue(group.lazy))
-        .field("url", writeValue(group.url))
-        .field("timeout", writeValue(group.timeout))
-        .field("max-failed-times", writeValue(group.maxFailedTimes))
-        .field("filter", writeValue(group.filter))
-        .field("expected-filter", writeValue(group.excludeFilter))
-        .field("exclude-type", writeValue(group.excludeType))
-        .field("expected-status", group.expectedStatus ? *group.expectedStatus : Json())
-        .field("hidden", writeValue(group.hidden))
-        .field("icon", writeValue(group.icon))
-        .take();
-}
-
-template <> ProxyGroup fromJson<ProxyGroup>(const Json &json)
-{
-    requireObject(json);
-    const auto readLenient = [&](const char *key, auto parse) {
-        const auto it = json.find(key);
-        return it == json.end() ? decltype(parse(Json())){} : parse(*it);
-    };
-    ProxyGroup g;
-    g.name = readRequired<QString>(json, "name");
-    g.type = groupTypeFromJson(json);
-    g.proxies = readLenient("proxies", lenient::stringList);
-    g.use = readLenient("use", lenient::stringList);
-    g.interval = readLenient("interval", lenient::integer);
-    g.lazy = readLenient("lazy", lenient::boolean);
-    g.url = readOptional<QString>(json, "url");
-    g.timeout = readLenient("timeout", lenient::integer);
-    g.maxFailedTimes = readLenient("max-failed-times", lenient::integer);
-    g.filter = readOptional<QString>(json, "filter");
-    g.excludeFilter = readOptional<QString>(json, "expected-filter");
-    g.excludeType = readOptional<QString>(json, "exclude-type");
-    if (const auto it = json.find("expected-status"); it != json.end() && !it->is_null())
-        g.expectedStatus = *it;
-    g.hidden = readLenient("hidden", lenient::boolean);
-    g.icon = readOptional<QString>(json, "icon");
-    return g;
-}
+TAVRIX_RECORD_DEFINE(ProxyGroup, kProxyGroupTable)

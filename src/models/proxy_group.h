@@ -1,10 +1,12 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -32,15 +34,14 @@ struct ProxyGroup {
     QString toString() const;
 };
 
-Json toJson(const ProxyGroup &group);
-template <> ProxyGroup fromJson<ProxyGroup>(const Json &json);
+TAVRIX_RECORD_JSON(ProxyGroup);
 
 // The lenient readers of the group's keys; each gives nothing instead of failing.
 namespace lenient {
 // A list keeps its text elements and drops the others; any other value gives nothing.
-std::optional<QStringList> stringList(const Json &value);
+std::optional<QStringList> stringList(record::JsonValue value);
 // A number truncated toward zero, or a text that spells an integer (see parseIntText).
-std::optional<std::int64_t> integer(const Json &value);
+std::optional<std::int64_t> integer(record::JsonValue value);
 // A boolean, or the text "true"/"false" in any letter case (no white space allowed).
-std::optional<bool> boolean(const Json &value);
+std::optional<bool> boolean(record::JsonValue value);
 } // namespace lenient

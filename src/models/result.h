@@ -1,7 +1,6 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
 #include "models/record_string.h"
 
 #include <QString>

@@ -1,19 +1,13 @@
 #include "models/setup_params.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const SetupParams &params)
-{
-    return Json{{"config", params.config},
-                {"selected-map", writeValue(params.selectedMap)},
-                {"test-url", writeValue(params.testUrl)}};
-}
+constexpr record::Field kSetupParamsFields[] = {
+    TAVRIX_FIELD(SetupParams, config, "config"),
+    TAVRIX_FIELD(SetupParams, selectedMap, "selected-map"),
+    TAVRIX_FIELD(SetupParams, testUrl, "test-url"),
+};
+constexpr record::Table kSetupParamsTable{"SetupParams", kSetupParamsFields};
 
-QString SetupParams::toString() const
-{
-    return RecordString("SetupParams")
-        .field("config", config)
-        .field("selectedMap", selectedMap)
-        .field("testUrl", testUrl)
-        .str();
-}
+TAVRIX_RECORD_DEFINE(SetupParams, kSetupParamsTable)

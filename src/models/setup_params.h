@@ -1,9 +1,11 @@
 #pragma once
 
-#include "models/json_fields.h"
 #include "models/ordered_map.h"
+#include "models/record/record_header.h"
 
 #include <QString>
+
+#include <nlohmann/json.hpp>
 
 // A whole configuration pushed to the core, with the proxy selected in each group.
 struct SetupParams {
@@ -15,4 +17,4 @@ struct SetupParams {
     QString toString() const;
 };
 
-Json toJson(const SetupParams &params);
+TAVRIX_RECORD_JSON(SetupParams);

@@ -1,7 +1,6 @@
 #include "models/subscription_info.h"
 
 #include "models/int_text.h"
-#include "models/json_fields.h"
 #include "models/record/define.h"
 #include "models/record_codecs.h"
 
@@ -37,15 +36,25 @@ constexpr record::Table kSubscriptionInfoTable{"SubscriptionInfo", kSubscription
 
 TAVRIX_RECORD_DEFINE(SubscriptionInfo, kSubscriptionInfoTable)
 
+// The core's form: the same figures under capitalised keys.
+constexpr record::Field kCoreSubscriptionInfoFields[] = {
+    TAVRIX_FIELD(SubscriptionInfo, upload, "Upload"),
+    TAVRIX_FIELD(SubscriptionInfo, download, "Download"),
+    TAVRIX_FIELD(SubscriptionInfo, total, "Total"),
+    TAVRIX_FIELD(SubscriptionInfo, expire, "Expire"),
+};
+constexpr record::Table kCoreSubscriptionInfoTable{"SubscriptionInfo", kCoreSubscriptionInfoFields};
+
+std::optional<SubscriptionInfo> subscriptionInfoFormCore(record::JsonValue json)
+{
+    if (!json.present())
+        return std::nullopt;
+    SubscriptionInfo info;
+    record::readRecord(json, kCoreSubscriptionInfoTable, &info);
+    return info;
+}
+
 std::optional<SubscriptionInfo> subscriptionInfoFormCore(const Json &json)
 {
-    if (json.is_null())
-        return std::nullopt;
-    requireObject(json);
-    SubscriptionInfo s;
-    s.upload = readField<std::int64_t>(json, "Upload", 0);
-    s.download = readField<std::int64_t>(json, "Download", 0);
-    s.total = readField<std::int64_t>(json, "Total", 0);
-    s.expire = readField<std::int64_t>(json, "Expire", 0);
-    return s;
+    return subscriptionInfoFormCore(record::JsonValue(json));
 }

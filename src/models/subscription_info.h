@@ -26,4 +26,5 @@ TAVRIX_RECORD_JSON(SubscriptionInfo);
 
 // Reads the core's capitalised form {"Upload", "Download", "Total", "Expire"}; null gives
 // nothing. A value of the wrong kind fails the read.
+std::optional<SubscriptionInfo> subscriptionInfoFormCore(record::JsonValue json);
 std::optional<SubscriptionInfo> subscriptionInfoFormCore(const Json &json);

@@ -2,7 +2,6 @@
 
 #include "models/record/define.h"
 #include "models/record_codecs.h"
-#include "models/section_reader.h"
 
 constexpr record::Field kTextScaleFields[] = {
     TAVRIX_FIELD(TextScale, enable, "enable"),
@@ -33,5 +32,13 @@ TAVRIX_RECORD_DEFINE(ThemeProps, kThemePropsTable)
 
 ThemeProps ThemeProps::safeFromJson(const Json &json)
 {
-    return safeSectionFromJson<ThemeProps>(json, ThemeProps(), "[Config]", "themeProps");
+    // Anything unreadable inside the section costs the section, never the rest.
+    if (json.is_null())
+        return ThemeProps();
+    try {
+        return fromJson<ThemeProps>(json);
+    } catch (const std::exception &error) {
+        warnSectionFallback("[Config]", "themeProps", error);
+        return ThemeProps();
+    }
 }

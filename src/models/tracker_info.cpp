@@ -1,37 +1,23 @@
 #include "models/tracker_info.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const TrackerInfo &info)
-{
-    return Json{{"id", writeValue(info.id)},
-                {"upload", info.upload},
-                {"download", info.download},
-                {"start", writeValue(info.start)},
-                {"metadata", toJson(info.metadata)},
-                {"chains", writeValue(info.chains)},
-                {"rule", writeValue(info.rule)},
-                {"rulePayload", writeValue(info.rulePayload)},
-                {"downloadSpeed", writeValue(info.downloadSpeed)},
-                {"uploadSpeed", writeValue(info.uploadSpeed)}};
-}
+constexpr record::Field kTrackerInfoFields[] = {
+    TAVRIX_FIELD(TrackerInfo, id, "id", rules::Required),
+    TAVRIX_FIELD(TrackerInfo, upload, "upload"),
+    TAVRIX_FIELD(TrackerInfo, download, "download"),
+    TAVRIX_FIELD(TrackerInfo, start, "start", rules::Required),
+    TAVRIX_FIELD(TrackerInfo, metadata, "metadata", rules::Required),
+    TAVRIX_FIELD(TrackerInfo, chains, "chains", rules::Required),
+    TAVRIX_FIELD(TrackerInfo, rule, "rule", rules::Required),
+    TAVRIX_FIELD(TrackerInfo, rulePayload, "rulePayload", rules::Required),
+    TAVRIX_FIELD(TrackerInfo, downloadSpeed, "downloadSpeed"),
+    TAVRIX_FIELD(TrackerInfo, uploadSpeed, "uploadSpeed"),
+};
+constexpr record::Table kTrackerInfoTable{"TrackerInfo", kTrackerInfoFields};
 
-template <> TrackerInfo fromJson<TrackerInfo>(const Json &json)
-{
-    requireObject(json);
-    TrackerInfo info;
-    info.id = readRequired<QString>(json, "id");
-    info.upload = readField<std::int64_t>(json, "upload", 0);
-    info.download = readField<std::int64_t>(json, "download", 0);
-    info.start = readRequired<QDateTime>(json, "start");
-    info.metadata = readRequired<Metadata>(json, "metadata");
-    info.chains = readRequired<QStringList>(json, "chains");
-    info.rule = readRequired<QString>(json, "rule");
-    info.rulePayload = readRequired<QString>(json, "rulePayload");
-    info.downloadSpeed = readOptional<std::int64_t>(json, "downloadSpeed");
-    info.uploadSpeed = readOptional<std::int64_t>(json, "uploadSpeed");
-    return info;
-}
+TAVRIX_RECORD_DEFINE(TrackerInfo, kTrackerInfoTable)
 
 QString TrackerInfo::progressText() const
 {
@@ -49,20 +35,4 @@ QString TrackerInfo::desc() const
     }
     return metadata.network + QStringLiteral("://") + targets.join(QLatin1Char('/')) +
            QLatin1Char(':') + metadata.destinationPort;
-}
-
-QString TrackerInfo::toString() const
-{
-    return RecordString("TrackerInfo")
-        .field("id", id)
-        .field("upload", upload)
-        .field("download", download)
-        .field("start", start)
-        .field("metadata", metadata)
-        .field("chains", chains)
-        .field("rule", rule)
-        .field("rulePayload", rulePayload)
-        .field("downloadSpeed", downloadSpeed)
-        .field("uploadSpeed", uploadSpeed)
-        .str();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/json_fields.h"
 #include "models/metadata.h"
+#include "models/record/record_header.h"
 
 #include <QDateTime>
 #include <QString>
@@ -32,5 +32,4 @@ struct TrackerInfo {
     QString toString() const;
 };
 
-Json toJson(const TrackerInfo &info);
-template <> TrackerInfo fromJson<TrackerInfo>(const Json &json);
+TAVRIX_RECORD_JSON(TrackerInfo);

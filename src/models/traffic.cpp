@@ -1,5 +1,7 @@
 #include "models/traffic.h"
 
+#include "models/record/codec.h"
+
 #include <QDateTime>
 
 Traffic::Traffic(std::int64_t up, std::int64_t down)
@@ -11,14 +13,17 @@ Traffic::Traffic(std::int64_t up, std::int64_t down)
 
 Traffic Traffic::fromMap(const Json &map)
 {
-    requireObject(map);
-    const auto count = [&](const char *key) -> std::int64_t {
-        const auto it = map.find(key);
-        if (it == map.end() || it->is_null())
+    const record::JsonValue object(map);
+    if (!object.isObject())
+        record::typeError("Map<String, dynamic>", object);
+    const auto count = [&](std::string_view key) -> std::int64_t {
+        const auto value = object.find(key);
+        if (!value.present())
             return 0;
-        if (!it->is_number_integer())
-            json_fields::typeError("int?", *it);
-        return it->get<std::int64_t>();
+        if (value.kind() != record::JsonValue::Kind::Int &&
+            value.kind() != record::JsonValue::Kind::Unsigned)
+            record::typeError("int?", value);
+        return record::readValue<std::int64_t>(value);
     };
     return Traffic(count("up"), count("down"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/json_value.h"
 #include "models/traffic_value.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "models/tunnel_entry.h"
 
-#include "models/json_fields.h"
 #include "models/record/define.h"
+#include "models/record/tree.h"
 #include "models/record_codecs.h"
 
 constexpr record::Field kTunnelEntryFields[] = {
@@ -26,13 +26,13 @@ Json toClashJson(const TunnelEntry &entry)
 {
     Json out = Json::object();
     if (entry.network && !entry.network->isEmpty())
-        out["network"] = writeValue(*entry.network);
+        out["network"] = record::toTree(*entry.network);
     if (isSet(entry.address))
-        out["address"] = writeValue(*entry.address);
+        out["address"] = record::toTree(*entry.address);
     if (isSet(entry.target))
-        out["target"] = writeValue(*entry.target);
+        out["target"] = record::toTree(*entry.target);
     if (isSet(entry.proxyName))
-        out["proxy"] = writeValue(*entry.proxyName);
+        out["proxy"] = record::toTree(*entry.proxyName);
     return out;
 }
 

@@ -1,16 +1,13 @@
 #include "models/update_geo_data_params.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const UpdateGeoDataParams &params)
-{
-    return Json{{"geo-type", writeValue(params.geoType)}, {"geo-name", writeValue(params.geoName)}};
-}
+constexpr record::Field kUpdateGeoDataParamsFields[] = {
+    TAVRIX_FIELD(UpdateGeoDataParams, geoType, "geo-type"),
+    TAVRIX_FIELD(UpdateGeoDataParams, geoName, "geo-name"),
+};
+constexpr record::Table kUpdateGeoDataParamsTable{"UpdateGeoDataParams",
+                                                  kUpdateGeoDataParamsFields};
 
-QString UpdateGeoDataParams::toString() const
-{
-    return RecordString("UpdateGeoDataParams")
-        .field("geoType", geoType)
-        .field("geoName", geoName)
-        .str();
-}
+TAVRIX_RECORD_DEFINE(UpdateGeoDataParams, kUpdateGeoDataParamsTable)

@@ -1,33 +1,20 @@
 #include "models/update_params.h"
 
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record_codecs.h"
 
-Json toJson(const UpdateParams &p)
-{
-    return Json{{"tun", toJson(p.tun)},
-                {"mixed-port", p.mixedPort},
-                {"allow-lan", p.allowLan},
-                {"find-process-mode", writeValue(p.findProcessMode)},
-                {"mode", writeValue(p.mode)},
-                {"log-level", writeValue(p.logLevel)},
-                {"ipv6", p.ipv6},
-                {"tcp-concurrent", p.tcpConcurrent},
-                {"external-controller", writeValue(p.externalController)},
-                {"unified-delay", p.unifiedDelay}};
-}
+constexpr record::Field kUpdateParamsFields[] = {
+    TAVRIX_FIELD(UpdateParams, tun, "tun"),
+    TAVRIX_FIELD(UpdateParams, mixedPort, "mixed-port"),
+    TAVRIX_FIELD(UpdateParams, allowLan, "allow-lan"),
+    TAVRIX_FIELD(UpdateParams, findProcessMode, "find-process-mode"),
+    TAVRIX_FIELD(UpdateParams, mode, "mode"),
+    TAVRIX_FIELD(UpdateParams, logLevel, "log-level"),
+    TAVRIX_FIELD(UpdateParams, ipv6, "ipv6"),
+    TAVRIX_FIELD(UpdateParams, tcpConcurrent, "tcp-concurrent"),
+    TAVRIX_FIELD(UpdateParams, externalController, "external-controller"),
+    TAVRIX_FIELD(UpdateParams, unifiedDelay, "unified-delay"),
+};
+constexpr record::Table kUpdateParamsTable{"UpdateParams", kUpdateParamsFields};
 
-QString UpdateParams::toString() const
-{
-    return RecordString("UpdateParams")
-        .field("tun", tun)
-        .field("mixedPort", mixedPort)
-        .field("allowLan", allowLan)
-        .field("findProcessMode", findProcessMode)
-        .field("mode", mode)
-        .field("logLevel", logLevel)
-        .field("ipv6", ipv6)
-        .field("tcpConcurrent", tcpConcurrent)
-        .field("externalController", externalController)
-        .field("unifiedDelay", unifiedDelay)
-        .str();
-}
+TAVRIX_RECORD_DEFINE(UpdateParams, kUpdateParamsTable)

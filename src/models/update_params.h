@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "models/json_fields.h"
+#include "models/record/record_header.h"
 #include "models/tun.h"
 
 #include <QString>
@@ -23,4 +23,4 @@ struct UpdateParams {
     QString toString() const;
 };
 
-Json toJson(const UpdateParams &params);
+TAVRIX_RECORD_JSON(UpdateParams);

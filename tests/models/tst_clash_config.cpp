@@ -1,6 +1,6 @@
 #include "models/clash_config.h"
 #include "models/int_text.h"
-#include "models/json_fields.h"
+#include "models/record/tree.h"
 #include "models/rule.h"
 
 #include <QtGlobal>

@@ -1,5 +1,5 @@
 #include "models/config.h"
-#include "models/json_fields.h"
+#include "models/record/tree.h"
 
 #include <QFile>
 
@@ -402,7 +402,7 @@ TEST(OrderedCollections, EqualityIgnoresOrderButWritingKeepsIt)
     const OrderedMap<QString> ba{{"b", "2"}, {"a", "1"}};
     EXPECT_EQ(ab, ba);
     EXPECT_NE(ab, (OrderedMap<QString>{{"a", "1"}}));
-    EXPECT_NE(writeValue(ab).dump(), writeValue(ba).dump());
+    EXPECT_NE(record::toTree(ab).dump(), record::toTree(ba).dump());
     EXPECT_EQ(ab.toString(), "{a: 1, b: 2}");
 
     OrderedMap<QString> replaced = ab;
@@ -412,5 +412,5 @@ TEST(OrderedCollections, EqualityIgnoresOrderButWritingKeepsIt)
     const OrderedSet<QString> xy{"x", "y", "x"};
     EXPECT_EQ(xy.size(), 2u);
     EXPECT_EQ(xy, (OrderedSet<QString>{"y", "x"}));
-    EXPECT_EQ(writeValue(xy).dump(), R"(["x","y"])");
+    EXPECT_EQ(record::toTree(xy).dump(), R"(["x","y"])");
 }

@@ -4,6 +4,7 @@
 #include "models/update_params.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 Json parse(const char *text)

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-#include "models/json_fields.h"
 #include "models/profile.h"
+#include "models/record/tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "models/proxies_groups.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 std::vector<std::string> names(const std::vector<Group> &groups)

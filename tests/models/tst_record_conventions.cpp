@@ -1,13 +1,13 @@
 #include "enum/enums.h"
-#include "models/json_fields.h"
-#include "models/record_string.h"
+#include "models/record/define.h"
+#include "models/record/tree.h"
+#include "models/record_codecs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-namespace {
 // A small record written the way every record of the application is.
 struct Sample {
     QString name;
@@ -17,39 +17,51 @@ struct Sample {
     std::vector<int> items;
     double ratio = 1.0;
     bool operator==(const Sample &) const = default;
-    QString toString() const
-    {
-        return RecordString("Sample")
-            .field("name", name)
-            .field("count", count)
-            .field("note", note)
-            .field("mode", mode)
-            .field("items", items)
-            .field("ratio", ratio)
-            .str();
-    }
+    QString toString() const;
 };
 
-Json toJson(const Sample &s)
-{
-    return Json{{"name", writeValue(s.name)},   {"count", s.count},
-                {"note", writeValue(s.note)},   {"enhanced-mode", writeValue(s.mode)},
-                {"items", writeValue(s.items)}, {"ratio", s.ratio}};
-}
+TAVRIX_RECORD_JSON(Sample);
+
+namespace {
+constexpr record::Field kSampleFields[] = {
+    TAVRIX_FIELD(Sample, name, "name", rules::Required),
+    TAVRIX_FIELD(Sample, count, "count"),
+    TAVRIX_FIELD(Sample, note, "note"),
+    TAVRIX_FIELD(Sample, mode, "enhanced-mode"),
+    TAVRIX_FIELD(Sample, items, "items"),
+    TAVRIX_FIELD(Sample, ratio, "ratio"),
+};
+constexpr record::Table kSampleTable{"Sample", kSampleFields};
 } // namespace
 
-template <> Sample fromJson<Sample>(const Json &json)
+TAVRIX_RECORD_DEFINE(Sample, kSampleTable)
+
+// A record with one enumeration whose unknown texts stand for `always`.
+struct Lenient {
+    FindProcessMode mode = FindProcessMode::off;
+    bool operator==(const Lenient &) const = default;
+    QString toString() const;
+};
+
+TAVRIX_RECORD_JSON(Lenient);
+
+namespace {
+constexpr record::Field kLenientFields[] = {
+    TAVRIX_FIELD(Lenient, mode, "find-process-mode", rules::LenientEnum<FindProcessMode::always>),
+};
+constexpr record::Table kLenientTable{"Lenient", kLenientFields};
+} // namespace
+
+TAVRIX_RECORD_DEFINE(Lenient, kLenientTable)
+
+namespace {
+// The value under `key` of the JSON object `text`, read by its type's codec.
+template <typename T> T readKey(const char *text, const char *key)
 {
-    requireObject(json);
-    Sample s;
-    s.name = readRequired<QString>(json, "name");
-    s.count = readField<int>(json, "count", 3);
-    s.note = readOptional<QString>(json, "note");
-    s.mode = readField<DnsMode>(json, "enhanced-mode", DnsMode::normal);
-    s.items = readField<std::vector<int>>(json, "items", {});
-    s.ratio = readField<double>(json, "ratio", 1.0);
-    return s;
+    const Json json = Json::parse(text);
+    return record::readValue<T>(record::JsonValue(json).find(key));
 }
+} // namespace
 
 TEST(RecordConventions, AbsentAndNullKeysTakeDefaults)
 {
@@ -134,10 +146,7 @@ TEST(FixedList, CopyWithSharesItemsButIsANewList)
 
 TEST(RecordConventions, LenientEnumerationTakesItsStandInMember)
 {
-    const auto read = [](const char *text) {
-        return readLenientEnum(Json::parse(text), "find-process-mode", FindProcessMode::off,
-                               FindProcessMode::always);
-    };
+    const auto read = [](const char *text) { return fromJson<Lenient>(Json::parse(text)).mode; };
     EXPECT_EQ(read(R"({"find-process-mode":"off"})"), FindProcessMode::off);
     EXPECT_EQ(read(R"({"find-process-mode":"strict"})"), FindProcessMode::always);
     EXPECT_EQ(read(R"({})"), FindProcessMode::off);
@@ -146,21 +155,18 @@ TEST(RecordConventions, LenientEnumerationTakesItsStandInMember)
 
 TEST(RecordConventions, ResultTypeIsWrittenAsItsInteger)
 {
-    EXPECT_EQ(readField<ResultType>(Json::parse(R"({"code":-1})"), "code", ResultType::success),
-              ResultType::error);
-    EXPECT_EQ(readField<ResultType>(Json::parse(R"({"code":0.0})"), "code", ResultType::error),
-              ResultType::success);
-    EXPECT_EQ(writeValue(ResultType::error).dump(), "-1");
+    EXPECT_EQ(readKey<ResultType>(R"({"code":-1})", "code"), ResultType::error);
+    EXPECT_EQ(readKey<ResultType>(R"({"code":0.0})", "code"), ResultType::success);
+    EXPECT_EQ(record::toTree(ResultType::error).dump(), "-1");
     try {
-        readField<ResultType>(Json::parse(R"({"code":1})"), "code", ResultType::success);
+        readKey<ResultType>(R"({"code":1})", "code");
         FAIL() << "expected an error";
     } catch (const EnumArgumentError &error) {
         EXPECT_STREQ(error.what(), "`1` is not one of the supported values: 0, -1");
     }
-    EXPECT_THROW(readField<ResultType>(Json::parse(R"({"code":"0"})"), "code", ResultType::success),
-                 JsonTypeError);
+    EXPECT_THROW(readKey<ResultType>(R"({"code":"0"})", "code"), JsonTypeError);
     try {
-        readRequired<ResultType>(Json::parse("{}"), "code");
+        rules::Required::missing<ResultType>(record::Field{"code"});
         FAIL() << "expected an error";
     } catch (const EnumArgumentError &error) {
         EXPECT_STREQ(error.what(), "A value must be provided. Supported values: 0, -1");
@@ -170,12 +176,12 @@ TEST(RecordConventions, ResultTypeIsWrittenAsItsInteger)
 TEST(RecordConventions, MapsReadAndWriteEntryByEntry)
 {
     using Hosts = std::map<QString, QString>;
-    const auto hosts = readField<Hosts>(
-        Json::parse(R"({"hosts":{"b.lan":"10.0.0.2","a.lan":"10.0.0.1"}})"), "hosts", {});
+    const auto hosts =
+        readKey<Hosts>(R"({"hosts":{"b.lan":"10.0.0.2","a.lan":"10.0.0.1"}})", "hosts");
     EXPECT_EQ(hosts, (Hosts{{"a.lan", "10.0.0.1"}, {"b.lan", "10.0.0.2"}}));
-    EXPECT_EQ(writeValue(hosts).dump(), R"({"a.lan":"10.0.0.1","b.lan":"10.0.0.2"})");
-    EXPECT_THROW(readField<Hosts>(Json::parse(R"({"hosts":{"a":1}})"), "hosts", {}), JsonTypeError);
-    EXPECT_THROW(readField<Hosts>(Json::parse(R"({"hosts":[]})"), "hosts", {}), JsonTypeError);
+    EXPECT_EQ(record::toTree(hosts).dump(), R"({"a.lan":"10.0.0.1","b.lan":"10.0.0.2"})");
+    EXPECT_THROW(readKey<Hosts>(R"({"hosts":{"a":1}})", "hosts"), JsonTypeError);
+    EXPECT_THROW(readKey<Hosts>(R"({"hosts":[]})", "hosts"), JsonTypeError);
 }
 
 #include "models/clash_config.h"

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QtConcurrent/QtConcurrent>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>

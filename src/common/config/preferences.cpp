@@ -6,6 +6,7 @@
 #include "common/config/config_log.h"
 #include "common/config/current_app_defaults.h"
 #include "models/json_parse.h"
+#include "models/record/codec.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,9 +29,10 @@ QString describe(const std::exception &error)
 // The stored value must be a text holding a JSON object.
 Json decodeObject(const Json &stored)
 {
-    const QString text = json_fields::Codec<QString>::read(stored);
+    const QString text = record::readValue<QString>(record::JsonValue(stored));
     Json json = parseJson(text.toStdString());
-    requireObject(json);
+    if (!json.is_object())
+        record::typeError("Map<String, dynamic>", record::JsonValue(json));
     return json;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/base/common_print.h"
 #include "common/config/config_log.h"
 #include "models/json_parse.h"
+#include "models/record/tree.h"
 
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -72,7 +73,7 @@ template <typename T> std::optional<T> readAs(const std::optional<Json> &value)
     if (!value)
         return std::nullopt;
     try {
-        return json_fields::Codec<T>::read(*value);
+        return record::readValue<T>(record::JsonValue(*value));
     } catch (const JsonTypeError &) {
         return std::nullopt;
     }
@@ -129,7 +130,7 @@ QCoro::Task<bool> PreferencesStore::setDouble(const QString &key, double value)
 
 QCoro::Task<bool> PreferencesStore::setStringList(const QString &key, const QStringList &value)
 {
-    return set(key, writeValue(value));
+    return set(key, record::toTree(value));
 }
 
 QCoro::Task<bool> PreferencesStore::set(const QString &key, Json value)

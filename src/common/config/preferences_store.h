@@ -1,12 +1,14 @@
 #pragma once
 
-#include "models/json_fields.h"
+#include "models/record/codec.h"
 
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
 
 #include <QCoro/QCoroTask>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <memory>

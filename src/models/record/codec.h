@@ -203,4 +203,12 @@ template <typename T> struct Codec<std::optional<T>> {
     }
 };
 
+// Reads a value of any type with a codec: records, lists, maps, texts, numbers.
+template <typename T> T readValue(JsonValue json)
+{
+    T value{};
+    Codec<T>::read(json, value);
+    return value;
+}
+
 } // namespace record
