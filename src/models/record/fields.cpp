@@ -51,7 +51,7 @@ void writeRecord(JsonWriter &out, const Table &table, const void *record)
 {
     out.beginObject(table.fields.size());
     for (const Field &field : table.fields) {
-        if (!field.write)
+        if (!field.write || (field.writes && !field.writes(record)))
             continue;
         out.key(field.wire);
         field.write(out, record);

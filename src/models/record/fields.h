@@ -35,6 +35,8 @@ struct Field {
                    const Field &); // for an absent or null key; nullptr: the default stays
     void (*write)(JsonWriter &, const void *record);
     void (*text)(RecordString &, const Field &, const void *record);
+    // Whether the key is written at all; nullptr: always.
+    bool (*writes)(const void *record) = nullptr;
 };
 
 struct Table {
@@ -53,6 +55,7 @@ QString recordString(const Table &table, const void *record);
 struct Plain {
     static constexpr bool onAbsent = false; // whether absent() runs for an absent key
     static constexpr bool written = true;
+    static constexpr bool omitsAbsent = false; // whether an absent optional leaves its key out
     static constexpr bool shown = true;
     template <typename T> static void read(JsonValue v, T &out, const Field &, const Table &)
     {
@@ -77,6 +80,12 @@ struct Required : Plain {
 struct Optional : Plain {
     static constexpr bool onAbsent = true;
     template <typename T> static void absent(std::optional<T> &out, const Field &) { out.reset(); }
+};
+
+// An optional field whose key is written only when it holds a value.
+struct OmittedWhenAbsent : Plain {
+    static constexpr bool omitsAbsent = true;
+    template <typename T> static bool writes(const std::optional<T> &v) { return v.has_value(); }
 };
 
 // Read (so a wrong kind still fails) but never written.
@@ -104,6 +113,10 @@ template <typename R, auto Member, typename Rule> struct FieldThunks {
     {
         out.text(field.name, Rule::text(static_cast<const R *>(record)->*Member));
     }
+    static bool writes(const void *record)
+    {
+        return Rule::writes(static_cast<const R *>(record)->*Member);
+    }
 };
 
 template <typename R, auto Member, typename Rule = Plain>
@@ -115,6 +128,8 @@ constexpr Field field(std::string_view wire, const char *name)
         out.absent = &Thunks::absent;
     if constexpr (Rule::written)
         out.write = &Thunks::write;
+    if constexpr (Rule::omitsAbsent)
+        out.writes = &Thunks::writes;
     if constexpr (Rule::shown)
         out.text = &Thunks::text;
     return out;

@@ -1,23 +1,16 @@
 #include "ostrel_panel/models/forgot_password_request.h"
 
-#include "ostrel_panel/utils/record_printer.h"
+#include "models/record/define.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-QString ForgotPasswordRequest::toString() const
-{
-    return RecordPrinter("ForgotPasswordRequest")
-        .field("email", email)
-        .hidden("password", !password.isEmpty())
-        .hidden("passwordConfirmation", !passwordConfirmation.isEmpty())
-        .hidden("emailCode", !emailCode.isEmpty())
-        .toString();
-}
+constexpr record::Field kForgotPasswordRequestFields[] = {
+    TAVRIX_FIELD(ForgotPasswordRequest, email, "email"),
+    TAVRIX_FIELD(ForgotPasswordRequest, password, "password", panel_rules::Secret),
+    TAVRIX_FIELD(ForgotPasswordRequest, passwordConfirmation, "password_confirmation",
+                 panel_rules::Secret),
+    TAVRIX_FIELD(ForgotPasswordRequest, emailCode, "email_code", panel_rules::Secret),
+};
+constexpr record::Table kForgotPasswordRequestTable{"ForgotPasswordRequest",
+                                                    kForgotPasswordRequestFields};
 
-nlohmann::ordered_json toJson(const ForgotPasswordRequest &request)
-{
-    return {
-        {"email", request.email.toStdString()},
-        {"password", request.password.toStdString()},
-        {"password_confirmation", request.passwordConfirmation.toStdString()},
-        {"email_code", request.emailCode.toStdString()},
-    };
-}
+TAVRIX_RECORD_DEFINE(ForgotPasswordRequest, kForgotPasswordRequestTable)

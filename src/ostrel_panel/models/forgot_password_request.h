@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "models/record/record_header.h"
 
-#include <nlohmann/json.hpp>
+#include <QString>
 
 struct ForgotPasswordRequest {
     QString email;
@@ -14,4 +14,4 @@ struct ForgotPasswordRequest {
     QString toString() const;
 };
 
-nlohmann::ordered_json toJson(const ForgotPasswordRequest &request);
+TAVRIX_RECORD_JSON(ForgotPasswordRequest);

@@ -1,54 +1,49 @@
 #include "ostrel_panel/models/invite_overview.h"
 
 #include "ostrel_panel/api/panel_format_error.h"
-#include "ostrel_panel/utils/panel_json.h"
-#include "ostrel_panel/utils/record_printer.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
 #include <array>
 
-using namespace PanelJson;
+using namespace panel_rules;
 
-QString InviteOverview::toString() const
+namespace {
+// "stat" holds the five figures in a row: invitations, total, pending, rate, balance. A
+// value that is no list leaves them at 0; null entries are 0; other kinds fail.
+void readStat(JsonValue value, void *record, const Field &, const Table &)
 {
-    return RecordPrinter("InviteOverview")
-        .field("codes", codes)
-        .field("inviteCount", inviteCount)
-        .field("totalCommission", totalCommission)
-        .field("pendingCommission", pendingCommission)
-        .field("commissionRate", commissionRate)
-        .field("commissionBalance", commissionBalance)
-        .toString();
-}
-
-InviteOverview inviteOverviewFromJson(const Json &json)
-{
-    requireObject(json, QStringLiteral("invite overview"));
-    InviteOverview overview;
-    if (const Json *codes = member(json, "codes")) {
-        if (!codes->is_array())
-            throw PanelFormatError(QStringLiteral("\"codes\" should be a list"));
-        overview.codes = readRecordList(*codes, inviteCodeFromJson);
-    }
-    std::array<qint64, 5> stat{};
-    if (const Json *values = member(json, "stat"); values && values->is_array()) {
-        size_t index = 0;
-        for (const Json &value : *values) {
-            qint64 number = 0;
-            if (!value.is_null()) {
-                const auto cut = value.is_number() ? truncatedNumber(value) : std::nullopt;
-                if (!cut)
-                    throw PanelFormatError(QStringLiteral("\"stat\" should hold numbers"));
-                number = *cut;
-            }
-            if (index < stat.size())
-                stat[index] = number;
-            ++index;
+    if (!value.isArray())
+        return;
+    auto &overview = *static_cast<InviteOverview *>(record);
+    const std::array<qint64 *, 5> figures{&overview.inviteCount, &overview.totalCommission,
+                                          &overview.pendingCommission, &overview.commissionRate,
+                                          &overview.commissionBalance};
+    std::size_t index = 0;
+    value.forEachItem([&](JsonValue item) {
+        qint64 number = 0;
+        if (item.present()) {
+            const auto cut = item.isNumber() ? truncatedNumber(item) : std::nullopt;
+            if (!cut)
+                throw PanelFormatError(QStringLiteral("\"stat\" should hold numbers"));
+            number = *cut;
         }
-    }
-    overview.inviteCount = stat[0];
-    overview.totalCommission = stat[1];
-    overview.pendingCommission = stat[2];
-    overview.commissionRate = stat[3];
-    overview.commissionBalance = stat[4];
-    return overview;
+        if (index < figures.size())
+            *figures[index] = number;
+        ++index;
+    });
 }
+} // namespace
+
+constexpr record::Field kInviteOverviewFields[] = {
+    TAVRIX_FIELD(InviteOverview, codes, "codes", RecordList<false>),
+    record::Field{"stat", "", readStat, nullptr, nullptr, nullptr},
+    TAVRIX_SHOWN(InviteOverview, inviteCount),
+    TAVRIX_SHOWN(InviteOverview, totalCommission),
+    TAVRIX_SHOWN(InviteOverview, pendingCommission),
+    TAVRIX_SHOWN(InviteOverview, commissionRate),
+    TAVRIX_SHOWN(InviteOverview, commissionBalance),
+};
+constexpr record::Table kInviteOverviewTable{"InviteOverview", kInviteOverviewFields,
+                                             panel_rules::tableNotObject, "invite overview"};
+
+TAVRIX_PANEL_RECORD(InviteOverview, kInviteOverviewTable, inviteOverviewFromJson)

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "ostrel_panel/models/invite_code.h"
+#include "ostrel_panel/utils/panel_record.h"
 
 #include <QString>
-
-#include <nlohmann/json.hpp>
 
 #include <vector>
 
@@ -21,4 +20,4 @@ struct InviteOverview {
     QString toString() const;
 };
 
-InviteOverview inviteOverviewFromJson(const nlohmann::ordered_json &json);
+TAVRIX_PANEL_RECORD_JSON(InviteOverview, inviteOverviewFromJson);

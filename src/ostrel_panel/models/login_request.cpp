@@ -1,16 +1,12 @@
 #include "ostrel_panel/models/login_request.h"
 
-#include "ostrel_panel/utils/record_printer.h"
+#include "models/record/define.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-QString LoginRequest::toString() const
-{
-    return RecordPrinter("LoginRequest")
-        .field("email", email)
-        .hidden("password", !password.isEmpty())
-        .toString();
-}
+constexpr record::Field kLoginRequestFields[] = {
+    TAVRIX_FIELD(LoginRequest, email, "email"),
+    TAVRIX_FIELD(LoginRequest, password, "password", panel_rules::Secret),
+};
+constexpr record::Table kLoginRequestTable{"LoginRequest", kLoginRequestFields};
 
-nlohmann::ordered_json toJson(const LoginRequest &request)
-{
-    return {{"email", request.email.toStdString()}, {"password", request.password.toStdString()}};
-}
+TAVRIX_RECORD_DEFINE(LoginRequest, kLoginRequestTable)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "models/record/record_header.h"
 
-#include <nlohmann/json.hpp>
+#include <QString>
 
 struct LoginRequest {
     QString email;
@@ -12,4 +12,4 @@ struct LoginRequest {
     QString toString() const;
 };
 
-nlohmann::ordered_json toJson(const LoginRequest &request);
+TAVRIX_RECORD_JSON(LoginRequest);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "ostrel_panel/utils/panel_record.h"
 
-#include <nlohmann/json.hpp>
+#include <QString>
 
 #include <optional>
 
@@ -15,5 +15,6 @@ struct RedeemGiftCardResult {
     QString toString() const;
 };
 
-// Numbers are cut to integers; values of any other kind give nothing.
-RedeemGiftCardResult redeemGiftCardResultFromJson(const nlohmann::ordered_json &body);
+// Numbers are cut to integers; values of any other kind give nothing, and so does a body
+// that is no object.
+TAVRIX_PANEL_RECORD_JSON(RedeemGiftCardResult, redeemGiftCardResultFromJson);

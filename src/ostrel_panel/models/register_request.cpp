@@ -1,25 +1,15 @@
 #include "ostrel_panel/models/register_request.h"
 
-#include "ostrel_panel/utils/record_printer.h"
+#include "models/record/define.h"
+#include "ostrel_panel/utils/panel_rules.h"
 
-QString RegisterRequest::toString() const
-{
-    return RecordPrinter("RegisterRequest")
-        .field("email", email)
-        .hidden("password", !password.isEmpty())
-        .hidden("passwordConfirmation", !passwordConfirmation.isEmpty())
-        .field("inviteCode", inviteCode)
-        .toString();
-}
+constexpr record::Field kRegisterRequestFields[] = {
+    TAVRIX_FIELD(RegisterRequest, email, "email"),
+    TAVRIX_FIELD(RegisterRequest, password, "password", panel_rules::Secret),
+    TAVRIX_FIELD(RegisterRequest, passwordConfirmation, "password_confirmation",
+                 panel_rules::Secret),
+    TAVRIX_FIELD(RegisterRequest, inviteCode, "invite_code", record::OmittedWhenAbsent),
+};
+constexpr record::Table kRegisterRequestTable{"RegisterRequest", kRegisterRequestFields};
 
-nlohmann::ordered_json toJson(const RegisterRequest &request)
-{
-    nlohmann::ordered_json json = {
-        {"email", request.email.toStdString()},
-        {"password", request.password.toStdString()},
-        {"password_confirmation", request.passwordConfirmation.toStdString()},
-    };
-    if (request.inviteCode)
-        json["invite_code"] = request.inviteCode->toStdString();
-    return json;
-}
+TAVRIX_RECORD_DEFINE(RegisterRequest, kRegisterRequestTable)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "models/record/record_header.h"
 
-#include <nlohmann/json.hpp>
+#include <QString>
 
 #include <optional>
 
@@ -17,4 +17,4 @@ struct RegisterRequest {
     QString toString() const;
 };
 
-nlohmann::ordered_json toJson(const RegisterRequest &request);
+TAVRIX_RECORD_JSON(RegisterRequest);

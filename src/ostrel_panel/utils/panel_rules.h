@@ -90,6 +90,14 @@ struct Flag : ReadOnly {
     static void read(JsonValue v, bool &out, const Field &, const Table &) { out = flag(v); }
 };
 
+// A secret of a request: written as it is, shown only as present or absent.
+struct Secret : record::Plain {
+    static QString text(const QString &v)
+    {
+        return v.isEmpty() ? QStringLiteral("null") : QStringLiteral("<hidden>");
+    }
+};
+
 // A nested panel record, read by its own table: a value that is no object fails.
 struct Object : ReadOnly {
     template <typename R>
