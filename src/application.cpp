@@ -191,6 +191,7 @@ Application::~Application()
     if (m_services->window)
         disconnect(m_services->window, nullptr, this, nullptr);
     m_engine.reset(); // the interface goes before the state it shows
+    m_root.reset();
     // The controller goes before the services it works through.
     delete m_services->controller;
     CommonPrint::setSink({});
@@ -459,6 +460,8 @@ QCoro::Task<> Application::choosePanelAddress()
 bool Application::loadRootView()
 {
     Services &s = *m_services;
+    if (m_rootSetup)
+        m_root = m_rootSetup(RootServices{*s.state, *s.app, *s.config, *s.view, *s.bridge});
     m_engine->setInitialProperties(
         {{QStringLiteral("appName"), appName()}, {QStringLiteral("visible"), false}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));

@@ -7,12 +7,16 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 
 class AppController;
 class AppControllerBridge;
 class AppNavigator;
+class AppStateCells;
+class ConfigCells;
 class GlobalState;
+class ViewState;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QSocketNotifier;
@@ -34,6 +38,19 @@ public:
     static bool loadAppConfig();
     // The name of the loaded asset configuration, or "App" while none is loaded.
     static QString appName();
+
+    // What the root screens are built over, once the stored configuration is in place.
+    struct RootServices {
+        GlobalState &state;
+        AppStateCells &app;
+        ConfigCells &config;
+        ViewState &view;
+        AppControllerBridge &controller;
+    };
+    // Builds the objects behind the root screens just before the root view loads; what it
+    // returns is kept until the root view is gone.
+    using RootSetup = std::function<std::shared_ptr<void>(const RootServices &)>;
+    void setRootSetup(RootSetup setup) { m_rootSetup = std::move(setup); }
 
     // Takes the single-instance lock; false when another instance holds it (this one then
     // must end with exit code 0 and start nothing).
@@ -68,6 +85,8 @@ private:
     void requestExit(const QString &reason);
 
     std::unique_ptr<Services> m_services;
+    RootSetup m_rootSetup;
+    std::shared_ptr<void> m_root;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QSocketNotifier *m_signalNotifier = nullptr;
     QTimer m_groupTimer;

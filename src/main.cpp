@@ -1,14 +1,23 @@
 #include "application.h"
 #include "common/base/common_print.h"
+#include "controller/app_controller_bridge.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "pages/auth_gate_state.h"
+#include "pages/root_screens.h"
+#include "state.h"
 #include "widgets/app_navigator_foreign.h"
 
 #include <QApplication>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <memory>
+
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 int main(int argc, char *argv[])
@@ -21,6 +30,7 @@ int main(int argc, char *argv[])
     CommonPrint::log(QStringLiteral("[Init] asset configuration loaded"));
     QApplication::setApplicationName(Application::appName());
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRIX_VERSION));
     // Closing the window hides it; the application ends only through its exit.
     QApplication::setQuitOnLastWindowClosed(false);
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -32,6 +42,20 @@ int main(int argc, char *argv[])
     if (!app.acquireInstanceLock())
         return 0;
     AppNavigatorForeign::setInstance(app.navigator());
+    // The objects behind the root screens, over the application's cells; the panel's login
+    // imports its subscription and a forced logout stops proxying through the controller.
+    app.setRootSetup([](const Application::RootServices &services) -> std::shared_ptr<void> {
+        auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
+                                                  services.view);
+        AppControllerBridge *controller = &services.controller;
+        GlobalState *state = &services.state;
+        root->authGate().setHooks({
+            .importSubscription = [controller] { controller->importPanelSubscription(); },
+            .stopProxying = [controller] { controller->updateStatus(false); },
+            .notify = [state](const QString &text) { state->showNotifier(text); },
+        });
+        return root;
+    });
     QObject::connect(&app, &Application::startFailed, &qtApp,
                      [](int code) { QCoreApplication::exit(code); });
     app.start();

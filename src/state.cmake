@@ -10,3 +10,5 @@ tavrix_library(tavrix_state
     Qt6::Core QCoro6::Core
   PRIVATE_DEPS
     Qt6::Qml)
+# The QML singleton GlobalState (Tavrix.Pages) is described from these types.
+qt_extract_metatypes(tavrix_state)

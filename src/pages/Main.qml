@@ -1,8 +1,12 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavrix.Widgets
+import Tavrix.Pages
 
-ApplicationWindow {
+// The application window: the navigation rail of a wide window (only while logged in), the
+// login gate with everything behind it, the notices and the overlays.
+ThemedApplicationWindow {
     id: root
 
     property string appName: "Tavrix"
@@ -14,12 +18,47 @@ ApplicationWindow {
     visible: true
     title: appName
 
-    Material.theme: Material.System
-    Material.accent: Material.Indigo
+    onWidthChanged: HomeModel.setViewSize(width, height)
+    onHeightChanged: HomeModel.setViewSize(width, height)
+    Component.onCompleted: HomeModel.setViewSize(width, height)
 
-    Label {
-        anchors.centerIn: parent
-        text: root.appName
-        font.pixelSize: 28
+    RowLayout {
+        id: content
+
+        anchors.fill: parent
+        spacing: 0
+
+        NavigationRail {
+            objectName: "navigationRail"
+            Layout.fillHeight: true
+            visible: AuthGateState.authenticated && !HomeModel.mobile
+        }
+        AuthGate {
+            focus: true
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+    }
+
+    SnackBar {
+        id: notice
+
+        objectName: "notice"
+    }
+    Connections {
+        target: GlobalState.messages
+
+        function onShownChanged() {
+            const text = GlobalState.messages.currentText
+            if (text !== "")
+                notice.show(text)
+            else
+                notice.close()
+        }
+    }
+
+    OverlayHost {
+        parent: root.contentItem.parent
+        backdrop: content
     }
 }

@@ -49,6 +49,7 @@ private slots:
     void replyTicketFlag();
     void plansAreFilteredAndListsAreStrict();
     void loginWithoutTokenFails();
+    void credentialsWaitForTheUser();
     void registrationStoresTokenAndEmail();
 
 private:
@@ -239,6 +240,31 @@ void TestPanelServices::loginWithoutTokenFails()
                                               true));
              }),
              QStringLiteral("账号未激活"));
+}
+
+void TestPanelServices::credentialsWaitForTheUser()
+{
+    // The token arrives, but the user fetch fails: nothing of the login is remembered.
+    m_server->setHandler([](const RecordedRequest &request) {
+        if (request.path == QStringLiteral("/passport/auth/login"))
+            return ScriptedReply::json({{"data", {{"auth_data", "fresh"}}}});
+        return ScriptedReply::json({{"message", "服务器繁忙"}}, 500);
+    });
+    QVERIFY_THROWS_EXCEPTION(
+        std::exception,
+        runTask(AuthService().signIn({QStringLiteral("a@b.c"), QStringLiteral("pw1234")}, true)));
+    QCOMPARE(runTask(PanelStorage::instance().getEmail()), std::optional<QString>());
+    QCOMPARE(runTask(PanelStorage::instance().getPassword()), std::optional<QString>());
+
+    m_server->setHandler([](const RecordedRequest &request) {
+        if (request.path == QStringLiteral("/passport/auth/login"))
+            return ScriptedReply::json({{"data", {{"auth_data", "fresh"}}}});
+        return ScriptedReply::json({{"data", {{"email", "a@b.c"}}}});
+    });
+    runTask(AuthService().signIn({QStringLiteral("a@b.c"), QStringLiteral("pw1234")}, true));
+    QCOMPARE(runTask(PanelStorage::instance().getEmail()), std::optional(QStringLiteral("a@b.c")));
+    QCOMPARE(runTask(PanelStorage::instance().getPassword()),
+             std::optional(QStringLiteral("pw1234")));
 }
 
 void TestPanelServices::registrationStoresTokenAndEmail()

@@ -12,6 +12,10 @@
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 class TestMainWindow : public QObject {
     Q_OBJECT

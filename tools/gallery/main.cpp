@@ -1,5 +1,6 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
+#include "canned_panel_auth.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
 #include "widgets/theme.h"
@@ -18,6 +19,8 @@ Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -52,8 +55,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption heightOption(QStringLiteral("height"),
                                           QStringLiteral("Window height."),
                                           QStringLiteral("pixels"), QStringLiteral("720"));
+    const QCommandLineOption localeOption(QStringLiteral("locale"),
+                                          QStringLiteral("Language: en, zh_CN or zh_TW."),
+                                          QStringLiteral("name"), QStringLiteral("en"));
     parser.addOptions({pageOption, outOption, listOption, darkOption, demoOption, seedOption,
-                       variantOption, pureBlackOption, scaleOption, widthOption, heightOption});
+                       variantOption, pureBlackOption, scaleOption, widthOption, heightOption,
+                       localeOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -67,7 +74,12 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
+    const QStringList locale = parser.value(localeOption).split(QLatin1Char('_'));
+    AppLocalizations::load(AppLocale{
+        locale.value(0), {}, locale.size() > 1 ? std::optional(locale.value(1)) : std::nullopt});
+    // The screens talk to a canned panel.
+    CannedPanelAuth panel;
+    PanelAuth::setProcessInstance(&panel);
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);

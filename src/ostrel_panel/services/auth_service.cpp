@@ -81,10 +81,12 @@ QCoro::Task<User> AuthService::signIn(LoginRequest request, bool rememberCredent
     request.email = request.email.trimmed();
     const nlohmann::ordered_json body = co_await login(request);
     co_await acceptToken(body, QStringLiteral("登录失败：服务器未返回登录令牌"));
+    PanelHttp::instance().resetClient();
+    User user = co_await getUserInfo();
+    // Only a login the panel confirmed is remembered.
     co_await PanelStorage::instance().saveCredentials(request.email, request.password,
                                                       rememberCredentials);
-    PanelHttp::instance().resetClient();
-    co_return co_await getUserInfo();
+    co_return user;
 }
 
 QCoro::Task<User> AuthService::signUp(RegisterRequest request)

@@ -21,8 +21,8 @@ public:
     QCoro::Task<User> getUserInfo();
 
     // The whole login: the token of the reply is stored (a reply without one fails and
-    // leaves no earlier token behind), the credentials are saved once a token arrived,
-    // the clients are reset and the user is loaded to confirm the token.
+    // leaves no earlier token behind), the clients are reset, the user is loaded to confirm
+    // the token, and only then are the credentials saved.
     QCoro::Task<User> signIn(LoginRequest request, bool rememberCredentials);
     // The same for a new account: token and e-mail stored, the password is not.
     QCoro::Task<User> signUp(RegisterRequest request);

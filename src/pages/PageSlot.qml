@@ -1,0 +1,36 @@
+import QtQuick
+
+// One page of the shell. On a wide window the page stands in a page stack of its own, so
+// what it opens stays inside the page area.
+Item {
+    id: slot
+
+    required property string name
+    required property url source
+    required property bool keep
+    // What the page's view is given when it is created.
+    required property var properties
+    property bool shown: false
+    property bool nested: false
+    // A page is built when it is first shown; a kept one stays alive from then on.
+    property bool visited: shown
+    readonly property bool live: shown || keep && visited
+
+    objectName: "page_" + name
+    visible: shown
+    onShownChanged: if (shown) visited = true
+
+    Loader {
+        objectName: "plainPage"
+        anchors.fill: parent
+        active: slot.live && !slot.nested
+        Component.onCompleted: setSource(slot.source, slot.properties)
+    }
+    Loader {
+        objectName: "nestedPage"
+        anchors.fill: parent
+        active: slot.live && slot.nested
+        Component.onCompleted: setSource("NestedPage.qml",
+                                         { page: slot.source, pageProperties: slot.properties })
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrix.Widgets
+import Tavrix.Pages
+
+// One entry of the navigation rail: the icon in a pill that is filled while the page is
+// current, the page name under it (or beside it on a widened rail).
+AbstractButton {
+    id: entry
+
+    required property var modelData
+    required property int index
+    readonly property bool current: modelData.current
+    readonly property bool wide: modelData.wide
+    readonly property color tint: current ? modelData.colors.onSecondaryContainer
+                                          : modelData.colors.onSurfaceVariant
+
+    objectName: "rail_" + modelData.name
+    width: parent ? parent.width : 0
+    implicitHeight: wide ? 56 : 64
+    focusPolicy: Qt.TabFocus
+    onClicked: HomeModel.toPageAt(index)
+    Accessible.name: modelData.text
+
+    Rectangle {
+        id: pill
+
+        x: entry.wide ? 12 : (entry.width - width) / 2
+        y: entry.wide ? (entry.height - height) / 2 : 4
+        width: entry.wide ? entry.width - 24 : 56
+        height: 32
+        radius: 16
+        color: entry.current ? entry.modelData.colors.secondaryContainer
+                             : entry.hovered || entry.visualFocus
+                               ? Qt.rgba(entry.tint.r, entry.tint.g, entry.tint.b, 0.08)
+                               : "transparent"
+
+        Icon {
+            x: entry.wide ? 12 : (parent.width - width) / 2
+            anchors.verticalCenter: parent.verticalCenter
+            name: entry.modelData.icon
+            color: entry.tint
+        }
+        Text {
+            visible: entry.wide
+            x: 48
+            anchors.verticalCenter: parent.verticalCenter
+            text: entry.modelData.text
+            font: Theme.textTheme.labelLarge
+            color: entry.tint
+        }
+    }
+    Text {
+        visible: !entry.wide
+        x: 2
+        y: pill.y + pill.height + 4
+        width: entry.width - 4
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        text: entry.modelData.text
+        font: Theme.textTheme.labelMedium
+        color: entry.tint
+    }
+}

@@ -1,0 +1,122 @@
+#include "pages/auth_gate_state.h"
+
+#include "common/async/detached_task.h"
+#include "common/base/common_print.h"
+#include "views/ostrel/panel_auth.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace {
+QPointer<AuthGateState> s_instance;
+} // namespace
+
+AuthGateState::AuthGateState(PanelAuth &auth, QObject *parent)
+    : QObject(parent)
+    , m_auth(auth)
+{
+}
+
+void AuthGateState::setProcessInstance(AuthGateState *state)
+{
+    s_instance = state;
+}
+
+AuthGateState *AuthGateState::create(QQmlEngine *engine, QJSEngine *js)
+{
+    AuthGateState *state = s_instance;
+    if (!state) {
+        PanelAuth *auth = PanelAuth::create(engine, js);
+        state = new AuthGateState(*auth, engine);
+    }
+    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    return state;
+}
+
+void AuthGateState::mount()
+{
+    if (m_mounted)
+        return;
+    m_mounted = true;
+    ++m_mount;
+    m_sessionEnded = connect(&m_auth, &PanelAuth::sessionEnded, this, &AuthGateState::forceLogout);
+    setChecking(true);
+    startDetached(checkAuth(m_mount), QStringLiteral("[AuthGate]"));
+}
+
+void AuthGateState::unmount()
+{
+    m_mounted = false;
+    disconnect(m_sessionEnded);
+}
+
+QCoro::Task<> AuthGateState::checkAuth(int mount)
+{
+    QPointer<AuthGateState> self(this);
+    const auto stillMounted = [&] { return self && self->m_mounted && self->m_mount == mount; };
+    bool accepted = false;
+    std::optional<QString> token;
+    try {
+        token = co_await m_auth.storedToken();
+    } catch (const std::exception &error) {
+        CommonPrint::log(QStringLiteral("[AuthGate] the stored token cannot be read: ") +
+                         QString::fromUtf8(error.what()));
+    }
+    if (token && !token->isEmpty()) {
+        std::exception_ptr failure;
+        try {
+            co_await m_auth.fetchUser();
+            accepted = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Only a refusal ends the stored session; an unreachable panel does not.
+        if (failure && PanelAuth::isRefusal(failure) && self)
+            co_await m_auth.clearToken();
+    }
+    if (!stillMounted())
+        co_return;
+    setAuthenticated(accepted);
+    setChecking(false);
+}
+
+void AuthGateState::loginSucceeded()
+{
+    setAuthenticated(true);
+    setChecking(false);
+    if (m_hooks.importSubscription)
+        m_hooks.importSubscription();
+}
+
+void AuthGateState::forceLogout()
+{
+    if (!m_mounted || !m_authenticated)
+        return;
+    if (m_hooks.stopProxying) {
+        try {
+            m_hooks.stopProxying();
+        } catch (const std::exception &error) {
+            CommonPrint::log(QStringLiteral("[AuthGate] stopping the proxy failed: ") +
+                             QString::fromUtf8(error.what()));
+        }
+    }
+    setAuthenticated(false);
+    if (m_hooks.notify)
+        m_hooks.notify(QString::fromUtf8(kExpiredNotice));
+}
+
+void AuthGateState::setAuthenticated(bool authenticated)
+{
+    if (m_authenticated == authenticated)
+        return;
+    m_authenticated = authenticated;
+    emit authenticatedChanged();
+}
+
+void AuthGateState::setChecking(bool checking)
+{
+    if (m_checking == checking)
+        return;
+    m_checking = checking;
+    emit checkingChanged();
+}

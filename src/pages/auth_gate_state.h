@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class PanelAuth;
+class QJSEngine;
+class QQmlEngine;
+
+// The login gate's state: whether the start-up token check still runs and whether the user
+// is logged in to the panel (`authenticated`, which the navigation rail follows). While the
+// gate is shown (mount() to unmount()) an ended panel session logs the user out here.
+class AuthGateState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
+    Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged)
+
+public:
+    // What a login and a forced logout do to the rest of the application.
+    struct Hooks {
+        std::function<void()> importSubscription;
+        // Best effort; not awaited.
+        std::function<void()> stopProxying;
+        std::function<void(const QString &)> notify;
+    };
+
+    static constexpr const char *kExpiredNotice = "登录已过期，请重新登录";
+
+    // `auth` must outlive the state.
+    explicit AuthGateState(PanelAuth &auth, QObject *parent = nullptr);
+
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
+    // The process's gate state, which QML sees as the singleton; an engine without one gets
+    // one of its own over the process's PanelAuth.
+    static void setProcessInstance(AuthGateState *state);
+    static AuthGateState *create(QQmlEngine *engine, QJSEngine *);
+
+    bool checking() const { return m_checking; }
+    bool authenticated() const { return m_authenticated; }
+
+    // The gate is shown: it listens for ended sessions and checks the stored token.
+    Q_INVOKABLE void mount();
+    Q_INVOKABLE void unmount();
+    // The login page logged the user in.
+    Q_INVOKABLE void loginSucceeded();
+    // Back to the login page after the panel refused the token or the user logged out.
+    void forceLogout();
+
+signals:
+    void checkingChanged();
+    void authenticatedChanged();
+
+private:
+    QCoro::Task<> checkAuth(int mount);
+    void setAuthenticated(bool authenticated);
+    void setChecking(bool checking);
+
+    PanelAuth &m_auth;
+    Hooks m_hooks;
+    QMetaObject::Connection m_sessionEnded;
+    int m_mount = 0; // counts mounts, so a check of an earlier mount drops its answer
+    bool m_mounted = false;
+    bool m_checking = true;
+    bool m_authenticated = false;
+};

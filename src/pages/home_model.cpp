@@ -1,0 +1,184 @@
+#include "pages/home_model.h"
+
+#include "pages/page_sources.h"
+#include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+#include <algorithm>
+
+namespace {
+QPointer<HomeModel> s_instance;
+
+// The icon font has one style: an "_outlined" name draws as its plain ligature.
+QString ligature(const QString &icon)
+{
+    static const QString kOutlined = QStringLiteral("_outlined");
+    return icon.endsWith(kOutlined) ? icon.chopped(kOutlined.size()) : icon;
+}
+
+QString labelName(PageLabel label)
+{
+    const std::string_view name = enumName(label);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+} // namespace
+
+// The cells of a model that has no application around it.
+struct HomeModel::Standalone {
+    GlobalState state;
+    AppStateCells app{state};
+    ConfigCells config{state};
+    ViewState view{state, app, config, [] { return true; }};
+};
+
+HomeModel::HomeModel(ViewState &view, AppStateCells &app, ConfigCells &config, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_view(&view)
+    , m_app(&app)
+    , m_config(&config)
+{
+    connect(view.navigationState(), &StateCell::valueChanged, this, &HomeModel::sync);
+    connect(config.appSetting(), &StateCell::valueChanged, this, &HomeModel::settingsChanged);
+    sync();
+}
+
+HomeModel::~HomeModel() = default;
+
+void HomeModel::setProcessInstance(HomeModel *model)
+{
+    s_instance = model;
+}
+
+HomeModel *HomeModel::create(QQmlEngine *engine, QJSEngine *)
+{
+    HomeModel *model = s_instance;
+    if (!model) {
+        auto standalone = std::make_unique<Standalone>();
+        model = new HomeModel(standalone->view, standalone->app, standalone->config, engine);
+        model->m_standalone = std::move(standalone);
+    }
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
+}
+
+void HomeModel::sync()
+{
+    const NavigationState &state = m_view->navigationState()->value();
+    const std::vector<NavigationItem> &next = state.navigationItems;
+
+    // Both lists keep the order of the one page table: drop the rows that went, then add
+    // the ones that came, so the rows of the pages that stay are left alone.
+    for (int row = static_cast<int>(m_items.size()) - 1; row >= 0; --row) {
+        const PageLabel label = m_items[static_cast<std::size_t>(row)].label;
+        if (std::ranges::find(next, label, &NavigationItem::label) == next.end()) {
+            beginRemoveRows({}, row, row);
+            m_items.erase(m_items.begin() + row);
+            endRemoveRows();
+        }
+    }
+    for (std::size_t row = 0; row < next.size(); ++row) {
+        if (row < m_items.size() && m_items[row].label == next[row].label) {
+            if (!(m_items[row] == next[row])) {
+                m_items[row] = next[row];
+                emit dataChanged(index(int(row)), index(int(row)));
+            }
+            continue;
+        }
+        beginInsertRows({}, int(row), int(row));
+        m_items.insert(m_items.begin() + std::ptrdiff_t(row), next[row]);
+        endInsertRows();
+    }
+    emit barItemsChanged();
+
+    const bool mobile = state.viewMode == ViewMode::mobile;
+    if (m_mobile != mobile) {
+        m_mobile = mobile;
+        emit mobileChanged();
+    }
+    // Always announced: the current page may have moved to another row.
+    m_currentIndex = state.currentIndex;
+    const auto shown = std::ranges::find(m_items, state.pageLabel, &NavigationItem::label);
+    if (shown != m_items.end())
+        m_pageIndex = static_cast<int>(shown - m_items.begin());
+    m_pageIndex = std::clamp(m_pageIndex, 0, std::max(0, rowCount() - 1));
+    emit currentIndexChanged();
+}
+
+int HomeModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+}
+
+QVariant HomeModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const NavigationItem &item = m_items[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case LabelRole:
+        return static_cast<int>(item.label);
+    case NameRole:
+        return labelName(item.label);
+    case IconRole:
+        return ligature(item.icon);
+    case KeepRole:
+        return item.keep;
+    case SourceRole:
+        return PageSources::source(item.builder);
+    case PropertiesRole:
+        return PageSources::properties(item.builder, labelName(item.label));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> HomeModel::roleNames() const
+{
+    return {{LabelRole, "label"}, {NameRole, "name"},     {IconRole, "icon"},
+            {KeepRole, "keep"},   {SourceRole, "source"}, {PropertiesRole, "properties"}};
+}
+
+int HomeModel::pageLabel() const
+{
+    return static_cast<int>(m_app->currentPageLabel()->value());
+}
+
+bool HomeModel::animateToPage() const
+{
+    return m_config->appSetting()->value().isAnimateToPage;
+}
+
+bool HomeModel::showLabel() const
+{
+    return m_config->appSetting()->value().showLabel;
+}
+
+QVariantList HomeModel::barItems() const
+{
+    QVariantList items;
+    for (const NavigationItem &item : m_items)
+        items.append(QVariantMap{{QStringLiteral("label"), labelName(item.label)},
+                                 {QStringLiteral("icon"), ligature(item.icon)}});
+    return items;
+}
+
+void HomeModel::toPage(int label)
+{
+    m_app->currentPageLabel()->setValue(static_cast<PageLabel>(label));
+}
+
+void HomeModel::toPageAt(int row)
+{
+    if (row >= 0 && row < rowCount())
+        toPage(static_cast<int>(m_items[static_cast<std::size_t>(row)].label));
+}
+
+void HomeModel::setViewSize(double width, double height)
+{
+    m_app->viewSize()->setValue(ViewSize{width, height});
+}

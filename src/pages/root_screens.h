@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+class AppStateCells;
+class AuthGateState;
+class ConfigCells;
+class GlobalState;
+class HomeModel;
+class PanelAuth;
+class ViewState;
+
+// The process-wide objects behind the root screens: the panel session, the login gate's
+// state and the navigation shell's model, made the QML singletons for as long as this
+// lives. Create it before the root QML loads and end it after the engine.
+class RootScreens {
+public:
+    RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config, ViewState &view);
+    ~RootScreens();
+    RootScreens(const RootScreens &) = delete;
+    RootScreens &operator=(const RootScreens &) = delete;
+
+    PanelAuth &panelAuth() const { return *m_panelAuth; }
+    AuthGateState &authGate() const { return *m_authGate; }
+    HomeModel &home() const { return *m_home; }
+
+private:
+    std::unique_ptr<PanelAuth> m_panelAuth;
+    std::unique_ptr<AuthGateState> m_authGate;
+    std::unique_ptr<HomeModel> m_home;
+};

@@ -1,0 +1,157 @@
+#include "views/ostrel/login_view_model.h"
+
+#include "common/async/detached_task.h"
+#include "common/config/app_config.h"
+#include "common/desktop/app_navigator.h"
+#include "views/ostrel/login_rules.h"
+
+#include <QFile>
+
+LoginViewModel::LoginViewModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void LoginViewModel::setAuth(PanelAuth *auth)
+{
+    if (m_auth == auth)
+        return;
+    const bool first = !m_auth;
+    m_auth = auth;
+    emit authChanged();
+    if (first && m_auth)
+        startDetached(loadSavedCredentials(), QStringLiteral("[Login]"));
+}
+
+void LoginViewModel::setEmail(const QString &email)
+{
+    if (m_email == email)
+        return;
+    m_email = email;
+    emit emailChanged();
+}
+
+void LoginViewModel::setPassword(const QString &password)
+{
+    if (m_password == password)
+        return;
+    m_password = password;
+    emit passwordChanged();
+}
+
+void LoginViewModel::setRemember(bool remember)
+{
+    if (m_remember == remember)
+        return;
+    m_remember = remember;
+    emit rememberChanged();
+}
+
+void LoginViewModel::setObscure(bool obscure)
+{
+    if (m_obscure == obscure)
+        return;
+    m_obscure = obscure;
+    emit obscureChanged();
+}
+
+void LoginViewModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void LoginViewModel::setErrorText(const QString &text)
+{
+    if (m_errorText == text)
+        return;
+    m_errorText = text;
+    emit errorTextChanged();
+}
+
+QUrl LoginViewModel::logo()
+{
+    const std::optional<AppConfig> &config = AppConfig::instance();
+    const QString asset = config ? config->appLogoAsset : QStringLiteral("assets/images/icon.png");
+    const QString path = QStringLiteral(":/") + asset;
+    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
+}
+
+QString LoginViewModel::appName()
+{
+    const std::optional<AppConfig> &config = AppConfig::instance();
+    return config ? config->appName : QStringLiteral("App");
+}
+
+QCoro::Task<> LoginViewModel::loadSavedCredentials()
+{
+    QPointer<LoginViewModel> self(this);
+    const PanelAuth::SavedCredentials saved = co_await m_auth->savedCredentials();
+    if (!self)
+        co_return;
+    setEmail(saved.email);
+    setPassword(saved.password);
+    setRemember(saved.remember);
+}
+
+void LoginViewModel::submit()
+{
+    if (!m_auth || m_loading)
+        return;
+    m_emailError = LoginRules::emailError(m_email);
+    m_passwordError = LoginRules::passwordError(m_password);
+    emit fieldErrorsChanged();
+    if (!m_emailError.isEmpty() || !m_passwordError.isEmpty())
+        return;
+    setLoading(true);
+    setErrorText({});
+    startDetached(runLogin(m_email.trimmed(), m_password, m_remember), QStringLiteral("[Login]"));
+}
+
+QCoro::Task<> LoginViewModel::runLogin(QString email, QString password, bool remember)
+{
+    QPointer<LoginViewModel> self(this);
+    QPointer<PanelAuth> auth = m_auth;
+    std::exception_ptr failure;
+    try {
+        co_await auth->signIn(std::move(email), std::move(password), remember);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setLoading(false);
+    if (failure) {
+        setErrorText(PanelAuth::errorText(failure));
+        co_return;
+    }
+    emit loggedIn();
+}
+
+void LoginViewModel::openRegister()
+{
+    if (m_navigator)
+        startDetached(runRegister(), QStringLiteral("[Login]"));
+}
+
+void LoginViewModel::openForgot()
+{
+    if (m_navigator && !m_loading)
+        startDetached(runForgot(), QStringLiteral("[Login]"));
+}
+
+QCoro::Task<> LoginViewModel::runRegister()
+{
+    QPointer<LoginViewModel> self(this);
+    const QVariant user = co_await m_navigator->openPage(QStringLiteral("PanelRegisterPage"));
+    // The registration page stored the new token itself; it closes with the user.
+    if (self && user.isValid() && !user.isNull())
+        emit loggedIn();
+}
+
+QCoro::Task<> LoginViewModel::runForgot()
+{
+    co_await m_navigator->openPage(QStringLiteral("PanelForgotPasswordPage"));
+}

@@ -1,0 +1,86 @@
+#include "widgets/line_chart.h"
+
+#include "widgets/chart_math.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+LineChart::LineChart(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    m_transition.setStartValue(0.0);
+    m_transition.setEndValue(1.0);
+    m_transition.setDuration(0);
+    connect(&m_transition, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+void LineChart::setPoints(const QList<QPointF> &points)
+{
+    if (m_points == points)
+        return;
+    m_earlier = m_points;
+    m_points = points;
+    m_transition.stop();
+    if (m_transition.duration() > 0 && !m_earlier.isEmpty())
+        m_transition.start();
+    emit pointsChanged();
+    update();
+}
+
+void LineChart::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
+void LineChart::setDuration(int duration)
+{
+    if (m_transition.duration() == duration || duration < 0)
+        return;
+    m_transition.setDuration(duration);
+    emit durationChanged();
+}
+
+void LineChart::paint(QPainter *painter)
+{
+    QList<QPointF> scaled = LineChartMath::renderPoints(m_points);
+    if (m_transition.state() == QAbstractAnimation::Running) {
+        scaled = LineChartMath::interpolate(LineChartMath::renderPoints(m_earlier), scaled,
+                                            m_transition.currentValue().toDouble());
+    }
+    draw(*painter, size(), scaled, m_color);
+}
+
+void LineChart::draw(QPainter &painter, QSizeF size, const QList<QPointF> &scaled,
+                     const QColor &color)
+{
+    const double w = size.width();
+    const double h = size.height();
+    if (scaled.isEmpty() || !(w > 0) || !(h > 0))
+        return;
+    const QPainterPath line = LineChartMath::path(scaled, {w, h * LineChartMath::kCurveHeight});
+    const double bottom = h + LineChartMath::kAreaOverhang;
+
+    QPainterPath area = line;
+    area.lineTo(w, bottom);
+    area.lineTo(0, bottom);
+    area.closeSubpath();
+    QLinearGradient fill(w / 2, 0, w / 2, bottom);
+    QColor top = color;
+    top.setAlpha(97);
+    QColor low = color;
+    low.setAlpha(15);
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, low);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(area, fill);
+    QPen pen(color, 2.0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.strokePath(line, pen);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QQuickPaintedItem>
+#include <QVariantAnimation>
+#include <QtQml/qqmlregistration.h>
+
+class QPainter;
+
+// A series drawn as a smooth line with a fading area below it, scaled to fill the item: only
+// the shape of the series shows, not its values. No axes, labels or touch handling. With a
+// `duration` above 0 a new series grows out of the previous one over that many milliseconds.
+class LineChart : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QList<QPointF> points READ points WRITE setPoints NOTIFY pointsChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(int duration READ duration WRITE setDuration NOTIFY durationChanged)
+
+public:
+    explicit LineChart(QQuickItem *parent = nullptr);
+
+    QList<QPointF> points() const { return m_points; }
+    void setPoints(const QList<QPointF> &points);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    int duration() const { return m_transition.duration(); }
+    void setDuration(int duration);
+
+    void paint(QPainter *painter) override;
+    // Draws `scaled` points (see LineChartMath::renderPoints) in a box of `size`; nothing for
+    // no points or an empty box.
+    static void draw(QPainter &painter, QSizeF size, const QList<QPointF> &scaled,
+                     const QColor &color);
+
+signals:
+    void pointsChanged();
+    void colorChanged();
+    void durationChanged();
+
+private:
+    QList<QPointF> m_points;
+    QList<QPointF> m_earlier;
+    QColor m_color;
+    QVariantAnimation m_transition;
+};

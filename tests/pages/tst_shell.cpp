@@ -1,0 +1,269 @@
+#include "enum/enums.h"
+#include "pages/auth_gate_state.h"
+#include "pages/home_model.h"
+#include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+#include "support/fake_panel_auth.h"
+#include "support/screen_harness.h"
+
+#include <QAbstractItemModelTester>
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
+
+namespace {
+
+// The state and the cells of one run of the shell, with the tickets switch of the remote
+// configuration, and the fakes around the gate.
+struct Shell {
+    explicit Shell(bool tickets = true)
+        : ticketsEnabled(tickets)
+    {
+        gate.setHooks({
+            .importSubscription = [this] { effects << QStringLiteral("import"); },
+            .stopProxying = [this] { effects << QStringLiteral("stop"); },
+            .notify = [this](const QString &text) { effects << text; },
+        });
+        GlobalState::setProcessInstance(&state);
+        PanelAuth::setProcessInstance(&auth);
+        AuthGateState::setProcessInstance(&gate);
+        HomeModel::setProcessInstance(&home);
+    }
+    ~Shell()
+    {
+        HomeModel::setProcessInstance(nullptr);
+        AuthGateState::setProcessInstance(nullptr);
+        PanelAuth::setProcessInstance(nullptr);
+        GlobalState::setProcessInstance(nullptr);
+    }
+
+    bool ticketsEnabled;
+    GlobalState state;
+    AppStateCells app{state};
+    ConfigCells config{state};
+    ViewState view{state, app, config, [this] { return ticketsEnabled; }};
+    FakePanelAuth auth;
+    AuthGateState gate{auth};
+    HomeModel home{view, app, config};
+    QStringList effects;
+};
+
+QStringList labels(const HomeModel &model)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << model.data(model.index(row), HomeModel::NameRole).toString();
+    return names;
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    // The start-up check: only a refused token is removed; an unreachable panel keeps it.
+    void startUpCheck_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("authenticated");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList asked{"storedToken", "fetchUser"};
+        QTest::newRow("no token") << ""
+                                  << "" << false << QStringList{"storedToken"};
+        QTest::newRow("accepted") << "t"
+                                  << "" << true << asked;
+        QTest::newRow("refused 401") << "t"
+                                     << "401" << false << asked + QStringList{"clearToken"};
+        QTest::newRow("refused 403") << "t"
+                                     << "403" << false << asked + QStringList{"clearToken"};
+        QTest::newRow("unreachable") << "t"
+                                     << "offline" << false << asked;
+        QTest::newRow("not a user") << "t"
+                                    << "message" << false << asked;
+    }
+
+    void startUpCheck()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, failure);
+        QFETCH(bool, authenticated);
+        QFETCH(QStringList, calls);
+        Shell shell;
+        if (!token.isEmpty())
+            shell.auth.token = token;
+        if (failure == QLatin1String("offline"))
+            shell.auth.userFailure = FakePanelAuth::unreachable();
+        else if (failure == QLatin1String("message"))
+            shell.auth.userFailure = FakePanelAuth::message(QStringLiteral("Invalid user info"));
+        else if (!failure.isEmpty())
+            shell.auth.userFailure = FakePanelAuth::refused(failure.toInt());
+        QVERIFY(shell.gate.checking());
+        shell.gate.mount();
+        QTRY_VERIFY(!shell.gate.checking());
+        QCOMPARE(shell.gate.authenticated(), authenticated);
+        QCOMPARE(shell.auth.calls, calls);
+        // No notice, no import and nothing stopped by the check itself.
+        QVERIFY(shell.effects.isEmpty());
+        // A refusal of the start-up request reaches the gate too; logged out, it changes
+        // nothing and shows no notice.
+        if (!authenticated) {
+            emit shell.auth.sessionEnded();
+            QVERIFY(shell.effects.isEmpty());
+        }
+    }
+
+    void loginAndForcedLogout()
+    {
+        Shell shell;
+        shell.gate.mount();
+        QTRY_VERIFY(!shell.gate.checking());
+        shell.gate.loginSucceeded();
+        QVERIFY(shell.gate.authenticated());
+        QCOMPARE(shell.effects, QStringList{"import"});
+        shell.auth.endSession();
+        QVERIFY(!shell.gate.authenticated());
+        QCOMPARE(shell.effects, (QStringList{"import", "stop", "登录已过期，请重新登录"}));
+
+        // Without a controller nothing is stopped; the gate still logs out.
+        shell.gate.setHooks({.notify = [&](const QString &text) { shell.effects << text; }});
+        shell.gate.loginSucceeded();
+        shell.effects.clear();
+        shell.auth.endSession();
+        QVERIFY(!shell.gate.authenticated());
+        QCOMPARE(shell.effects, QStringList{"登录已过期，请重新登录"});
+
+        // A gate that is no longer shown does not listen.
+        shell.gate.loginSucceeded();
+        shell.gate.unmount();
+        shell.auth.endSession();
+        QVERIFY(shell.gate.authenticated());
+    }
+
+    // The page table at both sides of 600, with tickets on and off.
+    void pagesOfTheLayout_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("tickets");
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<bool>("mobile");
+        const QStringList wide{"dashboard", "shop", "tickets", "ostrelPanel", "tools"};
+        const QStringList narrow{"dashboard", "shop", "ostrelPanel", "tools"};
+        QTest::newRow("599 tickets") << 599.0 << true << narrow << true;
+        QTest::newRow("600 tickets") << 600.0 << true << narrow << true;
+        QTest::newRow("601 tickets") << 601.0 << true << wide << false;
+        QTest::newRow("599 no tickets") << 599.0 << false << narrow << true;
+        QTest::newRow("601 no tickets") << 601.0 << false << narrow << false;
+    }
+
+    void pagesOfTheLayout()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, tickets);
+        QFETCH(QStringList, pages);
+        QFETCH(bool, mobile);
+        Shell shell(tickets);
+        QAbstractItemModelTester tester(&shell.home);
+        shell.home.setViewSize(width, 800);
+        QCOMPARE(labels(shell.home), pages);
+        QCOMPARE(shell.home.mobile(), mobile);
+        QCOMPARE(shell.home.barItems().size(), pages.size());
+        // The "More" pages are in neither the rail nor the bar.
+        for (const char *more : {"requests", "connections", "resources", "script", "logs"})
+            QVERIFY(!labels(shell.home).contains(QLatin1String(more)));
+        shell.home.toPage(static_cast<int>(PageLabel::tools));
+        QCOMPARE(shell.home.currentIndex(), pages.size() - 1);
+        QCOMPARE(shell.home.pageIndex(), pages.size() - 1);
+        QCOMPARE(shell.app.currentPageLabel()->value(), PageLabel::tools);
+    }
+
+    // Crossing 600 with tickets on: rows of the pages that stay are kept; on the tickets
+    // page, a narrow window highlights the first entry and the page shown stays put.
+    void wideningKeepsThePages()
+    {
+        Shell shell(true);
+        QAbstractItemModelTester tester(&shell.home);
+        shell.home.setViewSize(1000, 800);
+        shell.home.toPageAt(2);
+        QCOMPARE(shell.app.currentPageLabel()->value(), PageLabel::tickets);
+        QSignalSpy removed(&shell.home, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&shell.home, &QAbstractItemModel::modelReset);
+        shell.home.setViewSize(500, 800);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(shell.home.currentIndex(), 0);
+        QCOMPARE(shell.home.pageIndex(), 2);
+        shell.home.setViewSize(1000, 800);
+        QCOMPARE(shell.home.pageIndex(), 2);
+        QCOMPARE(shell.home.currentIndex(), 2);
+    }
+
+    // The whole window over the fakes: spinner, login page, shell with its bar or rail,
+    // and back to the login page with the notice on a refused token.
+    void windowFromLoginToShellAndBack()
+    {
+        Shell shell(true);
+        shell.auth.holdSignIn = false;
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml"), {480, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("loginPage")));
+        QVERIFY(!screen.findVisible(QStringLiteral("navigationRail")));
+
+        screen.typeInto(QStringLiteral("input"), QStringLiteral("demo@tavrix.local"));
+        QTest::keyClick(screen.window(), Qt::Key_Tab);
+        screen.type(QStringLiteral("tavrix-demo"));
+        QTest::keyClick(screen.window(), Qt::Key_Return);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("homePage")));
+        QCOMPARE(shell.effects, QStringList{"import"});
+        QVERIFY(screen.findVisible(QStringLiteral("bottomBar")));
+        QVERIFY(screen.findVisible(QStringLiteral("page_dashboard")));
+        QVERIFY(!screen.findVisible(QStringLiteral("navigationRail")));
+        // Whether the page's view exists (built, or kept alive while hidden).
+        const auto loaded = [&screen](const char *page) {
+            QQuickItem *slot = screen.find(QLatin1String(page));
+            for (const char *holder : {"plainPage", "nestedPage"}) {
+                QQuickItem *loader = ScreenHarness::findIn(slot, QLatin1String(holder));
+                if (loader && loader->property("item").value<QObject *>())
+                    return true;
+            }
+            return false;
+        };
+        // Pages are built when first shown.
+        QVERIFY(loaded("page_dashboard"));
+        QVERIFY(!loaded("page_tickets"));
+        QVERIFY(!loaded("page_shop"));
+
+        screen.resize(601, 800);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("navigationRail")));
+        QVERIFY(!screen.findVisible(QStringLiteral("bottomBar")));
+        screen.click(QStringLiteral("rail_tickets"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_tickets")));
+        QVERIFY(!screen.findVisible(QStringLiteral("page_dashboard")));
+        // Kept pages stay alive while hidden; the dashboard does not.
+        screen.click(QStringLiteral("rail_shop"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_shop")));
+        QVERIFY(loaded("page_tickets"));
+        QVERIFY(!loaded("page_dashboard"));
+
+        emit shell.auth.sessionEnded();
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("loginPage")));
+        QVERIFY(!screen.findVisible(QStringLiteral("navigationRail")));
+        QCOMPARE(shell.effects.last(), QStringLiteral("登录已过期，请重新登录"));
+        QVERIFY(screen.clean());
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"

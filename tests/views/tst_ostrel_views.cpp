@@ -1,0 +1,283 @@
+#include "common/desktop/app_navigator.h"
+#include "support/fake_panel_auth.h"
+#include "support/screen_harness.h"
+#include "views/ostrel/login_rules.h"
+#include "views/ostrel/login_view_model.h"
+#include "views/ostrel/tickets_host_model.h"
+#include "widgets/app_navigator_foreign.h"
+
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+
+class TestOstrelViews : public QObject {
+    Q_OBJECT
+
+    FakePanelAuth m_auth;
+    AppNavigator m_navigator;
+
+    // A login page over the fake, in a window of the given width.
+    std::unique_ptr<ScreenHarness> showLoginPage(int width = 480)
+    {
+        auto screen = std::make_unique<ScreenHarness>();
+        if (!screen->showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Views/Ostrel/LoginPage.qml"),
+                              {width, 800}))
+            return nullptr;
+        return screen;
+    }
+    static LoginViewModel *model(const ScreenHarness &screen)
+    {
+        return screen.root()->property("model").value<LoginViewModel *>();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        PanelAuth::setProcessInstance(&m_auth);
+        AppNavigatorForeign::setInstance(&m_navigator);
+    }
+
+    void init()
+    {
+        m_auth.saved = {};
+        m_auth.token.reset();
+        m_auth.userFailure = nullptr;
+        m_auth.signInFailure = nullptr;
+        m_auth.holdSignIn = false;
+        m_auth.calls.clear();
+    }
+
+    void formChecks_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("emailError");
+        QTest::addColumn<QString>("passwordError");
+        QTest::newRow("fine, spaces around the address") << " a@b.c "
+                                                         << "secret"
+                                                         << ""
+                                                         << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "请输入邮箱"
+                               << "请输入密码";
+        QTest::newRow("spaces only") << "   "
+                                     << "secret"
+                                     << "请输入邮箱"
+                                     << "";
+        QTest::newRow("no at sign") << "ab.c"
+                                    << "secret"
+                                    << "请输入有效邮箱"
+                                    << "";
+        QTest::newRow("five characters") << "a@b.c"
+                                         << "12345"
+                                         << ""
+                                         << "密码至少6位";
+        QTest::newRow("six spaces") << "a@b.c"
+                                    << "      "
+                                    << ""
+                                    << "";
+        // Counted in UTF-16 code units: two characters outside the BMP are four.
+        QTest::newRow("surrogate pairs") << "a@b.c"
+                                         << "😀😀"
+                                         << ""
+                                         << "密码至少6位";
+        QTest::newRow("three surrogate pairs") << "a@b.c"
+                                               << "😀😀😀"
+                                               << ""
+                                               << "";
+    }
+
+    void formChecks()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, emailError);
+        QFETCH(QString, passwordError);
+        QCOMPARE(LoginRules::emailError(email), emailError);
+        QCOMPARE(LoginRules::passwordError(password), passwordError);
+    }
+
+    // The form is checked before anything is sent; the address goes out trimmed, the
+    // password as typed, with the remember switch.
+    void loginSequence()
+    {
+        LoginViewModel model;
+        model.setAuth(&m_auth);
+        QSignalSpy loggedIn(&model, &LoginViewModel::loggedIn);
+        model.setEmail(QStringLiteral("nobody"));
+        model.setPassword(QStringLiteral("123"));
+        model.submit();
+        QCOMPARE(model.emailError(), QStringLiteral("请输入有效邮箱"));
+        QCOMPARE(model.passwordError(), QStringLiteral("密码至少6位"));
+        QVERIFY(!m_auth.calls.join(' ').contains(QStringLiteral("signIn")));
+
+        m_auth.signInFailure = FakePanelAuth::message(QStringLiteral("邮箱或密码错误"));
+        model.setEmail(QStringLiteral("  demo@tavrix.local "));
+        model.setPassword(QStringLiteral(" pass  "));
+        model.setRemember(true);
+        model.submit();
+        QTRY_COMPARE(model.errorText(), QStringLiteral("邮箱或密码错误"));
+        QVERIFY(model.emailError().isEmpty() && model.passwordError().isEmpty());
+        QCOMPARE(m_auth.calls.last(), QStringLiteral("signIn demo@tavrix.local  pass   1"));
+        QVERIFY(!model.loading());
+        QCOMPARE(loggedIn.count(), 0);
+        // The form keeps its input for the next try; the error goes when it starts.
+        QCOMPARE(model.email(), QStringLiteral("  demo@tavrix.local "));
+        m_auth.signInFailure = nullptr;
+        m_auth.holdSignIn = true;
+        model.submit();
+        QVERIFY(model.loading());
+        QVERIFY(model.errorText().isEmpty());
+        model.submit(); // a second press while busy sends nothing
+        QCOMPARE(m_auth.calls.count(QStringLiteral("signIn demo@tavrix.local  pass   1")), 2);
+        m_auth.release();
+        QTRY_COMPARE(loggedIn.count(), 1);
+        QVERIFY(!model.loading());
+    }
+
+    void savedCredentialsFillTheForm_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("remembered") << true;
+        QTest::newRow("not remembered") << false;
+    }
+
+    void savedCredentialsFillTheForm()
+    {
+        QFETCH(bool, remember);
+        m_auth.saved = {QStringLiteral("demo@tavrix.local"),
+                        remember ? QStringLiteral("tavrix-demo") : QString(), remember};
+        LoginViewModel model;
+        QTest::qWait(0);
+        QVERIFY(m_auth.calls.isEmpty()); // nothing before its inputs are set
+        model.setAuth(&m_auth);
+        QTRY_COMPARE(model.email(), QStringLiteral("demo@tavrix.local"));
+        QCOMPARE(model.password(), m_auth.saved.password);
+        QCOMPARE(model.remember(), remember);
+    }
+
+    // The registration page closes with the new user, or with nothing when left.
+    void registrationLogsInOnlyWithAUser()
+    {
+        LoginViewModel model;
+        model.setAuth(&m_auth);
+        model.setProperty("navigator", QVariant::fromValue(&m_navigator));
+        QSignalSpy loggedIn(&model, &LoginViewModel::loggedIn);
+        QSignalSpy asked(&m_navigator, &AppNavigator::pageRequested);
+        model.openRegister();
+        QTRY_COMPARE(asked.count(), 1);
+        QCOMPARE(asked.last().at(1).toString(), QStringLiteral("PanelRegisterPage"));
+        m_navigator.finish(asked.last().at(0).toInt());
+        QTest::qWait(10);
+        QCOMPARE(loggedIn.count(), 0);
+
+        model.openRegister();
+        QTRY_COMPARE(asked.count(), 2);
+        m_navigator.finish(asked.last().at(0).toInt(),
+                           QVariantMap{{QStringLiteral("email"), QStringLiteral("new@b.c")}});
+        QTRY_COMPARE(loggedIn.count(), 1);
+    }
+
+    void ticketsHostLoadsTheUserOnce()
+    {
+        TicketsHostModel host;
+        QSignalSpy changed(&host, &TicketsHostModel::userChanged);
+        host.setAuth(&m_auth);
+        QTRY_VERIFY(host.hasUser());
+        QCOMPARE(host.userEmail(), QStringLiteral("demo@tavrix.local"));
+
+        m_auth.userFailure = FakePanelAuth::unreachable();
+        TicketsHostModel offline;
+        offline.setAuth(&m_auth);
+        QTest::qWait(10);
+        QVERIFY(!offline.hasUser());
+        QCOMPARE(changed.count(), 1);
+    }
+
+    // The page alone, with the keyboard: type the address, Tab to the password, Enter.
+    void loginPageWithTheKeyboard()
+    {
+        auto screen = showLoginPage();
+        QVERIFY(screen);
+        LoginViewModel *vm = model(*screen);
+        QVERIFY(vm);
+        QSignalSpy loggedIn(screen->root(), SIGNAL(loggedIn()));
+        QTRY_VERIFY(screen->find(QStringLiteral("input"))->hasActiveFocus());
+        screen->type(QStringLiteral("demo@tavrix.local"));
+        QTest::keyClick(screen->window(), Qt::Key_Tab);
+        screen->type(QStringLiteral("12345"));
+        QTest::keyClick(screen->window(), Qt::Key_Return);
+        QTRY_VERIFY(screen->findVisible(QStringLiteral("fieldError")));
+        QCOMPARE(screen->findVisible(QStringLiteral("fieldError"))->property("text").toString(),
+                 QStringLiteral("密码至少6位"));
+        QCOMPARE(vm->email(), QStringLiteral("demo@tavrix.local"));
+
+        m_auth.holdSignIn = true;
+        screen->type(QStringLiteral("6"));
+        QTest::keyClick(screen->window(), Qt::Key_Enter);
+        QTRY_VERIFY(vm->loading());
+        QVERIFY(screen->findVisible(QStringLiteral("loginSpinner")));
+        QVERIFY(!screen->find(QStringLiteral("rememberBox"))->isEnabled());
+        QVERIFY(!screen->find(QStringLiteral("forgotButton"))->isEnabled());
+        QVERIFY(!screen->find(QStringLiteral("loginButton"))->isEnabled());
+        QVERIFY(screen->find(QStringLiteral("registerButton"))->isEnabled());
+        m_auth.signInFailure = FakePanelAuth::message(QStringLiteral("邮箱或密码错误"));
+        m_auth.release();
+        QTRY_VERIFY(screen->findVisible(QStringLiteral("errorBox")));
+        QCOMPARE(screen->find(QStringLiteral("errorText"))->property("text").toString(),
+                 QStringLiteral("邮箱或密码错误"));
+        QVERIFY(!screen->findVisible(QStringLiteral("loginSpinner")));
+        QCOMPARE(loggedIn.count(), 0);
+
+        m_auth.signInFailure = nullptr;
+        m_auth.holdSignIn = false;
+        screen->click(QStringLiteral("loginButton"));
+        QTRY_COMPARE(loggedIn.count(), 1);
+        QVERIFY(screen->clean());
+    }
+
+    void hostsLoadInTheScaffold_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("shop") << "ShopHostView"
+                              << "Shop";
+        QTest::newRow("tickets") << "TicketsHostView"
+                                 << "Tickets";
+        QTest::newRow("account") << "OstrelPanelHostView"
+                                 << "Account";
+    }
+
+    void hostsLoadInTheScaffold()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        ScreenHarness screen;
+        QVERIFY(
+            screen.showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Views/Ostrel/%1.qml").arg(file)));
+        QCOMPARE(screen.root()->property("title").toString(), title);
+        QVERIFY(screen.clean());
+    }
+
+    void accountLogoutEndsTheSession()
+    {
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(
+            QStringLiteral("qrc:/qt/qml/Tavrix/Views/Ostrel/OstrelPanelHostView.qml")));
+        QSignalSpy ended(&m_auth, &PanelAuth::sessionEnded);
+        QMetaObject::invokeMethod(screen.root(), "loggedOut");
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(screen.clean());
+    }
+};
+
+QTEST_MAIN(TestOstrelViews)
+#include "tst_ostrel_views.moc"
