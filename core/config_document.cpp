@@ -1,5 +1,6 @@
 #include "config_document.h"
 
+#include <nlohmann/json.hpp>
 #include <yaml-cpp/yaml.h>
 
 #include <set>

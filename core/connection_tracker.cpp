@@ -2,6 +2,8 @@
 
 #include <QUuid>
 
+#include <nlohmann/json.hpp>
+
 namespace pelmo {
 
 std::string ConnectionTracker::open(Connection connection)

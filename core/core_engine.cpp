@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <sstream>
 #include <unistd.h>

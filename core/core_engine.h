@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <set>
 #include <string>

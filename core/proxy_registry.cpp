@@ -1,5 +1,7 @@
 #include "proxy_registry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QObject>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <deque>
 

@@ -3,7 +3,7 @@
 #include "models/record/codec.h"
 #include "models/result.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <coroutine>
 #include <optional>

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "enum/enums.h"
+#include "models/record/json_box.h"
 #include "models/record/record_header.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -26,7 +25,7 @@ struct ProxyGroup {
     std::optional<QString> filter;
     std::optional<QString> excludeFilter;
     std::optional<QString> excludeType;
-    std::optional<Json> expectedStatus; // carried exactly as read, text or number
+    std::optional<record::JsonBox> expectedStatus; // carried exactly as read, text or number
     std::optional<bool> hidden;
     std::optional<QString> icon;
 

@@ -12,12 +12,14 @@ FocusScope {
     property int sheetType: Route.Page
     property string title
     default property alias body: bodyHolder.data
-    // Buttons at the right end of the bar, in order.
+    // Buttons at the right end of the bar, in order; also given as components, made after them.
     property alias actions: sheetActions.children
+    property var actionComponents: []
     property ThemeColors colors: Theme.colors
     readonly property bool isBottom: sheetType === Route.BottomSheet
     readonly property bool isSide: sheetType === Route.SideSheet
     readonly property bool hasActions: sheetActions.children.length > 0
+                                       || actionComponents.length > 0
     readonly property real barTop: isBottom ? 20 : 0
 
     function _pop() {
@@ -102,6 +104,15 @@ FocusScope {
                 id: sheetActions
 
                 spacing: trailing.space
+            }
+            Repeater {
+                model: root.actionComponents
+
+                Loader {
+                    required property Component modelData
+
+                    sourceComponent: modelData
+                }
             }
         }
     }

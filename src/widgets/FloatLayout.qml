@@ -6,6 +6,8 @@ Item {
 
     default property alias content: holder.data
     property Component floatingChild: null
+    // The floating part once made.
+    readonly property Item floatingItem: floating.item as Item
 
     Item {
         id: holder
@@ -13,6 +15,8 @@ Item {
         anchors.fill: parent
     }
     Loader {
+        id: floating
+
         objectName: "floating"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -41,6 +41,8 @@ class Motion : public QObject {
     Q_PROPERTY(int bottomSheetEnter MEMBER m_bottomSheetEnter NOTIFY durationsChanged)
     Q_PROPERTY(int bottomSheetExit MEMBER m_bottomSheetExit NOTIFY durationsChanged)
     Q_PROPERTY(int popup MEMBER m_popup NOTIFY durationsChanged)
+    // How long a press is held before it picks up a card to drag.
+    Q_PROPERTY(int longPress MEMBER m_longPress NOTIFY durationsChanged)
 
 public:
     // Not default-constructible, so that QML takes the process instance from create().
@@ -92,4 +94,5 @@ private:
     int m_bottomSheetEnter = 250;
     int m_bottomSheetExit = 200;
     int m_popup = 200;
+    int m_longPress = 500;
 };

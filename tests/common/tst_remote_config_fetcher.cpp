@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 

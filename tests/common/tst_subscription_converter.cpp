@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using Json = SubscriptionConverter::Json;
 

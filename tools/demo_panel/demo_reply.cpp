@@ -1,5 +1,7 @@
 #include "demo_reply.h"
 
+#include <nlohmann/json.hpp>
+
 DemoReply DemoReply::json(int status, const nlohmann::ordered_json &value)
 {
     DemoReply reply;

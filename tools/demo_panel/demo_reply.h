@@ -5,7 +5,7 @@
 #include <QPair>
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // One answer of the demo panel.
 struct DemoReply {

@@ -1,5 +1,7 @@
 #include "demo_text.h"
 
+#include <nlohmann/json.hpp>
+
 namespace DemoText {
 
 QString text(const nlohmann::ordered_json &body, const char *key)

@@ -5,6 +5,8 @@
 #include "ostrel_panel/utils/panel_json.h"
 #include "ostrel_panel/utils/panel_rules.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace panel_rules;
 
 std::vector<std::pair<QString, std::optional<qint64>>> Plan::prices() const

@@ -7,7 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // Login, registration, password reset and the user record.
 class AuthService {

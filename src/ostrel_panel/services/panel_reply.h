@@ -3,7 +3,7 @@
 #include "ostrel_panel/http/panel_response.h"
 #include "ostrel_panel/utils/panel_json.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <vector>
 

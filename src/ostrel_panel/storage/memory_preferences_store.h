@@ -2,6 +2,8 @@
 
 #include "ostrel_panel/storage/panel_preferences_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 
 // A preferences store that keeps its values in memory (tests, and the fallback before the
