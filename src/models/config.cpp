@@ -175,7 +175,11 @@ bool needsMigration(record::JsonValue json)
 Config compatibleConfigFromText(std::string_view text, const AppDefaults &appDefaults)
 {
     record::JsonDocument document;
-    const record::JsonValue json = document.parse(text);
+    return compatibleConfigFromValue(document.parse(text), appDefaults);
+}
+
+Config compatibleConfigFromValue(record::JsonValue json, const AppDefaults &appDefaults)
+{
     if (needsMigration(json)) {
         Json tree = json.tree();
         return compatibleConfigFromJson(tree, appDefaults);

@@ -67,3 +67,5 @@ Config compatibleConfigFromJson(Json &json, const AppDefaults &appDefaults = {})
 // when an older form needs bringing up to date). Text that does not parse fails with the
 // tree parser's parse_error.
 Config compatibleConfigFromText(std::string_view text, const AppDefaults &appDefaults = {});
+// The same from a parsed document's value.
+Config compatibleConfigFromValue(record::JsonValue json, const AppDefaults &appDefaults = {});

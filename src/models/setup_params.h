@@ -1,15 +1,14 @@
 #pragma once
 
 #include "models/ordered_map.h"
+#include "models/record/json_box.h"
 #include "models/record/record_header.h"
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 // A whole configuration pushed to the core, with the proxy selected in each group.
 struct SetupParams {
-    Json config = Json::object();
+    record::JsonBox config = record::JsonBox::emptyObject();
     OrderedMap<QString> selectedMap;
     QString testUrl;
 

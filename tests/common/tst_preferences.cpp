@@ -99,6 +99,8 @@ private slots:
         QCOMPARE(*QCoro::waitFor(reopened.getConfig()), config);
         const Json stored = Json::parse(readFile(m_path).toStdString());
         QVERIFY(stored.at("config").is_string());
+        // The stored text is, byte for byte, what the configuration's tree dumps.
+        QCOMPARE(stored.at("config").get<std::string>(), toJson(config).dump());
     }
 
     void storeThatFailsToLoadChangesNothing_data()

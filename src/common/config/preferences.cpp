@@ -5,12 +5,13 @@
 #include "common/base/common_print.h"
 #include "common/config/config_log.h"
 #include "common/config/current_app_defaults.h"
-#include "models/json_parse.h"
 #include "models/record/codec.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 QCoro::Task<bool> ready(bool value)
@@ -26,13 +27,15 @@ QString describe(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-// The stored value must be a text holding a JSON object.
-Json decodeObject(const Json &stored)
+// The stored value must be a text holding a JSON object; `document` keeps what it parsed.
+record::JsonValue decodeObject(record::JsonDocument &document, const Json &stored)
 {
-    const QString text = record::readValue<QString>(record::JsonValue(stored));
-    Json json = parseJson(text.toStdString());
-    if (!json.is_object())
-        record::typeError("Map<String, dynamic>", record::JsonValue(json));
+    const auto text = record::JsonValue(stored);
+    if (!text.isString())
+        record::typeError("String", text);
+    const record::JsonValue json = document.parse(text.string());
+    if (!json.isObject())
+        record::typeError("Map<String, dynamic>", json);
     return json;
 }
 } // namespace
@@ -64,7 +67,7 @@ QCoro::Task<bool> Preferences::saveConfig(Config config)
         co_return false;
     // Taken by the store at once, so saves are written in call order.
     auto written = m_store->setString(QString::fromLatin1(kConfigKey),
-                                      QString::fromStdString(toJson(config).dump()));
+                                      QString::fromStdString(record::toJsonText(config)));
     // Its own statement: this compiler mishandles a conditional temporary inside co_await.
     QString password = config.dav ? config.dav->password : QString();
     const bool kept = co_await keepDavPassword(std::move(password));
@@ -144,10 +147,11 @@ std::optional<Config> Preferences::readStoredConfig(bool *clearPassword)
     if (!stored)
         return std::nullopt;
     try {
-        Json json = decodeObject(*stored);
-        const auto dav = json.find("dav");
-        *clearPassword = dav != json.end() && dav->is_object() && dav->contains("password");
-        return compatibleConfigFromJson(json, appDefaults());
+        record::JsonDocument document;
+        const record::JsonValue json = decodeObject(document, *stored);
+        const record::JsonValue dav = json.find("dav");
+        *clearPassword = dav.isObject() && !dav.find("password").absent();
+        return compatibleConfigFromValue(json, appDefaults());
     } catch (const std::exception &error) {
         keepUnreadable(kConfigKey, *stored, error, "the defaults are used");
         return std::nullopt;
@@ -162,7 +166,8 @@ std::optional<ClashConfig> Preferences::getClashConfig()
     if (!stored)
         return std::nullopt;
     try {
-        return clashConfigWithAppDefaults(decodeObject(*stored), appDefaults());
+        record::JsonDocument document;
+        return clashConfigWithAppDefaults(decodeObject(document, *stored), appDefaults());
     } catch (const std::exception &error) {
         keepUnreadable(kClashConfigKey, *stored, error, "the key is removed");
         // The copy holds it now; without the removal every start would copy it again.

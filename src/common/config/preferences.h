@@ -84,7 +84,6 @@ private:
     QCoro::Task<bool> keepDavPassword(QString password);
     QCoro::Task<bool> storeDavPassword(QString password);
     QCoro::Task<bool> moveDavPassword(Config config);
-    std::optional<Json> readStoredObject(const char *key);
     void keepUnreadable(const char *key, const Json &stored, const std::exception &error,
                         const char *outcome);
     AppDefaults appDefaults() const;

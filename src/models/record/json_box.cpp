@@ -40,6 +40,11 @@ JsonBox &JsonBox::operator=(JsonBox &&other) noexcept = default;
 
 JsonBox::~JsonBox() = default;
 
+JsonBox JsonBox::emptyObject()
+{
+    return JsonBox(Json::object());
+}
+
 const Json &JsonBox::value() const
 {
     return m_value ? *m_value : nullJson();

@@ -20,6 +20,9 @@ public:
     JsonBox &operator=(JsonBox &&other) noexcept;
     ~JsonBox();
 
+    // A box holding an empty object.
+    static JsonBox emptyObject();
+
     const Json &value() const;
 
     bool operator==(const JsonBox &other) const;
