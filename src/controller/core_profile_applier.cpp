@@ -72,19 +72,21 @@ QCoro::Task<> CoreProfileApplier::setupConfig(std::optional<bool> enableTun)
         co_return;
 
     SetupParams params;
+    Json document = Json::object();
     std::optional<qint64> modified;
     if (const Profile *profile = config.currentProfile()) {
         modified = m_profiles.profileLastModified(*profile);
         if (modified)
-            params.config = co_await m_core.getConfig(profile->id);
+            document = co_await m_core.getConfig(profile->id);
         params.selectedMap = profile->selectedMap;
     }
     // The live settings as the core reads them from a whole configuration.
     const Json live = toJson(liveParams(patch, tun));
     for (const char *key : {"mixed-port", "allow-lan", "mode", "log-level", "ipv6", "tun"}) {
         if (live.contains(key))
-            params.config[key] = live[key];
+            document[key] = live[key];
     }
+    params.config = document;
     params.testUrl = config.appSetting.testUrl;
 
     const QString error = co_await m_core.setupConfig(params);
