@@ -41,6 +41,12 @@ class Motion : public QObject {
     Q_PROPERTY(int bottomSheetEnter MEMBER m_bottomSheetEnter NOTIFY durationsChanged)
     Q_PROPERTY(int bottomSheetExit MEMBER m_bottomSheetExit NOTIFY durationsChanged)
     Q_PROPERTY(int popup MEMBER m_popup NOTIFY durationsChanged)
+    // The editable grid: one swing of the shake, the glide of the re-packing, the shrink and
+    // fade of a deleted item, and the drop spring (0: the spring's own settling time).
+    Q_PROPERTY(int gridShake MEMBER m_gridShake NOTIFY durationsChanged)
+    Q_PROPERTY(int gridRepack MEMBER m_gridRepack NOTIFY durationsChanged)
+    Q_PROPERTY(int gridDelete MEMBER m_gridDelete NOTIFY durationsChanged)
+    Q_PROPERTY(int gridDrop MEMBER m_gridDrop NOTIFY durationsChanged)
     // How long a press is held before it picks up a card to drag.
     Q_PROPERTY(int longPress MEMBER m_longPress NOTIFY durationsChanged)
 
@@ -94,5 +100,9 @@ private:
     int m_bottomSheetEnter = 250;
     int m_bottomSheetExit = 200;
     int m_popup = 200;
+    int m_gridShake = 120;
+    int m_gridRepack = 300;
+    int m_gridDelete = 300;
+    int m_gridDrop = 0;
     int m_longPress = 500;
 };

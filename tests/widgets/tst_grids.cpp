@@ -1,6 +1,10 @@
+#include "common/async/timings.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/donut_chart.h"
 #include "widgets/grid.h"
+#include "widgets/grid_item.h"
+#include "widgets/motion.h"
+#include "widgets/super_grid_state.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -52,9 +56,177 @@ class TestGrids : public QObject {
         return root->findChild<T *>(QLatin1String(name));
     }
 
+    // Visible items of that name in the visual tree, which holds the items of repeaters.
+    static int visibleInTree(QQuickItem *item, const char *name)
+    {
+        int count = item->isVisible() && item->objectName() == QLatin1String(name) ? 1 : 0;
+        for (QQuickItem *child : item->childItems())
+            count += visibleInTree(child, name);
+        return count;
+    }
+
     static QRectF geometry(QQuickItem *item) { return {item->position(), item->size()}; }
 
+    // Four cards (the grid's 400/16 example) in an editable grid 20 below the window's top:
+    // a (2 x 1), b (1 x 2), c (2 x 1) and d (1 x 1, not deletable).
+    static constexpr const char *kEditable = R"(
+            Item {
+                property int updates: 0
+                property int cardTaps: 0
+                SuperGrid {
+                    objectName: "superGrid"
+                    y: 20; width: 400
+                    crossAxisCount: 4; mainAxisSpacing: 16; crossAxisSpacing: 16
+                    onUpdated: parent.updates++
+                    items: [
+                        GridItem {
+                            objectName: "a"; crossAxisCellCount: 2; mainAxisCellCount: 1
+                            deletable: true
+                            MouseArea { onClicked: parent.parent.cardTaps++ }
+                        },
+                        GridItem {
+                            objectName: "b"; mainAxisCellCount: 2; deletable: true
+                        },
+                        GridItem {
+                            objectName: "c"; crossAxisCellCount: 2; mainAxisCellCount: 1
+                            deletable: true
+                        },
+                        GridItem { objectName: "d"; mainAxisCellCount: 1 }
+                    ]
+                }
+            })";
+
+    struct Editable {
+        std::unique_ptr<QQuickView> view;
+        SuperGridState *state = nullptr;
+        QList<GridItem *> items; // a, b, c, d
+
+        int updates() const { return view->rootObject()->property("updates").toInt(); }
+        QStringList names(const QList<GridItem *> &list) const
+        {
+            QStringList names;
+            for (GridItem *item : list)
+                names << item->objectName();
+            return names;
+        }
+        QStringList committed() const { return names(state->committedItems()); }
+        // The slot of an item: the grid's child that holds it.
+        QQuickItem *slotOf(const char *name) const
+        {
+            QQuickItem *item = view->rootObject()->findChild<QQuickItem *>(QLatin1String(name));
+            while (item && item->parentItem() &&
+                   item->parentItem()->objectName() != "superGridLayout")
+                item = item->parentItem();
+            return item;
+        }
+    };
+
+    Editable showEditable()
+    {
+        Editable editable;
+        editable.view = show(kEditable);
+        if (!editable.view)
+            return editable;
+        editable.state = editable.view->rootObject()->findChild<SuperGridState *>();
+        for (const char *name : {"a", "b", "c", "d"})
+            editable.items << editable.view->rootObject()->findChild<GridItem *>(
+                QLatin1String(name));
+        return editable;
+    }
+
+    // A press, a few moves through `points` and a release at the last one.
+    static void drag(QQuickView *view, QPoint from, const QList<QPoint> &points)
+    {
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        for (const QPoint &point : points)
+            QTest::mouseMove(view, point);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        // Animations end at the next frame and hovering settles quickly.
+        for (const char *duration : {"gridRepack", "gridDelete", "gridDrop"})
+            Motion::instance()->setProperty(duration, 1);
+        Timings timings;
+        timings.debounce = std::chrono::milliseconds(30);
+        Timings::setCurrent(timings);
+    }
+
+    void superGridReordersByHoverAndDrop()
+    {
+        Editable grid = showEditable();
+        QVERIFY(grid.view && grid.state);
+        QCOMPARE(grid.updates(), 1); // the initial list
+        QTRY_COMPARE(grid.slotOf("d")->position(), QPointF(312, 0));
+
+        // Drag d, rest on b: the preview order becomes a, d, b, c and the items glide there.
+        drag(grid.view.get(), {356, 64}, {{350, 64}, {252, 116}});
+        QCOMPARE(grid.state->dragIndex(), 3);
+        QTRY_COMPARE(grid.state->order(), (std::vector<int>{0, 3, 1, 2}));
+        QTRY_COMPARE(grid.slotOf("d")->childItems().first()->position(), QPointF(-104, 0));
+        QCOMPARE(grid.slotOf("b")->childItems().first()->position(), QPointF(104, 0));
+        // Rest on a: d, a, b, c.
+        QTest::mouseMove(grid.view.get(), {96, 64});
+        QTRY_COMPARE(grid.state->order(), (std::vector<int>{3, 0, 1, 2}));
+        QCOMPARE(grid.updates(), 1); // the preview reports nothing
+
+        QTest::mouseRelease(grid.view.get(), Qt::LeftButton, {}, {96, 64});
+        QCOMPARE(grid.committed(), QStringList({"d", "a", "b", "c"}));
+        QTRY_COMPARE(grid.updates(), 2);
+        QTRY_COMPARE(grid.slotOf("d")->position(), QPointF(0, 0));
+        QCOMPARE(grid.slotOf("a")->position(), QPointF(104, 0));
+        QCOMPARE(grid.slotOf("c")->position(), QPointF(0, 104));
+        QCOMPARE(grid.names(grid.state->displayedItems()), grid.committed());
+        QCOMPARE(grid.state->dragIndex(), -1);
+    }
+
+    void superGridReleaseWithoutHoverKeepsTheOrderAndTapsStayAway()
+    {
+        Editable grid = showEditable();
+        QVERIFY(grid.view && grid.state);
+        // A tap neither reaches the card nor changes anything.
+        QTest::mouseClick(grid.view.get(), Qt::LeftButton, {}, {96, 64});
+        QCOMPARE(grid.view->rootObject()->property("cardTaps").toInt(), 0);
+        QCOMPARE(grid.updates(), 1);
+
+        // Passing over b on the way back to a's own place is not resting on it.
+        drag(grid.view.get(), {96, 64}, {{100, 64}, {252, 116}, {96, 64}});
+        QTest::mouseRelease(grid.view.get(), Qt::LeftButton, {}, {96, 64});
+        QTRY_COMPARE(grid.updates(), 2); // reported although nothing moved
+        QCOMPARE(grid.committed(), QStringList({"a", "b", "c", "d"}));
+        QCOMPARE(grid.view->rootObject()->property("cardTaps").toInt(), 0);
+    }
+
+    void superGridDeletesEveryItemWhoseBadgeWasPressed()
+    {
+        Motion::instance()->setProperty("gridDelete", 80);
+        Editable grid = showEditable();
+        QVERIFY(grid.view && grid.state);
+        QCOMPARE(visibleInTree(grid.view->rootObject(), "deleteBadge"), 3); // d is not deletable
+
+        // Two badges pressed while the first item still fades out: both go, one after the
+        // other, each reported.
+        QTest::mouseClick(grid.view.get(), Qt::LeftButton, {}, {188, 24});  // a's badge
+        QTest::mouseClick(grid.view.get(), Qt::LeftButton, {}, {188, 128}); // c's badge
+        QTRY_COMPARE(grid.committed(), QStringList({"b", "d"}));
+        QCOMPARE(grid.updates(), 3);
+        QTRY_COMPARE(grid.slotOf("b")->position(), QPointF(0, 0));
+        QCOMPARE(grid.slotOf("d")->position(), QPointF(104, 0));
+        QVERIFY(!grid.items[0]->parentItem());
+        Motion::instance()->setProperty("gridDelete", 1);
+
+        // An item added comes last and is reported.
+        auto *added = new GridItem(grid.view->rootObject());
+        added->setObjectName(QStringLiteral("e"));
+        QVERIFY(QMetaObject::invokeMethod(
+            grid.view->rootObject()->findChild<QQuickItem *>(QStringLiteral("superGrid")),
+            "handleAdd", Q_ARG(QVariant, QVariant::fromValue(added))));
+        QCOMPARE(grid.committed(), QStringList({"b", "d", "e"}));
+        QCOMPARE(grid.updates(), 4);
+        QTRY_COMPARE(grid.slotOf("e")->position(), QPointF(208, 0));
+    }
+
     void gridPlacesItemsBySpan()
     {
         auto view = show(R"(

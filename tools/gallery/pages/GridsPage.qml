@@ -4,12 +4,14 @@ import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Gallery
 
-// The staggered grid: cards by their spans, an item as high as its content, and the
-// two-column preview box.
+// The staggered grid: cards by their spans, an item as high as its content, the two-column
+// preview box, and the editable grid.
 Flickable {
     id: page
 
     property int firstSpan: 2
+    property string order: ""
+    property int added: 0
 
     contentHeight: column.implicitHeight + 32
     clip: true
@@ -27,6 +29,20 @@ Flickable {
             anchors.centerIn: parent
             font: Theme.textTheme.labelLarge
             color: Theme.colors.onSecondaryContainer
+        }
+    }
+
+    Component {
+        id: newTile
+
+        GridItem {
+            property alias text: tile.text
+
+            crossAxisCellCount: 1
+            mainAxisCellCount: 1
+            deletable: true
+
+            Tile { id: tile }
         }
     }
 
@@ -96,6 +112,61 @@ Flickable {
                 GridItem {
                     mainAxisCellCount: 1
                     Rectangle { color: Theme.colors.tertiary }
+                }
+            }
+        }
+        GallerySection {
+            title: "Edit mode: drag to reorder, × deletes"
+
+            SuperGrid {
+                id: editGrid
+
+                width: Math.min(column.width, 400)
+                crossAxisCount: 4
+                mainAxisSpacing: 16
+                crossAxisSpacing: 16
+                onUpdated: page.order = editGrid.currentItems.map(item => item.objectName).join(" ")
+                items: [
+                    GridItem {
+                        objectName: "1"
+                        crossAxisCellCount: 2
+                        mainAxisCellCount: 1
+                        deletable: true
+                        Tile { text: "1" }
+                    },
+                    GridItem {
+                        objectName: "2"
+                        mainAxisCellCount: 2
+                        deletable: true
+                        Tile { text: "2" }
+                    },
+                    GridItem {
+                        objectName: "3"
+                        crossAxisCellCount: 2
+                        mainAxisCellCount: 1
+                        deletable: true
+                        Tile { text: "3" }
+                    },
+                    GridItem {
+                        objectName: "4"
+                        mainAxisCellCount: 1
+                        Tile { text: "4 (stays)" }
+                    }
+                ]
+            }
+            ColumnLayout {
+                Button {
+                    text: "Add"
+                    onClicked: {
+                        page.added++
+                        const name = "n" + page.added
+                        editGrid.handleAdd(newTile.createObject(page, { objectName: name, text: name }))
+                    }
+                }
+                Text {
+                    text: "Order: " + page.order
+                    font: Theme.textTheme.bodyMedium
+                    color: Theme.colors.onSurface
                 }
             }
         }
