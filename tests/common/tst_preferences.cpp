@@ -10,6 +10,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 QByteArray readFile(const QString &path)
 {

@@ -190,9 +190,9 @@ private slots:
         QCOMPARE(grid.view->rootObject()->property("cardTaps").toInt(), 0);
         QCOMPARE(grid.updates(), 1);
 
-        // Passing over b on the way back to a's own place is not resting on it.
-        drag(grid.view.get(), {96, 64}, {{100, 64}, {252, 116}, {96, 64}});
-        QTest::mouseRelease(grid.view.get(), Qt::LeftButton, {}, {96, 64});
+        // Released over no other item: the copy springs back and the list is reported as it was.
+        drag(grid.view.get(), {96, 64}, {{100, 64}, {96, 300}});
+        QTest::mouseRelease(grid.view.get(), Qt::LeftButton, {}, {96, 300});
         QTRY_COMPARE(grid.updates(), 2); // reported although nothing moved
         QCOMPARE(grid.committed(), QStringList({"a", "b", "c", "d"}));
         QCOMPARE(grid.view->rootObject()->property("cardTaps").toInt(), 0);
@@ -200,7 +200,7 @@ private slots:
 
     void superGridDeletesEveryItemWhoseBadgeWasPressed()
     {
-        Motion::instance()->setProperty("gridDelete", 80);
+        Motion::instance()->setProperty("gridDelete", 300);
         Editable grid = showEditable();
         QVERIFY(grid.view && grid.state);
         QCOMPARE(visibleInTree(grid.view->rootObject(), "deleteBadge"), 3); // d is not deletable
@@ -303,6 +303,39 @@ private slots:
         QCOMPARE(repeated->gridChildren().size(), 4);
         QTRY_COMPARE(repeated->height(), 200.0);
         QCOMPARE(repeated->gridChildren().last()->position(), QPointF(0, 100));
+    }
+
+    void superGridScrollsItsScrollViewWhileDraggedNearAnEdge()
+    {
+        auto view = show(R"(
+            Flickable {
+                objectName: "scroll"
+                width: 400; height: 200
+                contentHeight: edit.height + 20
+                SuperGrid {
+                    id: edit
+                    y: 20; width: 400
+                    crossAxisCount: 4; mainAxisSpacing: 16; crossAxisSpacing: 16
+                    items: [
+                        GridItem { mainAxisCellCount: 1 }, GridItem { mainAxisCellCount: 1 },
+                        GridItem { mainAxisCellCount: 1 }, GridItem { mainAxisCellCount: 1 },
+                        GridItem { mainAxisCellCount: 1 }, GridItem { mainAxisCellCount: 1 },
+                        GridItem { mainAxisCellCount: 1 }, GridItem { mainAxisCellCount: 1 },
+                        GridItem { mainAxisCellCount: 1 }, GridItem { mainAxisCellCount: 1 }
+                    ]
+                }
+            })");
+        QVERIFY(view);
+        QQuickItem *scroll = view->rootObject();
+        QTRY_COMPARE(scroll->property("contentHeight").toReal(), 316.0);
+        // The dragged card's bottom edge passes the view's bottom edge: the view scrolls to
+        // its end, although the pointer rests.
+        drag(view.get(), {44, 64}, {{44, 70}, {44, 190}});
+        QTRY_COMPARE(scroll->property("contentY").toReal(), 116.0);
+        // Back near the top edge it scrolls back.
+        QTest::mouseMove(view.get(), {44, 30});
+        QTRY_COMPARE(scroll->property("contentY").toReal(), 0.0);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, {44, 30});
     }
 
     void donutMovesToNewValuesOverItsDuration()

@@ -38,6 +38,8 @@ struct Timings {
     // Exit ends the process this long after it began even when a step hangs; it leaves the
     // system tools time to put the DNS list and the system proxy back.
     ms exitDeadline{5000};
+    // How long a user script may run before it is stopped.
+    ms userScript{10000};
 
     // Transient notices: the least time between two appearing, and how long each stays
     // after that.

@@ -36,7 +36,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::open(const QString &filePath
 
 PreferencesStore::PreferencesStore(QString filePath, Json values)
     : m_filePath(std::move(filePath))
-    , m_values(std::move(values))
+    , m_values(std::make_unique<Json>(std::move(values)))
 {
     m_writer.setMaxThreadCount(1); // one writer keeps the writes in call order
 }
@@ -48,21 +48,21 @@ PreferencesStore::~PreferencesStore()
 
 bool PreferencesStore::contains(const QString &key) const
 {
-    return m_values.contains(key.toStdString());
+    return m_values->contains(key.toStdString());
 }
 
 QStringList PreferencesStore::keys() const
 {
     QStringList out;
-    for (const auto &[key, value] : m_values.items())
+    for (const auto &[key, value] : m_values->items())
         out << QString::fromStdString(key);
     return out;
 }
 
 std::optional<Json> PreferencesStore::value(const QString &key) const
 {
-    const auto it = m_values.find(key.toStdString());
-    if (it == m_values.end())
+    const auto it = m_values->find(key.toStdString());
+    if (it == m_values->end())
         return std::nullopt;
     return *it;
 }
@@ -135,19 +135,19 @@ QCoro::Task<bool> PreferencesStore::setStringList(const QString &key, const QStr
 
 QCoro::Task<bool> PreferencesStore::set(const QString &key, Json value)
 {
-    m_values[key.toStdString()] = std::move(value);
+    (*m_values)[key.toStdString()] = std::move(value);
     return persist();
 }
 
 QCoro::Task<bool> PreferencesStore::remove(const QString &key)
 {
-    m_values.erase(key.toStdString());
+    m_values->erase(key.toStdString());
     return persist();
 }
 
 QCoro::Task<bool> PreferencesStore::clear()
 {
-    m_values = Json::object();
+    *m_values = Json::object();
     return persist();
 }
 
@@ -155,7 +155,7 @@ QCoro::Task<bool> PreferencesStore::persist()
 {
     // The text is taken now, so a later change is never written by an earlier write.
     const QByteArray bytes =
-        QByteArray::fromStdString(m_values.dump(-1, ' ', false, Json::error_handler_t::replace));
+        QByteArray::fromStdString(m_values->dump(-1, ' ', false, Json::error_handler_t::replace));
     const QString path = m_filePath;
     // The future is made in its own statement: a capturing lambda inside a co_await
     // expression is destroyed twice by this compiler.

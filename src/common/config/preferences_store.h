@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/record/codec.h"
+#include "models/record/json_value.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -63,6 +63,6 @@ private:
     QCoro::Task<bool> persist();
 
     QString m_filePath;
-    Json m_values;
+    std::unique_ptr<Json> m_values; // the object of every key
     QThreadPool m_writer;
 };
