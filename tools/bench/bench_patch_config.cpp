@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <malloc.h>
 #include <optional>
 #include <vector>
@@ -114,10 +115,23 @@ const char *const kScript = R"(function main(config) {
 
 // The core's parse of the profile is the core's work: each round gets its own copy, made
 // before the clock starts, and its result is freed after the clock stops.
-double median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &overrides,
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Median {
+    double wallMs = 0;
+    double cpuMs = 0; // every thread of the process, the engine's own included
+};
+
+Median median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &overrides,
               std::optional<Json> &parsed, const Json &profile)
 {
     std::vector<double> times;
+    std::vector<double> cpu;
     for (int i = 0; i < rounds; ++i) {
         parsed = profile;
         // The last round's engine is torn down in the background: let it finish first. The
@@ -126,7 +140,9 @@ double median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &o
         QThreadPool::globalInstance()->waitForDone();
         malloc_trim(0);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuMs();
         const Json built = finish(builder.patchRawConfig(overrides));
+        cpu.push_back(processCpuMs() - cpuStart);
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -136,7 +152,8 @@ double median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &o
         }
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(cpu.begin(), cpu.end());
+    return {times[times.size() / 2], cpu[cpu.size() / 2]};
 }
 
 } // namespace
@@ -176,15 +193,17 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
     sources.remoteHostsMapping = [] { return Json::object(); };
     const CoreConfigBuilder builder(sources);
 
-    const double plain = median(rounds, builder, overrides, parsed, profile);
+    const Median plain = median(rounds, builder, overrides, parsed, profile);
     config.scriptProps.scripts.push_back(
         Script{QStringLiteral("s"), QStringLiteral("Bench"), QString::fromUtf8(kScript), {}});
     config.scriptProps.currentId = QStringLiteral("s");
-    const double scripted = median(rounds, builder, overrides, parsed, profile);
+    const Median scripted = median(rounds, builder, overrides, parsed, profile);
 
     std::printf("profile: %zu proxies, %zu rules, %d rounds\n", profile["proxies"].size(),
                 profile["rule"].size(), rounds);
-    std::printf("patchRawConfig:              median %.2f ms\n", plain);
-    std::printf("patchRawConfig + 50-line script: median %.2f ms\n", scripted);
+    std::printf("patchRawConfig:                  median %.2f ms wall, %.2f ms CPU\n", plain.wallMs,
+                plain.cpuMs);
+    std::printf("patchRawConfig + 50-line script: median %.2f ms wall, %.2f ms CPU\n",
+                scripted.wallMs, scripted.cpuMs);
     return 0;
 }
