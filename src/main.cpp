@@ -1,4 +1,5 @@
 #include "application.h"
+#include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "controller/app_controller_bridge.h"
 #include "l10n/app_localizations.h"
@@ -7,8 +8,11 @@
 #include "pages/root_screens.h"
 #include "state.h"
 #include "widgets/app_navigator_foreign.h"
+#include "widgets/icon_file_cache.h"
+#include "widgets/target_icon_loader.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -37,10 +41,19 @@ int main(int argc, char *argv[])
     // Until the stored settings are read, texts follow the system's language.
     AppLocalizations::load(LocaleResolver::localeForSetting(std::nullopt));
 
+    // Declared before the application so that it outlives the interface that shows its icons.
+    std::unique_ptr<TargetIconLoader> iconLoader;
     Application app;
     // A second instance starts nothing and touches nothing.
     if (!app.acquireInstanceLock())
         return 0;
+    // Icons from URLs are cached in the application's own (per-user, private) home.
+    IconFileCache::Options iconCacheOptions;
+    iconCacheOptions.directory =
+        QDir(AppPath::instance().homeDirPath()).filePath(QStringLiteral("icons"));
+    iconLoader =
+        std::make_unique<TargetIconLoader>(std::make_shared<IconFileCache>(iconCacheOptions));
+    TargetIconLoader::setInstance(iconLoader.get());
     AppNavigatorForeign::setInstance(app.navigator());
     // The objects behind the root screens, over the application's cells; the panel's login
     // imports its subscription and a forced logout stops proxying through the controller.
