@@ -5,10 +5,13 @@
 # command: -Og with line tables only (-g1) compiles in about half the time of -O2 -g, runs
 # the tests about as fast, and still gives file and line in every sanitizer report. These
 # come after the build type's flags, so they win over its -O and -g levels.
+# The vptr check is off: JavaScriptCore is built without RTTI and releases its shared
+# pointers through the (instrumented) inline copies in our binaries, which the check cannot
+# tell from a bad cast.
 macro(tavrix_apply_sanitizers)
   if(TAVRIX_SANITIZE)
-    add_compile_options(-Og -g1 -fsanitize=address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
+    add_compile_options(-Og -g1 -fsanitize=address,undefined -fno-sanitize=vptr
+                        -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
   endif()
 endmacro()

@@ -2,6 +2,7 @@
 
 #include "delay_probe.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -59,8 +60,37 @@ CoreEngine::CoreEngine(QObject *parent)
     });
 }
 
+void CoreEngine::record(const std::string &method, const Json &data, const Reply &reply) const
+{
+    if (m_journalPath.empty())
+        return;
+    Json entry{{"method", method}};
+    const Json params = decodeParams(data);
+    if (method == "setupConfig") {
+        const std::string text = params.dump();
+        entry["digest"] =
+            QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Md5)
+                .toHex()
+                .toStdString();
+        if (params.is_object() && params.contains("config") && params["config"].is_object())
+            entry["mixed-port"] = params["config"].value("mixed-port", Json());
+        entry["reply"] = reply.data;
+    } else if (method == "updateConfig" || method == "setState") {
+        entry["data"] = params;
+        entry["reply"] = reply.data;
+    }
+    std::ofstream out(m_journalPath, std::ios::app);
+    out << entry.dump() << '\n';
+}
+
 void CoreEngine::handle(const std::string &method, const Json &data, Respond respond)
 {
+    if (!m_journalPath.empty() && method != "asyncTestDelay") {
+        respond = [this, method, data, respond = std::move(respond)](Reply reply) {
+            record(method, data, reply);
+            respond(std::move(reply));
+        };
+    }
     if (method == "asyncTestDelay") {
         testDelay(decodeParams(data), std::move(respond));
         return;

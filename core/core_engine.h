@@ -30,6 +30,10 @@ public:
 
     void handle(const std::string &method, const Json &data, Respond respond);
 
+    // Appends one JSON line per action to `path` (tests read which actions arrived and in what
+    // order). Configurations are recorded by digest, never in the clear.
+    void setJournal(std::string path) { m_journalPath = std::move(path); }
+
 signals:
     // An AppMessage ({"type", "data"}) to push to the application.
     void message(const pelmo::Json &appMessage);
@@ -55,6 +59,7 @@ private:
     Reply startListener();
     MixedProxyServer::Route route(const std::string &host) const;
     void log(const std::string &level, const std::string &payload);
+    void record(const std::string &method, const Json &data, const Reply &reply) const;
     static int levelRank(const std::string &level);
 
     bool m_initialised = false;
@@ -71,6 +76,7 @@ private:
     ConnectionTracker m_tracker;
     MixedProxyServer m_server;
     std::map<std::string, QDateTime> m_providerUpdates;
+    std::string m_journalPath;
 };
 
 } // namespace pelmo

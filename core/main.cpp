@@ -20,6 +20,9 @@ int main(int argc, char *argv[])
     }
     // SIGTERM keeps its default action: the application stops the core with it.
     pelmo::CoreEngine engine;
+    // Tests name a file that records the actions the core received.
+    if (const QByteArray journal = qgetenv("PELMO_JOURNAL"); !journal.isEmpty())
+        engine.setJournal(journal.toStdString());
     pelmo::CoreLink link(QString::fromLocal8Bit(argv[1]), &engine);
     link.start();
     return QCoreApplication::exec();

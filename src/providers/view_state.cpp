@@ -147,6 +147,7 @@ ViewState::ViewState(GlobalState &state, AppStateCells &app, ConfigCells &config
         this, [mode] { return mode->value() == ViewMode::mobile; }, mode);
 
     buildProfileCells(config);
+    buildCoreCells(config);
     buildGroupCells(app, config);
     buildNavigationCells(app, config);
     buildSystemCells(app, config);
@@ -424,6 +425,60 @@ void ViewState::buildSystemCells(AppStateCells &app, ConfigCells &config)
         },
         running, network, patch, appSetting, groups, platform, selected);
     m_trayState->watch(state, &GlobalState::wakelockStateChanged);
+}
+
+void ViewState::buildCoreCells(ConfigCells &config)
+{
+    auto *currentId = config.currentProfileId();
+    auto *scripts = config.scriptState();
+    auto *overrideDns = config.overrideDns();
+    auto *patch = config.patchClashConfig();
+    m_needSetup = derive<NeedSetup>(
+        this,
+        [currentId, scripts, overrideDns, patch] {
+            const Script *script = scripts->value().currentScript();
+            return NeedSetup{
+                currentId->value(), script ? std::optional<QString>(script->content) : std::nullopt,
+                overrideDns->value() ? std::optional<Dns>(patch->value().dns) : std::nullopt};
+        },
+        currentId, scripts, overrideDns, patch);
+
+    auto *network = config.networkSetting();
+    m_updateParams = derive<UpdateParams>(
+        this,
+        [network, patch] {
+            const ClashConfig &overrides = patch->value();
+            UpdateParams params;
+            params.tun = getRealTun(overrides.tun, network->value().routeMode,
+                                    overrides.dns.fakeIpRange, overrides.dns.fakeIpRangeV6);
+            params.mixedPort = overrides.mixedPort;
+            params.allowLan = overrides.allowLan;
+            params.findProcessMode = overrides.findProcessMode;
+            params.mode = overrides.mode;
+            params.logLevel = overrides.logLevel;
+            params.ipv6 = overrides.ipv6;
+            params.tcpConcurrent = overrides.tcpConcurrent;
+            params.externalController = overrides.externalController;
+            params.unifiedDelay = overrides.unifiedDelay;
+            return params;
+        },
+        network, patch);
+
+    auto *vpn = config.vpnSetting();
+    auto *appSetting = config.appSetting();
+    auto *profile = m_currentProfile;
+    m_coreState = derive<CoreState>(
+        this,
+        [vpn, network, profile, appSetting] {
+            CoreState state;
+            state.vpnProps = vpn->value();
+            state.vpnProps.routeMode = network->value().routeMode;
+            state.onlyStatisticsProxy = appSetting->value().onlyStatisticsProxy;
+            if (const auto &current = profile->value())
+                state.currentProfileName = current->label.value_or(current->id);
+            return state;
+        },
+        vpn, network, profile, appSetting);
 }
 
 StateCell *ViewState::delayCell(const QString &proxyName, const QString &testUrl)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "models/core_state.h"
 #include "models/dashboard_state.h"
+#include "models/dns.h"
 #include "models/groups_state.h"
 #include "models/hot_key_action.h"
 #include "models/more_tools_selector_state.h"
@@ -14,6 +16,7 @@
 #include "models/proxy_state.h"
 #include "models/start_button_selector_state.h"
 #include "models/tray_state.h"
+#include "models/update_params.h"
 #include "models/vm.h"
 #include "providers/cell_family.h"
 #include "providers/derived_cell.h"
@@ -103,6 +106,16 @@ public:
     DerivedCell<ProxiesListState> *proxiesListState() const { return m_listState; }
     DerivedCell<TrayState> *trayState() const { return m_trayState; }
 
+    // ---- what the core is given
+    // What a full apply depends on: the current profile id, the selected script's text and
+    // the overrides' DNS while the DNS override is on.
+    using NeedSetup = VM3<std::optional<QString>, std::optional<QString>, std::optional<Dns>>;
+    DerivedCell<NeedSetup> *needSetup() const { return m_needSetup; }
+    // The overrides a running core takes without a new setup.
+    DerivedCell<UpdateParams> *updateParams() const { return m_updateParams; }
+    // The core state sent whenever it changes.
+    DerivedCell<CoreState> *coreState() const { return m_coreState; }
+
     // ---- families
     DerivedCell<bool> *isCurrentPage(PageLabel page) { return m_isCurrentPage(page); }
     DerivedCell<GroupsState> *filterGroupsState(const QString &query)
@@ -172,6 +185,7 @@ private:
     void buildNavigationCells(AppStateCells &app, ConfigCells &config);
     void buildSystemCells(AppStateCells &app, ConfigCells &config);
     void buildFamilies(AppStateCells &app, ConfigCells &config);
+    void buildCoreCells(ConfigCells &config);
 
     GlobalState &m_state;
     TicketsEnabled m_ticketsEnabled;
@@ -179,6 +193,10 @@ private:
     DerivedCell<double> *m_viewWidth = nullptr;
     DerivedCell<ViewMode> *m_viewMode = nullptr;
     DerivedCell<bool> *m_isMobileView = nullptr;
+
+    DerivedCell<NeedSetup> *m_needSetup = nullptr;
+    DerivedCell<UpdateParams> *m_updateParams = nullptr;
+    DerivedCell<CoreState> *m_coreState = nullptr;
 
     DerivedCell<bool> *m_hasProfiles = nullptr;
     DerivedCell<std::optional<Profile>> *m_currentProfile = nullptr;

@@ -391,6 +391,61 @@ private slots:
         QCOMPARE(patchSpy.count(), 0);
     }
 
+    // What reaches the core: a full apply on a new profile, script text or overridden DNS; a
+    // live update on the live overrides; a state action on the VPN settings and profile name.
+    void coreCells()
+    {
+        Profile profile;
+        profile.id = QStringLiteral("p1");
+        profile.label = QStringLiteral("Work");
+        m_config->profiles()->setValue({profile});
+        m_config->currentProfileId()->setValue(profile.id);
+        QSignalSpy setupSpy(m_view->needSetup(), &StateCell::valueChanged);
+        QSignalSpy updateSpy(m_view->updateParams(), &StateCell::valueChanged);
+        QSignalSpy stateSpy(m_view->coreState(), &StateCell::valueChanged);
+
+        // The same profile again, or DNS changed while it is not overridden: nothing.
+        m_config->currentProfileId()->setValue(QStringLiteral("p1"));
+        ClashConfig patch = m_config->patchClashConfig()->value();
+        patch.dns.nameserver = QStringList{QStringLiteral("9.9.9.9")};
+        m_config->patchClashConfig()->setValue(patch);
+        QCOMPARE(setupSpy.count(), 0);
+        QCOMPARE(updateSpy.count(), 0);
+        m_config->overrideDns()->setValue(true);
+        QCOMPARE(setupSpy.count(), 1);
+        QCOMPARE(m_view->needSetup()->value().c, std::optional<Dns>(patch.dns));
+
+        ScriptProps scripts;
+        scripts.scripts.push_back(Script{QStringLiteral("s"),
+                                         QStringLiteral("S"),
+                                         QStringLiteral("function main(c) { return c; }"),
+                                         {}});
+        scripts.currentId = QStringLiteral("s");
+        m_config->scriptState()->setValue(scripts);
+        QCOMPARE(setupSpy.count(), 2);
+        scripts.scripts[0].content = QStringLiteral("function main(c) { return null; }");
+        m_config->scriptState()->setValue(scripts);
+        QCOMPARE(setupSpy.count(), 3);
+
+        patch.mixedPort = 7999;
+        patch.tun.enable = true;
+        m_config->patchClashConfig()->setValue(patch);
+        QCOMPARE(updateSpy.count(), 1);
+        const UpdateParams params = m_view->updateParams()->value();
+        QCOMPARE(params.mixedPort, 7999);
+        QVERIFY(params.tun.enable);
+        QVERIFY(params.tun.autoRoute);
+
+        QCOMPARE(m_view->coreState()->value().currentProfileName, QStringLiteral("Work"));
+        NetworkProps network = m_config->networkSetting()->value();
+        network.routeMode = RouteMode::bypassPrivate;
+        m_config->networkSetting()->setValue(network);
+        QCOMPARE(stateSpy.count(), 1);
+        QCOMPARE(m_view->coreState()->value().vpnProps.routeMode, RouteMode::bypassPrivate);
+        QVERIFY(m_view->coreState()->value().bypassDomain.isEmpty());
+        QCOMPARE(setupSpy.count(), 3);
+    }
+
     void boundedLists()
     {
         auto *logs = m_app->logs();

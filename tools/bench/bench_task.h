@@ -16,7 +16,7 @@ template <typename T> T finish(QCoro::Task<T> task)
     }(std::move(task), value);
     while (!value)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return *value;
+    return std::move(*value);
 }
 
 inline void finish(QCoro::Task<> task)

@@ -50,7 +50,7 @@ Timings Timings::scaled(double factor) const
                       &out.checkIpFirst, &out.checkIpLater, &out.listRefresh, &out.renderPause,
                       &out.retryPause, &out.requestTimeout, &out.requestCleanup, &out.updateLoop,
                       &out.groupsRefresh, &out.profileAutoUpdate, &out.wakelockRecovery,
-                      &out.exitDeadline, &out.noticeGap, &out.noticeDuration})
+                      &out.exitDeadline, &out.userScript, &out.noticeGap, &out.noticeDuration})
         *field = scale(*field);
     return out;
 }

@@ -36,6 +36,8 @@ struct Timings {
     ms profileAutoUpdate{1200000};
     ms wakelockRecovery{168000};
     ms exitDeadline{300};
+    // How long a user script may run before it is stopped.
+    ms userScript{10000};
 
     // Transient notices: the least time between two appearing, and how long each stays
     // after that.

@@ -22,6 +22,11 @@ JsonBox::JsonBox(const Json &value)
 {
 }
 
+JsonBox::JsonBox(Json &&value)
+    : m_value(std::make_unique<Json>(std::move(value)))
+{
+}
+
 JsonBox::JsonBox(const JsonBox &other)
     : m_value(std::make_unique<Json>(other.value()))
 {

@@ -14,6 +14,7 @@ class JsonBox {
 public:
     JsonBox();
     JsonBox(const Json &value); // NOLINT(google-explicit-constructor): stands in for the value
+    JsonBox(Json &&value);      // NOLINT(google-explicit-constructor): takes the value over
     JsonBox(const JsonBox &other);
     JsonBox(JsonBox &&other) noexcept;
     JsonBox &operator=(const JsonBox &other);

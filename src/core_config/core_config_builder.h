@@ -1,0 +1,63 @@
+#pragma once
+
+#include "models/clash_config.h"
+#include "models/config.h"
+#include "models/core_state.h"
+#include "models/record/json_value.h"
+#include "models/setup_params.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+// Builds what the core runs from the current profile: the profile's configuration as the core
+// parsed it, passed through the selected user script, with the user's overrides and the
+// application's fixed settings laid over it. Also the core state given at initialisation and
+// the client name the core downloads with.
+class CoreConfigBuilder {
+public:
+    // What a build reads besides the configuration, given by whoever owns the services.
+    struct Sources {
+        // The configuration as it is now; read afresh by each step.
+        std::function<const Config &()> config;
+        // The core's parse of a profile's file (throws when it cannot be had).
+        std::function<QCoro::Task<Json>(QString profileId)> profileConfig;
+        // The folder of the unpacked web dashboard.
+        std::function<QString()> uiPath;
+        // Where the core keeps a remote provider's file: profile id, "proxies" or "rules", URL.
+        std::function<QString(const QString &profileId, const QString &type, const QString &url)>
+            providersFilePath;
+        // The remote configuration's host mapping (host to a text or a list of texts).
+        std::function<Json()> remoteHostsMapping;
+    };
+
+    // The client name the core uses when no user agent is set.
+    static const QString &defaultUa();
+    // Rules that keep private and link-local ranges off the proxies.
+    static const QStringList &privateRangeRules();
+    // Keeps the push-messaging connection off the proxies.
+    static const QString &pushServiceRule();
+
+    explicit CoreConfigBuilder(Sources sources);
+
+    // A profile's configuration with its rules under "rules".
+    QCoro::Task<Json> getProfileConfig(QString profileId) const;
+    // `map` after the selected user script; the same map when none is selected.
+    QCoro::Task<Json> handleEvaluate(Json map) const;
+    // The configuration the core is to run; an empty object without a current profile.
+    // `overrides` are the user's core-configuration overrides with TUN's switch already set
+    // to whether TUN really is on.
+    QCoro::Task<Json> patchRawConfig(ClashConfig overrides) const;
+    // The configuration with the profile's selected proxies and the test URL.
+    QCoro::Task<SetupParams> getSetupParams(ClashConfig overrides) const;
+    // The user agent the core downloads with.
+    QString ua() const;
+    // What the core is given at its initialisation.
+    CoreState getCoreState() const;
+
+private:
+    Sources m_sources;
+};

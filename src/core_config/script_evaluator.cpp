@@ -1,0 +1,208 @@
+#include "core_config/script_evaluator.h"
+
+#include "models/json_parse.h"
+
+#include <QScopeGuard>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+#include <JavaScriptCore/JavaScript.h>
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+// The execution time limit of a context group. The library exports it, but its public headers
+// leave it out.
+extern "C" {
+typedef bool (*JSShouldTerminateCallback)(JSContextRef ctx, void *context);
+JS_EXPORT void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit,
+                                                   JSShouldTerminateCallback callback,
+                                                   void *context);
+}
+
+namespace {
+
+// The global the configuration is handed over in, hidden from enumeration.
+const char *const kConfigName = "__tavrixConfig";
+
+struct StringReleaser {
+    void operator()(OpaqueJSString *string) const { JSStringRelease(string); }
+};
+using JsString = std::unique_ptr<OpaqueJSString, StringReleaser>;
+
+JsString jsString(const char *text)
+{
+    return JsString(JSStringCreateWithUTF8CString(text));
+}
+
+QString toQString(JSStringRef string)
+{
+    if (!string)
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(JSStringGetCharactersPtr(string)),
+                              static_cast<qsizetype>(JSStringGetLength(string)));
+}
+
+std::string utf8(JSStringRef string)
+{
+    std::string out(JSStringGetMaximumUTF8CStringSize(string), '\0');
+    const std::size_t written = JSStringGetUTF8CString(string, out.data(), out.size());
+    out.resize(written > 0 ? written - 1 : 0); // without the terminating NUL
+    return out;
+}
+
+// The text form of a value, as String(value) gives it; empty when that fails.
+QString valueText(JSContextRef context, JSValueRef value)
+{
+    JSValueRef ignored = nullptr;
+    JsString text(JSValueToStringCopy(context, value, &ignored));
+    return toQString(text.get());
+}
+
+JSValueRef property(JSContextRef context, JSValueRef object, const char *name)
+{
+    if (!object || !JSValueIsObject(context, object))
+        return nullptr;
+    JSValueRef ignored = nullptr;
+    JSObjectRef target = JSValueToObject(context, object, &ignored);
+    if (!target)
+        return nullptr;
+    JSValueRef value = JSObjectGetProperty(context, target, jsString(name).get(), &ignored);
+    return ignored ? nullptr : value;
+}
+
+// "ERROR: <message> \n  at <stack>": what the user sees of an exception the script raised.
+QString exceptionText(JSContextRef context, JSValueRef exception)
+{
+    JSValueRef message = property(context, exception, "message");
+    const QString messageText = message && !JSValueIsUndefined(context, message)
+                                    ? valueText(context, message)
+                                    : valueText(context, exception);
+    JSValueRef stack = property(context, exception, "stack");
+    const QString stackText =
+        stack && !JSValueIsUndefined(context, stack) ? valueText(context, stack) : QString();
+    return QStringLiteral("ERROR: ") + messageText + QStringLiteral(" \n  at ") + stackText;
+}
+
+bool isThenable(JSContextRef context, JSValueRef value)
+{
+    JSValueRef then = property(context, value, "then");
+    if (!then || !JSValueIsObject(context, then))
+        return false;
+    JSValueRef ignored = nullptr;
+    JSObjectRef function = JSValueToObject(context, then, &ignored);
+    return function && JSObjectIsFunction(context, function);
+}
+
+struct Deadline {
+    bool reached = false;
+};
+
+bool stopAtDeadline(JSContextRef, void *data)
+{
+    static_cast<Deadline *>(data)->reached = true;
+    return true;
+}
+
+QString limitText(std::chrono::milliseconds limit)
+{
+    return QString::number(static_cast<double>(limit.count()) / 1000.0) + QStringLiteral(" s");
+}
+
+} // namespace
+
+Json ScriptEvaluator::evaluate(const QString &content, Json config, std::chrono::milliseconds limit)
+{
+    // The script defines `main` and is called with the configuration. The configuration goes
+    // in as a parsed value rather than as a literal in the source: the engine parses JSON
+    // many times faster than a program text of the same size.
+    std::string source = "      ";
+    source += content.toStdString();
+    source += "\n      main(globalThis.";
+    source += kConfigName;
+    source += ")\n    ";
+
+    Deadline deadline;
+    JSContextGroupRef group = JSContextGroupCreate();
+    JSContextGroupSetExecutionTimeLimit(group, static_cast<double>(limit.count()) / 1000.0,
+                                        &stopAtDeadline, &deadline);
+    JSGlobalContextRef context = JSGlobalContextCreateInGroup(group, nullptr);
+    // The configuration handed in, once the script's result has taken its place.
+    auto spent = std::make_shared<Json>();
+    const auto release = qScopeGuard([&] {
+        // Tearing the engine down and freeing the old configuration take about as long as
+        // the script itself: they go on after the result has been handed back.
+        QThreadPool::globalInstance()->start([group, context, spent] {
+            JSGlobalContextRelease(context);
+            JSContextGroupRelease(group);
+            *spent = Json();
+        });
+    });
+
+    JSValueRef exception = nullptr;
+    JSValueRef argument = JSValueMakeFromJSONString(
+        context,
+        jsString(config.dump(-1, ' ', false, Json::error_handler_t::replace).c_str()).get());
+    if (!argument)
+        throw Error("ERROR: the configuration could not be handed to the script");
+    JSObjectSetProperty(context, JSContextGetGlobalObject(context), jsString(kConfigName).get(),
+                        argument, kJSPropertyAttributeDontEnum | kJSPropertyAttributeReadOnly,
+                        nullptr);
+    JSValueRef result =
+        JSEvaluateScript(context, jsString(source.c_str()).get(), nullptr, nullptr, 1, &exception);
+    if (deadline.reached)
+        throw Error(QStringLiteral("ERROR: the script did not finish within %1 and was stopped")
+                        .arg(limitText(limit))
+                        .toStdString());
+    if (exception)
+        throw Error(exceptionText(context, exception).toStdString());
+    if (!result || JSValueIsUndefined(context, result) || JSValueIsNull(context, result))
+        return config;
+
+    JSValueRef ignored = nullptr;
+    JSObjectRef object =
+        JSValueIsObject(context, result) ? JSValueToObject(context, result, &ignored) : nullptr;
+    if (!object || JSValueIsArray(context, result) || JSObjectIsFunction(context, object) ||
+        isThenable(context, result))
+        throw Error("ERROR: main must return the configuration object");
+
+    JsString text(JSValueCreateJSONString(context, result, 0, &exception));
+    if (exception)
+        throw Error(exceptionText(context, exception).toStdString());
+    if (!text)
+        throw Error("ERROR: main must return the configuration object");
+    Json parsed = parseJson(utf8(text.get()));
+    if (!parsed.is_object())
+        throw Error("ERROR: main must return the configuration object");
+    *spent = std::move(config);
+    return parsed;
+}
+
+QCoro::Task<Json> ScriptEvaluator::evaluateAsync(QString content, Json config,
+                                                 std::chrono::milliseconds limit)
+{
+    // The future hands its result out by copy: the configuration travels behind a pointer.
+    struct Outcome {
+        std::shared_ptr<Json> value;
+        std::exception_ptr failure;
+    };
+    auto running = QtConcurrent::run(
+        [content = std::move(content), config = std::move(config), limit]() mutable -> Outcome {
+            Outcome outcome;
+            try {
+                outcome.value = std::make_shared<Json>(evaluate(content, std::move(config), limit));
+            } catch (...) {
+                outcome.failure = std::current_exception();
+            }
+            return outcome;
+        });
+    Outcome outcome = co_await std::move(running);
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    co_return std::move(*outcome.value);
+}
