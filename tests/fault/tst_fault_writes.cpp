@@ -170,8 +170,9 @@ void TestFaultWrites::fullDiskFailsTheSaveAndKeepsTheFiles()
     QVERIFY2(outcome.output.contains("shared_preferences.json"), outcome.output);
     QCOMPARE(storedFilter(file), kOld);
 
+    const qint64 profileRoom = QFileInfo(ProfileStore({profiles, scratch}).profilePath(id)).size();
     outcome = runWriter({QStringLiteral("profile"), profiles, scratch, id, kNew,
-                         QString::number(room), QStringLiteral("full")});
+                         QString::number(profileRoom), QStringLiteral("full")});
     QVERIFY2(!outcome.killed && outcome.exitCode == 1, outcome.output);
     QVERIFY2(outcome.output.contains("failed:"), outcome.output);
     QCOMPARE(storedProfile(ProfileStore({profiles, scratch}), id), kOld);
