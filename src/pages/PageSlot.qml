@@ -1,23 +1,28 @@
 import QtQuick
+import Tavrix.Pages
 
-// One page of the shell. On a wide window the page stands in a page stack of its own, so
-// what it opens stays inside the page area.
+// One page of the shell, at its place on the strip's track. On a wide window the page stands in a
+// page stack of its own, so what it opens stays inside the page area.
 Item {
     id: slot
 
+    required property int index
     required property string name
     required property url source
     required property bool keep
     // What the page's view is given when it is created.
     required property var properties
-    property bool shown: false
-    property bool nested: false
+    readonly property bool shown: index === HomeModel.pageIndex
+    readonly property bool nested: !HomeModel.mobile
     // A page is built when it is first shown; a kept one stays alive from then on.
     property bool visited: shown
     readonly property bool live: shown || keep && visited
 
     objectName: "page_" + name
-    visible: shown
+    x: index * width
+    width: parent ? parent.width / Math.max(1, HomeModel.count) : 0
+    height: parent ? parent.height : 0
+    visible: live
     onShownChanged: if (shown) visited = true
 
     Loader {

@@ -70,6 +70,7 @@ void HomeModel::sync()
 {
     const NavigationState &state = m_view->navigationState()->value();
     const std::vector<NavigationItem> &next = state.navigationItems;
+    const std::size_t before = m_items.size();
 
     // Both lists keep the order of the one page table: drop the rows that went, then add
     // the ones that came, so the rows of the pages that stay are left alone.
@@ -93,6 +94,8 @@ void HomeModel::sync()
         m_items.insert(m_items.begin() + std::ptrdiff_t(row), next[row]);
         endInsertRows();
     }
+    if (m_items.size() != before)
+        emit countChanged();
     emit barItemsChanged();
 
     const bool mobile = state.viewMode == ViewMode::mobile;

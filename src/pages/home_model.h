@@ -28,6 +28,7 @@ class HomeModel : public QAbstractListModel {
     QML_SINGLETON
     // The highlighted entry of the rail or the bar.
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
     // The row of the page shown; it stays where it was when the current page is not among
     // the items of this layout.
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY currentIndexChanged)
@@ -64,6 +65,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int currentIndex() const { return m_currentIndex; }
+    int count() const { return rowCount(); }
     int pageIndex() const { return m_pageIndex; }
     int pageLabel() const;
     bool mobile() const { return m_mobile; }
@@ -80,6 +82,7 @@ public:
 
 signals:
     void currentIndexChanged();
+    void countChanged();
     void mobileChanged();
     void settingsChanged();
     void barItemsChanged();

@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QtMath>
 
 LineChart::LineChart(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -43,6 +44,14 @@ void LineChart::setDuration(int duration)
         return;
     m_transition.setDuration(duration);
     emit durationChanged();
+}
+
+void LineChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    // The area fill reaches below the box; the painted surface takes it in.
+    setContentsSize(QSize(qCeil(newGeometry.width()),
+                          qCeil(newGeometry.height() + LineChartMath::kAreaOverhang)));
 }
 
 void LineChart::paint(QPainter *painter)

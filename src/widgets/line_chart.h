@@ -40,6 +40,9 @@ signals:
     void colorChanged();
     void durationChanged();
 
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
     QList<QPointF> m_points;
     QList<QPointF> m_earlier;

@@ -1,12 +1,16 @@
+#include "common/desktop/app_navigator.h"
 #include "enum/enums.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
+#include "pages/page_requests.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
 #include "state.h"
 #include "support/fake_panel_auth.h"
+#include "support/run_task.h"
 #include "support/screen_harness.h"
+#include "widgets/navigator.h"
 
 #include <QAbstractItemModelTester>
 #include <QQuickStyle>
@@ -210,6 +214,17 @@ private slots:
         QCOMPARE(shell.home.currentIndex(), 2);
     }
 
+    // A page the application does not have answers at once, with nothing.
+    void unknownPagesAnswerAtOnce()
+    {
+        AppNavigator requests;
+        PageRequests pages(requests, *Navigator::instance());
+        QCOMPARE(PageRequests::pageUrl(QStringLiteral("NoSuchPage")), QUrl());
+        const QVariant answer = runTask(requests.openPage(QStringLiteral("NoSuchPage")));
+        QVERIFY(!answer.isValid());
+        QCOMPARE(requests.pendingCount(), 0);
+    }
+
     // The whole window over the fakes: spinner, login page, shell with its bar or rail,
     // and back to the login page with the notice on a refused token.
     void windowFromLoginToShellAndBack()
@@ -245,11 +260,21 @@ private slots:
         QVERIFY(!loaded("page_tickets"));
         QVERIFY(!loaded("page_shop"));
 
+        // A page change slides the strip in the mobile layout, and jumps on a wide window.
+        QQuickItem *track = screen.find(QStringLiteral("track"));
+        QVERIFY(track);
+        shell.home.toPage(static_cast<int>(PageLabel::shop));
+        QVERIFY(track->x() > -480);
+        QTRY_COMPARE(track->x(), -480.0);
+        shell.home.toPage(static_cast<int>(PageLabel::dashboard));
+        QTRY_COMPARE(track->x(), 0.0);
+
         screen.resize(601, 800);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("navigationRail")));
         QVERIFY(!screen.findVisible(QStringLiteral("bottomBar")));
         screen.click(QStringLiteral("rail_tickets"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_tickets")));
+        QCOMPARE(track->x(), -2.0 * track->width() / 5);
         QVERIFY(!screen.findVisible(QStringLiteral("page_dashboard")));
         // Kept pages stay alive while hidden; the dashboard does not.
         screen.click(QStringLiteral("rail_shop"));

@@ -338,6 +338,25 @@ private slots:
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, {44, 30});
     }
 
+    void lineChartAreaReachesBelowItsBox()
+    {
+        auto view = show(R"(
+            Rectangle {
+                color: "white"
+                LineChart {
+                    width: 200; height: 100
+                    points: [Qt.point(0, 1), Qt.point(1, 1)]
+                    color: "blue"
+                }
+            })");
+        QVERIFY(view);
+        QTRY_VERIFY(view->grabWindow().pixel(100, 70) != QColor(Qt::white).rgb());
+        const QImage image = view->grabWindow();
+        QCOMPARE(QColor(image.pixel(100, 70)).blue(), 255);        // the flat line at 0.7 of 100
+        QVERIFY(image.pixel(100, 102) != QColor(Qt::white).rgb()); // the fill, 2 below the box
+        QCOMPARE(image.pixel(100, 105), QColor(Qt::white).rgb());  // and no further than 4
+    }
+
     void donutMovesToNewValuesOverItsDuration()
     {
         auto view = show(R"(

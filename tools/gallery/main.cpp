@@ -3,6 +3,8 @@
 #include "canned_panel_auth.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
+#include "widgets/icon_file_cache.h"
+#include "widgets/target_icon_loader.h"
 #include "widgets/theme.h"
 
 #include <QCommandLineParser>
@@ -10,6 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -98,6 +101,13 @@ int main(int argc, char *argv[])
         theme->setTextScaleEnabled(true);
         theme->setTextScale(parser.value(scaleOption).toDouble());
     }
+
+    // Icons from URLs load into a cache that lives as long as the gallery.
+    QTemporaryDir iconCacheDir;
+    IconFileCache::Options iconCacheOptions;
+    iconCacheOptions.directory = iconCacheDir.filePath(QStringLiteral("icons"));
+    TargetIconLoader iconLoader(std::make_shared<IconFileCache>(iconCacheOptions));
+    TargetIconLoader::setInstance(&iconLoader);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -1,0 +1,37 @@
+#include "pages/page_requests.h"
+
+#include "common/desktop/app_navigator.h"
+#include "widgets/navigator.h"
+#include "widgets/route.h"
+
+PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject *parent)
+    : QObject(parent)
+    , m_requests(&requests)
+    , m_navigator(&navigator)
+{
+    connect(&requests, &AppNavigator::pageRequested, this, &PageRequests::open);
+}
+
+QUrl PageRequests::pageUrl(const QString &page)
+{
+    // The panel's own pages (registration, password reset) are listed here once they exist.
+    Q_UNUSED(page);
+    return {};
+}
+
+void PageRequests::open(int requestId, const QString &page, const QVariantMap &properties)
+{
+    const QUrl url = pageUrl(page);
+    Route *route = url.isEmpty() || !m_navigator
+                       ? nullptr
+                       : m_navigator->showExtend(nullptr, url, properties,
+                                                 Navigator::ExtendProps{.forceFull = true});
+    if (!route) {
+        m_requests->finish(requestId);
+        return;
+    }
+    connect(route, &Route::done, this, [requests = m_requests, requestId](const QVariant &value) {
+        if (requests)
+            requests->finish(requestId, value);
+    });
+}
