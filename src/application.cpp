@@ -1,11 +1,56 @@
 #include "application.h"
 
+#include "clash/clash_core.h"
+#include "clash/clash_message.h"
+#include "clash/clash_service.h"
+#include "clash/core_config_validator.h"
+#include "common/async/debouncer.h"
+#include "common/async/detached_task.h"
+#include "common/async/timings.h"
+#include "common/base/app_path.h"
 #include "common/base/common_print.h"
+#include "common/base/unix_socket_path.h"
 #include "common/config/app_config.h"
+#include "common/config/preferences.h"
+#include "common/config/remote_config.h"
+#include "common/desktop/app_navigator.h"
+#include "common/desktop/app_window.h"
+#include "common/desktop/render.h"
+#include "common/desktop/system_tray.h"
+#include "common/desktop/tray_menu_model.h"
+#include "common/net/app_proxy_policy.h"
+#include "common/net/request.h"
+#include "common/platform/single_instance_lock.h"
+#include "common/platform/ui_manager.h"
+#include "common/profiles/panel_subscription.h"
+#include "common/profiles/profile_operations.h"
+#include "common/profiles/profile_store.h"
+#include "config_saver.h"
+#include "controller/app_controller.h"
+#include "controller/app_controller_bridge.h"
+#include "controller/app_secure_store.h"
+#include "controller/core_message_listener.h"
+#include "controller/core_profile_applier.h"
+#include "controller/panel_preferences_adapter.h"
+#include "desktop_platform.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_resolver.h"
+#include "ostrel_panel/http/panel_http.h"
+#include "ostrel_panel/services/subscribe_service.h"
+#include "ostrel_panel/storage/panel_storage.h"
+#include "providers/app_state_cells.h"
+#include "providers/cell_operations.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
 #include "state.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QOperatingSystemVersion>
+#include <QPalette>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -27,22 +72,135 @@ void onTerminationSignal(int)
     const char byte = 1;
     [[maybe_unused]] auto written = ::write(g_signalWriteFd, &byte, 1);
 }
+
+void logStep(const QString &text)
+{
+    CommonPrint::log(QStringLiteral("[Init] ") + text);
+}
+
+QString errorText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(std::move(failure));
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+int osMajorVersion()
+{
+    return std::max(0, QOperatingSystemVersion::current().majorVersion());
+}
+
+Brightness platformBrightness()
+{
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    return window.lightness() < 128 ? Brightness::dark : Brightness::light;
+}
+
+// A quit request of the system (the application menu's quit, the session ending) goes
+// through the controller's exit instead of ending the event loop at once.
+class QuitFilter : public QObject {
+public:
+    QuitFilter(std::function<void()> onQuit, QObject *parent)
+        : QObject(parent)
+        , m_onQuit(std::move(onQuit))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            m_onQuit();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onQuit;
+};
 } // namespace
+
+// Everything the running application is made of, in the order it is built.
+struct Application::Services {
+    explicit Services(QObject *owner)
+        : state(new GlobalState(owner))
+        , navigator(new AppNavigator(owner))
+        , bridge(new AppControllerBridge(owner))
+    {
+    }
+
+    SingleInstanceLock lock;
+    GlobalState *state;
+    AppNavigator *navigator;
+    AppControllerBridge *bridge;
+    // Built from the global state once the stored configuration is in it.
+    std::unique_ptr<AppStateCells> app;
+    std::unique_ptr<ConfigCells> config;
+    std::unique_ptr<ViewState> view;
+
+    std::shared_ptr<AppSecureStore> secrets;
+    std::unique_ptr<Preferences> preferences;
+    std::shared_ptr<PanelPreferencesAdapter> panelPreferences;
+    std::unique_ptr<ConfigSaver> saver;
+
+    QString socketPath;
+    std::unique_ptr<ClashService> service;
+    ClashMessage hub;
+    std::unique_ptr<ClashCore> core;
+    std::unique_ptr<CoreMessageListener> listener;
+
+    std::unique_ptr<ProfileStore> profileStore;
+    std::unique_ptr<CoreConfigValidator> validator;
+    std::unique_ptr<ProfileOperations> profiles;
+    std::unique_ptr<PanelSubscriptionImport> panelImport;
+    std::unique_ptr<CoreProfileApplier> applier;
+    std::unique_ptr<DesktopPlatform> platform;
+
+    QPointer<QQuickWindow> window;
+    QPointer<Render> render;
+    QPointer<AppWindow> appWindow;
+    QPointer<SystemTray> tray;
+    QPointer<AppController> controller;
+    int version = 0;
+};
 
 Application::Application(QObject *parent)
     : QObject(parent)
-    , m_state(new GlobalState(this))
+    , m_services(std::make_unique<Services>(this))
     , m_engine(std::make_unique<QQmlApplicationEngine>())
 {
-    GlobalState::setProcessInstance(m_state);
-    m_state->setUrlOpener([](const QUrl &url) { QDesktopServices::openUrl(url); });
+    GlobalState::setProcessInstance(m_services->state);
+    AppControllerBridge::setProcessInstance(m_services->bridge);
+    m_services->state->setNavigator(m_services->navigator);
+    m_services->state->setUrlOpener([](const QUrl &url) { QDesktopServices::openUrl(url); });
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_groupTimer.setSingleShot(true);
+    m_profileTimer.setSingleShot(true);
+    QCoreApplication::instance()->installEventFilter(
+        new QuitFilter([this] { requestExit(QStringLiteral("quit request")); }, this));
     watchTerminationSignals();
 }
 
 Application::~Application()
 {
+    if (m_services->window)
+        disconnect(m_services->window, nullptr, this, nullptr);
     m_engine.reset(); // the interface goes before the state it shows
+    m_root.reset();
+    // The controller goes before the services it works through.
+    delete m_services->controller;
+    CommonPrint::setSink({});
+    if (m_services->service) {
+        if (m_services->listener)
+            m_services->hub.removeListener(m_services->listener.get());
+        m_services->service->setMessageHub(nullptr);
+    }
+    AppControllerBridge::setProcessInstance(nullptr);
     GlobalState::setProcessInstance(nullptr);
 }
 
@@ -64,14 +222,419 @@ QString Application::appName()
     return config ? config->appName : QStringLiteral("App");
 }
 
-bool Application::start()
+GlobalState *Application::globalState() const
 {
-    m_engine->setInitialProperties({{QStringLiteral("appName"), appName()}});
+    return m_services->state;
+}
+
+AppNavigator *Application::navigator() const
+{
+    return m_services->navigator;
+}
+
+AppControllerBridge *Application::controllerBridge() const
+{
+    return m_services->bridge;
+}
+
+AppController *Application::controller() const
+{
+    return m_services->controller;
+}
+
+bool Application::acquireInstanceLock()
+{
+    const AppPath &paths = AppPath::instance();
+    QDir().mkpath(paths.homeDirPath());
+    if (m_services->lock.acquire(paths.lockFilePath())) {
+        logStep(QStringLiteral("single-instance lock taken"));
+        return true;
+    }
+    logStep(QStringLiteral("another instance is running: this one ends"));
+    return false;
+}
+
+void Application::start()
+{
+    startDetached(startUp(), QStringLiteral("[Init]"));
+}
+
+QCoro::Task<> Application::startUp()
+{
+    QPointer<Application> self(this);
+    Services &s = *m_services;
+    s.state->isService = false;
+
+    // Remote configuration: bounded by its own deadline, never fails.
+    co_await RemoteConfig::load();
+    if (!self)
+        co_return;
+    logStep(QStringLiteral("remote configuration loaded"));
+
+    PanelHttp::instance().setBaseUrlResolver([]() -> QCoro::Task<std::optional<QString>> {
+        try {
+            co_await RemoteConfig::load();
+            const QString address = RemoteConfig::instance().apiBaseUrl;
+            if (address.isEmpty())
+                co_return std::nullopt;
+            co_return address;
+        } catch (...) {
+            CommonPrint::log(QStringLiteral("Config refresh callback error: ") +
+                             errorText(std::current_exception()));
+            co_return std::nullopt;
+        }
+    });
+    logStep(QStringLiteral("panel address hook installed"));
+
+    s.version = osMajorVersion();
+    logStep(QStringLiteral("system version %1").arg(s.version));
+
+    // The core link: bind the socket and start the core before any screen exists.
+    const AppPath &paths = AppPath::instance();
+    s.socketPath = unixSocketPath();
+    s.service = std::make_unique<ClashService>(
+        ClashService::Settings{s.socketPath, paths.corePath(), paths.homeDirPath()},
+        [state = QPointer<GlobalState>(s.state)](const QString &text) {
+            if (state)
+                state->showNotifier(text);
+        });
+    s.service->setMessageHub(&s.hub);
+    s.core = std::make_unique<ClashCore>(s.service.get(), paths.homeDirPath());
+    s.state->setCoreListener({[core = s.core.get()] { return core->startListener(); },
+                              [core = s.core.get()] { return core->stopListener(); }});
+    s.service->startAll();
+    try {
+        co_await s.core->preload();
+    } catch (...) {
+        CommonPrint::log(QStringLiteral("[Init] the core link cannot start: ") +
+                         errorText(std::current_exception()));
+        if (self)
+            emit startFailed(1);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    logStep(QStringLiteral("core link ready"));
+
+    co_await openConfiguration(s.version);
+    if (!self)
+        co_return;
+
+    // Plain copies of profiles left by an earlier run.
+    const QString scratch = QDir(paths.homeDirPath()).filePath(QStringLiteral("scratch"));
+    QDir().mkpath(scratch);
+    s.profileStore =
+        std::make_unique<ProfileStore>(ProfileStore::Locations{paths.profilesPath(), scratch});
+    s.profileStore->cleanupAll();
+    s.core->setProfileStore(s.profileStore.get());
+    logStep(QStringLiteral("plain profile copies cleaned up"));
+
+    try {
+        UiManager ui(paths.uiPath(), scratch);
+        co_await ui.initializeUI();
+    } catch (...) {
+        CommonPrint::log(QStringLiteral("Failed to initialize UI: ") +
+                         errorText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    logStep(QStringLiteral("web dashboard ready"));
+    logStep(QStringLiteral("crash reporting is disabled: no reporting endpoint was configured "
+                           "for this build"));
+
+    // The services the controller and the panel hooks use.
+    s.validator = std::make_unique<CoreConfigValidator>(*s.core);
+    s.profiles = std::make_unique<ProfileOperations>(
+        *s.profileStore,
+        [](QString url) { return Request::instance().getFileResponseForUrl(std::move(url)); },
+        *s.validator);
+    s.applier =
+        std::make_unique<CoreProfileApplier>(*s.state, *s.app, *s.config, *s.core, *s.profiles);
+    s.platform = std::make_unique<DesktopPlatform>(
+        DesktopPlatform::Settings{paths.homeDirPath(), appName(), s.preferences->filePath(),
+                                  s.socketPath},
+        *s.core);
+    s.panelImport = std::make_unique<PanelSubscriptionImport>(PanelSubscriptionImport::Seams{
+        .subscribeUrl = []() -> QCoro::Task<std::optional<QString>> {
+            SubscribeService service;
+            const SubscribeData data = co_await service.getSubscribe();
+            co_return data.subscribeUrl;
+        },
+        .updateProfile = [profiles = s.profiles.get()](
+                             Profile profile) { return profiles->update(std::move(profile)); },
+        .profiles = [config = s.config.get()] { return config->profiles()->value(); },
+        .addProfileAndApply = [this](Profile profile) -> QCoro::Task<> {
+            QPointer<Application> app(this);
+            Services &services = *m_services;
+            const QString id = profile.id;
+            CellOperations::setProfile(*services.config->profiles(), std::move(profile));
+            services.config->currentProfileId()->setValue(id);
+            if (services.controller)
+                co_await services.controller->applyProfile(true);
+        },
+    });
+    s.bridge->setPanelImport(
+        [import = s.panelImport.get()] { return import->importSubscriptionFromPanel(); });
+    logStep(QStringLiteral("profile operations and panel subscription import ready"));
+
+    co_await choosePanelAddress();
+    if (!self)
+        co_return;
+
+    AppProxyPolicy::install([state = QPointer<GlobalState>(s.state)]() -> std::optional<int> {
+        if (!state || !state->isStart())
+            return std::nullopt;
+        return state->config().patchClashConfig.mixedPort;
+    });
+    logStep(QStringLiteral("process HTTP policy installed"));
+
+    if (!loadRootView()) {
+        emit startFailed(1);
+        co_return;
+    }
+}
+
+QCoro::Task<> Application::openConfiguration(int version)
+{
+    QPointer<Application> self(this);
+    Services &s = *m_services;
+    const AppPath &paths = AppPath::instance();
+
+    AppState appState;
+    appState.version = version;
+    appState.brightness = platformBrightness();
+    s.state->setAppState(std::move(appState));
+
+    s.secrets = AppSecureStore::forPlatform();
+    s.preferences = std::make_unique<Preferences>(paths.sharedPreferencesPath(), s.secrets);
+    s.state->setPreferencesStore(s.preferences->store());
+    s.panelPreferences = std::make_shared<PanelPreferencesAdapter>(s.preferences->store());
+    PanelStorage::instance().setPreferencesStore(s.panelPreferences);
+    PanelStorage::instance().setSecureStore(s.secrets);
+
+    std::optional<Config> stored = co_await s.preferences->getConfig();
+    if (!self)
+        co_return;
+    Config config = stored.value_or(Config{});
+    config = co_await s.preferences->migrateOldData(std::move(config));
+    if (!self)
+        co_return;
+    s.state->setConfig(std::move(config));
+    s.app = std::make_unique<AppStateCells>(*s.state);
+    s.config = std::make_unique<ConfigCells>(*s.state);
+    s.view = std::make_unique<ViewState>(*s.state, *s.app, *s.config,
+                                         [] { return RemoteConfig::instance().ticketsEnabled; });
+    s.listener = std::make_unique<CoreMessageListener>(*s.app);
+    s.hub.addListener(s.listener.get());
+    AppLocalizations::load(LocaleResolver::localeForSetting(s.state->config().appSetting.locale));
+    s.saver = std::make_unique<ConfigSaver>(*s.state, Debouncer::instance(),
+                                            [preferences = s.preferences.get()](Config value) {
+                                                return preferences->saveConfig(std::move(value));
+                                            });
+    logStep(QStringLiteral("stored configuration loaded"));
+}
+
+QCoro::Task<> Application::choosePanelAddress()
+{
+    PanelStorage &storage = PanelStorage::instance();
+    try {
+        const QString remote = RemoteConfig::instance().apiBaseUrl;
+        if (!remote.isEmpty()) {
+            co_await storage.setBaseUrl(remote);
+            PanelHttp::instance().resetClient();
+        } else {
+            const std::optional<QString> stored = co_await storage.getBaseUrl();
+            const std::optional<AppConfig> &appConfig = AppConfig::instance();
+            if ((!stored || stored->isEmpty()) && appConfig && !appConfig->apiBaseUrls.isEmpty()) {
+                co_await storage.setBaseUrl(appConfig->apiBaseUrls.first());
+                PanelHttp::instance().resetClient();
+            }
+        }
+    } catch (...) {
+        CommonPrint::log(QStringLiteral("[Init] the panel address cannot be stored: ") +
+                         errorText(std::current_exception()));
+    }
+    logStep(QStringLiteral("panel address chosen"));
+}
+
+bool Application::loadRootView()
+{
+    Services &s = *m_services;
+    if (m_rootSetup)
+        m_root = m_rootSetup(RootServices{*s.state, *s.app, *s.config, *s.view, *s.bridge});
+    m_engine->setInitialProperties(
+        {{QStringLiteral("appName"), appName()}, {QStringLiteral("visible"), false}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));
-    if (m_engine->rootObjects().isEmpty())
+    auto *window = m_engine->rootObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    if (!window) {
+        logStep(QStringLiteral("the root view cannot be loaded"));
         return false;
-    CommonPrint::log(QStringLiteral("[Init] the main window is up"));
+    }
+    s.window = window;
+    s.render = new Render(window, Timings::current().renderPause, this);
+    s.appWindow = new AppWindow(window, s.render, this);
+    const WindowProps &props = s.state->config().windowProps;
+    s.appWindow->init(WindowInitOptions{props.width, props.height, props.isLocked, appName()});
+    s.tray = new SystemTray(this);
+    s.appWindow->setTrayDestroyer([tray = s.tray] {
+        if (tray)
+            tray->destroy();
+    });
+    s.platform->setWindow(s.appWindow);
+    s.platform->setTray(s.tray);
+    s.platform->setTrayUpdate([this] {
+        Services &services = *m_services;
+        if (!services.tray)
+            return;
+        const AppLocalizations &texts = AppLocalizations::instance();
+        services.tray->update(
+            QString(), appName(),
+            TrayMenuModel::build(services.view->trayState()->value(), [&texts](const QString &key) {
+                return texts.messageForKey(key);
+            }));
+    });
+    connect(s.tray, &SystemTray::actionTriggered, this, [this](const TrayAction &action) {
+        AppController *controller = m_services->controller;
+        if (!controller)
+            return;
+        switch (action.kind) {
+        case TrayAction::Kind::Exit:
+            startDetached(controller->handleExit(), QStringLiteral("[Exit]"));
+            break;
+        case TrayAction::Kind::ToggleStart:
+            controller->updateStart();
+            break;
+        case TrayAction::Kind::ShowWindow:
+            m_services->platform->showWindow();
+            break;
+        default:
+            break;
+        }
+    });
+    connect(s.tray, &SystemTray::showRequested, this,
+            [this] { m_services->platform->showWindow(); });
+    connect(s.appWindow, &AppWindow::closeRequested, this, [this] {
+        if (m_services->controller)
+            startDetached(m_services->controller->handleBackOrExit(), QStringLiteral("[Window]"));
+    });
+    connect(window, &QObject::destroyed, this, [this] { dispose(); });
+    onRootReady(window);
+    s.appWindow->show();
+    logStep(QStringLiteral("the main window is up"));
     return true;
+}
+
+void Application::onRootReady(QQuickWindow *window)
+{
+    Services &s = *m_services;
+    armGroupRefresh();
+    armProfileUpdate();
+    s.controller =
+        new AppController(AppController::Services{*s.state, *s.app, *s.config, *s.view, *s.core,
+                                                  *s.saver, Debouncer::instance(), *s.applier,
+                                                  *s.platform, s.preferences->store()},
+                          this);
+    s.state->setAppController(s.controller);
+    s.bridge->setController(s.controller);
+    CommonPrint::setSink([controller = QPointer<AppController>(s.controller)](const QString &line) {
+        if (controller)
+            controller->addLog(Log::app(line));
+    });
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            logStep(QStringLiteral("first frame drawn"));
+            startDetached(afterFirstFrame(), QStringLiteral("[Init]"));
+        },
+        Qt::SingleShotConnection);
+}
+
+QCoro::Task<> Application::afterFirstFrame()
+{
+    QPointer<AppController> controller = m_services->controller;
+    if (!controller)
+        co_return;
+    co_await controller->init();
+}
+
+void Application::armGroupRefresh()
+{
+    m_groupTimer.disconnect();
+    connect(&m_groupTimer, &QTimer::timeout, this, [this] {
+        // The refresh waits for a drawn frame, so it pauses while the window is hidden.
+        if (!m_services->window)
+            return;
+        connect(
+            m_services->window, &QQuickWindow::frameSwapped, this,
+            [this] {
+                if (AppController *controller = m_services->controller) {
+                    Debouncer::instance().call(
+                        FunctionTag::updateGroups,
+                        [applier = m_services->applier.get()] {
+                            startDetached(applier->updateGroups(), QStringLiteral("[Groups]"));
+                        },
+                        std::nullopt, controller);
+                }
+                m_groupTimer.start(Timings::current().groupsRefresh);
+            },
+            Qt::SingleShotConnection);
+        m_services->window->update();
+    });
+    m_groupTimer.start(Timings::current().groupsRefresh);
+}
+
+void Application::armProfileUpdate()
+{
+    // The periodic profile check re-arms itself after each run, so runs never overlap.
+    m_profileTimer.disconnect();
+    connect(&m_profileTimer, &QTimer::timeout, this,
+            [this] { m_profileTimer.start(Timings::current().profileAutoUpdate); });
+    m_profileTimer.start(Timings::current().profileAutoUpdate);
+}
+
+void Application::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_groupTimer.stop();
+    m_profileTimer.stop();
+    QPointer<AppController> controller = m_services->controller;
+    if (!controller || controller->isExiting())
+        return;
+    startDetached(
+        [](QPointer<AppController> controller, ClashCore *core) -> QCoro::Task<> {
+            co_await core->destroy();
+            if (controller)
+                co_await controller->savePreferences();
+            if (controller)
+                co_await controller->handleExit();
+        }(controller, m_services->core.get()),
+        QStringLiteral("[Exit]"));
+}
+
+void Application::requestExit(const QString &reason)
+{
+    CommonPrint::log(QStringLiteral("[Exit] ") + reason);
+    if (AppController *controller = m_services->controller) {
+        startDetached(controller->handleExit(), QStringLiteral("[Exit]"));
+        return;
+    }
+    // Before the controller exists there is nothing of the system to put back: stop the
+    // core and leave.
+    startDetached(
+        [](QPointer<Application> self) -> QCoro::Task<> {
+            if (self && self->m_services->service) {
+                ClashService &service = *self->m_services->service;
+                co_await service.shutdown();
+                co_await service.destroy();
+                QDir().rmdir(QFileInfo(self->m_services->socketPath).absolutePath());
+            }
+            QCoreApplication::exit(0);
+        }(QPointer<Application>(this)),
+        QStringLiteral("[Exit]"));
 }
 
 void Application::watchTerminationSignals()
@@ -81,10 +644,10 @@ void Application::watchTerminationSignals()
         return;
     g_signalWriteFd = fds[0];
     m_signalNotifier = new QSocketNotifier(fds[1], QSocketNotifier::Read, this);
-    connect(m_signalNotifier, &QSocketNotifier::activated, this, [fd = fds[1]] {
+    connect(m_signalNotifier, &QSocketNotifier::activated, this, [this, fd = fds[1]] {
         char byte = 0;
         [[maybe_unused]] auto got = ::read(fd, &byte, 1);
-        QCoreApplication::quit();
+        requestExit(QStringLiteral("termination signal"));
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

@@ -1,23 +1,37 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
+#include <QCoro/QCoroTask>
+
+#include <functional>
 #include <memory>
 
+class AppController;
+class AppControllerBridge;
+class AppNavigator;
+class AppStateCells;
+class ConfigCells;
 class GlobalState;
+class ViewState;
 class QQmlApplicationEngine;
+class QQuickWindow;
 class QSocketNotifier;
 
-// Owns the start-up sequence and the root QML engine of the process.
+// Owns the start-up sequence, the process's services and the root QML view. Start-up runs
+// in a fixed order: asset configuration (before this object exists), the single-instance
+// lock, remote configuration, the panel's address hook, the core link (which starts the
+// core), the global state with the stored configuration, clean-up of plain profile copies,
+// the web dashboard, the panel address, the process HTTP policy and the root view. After the
+// root view's first frame the controller initialises.
 class Application : public QObject {
     Q_OBJECT
 public:
     explicit Application(QObject *parent = nullptr);
     ~Application() override;
-
-    // Loads the root window; returns false when QML failed to load.
-    bool start();
 
     // The first step of start-up: loads the shipped asset configuration (AppConfig). False,
     // logged, when the asset cannot be read.
@@ -25,13 +39,57 @@ public:
     // The name of the loaded asset configuration, or "App" while none is loaded.
     static QString appName();
 
+    // What the root screens are built over, once the stored configuration is in place.
+    struct RootServices {
+        GlobalState &state;
+        AppStateCells &app;
+        ConfigCells &config;
+        ViewState &view;
+        AppControllerBridge &controller;
+    };
+    // Builds the objects behind the root screens just before the root view loads; what it
+    // returns is kept until the root view is gone.
+    using RootSetup = std::function<std::shared_ptr<void>(const RootServices &)>;
+    void setRootSetup(RootSetup setup) { m_rootSetup = std::move(setup); }
+
+    // Takes the single-instance lock; false when another instance holds it (this one then
+    // must end with exit code 0 and start nothing).
+    bool acquireInstanceLock();
+    // Starts the rest of start-up on the event loop.
+    void start();
+
     // The process's global state; lives as long as the application.
-    GlobalState *globalState() const { return m_state; }
+    GlobalState *globalState() const;
+    AppNavigator *navigator() const;
+    AppControllerBridge *controllerBridge() const;
+    AppController *controller() const;
+
+signals:
+    // Start-up could not go on (the core link or the root view failed); the process should
+    // end with this code.
+    void startFailed(int exitCode);
 
 private:
-    void watchTerminationSignals();
+    struct Services;
 
-    GlobalState *m_state;
+    QCoro::Task<> startUp();
+    QCoro::Task<> openConfiguration(int version);
+    QCoro::Task<> choosePanelAddress();
+    bool loadRootView();
+    void onRootReady(QQuickWindow *window);
+    QCoro::Task<> afterFirstFrame();
+    void armGroupRefresh();
+    void armProfileUpdate();
+    void dispose();
+    void watchTerminationSignals();
+    void requestExit(const QString &reason);
+
+    std::unique_ptr<Services> m_services;
+    RootSetup m_rootSetup;
+    std::shared_ptr<void> m_root;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QSocketNotifier *m_signalNotifier = nullptr;
+    QTimer m_groupTimer;
+    QTimer m_profileTimer;
+    bool m_disposed = false;
 };

@@ -1,12 +1,12 @@
 #include "application.h"
 #include "common/base/common_print.h"
-#include "common/config/remote_config.h"
+#include "controller/app_controller_bridge.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "pages/auth_gate_state.h"
 #include "pages/root_screens.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
+#include "state.h"
+#include "widgets/app_navigator_foreign.h"
 
 #include <QApplication>
 #include <QQuickStyle>
@@ -20,23 +20,6 @@ Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
-namespace {
-// The state cells and the objects behind the root screens.
-struct Screens {
-    explicit Screens(GlobalState &state)
-        : app(state)
-        , config(state)
-        , view(state, app, config, [] { return RemoteConfig::instance().ticketsEnabled; })
-        , root(state, app, config, view)
-    {
-    }
-    AppStateCells app;
-    ConfigCells config;
-    ViewState view;
-    RootScreens root;
-};
-} // namespace
-
 int main(int argc, char *argv[])
 {
     // Every library's logging category goes to the application's log from the start.
@@ -44,17 +27,37 @@ int main(int argc, char *argv[])
     QApplication qtApp(argc, argv);
     if (!Application::loadAppConfig())
         return 1;
+    CommonPrint::log(QStringLiteral("[Init] asset configuration loaded"));
     QApplication::setApplicationName(Application::appName());
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRIX_VERSION));
+    // Closing the window hides it; the application ends only through its exit.
+    QApplication::setQuitOnLastWindowClosed(false);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Until the stored settings are read, texts follow the system's language.
     AppLocalizations::load(LocaleResolver::localeForSetting(std::nullopt));
 
-    // Outlives the application, so the interface goes before what it shows.
-    std::unique_ptr<Screens> screens;
     Application app;
-    screens = std::make_unique<Screens>(*app.globalState());
-    if (!app.start())
-        return 1;
+    // A second instance starts nothing and touches nothing.
+    if (!app.acquireInstanceLock())
+        return 0;
+    AppNavigatorForeign::setInstance(app.navigator());
+    // The objects behind the root screens, over the application's cells; the panel's login
+    // imports its subscription and a forced logout stops proxying through the controller.
+    app.setRootSetup([](const Application::RootServices &services) -> std::shared_ptr<void> {
+        auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
+                                                  services.view);
+        AppControllerBridge *controller = &services.controller;
+        GlobalState *state = &services.state;
+        root->authGate().setHooks({
+            .importSubscription = [controller] { controller->importPanelSubscription(); },
+            .stopProxying = [controller] { controller->updateStatus(false); },
+            .notify = [state](const QString &text) { state->showNotifier(text); },
+        });
+        return root;
+    });
+    QObject::connect(&app, &Application::startFailed, &qtApp,
+                     [](int code) { QCoreApplication::exit(code); });
+    app.start();
     return QApplication::exec();
 }

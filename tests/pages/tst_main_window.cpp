@@ -2,7 +2,6 @@
 #include "common/config/app_config.h"
 #include "support/qml_warning_guard.h"
 
-#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -10,7 +9,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-#include <csignal>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
@@ -63,46 +61,14 @@ private slots:
             config->appName = title;
         }
         AppConfig::setInstance(config);
-        Application app;
-        QVERIFY(app.start());
-        const auto windows = QGuiApplication::topLevelWindows();
-        QCOMPARE(windows.size(), 1);
-        QCOMPARE(windows.first()->title(), title);
-    }
-
-    void closingTheWindowEndsTheEventLoop()
-    {
-        Application app;
-        QVERIFY(app.start());
-        const auto windows = QGuiApplication::topLevelWindows();
-        QCOMPARE(windows.size(), 1);
-        QTimer::singleShot(0, windows.first(), &QWindow::close);
-        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(2); });
-        QCOMPARE(QCoreApplication::exec(), 0);
-    }
-
-    void applicationEndsCleanlyOnSigterm()
-    {
-        QTemporaryDir home;
-        QVERIFY(home.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           home.filePath(QStringLiteral("config")));
-        QProcess tavrix;
-        tavrix.setProcessEnvironment(environment);
-        tavrix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        tavrix.start(qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/tavrix"), {});
-        QVERIFY(tavrix.waitForStarted(10000));
-        QByteArray output;
-        QTRY_VERIFY_WITH_TIMEOUT((output += tavrix.readAllStandardOutput())
-                                     .contains("[APP] [Init] the main window is up"),
-                                 30000);
-        ::kill(static_cast<pid_t>(tavrix.processId()), SIGTERM);
-        QVERIFY(tavrix.waitForFinished(30000));
-        QCOMPARE(tavrix.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(tavrix.exitCode(), 0);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.setInitialProperties({{QStringLiteral("appName"), Application::appName()}});
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        QVERIFY(window);
+        QCOMPARE(window->title(), title);
     }
 };
 

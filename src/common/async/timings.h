@@ -35,7 +35,9 @@ struct Timings {
     ms groupsRefresh{20000};
     ms profileAutoUpdate{1200000};
     ms wakelockRecovery{168000};
-    ms exitDeadline{300};
+    // Exit ends the process this long after it began even when a step hangs; it leaves the
+    // system tools time to put the DNS list and the system proxy back.
+    ms exitDeadline{5000};
     // How long a user script may run before it is stopped.
     ms userScript{10000};
 

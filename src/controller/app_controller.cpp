@@ -1,0 +1,488 @@
+#include "controller/app_controller.h"
+
+#include "clash/clash_core.h"
+#include "common/async/debouncer.h"
+#include "common/async/timings.h"
+#include "common/base/common_print.h"
+#include "common/config/preferences_store.h"
+#include "config_saver.h"
+#include "controller/controller_platform.h"
+#include "controller/profile_applier.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_state_cells.h"
+#include "providers/cell_operations.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+
+#include <QDateTime>
+
+#include <QCoro/QCoroTimer>
+
+namespace {
+const QString kTunRunningKey = QStringLiteral("is_tun_running");
+
+QString errorText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(std::move(failure));
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+void log(const QString &text)
+{
+    CommonPrint::log(text);
+}
+} // namespace
+
+AppController::AppController(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    m_exitDeadline.setSingleShot(true);
+    connect(&m_exitDeadline, &QTimer::timeout, this, [this] {
+        log(QStringLiteral("[Exit] the exit steps did not finish in time"));
+        m_services.platform.exitProcess();
+    });
+}
+
+AppController::~AppController() = default;
+
+// ---- initialisation
+
+QCoro::Task<> AppController::init()
+{
+    QPointer<AppController> self(this);
+    try {
+        const bool wakelock = co_await m_services.platform.isWakelockEnabled();
+        if (!self)
+            co_return;
+        m_services.state.setWakelockState(wakelock);
+    } catch (...) {
+        log(QStringLiteral("Failed to check wake lock status: ") +
+            errorText(std::current_exception()));
+    }
+    m_services.platform.updateTray();
+
+    co_await initCore();
+    if (!self)
+        co_return;
+
+    std::exception_ptr statusFailure;
+    try {
+        co_await initStatus();
+    } catch (...) {
+        statusFailure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (statusFailure) {
+        log(QStringLiteral("_initStatus failed, falling back to basic startup: ") +
+            errorText(statusFailure));
+        try {
+            co_await applyProfile(true);
+        } catch (...) {
+            log(QStringLiteral("Fallback applyProfile also failed: ") +
+                errorText(std::current_exception()));
+        }
+        if (!self)
+            co_return;
+    }
+
+    const AppSettingProps settings = m_services.config.appSetting()->value();
+    if (m_services.platform.hasAutoLaunch())
+        m_services.platform.updateAutoLaunch(settings.autoLaunch);
+
+    const std::optional<bool> visible = m_services.platform.isWindowVisible();
+    if (visible.value_or(false) || !settings.silentLaunch)
+        m_services.platform.showWindow();
+    else
+        m_services.platform.hideWindow();
+
+    co_await handlePreference();
+    if (!self || m_exiting)
+        co_return;
+    m_services.app.init()->setValue(true);
+    log(QStringLiteral("[Init] the controller is initialised"));
+    emit initialized();
+}
+
+QCoro::Task<> AppController::initCore()
+{
+    ClashCore &core = m_services.core;
+    const bool ready = co_await core.isInit();
+    if (ready)
+        co_return;
+    const AppSettingProps settings = m_services.config.appSetting()->value();
+    co_await core.init(settings.openLogs, m_services.state.appState().version);
+    co_await core.setState(m_services.applier.coreState());
+}
+
+QCoro::Task<> AppController::initStatus()
+{
+    QPointer<AppController> self(this);
+    GlobalState &state = m_services.state;
+    if (state.isStart())
+        state.updateStartTime();
+
+    const RecoveryDecision recovery = co_await detectRecoveryReason();
+    if (!self)
+        co_return;
+    if (recovery.needed) {
+        log(QStringLiteral("Handling Recovery: ") + recovery.reason);
+        try {
+            co_await applyProfile(true);
+        } catch (...) {
+            log(QStringLiteral("Recovery applyProfile failed: ") +
+                errorText(std::current_exception()));
+        }
+        if (!self)
+            co_return;
+    }
+
+    if (state.isStart() || m_services.config.appSetting()->value().autoRun) {
+        std::exception_ptr startFailure;
+        try {
+            co_await updateStatus(true);
+        } catch (...) {
+            startFailure = std::current_exception();
+        }
+        if (!self || !startFailure)
+            co_return;
+        log(QStringLiteral("Auto start failed: ") + errorText(startFailure));
+    }
+    co_await applyProfile(false);
+    if (self)
+        addCheckIpNumDebounce();
+}
+
+QCoro::Task<AppController::RecoveryDecision> AppController::detectRecoveryReason()
+{
+    // The store is read whole when it is opened: it has loaded (or failed) by now.
+    const PreferencesStore *store = m_services.store;
+    const bool tunWasRunning = store && store->getBool(kTunRunningKey).value_or(false);
+    if (!m_services.state.isStart() && tunWasRunning) {
+        log(QStringLiteral("Desktop TUN resource conflict detected"));
+        co_return RecoveryDecision{true, QStringLiteral("TUN resource conflict")};
+    }
+    co_return RecoveryDecision{};
+}
+
+QCoro::Task<> AppController::handlePreference()
+{
+    if (m_services.store)
+        co_return;
+    QPointer<AppController> self(this);
+    const AppLocalizations &texts = AppLocalizations::instance();
+    const std::optional<bool> answer =
+        co_await m_services.state.showMessage(texts.cacheCorrupt(), texts.tip());
+    if (!self)
+        co_return;
+    if (answer.value_or(false))
+        m_services.platform.deletePreferencesFile();
+    co_await handleExit();
+}
+
+// ---- start and stop
+
+QCoro::Task<> AppController::updateStatus(bool start)
+{
+    if (start) {
+        co_await fastStart();
+        log(QStringLiteral("[Start] proxying started"));
+        co_return;
+    }
+    QPointer<AppController> self(this);
+    try {
+        co_await m_services.state.handleStop();
+    } catch (...) {
+        log(QStringLiteral("[Stop] handleStop error: ") + errorText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    m_services.core.resetTraffic();
+    CellOperations::clearShared(*m_services.app.traffics());
+    m_services.app.totalTraffic()->setValue(Traffic{});
+    m_services.app.runTime()->setValue(std::nullopt);
+    addCheckIpNumDebounce();
+    log(QStringLiteral("[Stop] proxying stopped"));
+}
+
+void AppController::updateStart()
+{
+    const bool stopped = !m_services.app.runTime()->value().has_value();
+    startDetached(updateStatus(stopped), QStringLiteral("[Start]"));
+}
+
+QCoro::Task<> AppController::fastStart()
+{
+    QPointer<AppController> self(this);
+    const bool tun = m_services.config.patchClashConfig()->value().tun.enable;
+    if (tun) {
+        co_await quickSetupConfig(false);
+        if (!self)
+            co_return;
+        co_await m_services.state.handleStart(updateTasks());
+        if (!self)
+            co_return;
+        // TUN comes on once the core may run it; the proxy already runs without it.
+        QTimer::singleShot(0, this, [this] {
+            startDetached(
+                [](QPointer<AppController> controller) -> QCoro::Task<> {
+                    if (!controller)
+                        co_return;
+                    ProfileApplier &applier = controller->m_services.applier;
+                    const bool allowed = co_await applier.requestAdmin(true);
+                    if (!allowed || !controller)
+                        co_return;
+                    try {
+                        co_await applier.updateClashConfig();
+                    } catch (...) {
+                        log(QStringLiteral("[ClashConfig] update failed: ") +
+                            errorText(std::current_exception()));
+                        co_return;
+                    }
+                    if (controller)
+                        controller->backgroundLoad();
+                }(QPointer<AppController>(this)),
+                QStringLiteral("[Start]"));
+        });
+        QTimer::singleShot(1000, this, &AppController::addCheckIpNumDebounce);
+        co_return;
+    }
+    if (m_services.applier.needsReapply()) {
+        co_await quickSetupConfig(std::nullopt);
+        if (!self)
+            co_return;
+    }
+    co_await m_services.state.handleStart(updateTasks());
+    if (!self)
+        co_return;
+    QTimer::singleShot(1000, this, &AppController::addCheckIpNumDebounce);
+    backgroundLoad();
+}
+
+QCoro::Task<> AppController::quickSetupConfig(std::optional<bool> enableTun)
+{
+    ProfileApplier &applier = m_services.applier;
+    co_await safeRun<void>([&applier, enableTun] { return applier.setupConfig(enableTun); });
+}
+
+void AppController::backgroundLoad()
+{
+    QTimer::singleShot(0, this, [this] {
+        startDetached(
+            [](QPointer<AppController> controller) -> QCoro::Task<> {
+                if (!controller)
+                    co_return;
+                try {
+                    ProfileApplier &applier = controller->m_services.applier;
+                    auto groups = applier.updateGroups();
+                    auto providers = applier.updateProviders();
+                    co_await std::move(groups);
+                    co_await std::move(providers);
+                    co_await QCoro::sleepFor(std::chrono::seconds(2));
+                    if (!controller)
+                        co_return;
+                    co_await controller->m_services.core.requestGc();
+                } catch (...) {
+                    log(QStringLiteral("Background load error: ") +
+                        errorText(std::current_exception()));
+                }
+            }(QPointer<AppController>(this)),
+            QStringLiteral("[Start]"));
+    });
+}
+
+QCoro::Task<> AppController::applyProfile(bool silence)
+{
+    QPointer<AppController> self(this);
+    ProfileApplier &applier = m_services.applier;
+    if (silence)
+        co_await applier.applyProfile();
+    else
+        co_await safeRun<void>([&applier] { return applier.applyProfile(); },
+                               {.needLoading = true});
+    if (self)
+        addCheckIpNumDebounce();
+}
+
+void AppController::setLoading(bool loading)
+{
+    m_services.app.loading()->setValue(loading);
+}
+
+void AppController::reportFailure(const QString &text, bool silence)
+{
+    log(text);
+    if (silence) {
+        m_services.state.showNotifier(text);
+        return;
+    }
+    startDetached(m_services.state.showMessage(text, AppLocalizations::instance().tip()),
+                  QStringLiteral("[Dialog]"));
+}
+
+// ---- the update loop's tasks
+
+std::vector<std::function<QCoro::Task<>()>> AppController::updateTasks()
+{
+    QPointer<AppController> self(this);
+    return {[self]() -> QCoro::Task<> {
+                if (self)
+                    co_await self->updateRunTime();
+            },
+            [self]() -> QCoro::Task<> {
+                if (self)
+                    co_await self->updateTraffic();
+            }};
+}
+
+bool AppController::shouldUpdateTraffic() const
+{
+    return m_services.view.isCurrentPage(PageLabel::dashboard)->value() &&
+           m_services.platform.isApplicationActive() &&
+           m_services.platform.isWindowVisible() != std::optional<bool>(false);
+}
+
+QCoro::Task<> AppController::updateRunTime()
+{
+    auto *runTime = m_services.app.runTime();
+    const std::optional<std::int64_t> elapsed = m_services.state.runTime();
+    if (!elapsed) {
+        if (runTime->value())
+            runTime->setValue(std::nullopt);
+        co_return;
+    }
+    if (runTime->value() && !shouldUpdateTraffic())
+        co_return;
+    runTime->setValue(elapsed);
+}
+
+QCoro::Task<> AppController::updateTraffic()
+{
+    if (!shouldUpdateTraffic())
+        co_return;
+    QPointer<AppController> self(this);
+    const Traffic traffic = co_await m_services.core.getTraffic();
+    if (!self)
+        co_return;
+    CellOperations::append(*m_services.app.traffics(), traffic);
+    const Traffic total = co_await m_services.core.getTotalTraffic();
+    if (self)
+        m_services.app.totalTraffic()->setValue(total);
+}
+
+// ---- small operations
+
+QCoro::Task<bool> AppController::savePreferences()
+{
+    const bool saved = co_await m_services.saver.saveNow();
+    co_return saved;
+}
+
+void AppController::savePreferencesDebounce()
+{
+    m_services.saver.saveDebounced();
+}
+
+void AppController::addCheckIpNumDebounce()
+{
+    QPointer<AppController> self(this);
+    m_services.debouncer.call(
+        FunctionTag::addCheckIpNum,
+        [self] {
+            if (self)
+                CellOperations::increment(*self->m_services.app.checkIpNum());
+        },
+        std::nullopt, this);
+}
+
+void AppController::addLog(const Log &log)
+{
+    FixedList<Log> logs = m_services.app.logs()->value();
+    logs.add(log);
+}
+
+void AppController::toPage(PageLabel page)
+{
+    m_services.app.currentPageLabel()->setValue(page);
+}
+
+void AppController::backBlock()
+{
+    m_services.app.backBlock()->setValue(true);
+}
+
+void AppController::unBackBlock()
+{
+    m_services.app.backBlock()->setValue(false);
+}
+
+QCoro::Task<> AppController::handleBackOrExit()
+{
+    if (m_services.app.backBlock()->value())
+        co_return;
+    QPointer<AppController> self(this);
+    co_await savePreferences();
+    if (self)
+        m_services.platform.hideWindow();
+}
+
+void AppController::updateViewSize(ViewSize size)
+{
+    QPointer<AppController> self(this);
+    QTimer::singleShot(0, this, [self, size] {
+        if (self)
+            self->m_services.app.viewSize()->setValue(size);
+    });
+}
+
+void AppController::updateVisible()
+{
+    const std::optional<bool> visible = m_services.platform.isWindowVisible();
+    if (visible.value_or(true))
+        m_services.platform.hideWindow();
+    else
+        m_services.platform.showWindow();
+}
+
+// ---- exit
+
+QCoro::Task<> AppController::handleExit()
+{
+    if (m_exiting)
+        co_return;
+    m_exiting = true;
+    log(QStringLiteral("[Exit] shutting down"));
+    // The system's DNS and proxy must be put back even when a step is slow: the deadline
+    // leaves room for the tools, and only a step that hangs is cut off.
+    m_exitDeadline.start(Timings::current().exitDeadline);
+    QPointer<AppController> self(this);
+    ControllerPlatform &platform = m_services.platform;
+    try {
+        co_await savePreferences();
+        if (self && m_services.store) {
+            // A clean exit leaves nothing to recover at the next start.
+            co_await m_services.store->setBool(kTunRunningKey, false);
+        }
+        if (self)
+            co_await platform.restoreDns();
+        if (self)
+            co_await platform.stopSystemProxy();
+        if (self)
+            co_await m_services.core.shutdown();
+        if (self)
+            co_await platform.destroyCoreLink();
+    } catch (...) {
+        log(QStringLiteral("[Exit] ") + errorText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    m_exitDeadline.stop();
+    platform.exitProcess();
+}

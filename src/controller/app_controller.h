@@ -1,0 +1,161 @@
+#pragma once
+
+#include "common/async/detached_task.h"
+#include "enum/enums.h"
+#include "models/log.h"
+#include "models/view_size.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+class AppStateCells;
+class ClashCore;
+class ConfigCells;
+class ConfigSaver;
+class ControllerPlatform;
+class Debouncer;
+class GlobalState;
+class PreferencesStore;
+class ProfileApplier;
+class ViewState;
+
+// The command layer behind the user's operations: brings the application into its running
+// state after the first frame, moves the proxy between started and stopped, runs user
+// operations with the loading state and error display, feeds the one-second update loop and
+// ends the process. Everything runs on the interface thread.
+class AppController : public QObject {
+    Q_OBJECT
+public:
+    // The services the controller works through; each must outlive it.
+    struct Services {
+        GlobalState &state;
+        AppStateCells &app;
+        ConfigCells &config;
+        ViewState &view;
+        ClashCore &core;
+        ConfigSaver &saver;
+        Debouncer &debouncer;
+        ProfileApplier &applier;
+        ControllerPlatform &platform;
+        // Null when the preferences store could not be opened.
+        PreferencesStore *store = nullptr;
+    };
+
+    struct RecoveryDecision {
+        bool needed = false;
+        QString reason;
+    };
+
+    struct SafeRunOptions {
+        bool needLoading = false;
+        bool silence = true;
+    };
+
+    explicit AppController(Services services, QObject *parent = nullptr);
+    ~AppController() override;
+
+    // Once, after the first frame.
+    QCoro::Task<> init();
+    // Start (true) or stop (false) proxying.
+    QCoro::Task<> updateStatus(bool start);
+    // Toggles between started and stopped without waiting.
+    void updateStart();
+
+    // Runs a user operation: the loading indicator while it runs when asked, its failure
+    // logged and shown as a notice (silence, and always with the loading indicator) or as a
+    // dialog titled "tip". Gives the result, or nothing after a failure; never throws.
+    template <typename T>
+    QCoro::Task<std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>>
+    safeRun(std::function<QCoro::Task<T>()> operation, SafeRunOptions options = {});
+
+    // Full apply of the current profile; silent runs it without the loading indicator and
+    // lets its failure through.
+    QCoro::Task<> applyProfile(bool silence = false);
+
+    QCoro::Task<> updateRunTime();
+    QCoro::Task<> updateTraffic();
+    bool shouldUpdateTraffic() const;
+
+    QCoro::Task<bool> savePreferences();
+    void savePreferencesDebounce();
+    void addCheckIpNumDebounce();
+    // Appended to the log list in place; the logs page shows it at its next rebuild.
+    void addLog(const Log &log);
+
+    void toPage(PageLabel page);
+    void backBlock();
+    void unBackBlock();
+    QCoro::Task<> handleBackOrExit();
+    void updateViewSize(ViewSize size);
+    void updateVisible();
+
+    // Undoes what the application did to the system, stops the core and ends the process.
+    // The process ends once the steps are done or when the exit deadline passes.
+    QCoro::Task<> handleExit();
+
+    // Steps of init and start, reachable for tests.
+    QCoro::Task<> initCore();
+    QCoro::Task<> initStatus();
+    QCoro::Task<RecoveryDecision> detectRecoveryReason();
+    QCoro::Task<> handlePreference();
+
+    bool isExiting() const { return m_exiting; }
+    std::optional<qint64> lastProfileModified;
+
+signals:
+    // init() has finished its last step.
+    void initialized();
+
+private:
+    QCoro::Task<> fastStart();
+    QCoro::Task<> quickSetupConfig(std::optional<bool> enableTun);
+    void backgroundLoad();
+    void setLoading(bool loading);
+    void reportFailure(const QString &text, bool silence);
+    std::vector<std::function<QCoro::Task<>()>> updateTasks();
+
+    Services m_services;
+    QTimer m_exitDeadline;
+    bool m_exiting = false;
+};
+
+template <typename T>
+QCoro::Task<std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>>
+AppController::safeRun(std::function<QCoro::Task<T>()> operation, SafeRunOptions options)
+{
+    using Result = std::conditional_t<std::is_void_v<T>, bool, T>;
+    const bool silence = options.needLoading || options.silence;
+    QPointer<AppController> self(this);
+    if (options.needLoading)
+        setLoading(true);
+    std::optional<Result> result;
+    QString failure;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await operation();
+            result = true;
+        } else {
+            result = co_await operation();
+        }
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    if (!self)
+        co_return result;
+    if (!result)
+        reportFailure(failure, silence);
+    setLoading(false);
+    co_return result;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class AppController;
+class QJSEngine;
+class QQmlEngine;
+
+// The controller as the screens reach it (the QML singleton `AppController`). It exists from
+// the start; until the controller is created after the first frame its operations do
+// nothing, and `initialized` stays false until the controller's initialisation is over.
+//
+//   updateStatus(start)       start (true) or stop (false) proxying; the panel's forced
+//                             logout calls updateStatus(false)
+//   updateStart()             toggles between started and stopped
+//   importPanelSubscription() after a panel login: fetches the panel's subscription into
+//                             its profile and applies it; panelSubscriptionImported(ok)
+//                             tells the outcome
+//   handleBackOrExit()        the window's close request (hides unless back is blocked)
+//   handleExit()              ends the application
+//   backBlock(), unBackBlock()
+class AppControllerBridge : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    Q_PROPERTY(bool initialized READ initialized NOTIFY initializedChanged)
+
+public:
+    using PanelImport = std::function<QCoro::Task<bool>()>;
+
+    explicit AppControllerBridge(QObject *parent = nullptr);
+
+    static void setProcessInstance(AppControllerBridge *bridge);
+    // The QML singleton: the process's instance (C++ ownership); an engine without one gets
+    // an idle instance of its own.
+    static AppControllerBridge *create(QQmlEngine *engine, QJSEngine *);
+
+    void setController(AppController *controller);
+    void setPanelImport(PanelImport import) { m_panelImport = std::move(import); }
+
+    bool ready() const { return !m_controller.isNull(); }
+    bool initialized() const { return m_initialized; }
+
+    Q_INVOKABLE void updateStatus(bool start);
+    Q_INVOKABLE void updateStart();
+    Q_INVOKABLE void importPanelSubscription();
+    Q_INVOKABLE void handleBackOrExit();
+    Q_INVOKABLE void handleExit();
+    Q_INVOKABLE void backBlock();
+    Q_INVOKABLE void unBackBlock();
+
+signals:
+    void readyChanged();
+    void initializedChanged();
+    void panelSubscriptionImported(bool ok);
+
+private:
+    QPointer<AppController> m_controller;
+    PanelImport m_panelImport;
+    bool m_initialized = false;
+};

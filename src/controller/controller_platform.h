@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// What the controller asks of the operating system and of the process around it. The
+// application gives the real window, tray, tools and core link; tests give a recording fake.
+class ControllerPlatform {
+public:
+    virtual ~ControllerPlatform() = default;
+
+    // Whether the screen is being kept awake now.
+    virtual QCoro::Task<bool> isWakelockEnabled() = 0;
+    // Rebuilds the tray icon's menu from the current state.
+    virtual void updateTray() = 0;
+    // Whether launch at login exists here, and bringing it in line with the setting.
+    virtual bool hasAutoLaunch() const = 0;
+    virtual void updateAutoLaunch(bool enabled) = 0;
+
+    // The window: nothing when its visibility cannot be told.
+    virtual std::optional<bool> isWindowVisible() const = 0;
+    virtual void showWindow() = 0;
+    virtual void hideWindow() = 0;
+    // Whether the application is in the foreground (or has not said otherwise yet).
+    virtual bool isApplicationActive() const = 0;
+
+    // Puts back the system DNS list saved when the fixed resolver was added.
+    virtual QCoro::Task<> restoreDns() = 0;
+    // Removes the system proxy from every network service.
+    virtual QCoro::Task<> stopSystemProxy() = 0;
+    // Closes the core link's server socket and deletes the socket file with its folder.
+    virtual QCoro::Task<> destroyCoreLink() = 0;
+    // Takes the tray icon down and ends the process with exit code 0.
+    virtual void exitProcess() = 0;
+    // Deletes the preferences store's file (after the user agreed to clear a corrupt one).
+    virtual void deletePreferencesFile() = 0;
+};

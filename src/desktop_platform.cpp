@@ -1,0 +1,135 @@
+#include "desktop_platform.h"
+
+#include "clash/clash_core.h"
+#include "common/base/common_print.h"
+#include "common/desktop/app_window.h"
+#include "common/desktop/system_tray.h"
+#include "common/platform/auto_launch.h"
+#include "common/platform/launch_at_startup.h"
+#include "common/platform/macos_tool_paths.h"
+#include "common/platform/process_command_runner.h"
+#include "proxy/mac_os.h"
+#include "proxy/system_proxy.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+DesktopPlatform::DesktopPlatform(Settings settings, ClashCore &core)
+    : m_settings(std::move(settings))
+    , m_core(core)
+    , m_runner(std::make_unique<ProcessCommandRunner>(
+          MacosToolPaths::environmentFor(m_settings.homeDir)))
+{
+    const MacosToolPaths tools = MacosToolPaths::platformDefault();
+    m_macOS = std::make_unique<MacOS>(
+        *m_runner, tools, QDir(m_settings.homeDir).filePath(QStringLiteral("dns.json")));
+    m_systemProxy = std::make_unique<SystemProxy>(*m_runner, tools.networksetup);
+    m_launchAtStartup = LaunchAtStartup::platformDefault(m_settings.appName,
+                                                         QCoreApplication::applicationFilePath());
+    if (m_launchAtStartup)
+        m_autoLaunch = std::make_unique<AutoLaunch>(*m_launchAtStartup);
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+void DesktopPlatform::setWindow(AppWindow *window)
+{
+    m_window = window;
+}
+
+void DesktopPlatform::setTray(SystemTray *tray)
+{
+    m_tray = tray;
+}
+
+QCoro::Task<bool> DesktopPlatform::isWakelockEnabled()
+{
+    // Nothing keeps the screen awake until the user asks for it.
+    co_return false;
+}
+
+void DesktopPlatform::updateTray()
+{
+    if (m_trayUpdate)
+        m_trayUpdate();
+}
+
+bool DesktopPlatform::hasAutoLaunch() const
+{
+    return m_autoLaunch != nullptr;
+}
+
+void DesktopPlatform::updateAutoLaunch(bool enabled)
+{
+    if (!m_autoLaunch)
+        return;
+    try {
+        m_autoLaunch->updateStatus(enabled);
+    } catch (const std::exception &error) {
+        CommonPrint::log(QStringLiteral("[AutoLaunch] ") + QString::fromUtf8(error.what()));
+    }
+}
+
+std::optional<bool> DesktopPlatform::isWindowVisible() const
+{
+    if (!m_window)
+        return std::nullopt;
+    return m_window->isVisible();
+}
+
+void DesktopPlatform::showWindow()
+{
+    if (m_window)
+        m_window->show();
+}
+
+void DesktopPlatform::hideWindow()
+{
+    if (m_window)
+        m_window->hide();
+}
+
+QCoro::Task<> DesktopPlatform::restoreDns()
+{
+    co_await m_macOS->updateDns(true);
+}
+
+QCoro::Task<> DesktopPlatform::stopSystemProxy()
+{
+    const bool stopped = co_await m_systemProxy->stopProxy();
+    if (!stopped)
+        CommonPrint::log(
+            QStringLiteral("[Proxy] the system proxy could not be removed everywhere"));
+}
+
+QCoro::Task<> DesktopPlatform::destroyCoreLink()
+{
+    co_await m_core.destroy();
+    // The socket's folder is private to this process: it goes with the socket.
+    const QString folder = QFileInfo(m_settings.socketPath).absolutePath();
+    if (!m_settings.socketPath.isEmpty() &&
+        QFileInfo(folder).fileName().startsWith(QStringLiteral("TavrixSocket_")))
+        QDir().rmdir(folder);
+}
+
+void DesktopPlatform::exitProcess()
+{
+    if (m_exited)
+        return;
+    m_exited = true;
+    if (m_window) {
+        m_window->close();
+        return;
+    }
+    if (m_tray)
+        m_tray->destroy();
+    QCoreApplication::exit(0);
+}
+
+void DesktopPlatform::deletePreferencesFile()
+{
+    if (QFile::exists(m_settings.preferencesFile))
+        QFile::remove(m_settings.preferencesFile);
+}

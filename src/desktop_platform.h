@@ -1,0 +1,68 @@
+#pragma once
+
+#include "controller/controller_platform.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AppWindow;
+class AutoLaunch;
+class ClashCore;
+class CommandRunner;
+class LaunchAtStartup;
+class MacOS;
+class SystemProxy;
+class SystemTray;
+
+// The controller's platform in the running application: the main window, the tray, launch
+// at login, the macOS tools (stand-ins elsewhere) and the core link.
+class DesktopPlatform : public ControllerPlatform {
+public:
+    struct Settings {
+        QString homeDir;
+        QString appName;
+        QString preferencesFile;
+        QString socketPath; // "<private folder>/core.sock"
+    };
+    // Rebuilds the tray's menu; set by whoever knows the tray's state.
+    using TrayUpdate = std::function<void()>;
+
+    DesktopPlatform(Settings settings, ClashCore &core);
+    ~DesktopPlatform() override;
+
+    void setWindow(AppWindow *window);
+    void setTray(SystemTray *tray);
+    void setTrayUpdate(TrayUpdate update) { m_trayUpdate = std::move(update); }
+    void setApplicationActive(bool active) { m_active = active; }
+
+    QCoro::Task<bool> isWakelockEnabled() override;
+    void updateTray() override;
+    bool hasAutoLaunch() const override;
+    void updateAutoLaunch(bool enabled) override;
+    std::optional<bool> isWindowVisible() const override;
+    void showWindow() override;
+    void hideWindow() override;
+    bool isApplicationActive() const override { return m_active; }
+    QCoro::Task<> restoreDns() override;
+    QCoro::Task<> stopSystemProxy() override;
+    QCoro::Task<> destroyCoreLink() override;
+    void exitProcess() override;
+    void deletePreferencesFile() override;
+
+private:
+    Settings m_settings;
+    ClashCore &m_core;
+    std::unique_ptr<CommandRunner> m_runner;
+    std::unique_ptr<MacOS> m_macOS;
+    std::unique_ptr<SystemProxy> m_systemProxy;
+    std::unique_ptr<LaunchAtStartup> m_launchAtStartup;
+    std::unique_ptr<AutoLaunch> m_autoLaunch;
+    QPointer<AppWindow> m_window;
+    QPointer<SystemTray> m_tray;
+    TrayUpdate m_trayUpdate;
+    bool m_active = true;
+    bool m_exited = false;
+};

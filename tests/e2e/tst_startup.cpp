@@ -1,0 +1,283 @@
+// The real application, started offscreen in a fresh home against the stand-in core and the
+// stand-in macOS tools: start-up order, the single instance, and a clean end on SIGTERM.
+
+#include "macos_standins/standin_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+// One run of the application in a home of its own.
+class AppRun {
+public:
+    explicit AppRun(const QTemporaryDir &home)
+        : m_home(home.path())
+    {
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("HOME"), m_home);
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/data"));
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/config"));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home + QStringLiteral("/run"));
+        // No keychain of the machine is touched.
+        m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        QDir().mkpath(m_home + QStringLiteral("/run"));
+        QFile::setPermissions(m_home + QStringLiteral("/run"), QFileDevice::ReadOwner |
+                                                                   QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner);
+        QDir().mkpath(appHome());
+        m_process.setProcessEnvironment(m_environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+
+    ~AppRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QString appHome() const { return m_home + QStringLiteral("/data/Tavrix/Tavrix"); }
+
+    void start()
+    {
+        m_process.start(qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/tavrix"), {});
+    }
+
+    bool waitForLine(const QString &text, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!output().contains(text)) {
+            if (m_process.state() == QProcess::NotRunning || timer.elapsed() > timeoutMs)
+                return false;
+            m_process.waitForReadyRead(100);
+        }
+        return true;
+    }
+
+    QString output()
+    {
+        m_output += m_process.readAll();
+        return QString::fromUtf8(m_output);
+    }
+
+    QProcess &process() { return m_process; }
+
+    void writePreferences(const Json &values) const
+    {
+        QFile file(appHome() + QStringLiteral("/shared_preferences.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(values.dump()));
+    }
+
+    void writeStandins(const Json &state) const
+    {
+        QFile file(appHome() + QStringLiteral("/macos_standins.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(state.dump(2)));
+    }
+
+    Json standins() const
+    {
+        QFile file(appHome() + QStringLiteral("/macos_standins.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return standin::defaultState();
+        return Json::parse(file.readAll().toStdString());
+    }
+
+private:
+    QString m_home;
+    QProcessEnvironment m_environment;
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// The core process started by `parent`, and the socket path it was given.
+struct CoreChild {
+    qint64 pid = -1;
+    QString socketPath;
+};
+
+std::optional<CoreChild> coreChildOf(qint64 parent)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        if (!text.contains("(PelmoCore)") || fields.size() < 2 || fields[1].toLongLong() != parent)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+        return CoreChild{pid,
+                         arguments.size() > 1 ? QString::fromLocal8Bit(arguments[1]) : QString()};
+    }
+    return std::nullopt;
+}
+
+// A process is gone when it no longer exists or is only a zombie nobody reaped yet.
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+Json proxyOn()
+{
+    return {{"enabled", true}, {"server", "127.0.0.1"}, {"port", 7888}};
+}
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void startsInOrderAndEndsCleanlyOnSigterm()
+    {
+        QTemporaryDir home;
+        AppRun app(home);
+        app.start();
+        QVERIFY2(app.waitForLine(QStringLiteral("[Init] the controller is initialised")),
+                 qPrintable(app.output()));
+        const std::optional<CoreChild> core = coreChildOf(app.process().processId());
+        QVERIFY(core);
+
+        const QStringList steps{
+            QStringLiteral("asset configuration loaded"),
+            QStringLiteral("single-instance lock taken"),
+            QStringLiteral("remote configuration loaded"),
+            QStringLiteral("panel address hook installed"),
+            QStringLiteral("system version"),
+            QStringLiteral("core link ready"),
+            QStringLiteral("stored configuration loaded"),
+            QStringLiteral("plain profile copies cleaned up"),
+            QStringLiteral("web dashboard ready"),
+            QStringLiteral("crash reporting is disabled"),
+            QStringLiteral("profile operations and panel subscription import ready"),
+            QStringLiteral("panel address chosen"),
+            QStringLiteral("process HTTP policy installed"),
+            QStringLiteral("the main window is up"),
+            QStringLiteral("first frame drawn"),
+            QStringLiteral("the controller is initialised"),
+        };
+        const QString log = app.output();
+        qsizetype previous = -1;
+        for (const QString &step : steps) {
+            const qsizetype at = log.indexOf(QStringLiteral("[APP] [Init] ") + step);
+            QVERIFY2(at > previous, qPrintable(step));
+            previous = at;
+        }
+
+        ::kill(static_cast<pid_t>(app.process().processId()), SIGTERM);
+        QVERIFY(app.process().waitForFinished(15000));
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.process().exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(core->pid), 5000);
+        QVERIFY(!QFileInfo::exists(core->socketPath));
+        QVERIFY(!QFileInfo::exists(QFileInfo(core->socketPath).absolutePath()));
+    }
+
+    void secondInstanceEndsAtOnceAndStartsNothing()
+    {
+        QTemporaryDir home;
+        AppRun first(home);
+        first.start();
+        QVERIFY2(first.waitForLine(QStringLiteral("[Init] the main window is up")),
+                 qPrintable(first.output()));
+
+        AppRun second(home);
+        second.start();
+        QVERIFY(second.process().waitForFinished(15000));
+        QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.process().exitCode(), 0);
+        const QString log = second.output();
+        QVERIFY2(log.contains(QStringLiteral("another instance is running")), qPrintable(log));
+        QVERIFY(!log.contains(QStringLiteral("core link ready")));
+        QVERIFY(!log.contains(QStringLiteral("plain profile copies cleaned up")));
+
+        ::kill(static_cast<pid_t>(first.process().processId()), SIGTERM);
+        QVERIFY(first.process().waitForFinished(15000));
+        QCOMPARE(first.process().exitCode(), 0);
+    }
+
+    // Proxying with the system proxy set and the fixed resolver added to the DNS list: SIGTERM
+    // puts both back as they were before the application touched them.
+    void sigtermWhileProxyingRestoresTheSystem()
+    {
+        QTemporaryDir home;
+        AppRun app(home);
+        const Json before = standin::defaultState();
+        Json touched = before;
+        for (auto &service : touched["services"]) {
+            if (service["name"] != "Wi-Fi")
+                continue;
+            service["webProxy"] = proxyOn();
+            service["secureWebProxy"] = proxyOn();
+            service["socksProxy"] = proxyOn();
+            service["dnsServers"] = Json::array({"8.8.8.8", "223.5.5.5"});
+        }
+        app.writeStandins(touched);
+        {
+            QFile record(app.appHome() + QStringLiteral("/dns.json"));
+            QVERIFY(record.open(QIODevice::WriteOnly));
+            record.write(R"({"services": {"Wi-Fi": ["8.8.8.8"]}})");
+        }
+        Json config = {{"appSetting", {{"autoRun", true}}}};
+        app.writePreferences({{"config", config.dump()}});
+
+        app.start();
+        QVERIFY2(app.waitForLine(QStringLiteral("[Start] proxying started")),
+                 qPrintable(app.output()));
+        QVERIFY(app.waitForLine(QStringLiteral("[Init] the controller is initialised")));
+        const std::optional<CoreChild> core = coreChildOf(app.process().processId());
+        QVERIFY(core);
+
+        ::kill(static_cast<pid_t>(app.process().processId()), SIGTERM);
+        QVERIFY(app.process().waitForFinished(15000));
+        QCOMPARE(app.process().exitCode(), 0);
+
+        const Json after = app.standins();
+        for (const auto &service : after["services"]) {
+            QVERIFY(!service["webProxy"]["enabled"].get<bool>());
+            QVERIFY(!service["secureWebProxy"]["enabled"].get<bool>());
+            QVERIFY(!service["socksProxy"]["enabled"].get<bool>());
+            if (service["name"] == "Wi-Fi")
+                QCOMPARE(service["dnsServers"], Json::array({"8.8.8.8"}));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(core->pid), 5000);
+        QVERIFY(!QFileInfo::exists(QFileInfo(core->socketPath).absolutePath()));
+
+        // A clean exit leaves nothing to recover at the next start.
+        QFile preferences(app.appHome() + QStringLiteral("/shared_preferences.json"));
+        QVERIFY(preferences.open(QIODevice::ReadOnly));
+        const Json stored = Json::parse(preferences.readAll().toStdString());
+        QCOMPARE(stored.value("is_tun_running", true), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
