@@ -29,9 +29,10 @@
 #include "controller/app_controller.h"
 #include "controller/app_controller_bridge.h"
 #include "controller/app_secure_store.h"
-#include "controller/core_message_listener.h"
+#include "controller/clash_manager.h"
 #include "controller/core_profile_applier.h"
 #include "controller/panel_preferences_adapter.h"
+#include "core_config/core_config_builder.h"
 #include "desktop_platform.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
@@ -152,12 +153,12 @@ struct Application::Services {
     std::unique_ptr<ClashService> service;
     ClashMessage hub;
     std::unique_ptr<ClashCore> core;
-    std::unique_ptr<CoreMessageListener> listener;
 
     std::unique_ptr<ProfileStore> profileStore;
     std::unique_ptr<CoreConfigValidator> validator;
     std::unique_ptr<ProfileOperations> profiles;
     std::unique_ptr<PanelSubscriptionImport> panelImport;
+    std::unique_ptr<CoreConfigBuilder> builder;
     std::unique_ptr<CoreProfileApplier> applier;
     std::unique_ptr<DesktopPlatform> platform;
 
@@ -166,6 +167,7 @@ struct Application::Services {
     QPointer<AppWindow> appWindow;
     QPointer<SystemTray> tray;
     QPointer<AppController> controller;
+    std::unique_ptr<ClashManager> manager;
     int version = 0;
 };
 
@@ -192,14 +194,12 @@ Application::~Application()
         disconnect(m_services->window, nullptr, this, nullptr);
     m_engine.reset(); // the interface goes before the state it shows
     m_root.reset();
-    // The controller goes before the services it works through.
+    // The core manager and then the controller go before the services they work through.
+    m_services->manager.reset();
     delete m_services->controller;
     CommonPrint::setSink({});
-    if (m_services->service) {
-        if (m_services->listener)
-            m_services->hub.removeListener(m_services->listener.get());
+    if (m_services->service)
         m_services->service->setMessageHub(nullptr);
-    }
     AppControllerBridge::setProcessInstance(nullptr);
     GlobalState::setProcessInstance(nullptr);
 }
@@ -348,8 +348,19 @@ QCoro::Task<> Application::startUp()
         *s.profileStore,
         [](QString url) { return Request::instance().getFileResponseForUrl(std::move(url)); },
         *s.validator);
-    s.applier =
-        std::make_unique<CoreProfileApplier>(*s.state, *s.app, *s.config, *s.core, *s.profiles);
+    s.builder = std::make_unique<CoreConfigBuilder>(CoreConfigBuilder::Sources{
+        .config = [state = s.state]() -> const Config & { return state->config(); },
+        .profileConfig = [core =
+                              s.core.get()](QString id) { return core->getConfig(std::move(id)); },
+        .uiPath = [] { return AppPath::instance().uiPath(); },
+        .providersFilePath =
+            [](const QString &id, const QString &type, const QString &url) {
+                return AppPath::instance().getProvidersFilePath(id, type, url);
+            },
+        .remoteHostsMapping = [] { return RemoteConfig::instance().hostsMapping; },
+    });
+    s.applier = std::make_unique<CoreProfileApplier>(*s.state, *s.app, *s.config, *s.view, *s.core,
+                                                     *s.profiles, *s.builder);
     s.platform = std::make_unique<DesktopPlatform>(
         DesktopPlatform::Settings{paths.homeDirPath(), appName(), s.preferences->filePath(),
                                   s.socketPath},
@@ -424,8 +435,6 @@ QCoro::Task<> Application::openConfiguration(int version)
     s.config = std::make_unique<ConfigCells>(*s.state);
     s.view = std::make_unique<ViewState>(*s.state, *s.app, *s.config,
                                          [] { return RemoteConfig::instance().ticketsEnabled; });
-    s.listener = std::make_unique<CoreMessageListener>(*s.app);
-    s.hub.addListener(s.listener.get());
     AppLocalizations::load(LocaleResolver::localeForSetting(s.state->config().appSetting.locale));
     s.saver = std::make_unique<ConfigSaver>(*s.state, Debouncer::instance(),
                                             [preferences = s.preferences.get()](Config value) {
@@ -538,6 +547,15 @@ void Application::onRootReady(QQuickWindow *window)
                           this);
     s.state->setAppController(s.controller);
     s.bridge->setController(s.controller);
+    s.applier->setSeams(
+        {.authorizeCore = [platform = s.platform.get()] { return platform->authorizeCore(); },
+         .restartCore = [controller = s.controller]() -> QCoro::Task<> {
+             if (controller)
+                 co_await controller->restartCore();
+         }});
+    s.manager = std::make_unique<ClashManager>(
+        ClashManager::Services{*s.state, *s.app, *s.config, *s.view, *s.core, s.hub,
+                               Debouncer::instance(), *s.controller});
     CommonPrint::setSink([controller = QPointer<AppController>(s.controller)](const QString &line) {
         if (controller)
             controller->addLog(Log::app(line));

@@ -1,6 +1,8 @@
 #include "desktop_platform.h"
 
 #include "clash/clash_core.h"
+#include "clash/clash_service.h"
+#include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "common/desktop/app_window.h"
 #include "common/desktop/system_tray.h"
@@ -8,6 +10,7 @@
 #include "common/platform/launch_at_startup.h"
 #include "common/platform/macos_tool_paths.h"
 #include "common/platform/process_command_runner.h"
+#include "proxy/core_authorisation.h"
 #include "proxy/mac_os.h"
 #include "proxy/system_proxy.h"
 
@@ -30,6 +33,25 @@ DesktopPlatform::DesktopPlatform(Settings settings, ClashCore &core)
                                                          QCoreApplication::applicationFilePath());
     if (m_launchAtStartup)
         m_autoLaunch = std::make_unique<AutoLaunch>(*m_launchAtStartup);
+    m_authorisation =
+        std::make_unique<CoreAuthorisation>(*m_runner, tools, AppPath::instance().corePath());
+}
+
+QCoro::Task<AuthorizeCode> DesktopPlatform::authorizeCore()
+{
+    try {
+        co_return co_await m_authorisation->authorizeCore();
+    } catch (const std::exception &error) {
+        CommonPrint::log(QStringLiteral("[TUN] the core cannot be authorised: ") +
+                         QString::fromUtf8(error.what()));
+        co_return AuthorizeCode::error;
+    }
+}
+
+QCoro::Task<> DesktopPlatform::restartCoreProcess()
+{
+    if (auto *service = dynamic_cast<ClashService *>(m_core.clashInterface()))
+        co_await service->reStart();
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -12,6 +12,7 @@ class AppWindow;
 class AutoLaunch;
 class ClashCore;
 class CommandRunner;
+class CoreAuthorisation;
 class LaunchAtStartup;
 class MacOS;
 class SystemProxy;
@@ -51,6 +52,8 @@ public:
     QCoro::Task<> destroyCoreLink() override;
     void exitProcess() override;
     void deletePreferencesFile() override;
+    QCoro::Task<AuthorizeCode> authorizeCore() override;
+    QCoro::Task<> restartCoreProcess() override;
 
 private:
     Settings m_settings;
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<SystemProxy> m_systemProxy;
     std::unique_ptr<LaunchAtStartup> m_launchAtStartup;
     std::unique_ptr<AutoLaunch> m_autoLaunch;
+    std::unique_ptr<CoreAuthorisation> m_authorisation;
     QPointer<AppWindow> m_window;
     QPointer<SystemTray> m_tray;
     TrayUpdate m_trayUpdate;

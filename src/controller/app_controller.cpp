@@ -19,6 +19,8 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <algorithm>
+
 namespace {
 const QString kTunRunningKey = QStringLiteral("is_tun_running");
 
@@ -309,6 +311,98 @@ QCoro::Task<> AppController::applyProfile(bool silence)
                                {.needLoading = true});
     if (self)
         addCheckIpNumDebounce();
+}
+
+void AppController::applyProfileDebounce(bool silence)
+{
+    m_services.debouncer.call(
+        FunctionTag::applyProfile,
+        [self = QPointer<AppController>(this), silence] {
+            if (self)
+                startDetached(self->applyProfile(silence), QStringLiteral("[Apply]"));
+        },
+        std::nullopt, this);
+}
+
+void AppController::handleChangeProfile()
+{
+    m_services.app.delayDataSource()->setValue({});
+    startDetached(applyProfile(false), QStringLiteral("[Apply]"));
+    CellOperations::replaceWithEmpty(*m_services.app.logs(), AppState::profileChangeBound);
+    CellOperations::replaceWithEmpty(*m_services.app.requests(), AppState::profileChangeBound);
+}
+
+QCoro::Task<> AppController::updateClashConfig()
+{
+    ProfileApplier &applier = m_services.applier;
+    co_await safeRun<void>([&applier] { return applier.updateClashConfig(); },
+                           {.needLoading = true});
+}
+
+void AppController::updateClashConfigDebounce()
+{
+    m_services.debouncer.call(
+        FunctionTag::updateClashConfig,
+        [self = QPointer<AppController>(this)] {
+            if (self)
+                startDetached(self->updateClashConfig(), QStringLiteral("[ClashConfig]"));
+        },
+        std::nullopt, this);
+}
+
+QCoro::Task<> AppController::restartCore()
+{
+    log(QStringLiteral("restart core"));
+    QPointer<AppController> self(this);
+    const bool wasRunning = m_services.app.runTime()->value().has_value();
+    if (wasRunning)
+        co_await m_services.state.handleStop();
+    if (!self)
+        co_return;
+    co_await m_services.platform.restartCoreProcess();
+    if (!self)
+        co_return;
+    co_await initCore();
+    if (!self)
+        co_return;
+    try {
+        co_await m_services.applier.applyProfile();
+    } catch (...) {
+        log(QStringLiteral("restartCore: applyProfile failed: ") +
+            errorText(std::current_exception()));
+    }
+    if (self && wasRunning)
+        co_await m_services.state.handleStart(updateTasks());
+}
+
+void AppController::setDelay(const Delay &delay)
+{
+    DelayMap delays = m_services.app.delayDataSource()->value();
+    delays[delay.url][delay.name] = delay.value;
+    m_services.app.delayDataSource()->setValue(std::move(delays));
+}
+
+void AppController::setProvider(const ExternalProvider &provider)
+{
+    std::vector<ExternalProvider> providers = m_services.app.providers()->value();
+    const auto same = std::find_if(providers.begin(), providers.end(),
+                                   [&provider](const auto &p) { return p.name == provider.name; });
+    if (same != providers.end())
+        *same = provider;
+    else
+        providers.push_back(provider);
+    m_services.app.providers()->setValue(std::move(providers));
+}
+
+void AppController::updateGroupsDebounce()
+{
+    m_services.debouncer.call(
+        FunctionTag::updateGroups,
+        [self = QPointer<AppController>(this)] {
+            if (self)
+                startDetached(self->m_services.applier.updateGroups(), QStringLiteral("[Groups]"));
+        },
+        std::nullopt, this);
 }
 
 void AppController::setLoading(bool loading)

@@ -2,6 +2,8 @@
 
 #include "common/async/detached_task.h"
 #include "enum/enums.h"
+#include "models/delay.h"
+#include "models/external_provider.h"
 #include "models/log.h"
 #include "models/view_size.h"
 
@@ -81,6 +83,24 @@ public:
     // Full apply of the current profile; silent runs it without the loading indicator and
     // lets its failure through.
     QCoro::Task<> applyProfile(bool silence = false);
+    // The same 600 ms after the last of a burst of calls.
+    void applyProfileDebounce(bool silence = false);
+    // A new profile, script or overridden DNS: the delays, logs and requests start afresh and
+    // the profile is applied again.
+    void handleChangeProfile();
+    // The live update of a running core with the loading indicator, and the same 600 ms after
+    // the last of a burst of calls.
+    QCoro::Task<> updateClashConfig();
+    void updateClashConfigDebounce();
+    // Ends the core process, starts it again and applies the profile; proxying goes on when it
+    // ran before.
+    QCoro::Task<> restartCore();
+
+    // What the core pushes: a delay result, a provider that finished loading.
+    void setDelay(const Delay &delay);
+    void setProvider(const ExternalProvider &provider);
+    // The core's groups into their cell, 600 ms after the last of a burst of calls.
+    void updateGroupsDebounce();
 
     QCoro::Task<> updateRunTime();
     QCoro::Task<> updateTraffic();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "enum/enums.h"
+
 #include <QCoro/QCoroTask>
 
 #include <optional>
@@ -35,4 +37,10 @@ public:
     virtual void exitProcess() = 0;
     // Deletes the preferences store's file (after the user agreed to clear a corrupt one).
     virtual void deletePreferencesFile() = 0;
+
+    // Gives the core executable the rights TUN needs, through the administrator prompt when
+    // it does not have them yet.
+    virtual QCoro::Task<AuthorizeCode> authorizeCore() { co_return AuthorizeCode::none; }
+    // Ends the core process and starts it again; the new one connects back to the socket.
+    virtual QCoro::Task<> restartCoreProcess() { co_return; }
 };

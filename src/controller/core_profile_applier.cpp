@@ -3,103 +3,130 @@
 #include "clash/clash_core.h"
 #include "common/base/common_print.h"
 #include "common/profiles/profile_operations.h"
+#include "core_config/core_config_builder.h"
 #include "models/setup_params.h"
 #include "models/update_params.h"
 #include "providers/app_state_cells.h"
+#include "providers/cell_operations.h"
 #include "providers/config_cells.h"
+#include "providers/view_state.h"
 #include "state.h"
 
-#include <nlohmann/json.hpp>
+#include <QPointer>
 
 #include <stdexcept>
 
 namespace {
-UpdateParams liveParams(const ClashConfig &patch, bool tun)
+void applierLog(const QString &text)
 {
-    UpdateParams params;
-    params.tun = patch.tun;
-    params.tun.enable = tun;
-    params.mixedPort = patch.mixedPort;
-    params.allowLan = patch.allowLan;
-    params.findProcessMode = patch.findProcessMode;
-    params.mode = patch.mode;
-    params.logLevel = patch.logLevel;
-    params.ipv6 = patch.ipv6;
-    params.tcpConcurrent = patch.tcpConcurrent;
-    params.externalController = patch.externalController;
-    params.unifiedDelay = patch.unifiedDelay;
-    return params;
+    CommonPrint::log(text);
+}
+
+QString applierErrorText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(std::move(failure));
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 } // namespace
 
 CoreProfileApplier::CoreProfileApplier(GlobalState &state, AppStateCells &app, ConfigCells &config,
-                                       ClashCore &core, const ProfileOperations &profiles)
+                                       ViewState &view, ClashCore &core,
+                                       ProfileOperations &profiles,
+                                       const CoreConfigBuilder &builder, Seams seams)
     : m_state(state)
     , m_app(app)
     , m_config(config)
+    , m_view(view)
     , m_core(core)
     , m_profiles(profiles)
+    , m_builder(builder)
+    , m_seams(std::move(seams))
 {
 }
 
 CoreState CoreProfileApplier::coreState() const
 {
-    const Config &config = m_state.config();
-    CoreState state;
-    state.vpnProps = config.vpnProps;
-    state.onlyStatisticsProxy = config.appSetting.onlyStatisticsProxy;
-    if (const Profile *profile = config.currentProfile())
-        state.currentProfileName = profile->label.value_or(profile->id);
-    state.bypassDomain = config.networkProps.bypassDomain;
-    return state;
+    return m_builder.getCoreState();
 }
 
 QCoro::Task<> CoreProfileApplier::applyProfile()
 {
     co_await m_core.requestGc();
-    co_await setupConfig(std::nullopt);
+    // A failed setup is shown and the core's groups and providers are still read back: the
+    // core may run the configuration it went back to.
+    try {
+        co_await setupConfig(std::nullopt);
+    } catch (...) {
+        const QString text = applierErrorText(std::current_exception());
+        applierLog(text);
+        m_state.showNotifier(text);
+    }
     co_await updateGroups();
     co_await updateProviders();
 }
 
 QCoro::Task<> CoreProfileApplier::setupConfig(std::optional<bool> enableTun)
 {
-    const Config config = m_state.config();
-    const ClashConfig &patch = config.patchClashConfig;
-    const bool tun = enableTun.value_or(patch.tun.enable);
-    const bool allowed = co_await requestAdmin(tun);
-    if (!allowed)
-        co_return;
-
-    SetupParams params;
-    Json document = Json::object();
-    std::optional<qint64> modified;
-    if (const Profile *profile = config.currentProfile()) {
-        modified = m_profiles.profileLastModified(*profile);
-        if (modified)
-            document = co_await m_core.getConfig(profile->id);
-        params.selectedMap = profile->selectedMap;
+    if (const Profile *profile = m_state.config().currentProfile()) {
+        // A profile whose file is gone is downloaded again first.
+        if (auto updated = co_await m_profiles.checkAndUpdate(*profile))
+            CellOperations::setProfile(*m_config.profiles(), std::move(*updated));
     }
-    // The live settings as the core reads them from a whole configuration.
-    const Json live = toJson(liveParams(patch, tun));
-    for (const char *key : {"mixed-port", "allow-lan", "mode", "log-level", "ipv6", "tun"}) {
-        if (live.contains(key))
-            document[key] = live[key];
-    }
-    params.config = document;
-    params.testUrl = config.appSetting.testUrl;
+    const bool wanted = enableTun.value_or(m_config.patchClashConfig()->value().tun.enable);
+    if (!co_await requestAdmin(wanted))
+        co_return; // the core was restarted, and the restart applied the profile
 
+    ClashConfig overrides = m_config.patchClashConfig()->value();
+    overrides.tun.enable = m_app.realTunEnable()->value();
+    const SetupParams params = co_await m_builder.getSetupParams(std::move(overrides));
     const QString error = co_await m_core.setupConfig(params);
     if (!error.isEmpty()) {
-        if (m_state.lastSuccessfulSetupParams)
-            co_await m_core.setupConfig(*m_state.lastSuccessfulSetupParams);
-        else
-            CommonPrint::log(
-                QStringLiteral("[ClashConfig] no accepted configuration to return to"));
+        co_await rollbackConfig();
         throw std::runtime_error(error.toStdString());
     }
+    backupSuccessfulConfig(params);
+    const Profile *profile = m_state.config().currentProfile();
+    m_lastProfileModified = profile ? m_profiles.profileLastModified(*profile) : std::nullopt;
+}
+
+void CoreProfileApplier::backupSuccessfulConfig(const SetupParams &params)
+{
+    if (m_state.lastSuccessfulSetupParams == params)
+        return;
     m_state.lastSuccessfulSetupParams = params;
-    m_lastProfileModified = modified;
+    applierLog(QStringLiteral("Current config protected"));
+}
+
+QCoro::Task<> CoreProfileApplier::rollbackConfig()
+{
+    if (!m_state.lastSuccessfulSetupParams) {
+        applierLog(QStringLiteral("No backup config available for rollback"));
+        co_return;
+    }
+    applierLog(QStringLiteral("Rolling back to last successful config"));
+    QString failure;
+    try {
+        failure = co_await m_core.setupConfig(*m_state.lastSuccessfulSetupParams);
+    } catch (...) {
+        failure = applierErrorText(std::current_exception());
+    }
+    if (failure.isEmpty()) {
+        applierLog(QStringLiteral("Config rollback successful"));
+        co_return;
+    }
+    // The core runs neither the new configuration nor the old one: the user is told.
+    applierLog(QStringLiteral("Config rollback failed: ") + failure);
+    m_state.showNotifier(QStringLiteral("Config rollback failed: ") + failure);
 }
 
 bool CoreProfileApplier::needsReapply() const
@@ -112,19 +139,41 @@ bool CoreProfileApplier::needsReapply() const
 
 QCoro::Task<bool> CoreProfileApplier::requestAdmin(bool wanted)
 {
+    const bool real = m_app.realTunEnable()->value();
+    if (wanted && !real && m_seams.authorizeCore) {
+        const AuthorizeCode code = co_await m_seams.authorizeCore();
+        if (code == AuthorizeCode::success) {
+            if (m_seams.restartCore)
+                co_await m_seams.restartCore();
+            co_return false;
+        }
+        // Refused or failed: on without TUN; the setting stays, so the next apply asks again.
+        if (code == AuthorizeCode::error)
+            wanted = false;
+    }
     m_app.realTunEnable()->setValue(wanted);
     co_return true;
 }
 
 QCoro::Task<> CoreProfileApplier::updateClashConfig()
 {
-    const ClashConfig patch = m_config.patchClashConfig()->value();
-    const bool allowed = co_await requestAdmin(patch.tun.enable);
-    if (!allowed)
+    UpdateParams params = m_view.updateParams()->value();
+    const bool wanted = params.tun.enable;
+    if (!co_await requestAdmin(wanted))
         co_return;
-    const QString error = co_await m_core.updateConfig(liveParams(patch, patch.tun.enable));
-    if (!error.isEmpty())
+    params.tun.enable = m_app.realTunEnable()->value();
+    const QString mode = QString::fromUtf8(enumName(params.mode).data(),
+                                           static_cast<qsizetype>(enumName(params.mode).size()));
+    const QString error = co_await m_core.updateConfig(params);
+    if (!error.isEmpty()) {
+        applierLog(QStringLiteral("[ClashConfig] updateConfig failed: ") + error +
+                   QStringLiteral(" (outboundMode=") + mode + QLatin1Char(')'));
         throw std::runtime_error(error.toStdString());
+    }
+    applierLog(QStringLiteral("[ClashConfig] updateConfig ok outboundMode=") + mode +
+               QStringLiteral(" mixedPort=") + QString::number(params.mixedPort) +
+               QStringLiteral(" tun.enable=") + boolText(wanted) + QStringLiteral(" allowLan=") +
+               boolText(params.allowLan));
 }
 
 QCoro::Task<> CoreProfileApplier::updateGroups()

@@ -1,25 +1,40 @@
 #pragma once
 
 #include "controller/profile_applier.h"
+#include "enum/enums.h"
 
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class AppStateCells;
 class ClashCore;
 class ConfigCells;
+class CoreConfigBuilder;
 class GlobalState;
 class ProfileOperations;
+class ViewState;
 
-// Sets the core up with the current profile's own configuration and the settings a running
-// core takes live (ports, mode, log level, LAN, IPv6, TUN). A refused setup sends the last
-// accepted one again and fails with the core's text.
+// Sets the core up with the configuration built from the current profile, the user's script
+// and the overrides, and updates a running core with the overrides it takes live. A refused
+// setup sends the last accepted one again and fails with the core's text.
 class CoreProfileApplier : public ProfileApplier {
 public:
+    struct Seams {
+        // The administrator prompt that lets the core run TUN.
+        std::function<QCoro::Task<AuthorizeCode>()> authorizeCore;
+        // Restarts the core process and applies the profile again (the controller's).
+        std::function<QCoro::Task<>()> restartCore;
+    };
+
     // Everything given must outlive this object.
-    CoreProfileApplier(GlobalState &state, AppStateCells &app, ConfigCells &config, ClashCore &core,
-                       const ProfileOperations &profiles);
+    CoreProfileApplier(GlobalState &state, AppStateCells &app, ConfigCells &config, ViewState &view,
+                       ClashCore &core, ProfileOperations &profiles,
+                       const CoreConfigBuilder &builder, Seams seams = {});
+
+    // The controller's operations exist only once it does.
+    void setSeams(Seams seams) { m_seams = std::move(seams); }
 
     CoreState coreState() const override;
     QCoro::Task<> applyProfile() override;
@@ -34,10 +49,16 @@ public:
     std::optional<qint64> lastProfileModified() const { return m_lastProfileModified; }
 
 private:
+    QCoro::Task<> rollbackConfig();
+    void backupSuccessfulConfig(const SetupParams &params);
+
     GlobalState &m_state;
     AppStateCells &m_app;
     ConfigCells &m_config;
+    ViewState &m_view;
     ClashCore &m_core;
-    const ProfileOperations &m_profiles;
+    ProfileOperations &m_profiles;
+    const CoreConfigBuilder &m_builder;
+    Seams m_seams;
     std::optional<qint64> m_lastProfileModified;
 };

@@ -13,6 +13,7 @@
 #include "controller/controller_platform.h"
 #include "controller/core_profile_applier.h"
 #include "controller/profile_applier.h"
+#include "core_config/core_config_builder.h"
 #include "message_manager.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
@@ -440,6 +441,10 @@ private slots:
 
         Config config;
         config.patchClashConfig.mixedPort = port;
+        Profile profile;
+        profile.id = QStringLiteral("p");
+        config.profiles = {profile};
+        config.currentProfileId = profile.id;
         GlobalState state;
         state.setConfig(config);
         AppStateCells app(state);
@@ -459,7 +464,17 @@ private slots:
         ProfileOperations operations(
             profiles, [](QString) -> QCoro::Task<HttpResponse> { co_return HttpResponse{}; },
             validator);
-        CoreProfileApplier applier(state, app, cells, core, operations);
+        CoreConfigBuilder builder(CoreConfigBuilder::Sources{
+            .config = [&state]() -> const Config & { return state.config(); },
+            .profileConfig = [](QString) -> QCoro::Task<Json> {
+                co_return Json{{"proxies", Json::array()}};
+            },
+            .uiPath = [&dir] { return dir.filePath(QStringLiteral("ui")); },
+            .providersFilePath = [](const QString &, const QString &,
+                                    const QString &) { return QString(); },
+            .remoteHostsMapping = [] { return Json::object(); },
+        });
+        CoreProfileApplier applier(state, app, cells, view, core, operations, builder);
         FakePlatform platform;
         Debouncer debouncer;
         ConfigSaver saver(state, debouncer, [](Config) -> QCoro::Task<bool> { co_return true; });

@@ -1,0 +1,320 @@
+#include "clash/clash_core.h"
+#include "clash/clash_message.h"
+#include "clash/clash_service.h"
+#include "clash/fake_transport.h"
+#include "common/async/debouncer.h"
+#include "common/async/timings.h"
+#include "common/log_capture.h"
+#include "common/profiles/profile_operations.h"
+#include "common/profiles/profile_store.h"
+#include "config_saver.h"
+#include "controller/app_controller.h"
+#include "controller/clash_manager.h"
+#include "controller/controller_platform.h"
+#include "controller/core_profile_applier.h"
+#include "core_config/core_config_builder.h"
+#include "message_manager.h"
+#include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+#include "support/run_task.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace {
+
+// A profile the stand-in core takes, and one it refuses (a group names a missing proxy).
+Json goodProfile()
+{
+    return {{"proxies", {{{"name", "HK"}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", 1}}}},
+            {"proxy-groups", {{{"name", "Proxy"}, {"type", "select"}, {"proxies", {"HK"}}}}},
+            {"rule", {"MATCH,Proxy"}}};
+}
+
+Json refusedProfile()
+{
+    Json profile = goodProfile();
+    profile["proxy-groups"][0]["proxies"] = {"Gone"};
+    return profile;
+}
+
+Profile profile(const QString &id)
+{
+    Profile p;
+    p.id = id;
+    p.label = id;
+    return p;
+}
+
+class IdlePlatform : public ControllerPlatform {
+public:
+    QCoro::Task<bool> isWakelockEnabled() override { co_return false; }
+    void updateTray() override {}
+    bool hasAutoLaunch() const override { return false; }
+    void updateAutoLaunch(bool) override {}
+    std::optional<bool> isWindowVisible() const override { return true; }
+    void showWindow() override {}
+    void hideWindow() override {}
+    bool isApplicationActive() const override { return true; }
+    QCoro::Task<> restoreDns() override { co_return; }
+    QCoro::Task<> stopSystemProxy() override { co_return; }
+    QCoro::Task<> destroyCoreLink() override { co_return; }
+    void exitProcess() override {}
+    void deletePreferencesFile() override {}
+};
+
+struct NoValidation : ConfigValidator {
+    QCoro::Task<QString> validate(QString) override { co_return QString(); }
+};
+
+// The controller, its setup and the core manager over a core link given by the test.
+struct Rig {
+    explicit Rig(ClashHandlerInterface &link, const QString &home)
+        : core(&link, home)
+    {
+        state.setCoreListener(
+            {[this] { return core.startListener(); }, [this] { return core.stopListener(); }});
+    }
+
+    static Config twoProfiles()
+    {
+        Config config;
+        config.profiles = {profile(QStringLiteral("good")), profile(QStringLiteral("refused"))};
+        config.currentProfileId = QStringLiteral("good");
+        return config;
+    }
+
+    GlobalState state;
+    bool configured = (state.setConfig(twoProfiles()), true); // the cells start from it
+    AppStateCells app{state};
+    ConfigCells config{state};
+    ViewState view{state, app, config, [] { return true; }};
+    ClashCore core;
+    QTemporaryDir dir;
+    ProfileStore store{
+        ProfileStore::Locations{dir.filePath(QStringLiteral("profiles")), dir.path()}};
+    NoValidation validation;
+    ProfileOperations operations{
+        store, [](QString) -> QCoro::Task<HttpResponse> { co_return HttpResponse{}; }, validation};
+    CoreConfigBuilder builder{CoreConfigBuilder::Sources{
+        .config = [this]() -> const Config & { return state.config(); },
+        .profileConfig = [](QString id) -> QCoro::Task<Json> {
+            co_return id == QStringLiteral("good") ? goodProfile() : refusedProfile();
+        },
+        .uiPath = [] { return QStringLiteral("/tmp/ui"); },
+        .providersFilePath = [](const QString &, const QString &,
+                                const QString &) { return QString(); },
+        .remoteHostsMapping = [] { return Json::object(); },
+    }};
+    CoreProfileApplier applier{state, app, config, view, core, operations, builder};
+    IdlePlatform platform;
+    Debouncer debouncer;
+    ConfigSaver saver{state, debouncer, [](Config) -> QCoro::Task<bool> { co_return true; }};
+    AppController controller{AppController::Services{state, app, config, view, core, saver,
+                                                     debouncer, applier, platform, nullptr}};
+};
+
+template <typename T> void run(QCoro::Task<T> task)
+{
+    runTask([](QCoro::Task<T> inner) -> QCoro::Task<bool> {
+        co_await std::move(inner);
+        co_return true;
+    }(std::move(task)));
+}
+
+QList<Json> journal(const QString &path)
+{
+    QList<Json> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            entries << Json::parse(line.toStdString());
+    }
+    return entries;
+}
+
+QList<Json> entriesOf(const QList<Json> &entries, const char *method)
+{
+    QList<Json> out;
+    for (const Json &entry : entries) {
+        if (entry["method"] == method)
+            out << entry;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestCoreApply : public QObject {
+    Q_OBJECT
+
+    // The stand-in core with a journal of the actions it received.
+    struct LiveCore {
+        LiveCore()
+        {
+            qputenv("PELMO_JOURNAL", journalPath().toLocal8Bit());
+            service = std::make_unique<ClashService>(ClashService::Settings{
+                dir.filePath(QStringLiteral("core.sock")),
+                qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/PelmoCore"), dir.path()});
+            service->startAll();
+            qunsetenv("PELMO_JOURNAL");
+        }
+        ~LiveCore()
+        {
+            run(service->shutdown());
+            run(service->destroy());
+        }
+        QString journalPath() const { return dir.filePath(QStringLiteral("journal.jsonl")); }
+
+        QTemporaryDir dir;
+        std::unique_ptr<ClashService> service;
+    };
+
+private slots:
+    // A configuration the core refuses: the last accepted one goes back exactly as it was
+    // accepted, and the setup fails with the core's own text.
+    void refusedSetupRollsBack()
+    {
+        LiveCore live;
+        QTRY_VERIFY_WITH_TIMEOUT(live.service->isConnected(), 10000);
+        Rig rig(*live.service, live.dir.path());
+
+        LogCapture log;
+        rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, run(rig.applier.setupConfig(std::nullopt)));
+        QVERIFY(log.contains(QStringLiteral("No backup config available for rollback")));
+        QVERIFY(!rig.state.lastSuccessfulSetupParams);
+
+        rig.config.currentProfileId()->setValue(QStringLiteral("good"));
+        run(rig.applier.setupConfig(std::nullopt));
+        QVERIFY(rig.state.lastSuccessfulSetupParams);
+        const SetupParams accepted = *rig.state.lastSuccessfulSetupParams;
+
+        rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
+        try {
+            run(rig.applier.setupConfig(std::nullopt));
+            QFAIL("the refused setup did not fail");
+        } catch (const std::runtime_error &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("Gone")),
+                     error.what());
+        }
+        QCOMPARE(*rig.state.lastSuccessfulSetupParams, accepted);
+        QVERIFY(log.contains(QStringLiteral("Config rollback successful")));
+
+        const QList<Json> setups = entriesOf(journal(live.journalPath()), "setupConfig");
+        QCOMPARE(setups.size(), 4);
+        QVERIFY(setups[0]["reply"] != "");
+        QCOMPARE(setups[1]["reply"], Json(""));
+        QVERIFY(setups[2]["reply"] != "");
+        QCOMPARE(setups[3]["reply"], Json(""));
+        QCOMPARE(setups[3]["digest"], setups[1]["digest"]);
+    }
+
+    // A rollback the core refuses as well is reported, not logged as a success.
+    void refusedRollbackIsReported()
+    {
+        QTemporaryDir home;
+        FakeTransport transport;
+        int setups = 0;
+        transport.respond = [&setups](FakeTransport &core, const Json &action) {
+            const std::string method = action["method"].get<std::string>();
+            if (method == "setupConfig")
+                core.replyTo(action, ++setups == 1 ? "" : "listen 127.0.0.1:7890: address in use");
+            else
+                core.replyTo(action, method == "forceGc" ? Json(true) : Json(""));
+        };
+        Rig rig(transport, home.path());
+        run(rig.applier.setupConfig(std::nullopt));
+        rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
+        LogCapture log;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, run(rig.applier.setupConfig(std::nullopt)));
+        QCOMPARE(setups, 3);
+        QVERIFY(!log.contains(QStringLiteral("Config rollback successful")));
+        QVERIFY(log.contains(
+            QStringLiteral("Config rollback failed: listen 127.0.0.1:7890: address in use")));
+        QTRY_VERIFY(rig.state.messages()->currentText().startsWith(
+            QStringLiteral("Config rollback failed")));
+    }
+
+    // The core manager: pushed logs join the list (an error one is shown), a new profile
+    // empties the delays, logs and requests and applies again, a new core state is sent.
+    void managerTurnsChangesIntoCoreActions()
+    {
+        QTemporaryDir home;
+        FakeTransport transport;
+        transport.respond = [](FakeTransport &core, const Json &action) {
+            static const QStringList yesNo{"forceGc", "setState"};
+            const bool answersBool =
+                yesNo.contains(QString::fromStdString(action["method"].get<std::string>()));
+            core.replyTo(action, answersBool ? Json(true) : Json(""));
+        };
+        Rig rig(transport, home.path());
+        ClashMessage hub;
+        ClashManager manager(ClashManager::Services{rig.state, rig.app, rig.config, rig.view,
+                                                    rig.core, hub, rig.debouncer, rig.controller});
+        hub.add({{"type", "log"}, {"data", {{"LogLevel", "error"}, {"Payload", "dial failed"}}}});
+        QTRY_COMPARE(rig.app.logs()->value().size(), std::size_t(1));
+        QTRY_COMPARE(rig.state.messages()->currentText(), QStringLiteral("dial failed"));
+        rig.controller.setDelay(Delay{QStringLiteral("HK"), QStringLiteral("u"), 120});
+
+        rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
+        QVERIFY(rig.app.delayDataSource()->value().empty());
+        QVERIFY(rig.app.logs()->value().empty());
+        QCOMPARE(rig.app.logs()->value().maxLength(), AppState::profileChangeBound);
+        QTRY_VERIFY(transport.sentMethods().contains(QStringLiteral("setupConfig")));
+        QTRY_VERIFY(transport.sentMethods().contains(QStringLiteral("setState")));
+
+        // Selecting the same profile again changes nothing the core is given.
+        const qsizetype sent = transport.sent.size();
+        rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
+        QTest::qWait(50);
+        QCOMPARE(transport.sent.size(), sent);
+    }
+
+    // Five changes of the mixed port within half a second reach a running core as one update,
+    // with the last value.
+    void portChangesFoldIntoOneUpdate()
+    {
+        LiveCore live;
+        QTRY_VERIFY_WITH_TIMEOUT(live.service->isConnected(), 10000);
+        Rig rig(*live.service, live.dir.path());
+        ClashMessage hub;
+        ClashManager manager(ClashManager::Services{rig.state, rig.app, rig.config, rig.view,
+                                                    rig.core, hub, rig.debouncer, rig.controller});
+        run(rig.state.handleStart(std::vector<UpdateLoop::Task>{}));
+        QVERIFY(rig.state.isStart());
+
+        for (int port : {17801, 17802, 17803, 17804, 17805}) {
+            ClashConfig patch = rig.config.patchClashConfig()->value();
+            patch.mixedPort = port;
+            rig.config.patchClashConfig()->setValue(patch);
+            QTest::qWait(80);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(entriesOf(journal(live.journalPath()), "updateConfig").size(), 1,
+                                  3000);
+        QTest::qWait(Timings::current().debounce.count() + 100);
+        const QList<Json> updates = entriesOf(journal(live.journalPath()), "updateConfig");
+        QCOMPARE(updates.size(), 1);
+        QCOMPARE(updates[0]["data"]["mixed-port"], Json(17805));
+
+        // While stopped a change sends nothing.
+        run(rig.state.handleStop());
+        ClashConfig patch = rig.config.patchClashConfig()->value();
+        patch.mode = Mode::global;
+        rig.config.patchClashConfig()->setValue(patch);
+        QTest::qWait(Timings::current().debounce.count() + 100);
+        QCOMPARE(entriesOf(journal(live.journalPath()), "updateConfig").size(), 1);
+    }
+};
+
+QTEST_MAIN(TestCoreApply)
+#include "tst_core_apply.moc"
