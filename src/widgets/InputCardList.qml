@@ -12,7 +12,8 @@ ListView {
     property InputRowsModel rows: null
     // Map entries show their value under their key.
     property bool showValues: false
-    // The leading part of each card (map editor), made with `key` and `value` properties.
+    // The leading part of each card (map editor); it must declare `key` and `value`
+    // properties, which show the card's entry.
     property Component leadingDelegate: null
     // The dragged card grows by 2 %.
     property bool growOnDrag: false
@@ -151,6 +152,18 @@ ListView {
                 objectName: "deleteButton"
                 iconName: "delete_outline"
             }
+        }
+        Binding {
+            target: listItem.leadingItem
+            property: "key"
+            value: slot.key
+            when: listItem.leadingItem !== null
+        }
+        Binding {
+            target: listItem.leadingItem
+            property: "value"
+            value: slot.value
+            when: listItem.leadingItem !== null
         }
         Connections {
             target: listItem.trailingItem as ToolbarIconButton

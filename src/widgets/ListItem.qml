@@ -34,7 +34,8 @@ Item {
     readonly property RadioDelegate radioDelegate: delegate as RadioDelegate
     readonly property bool rowEnabled: kind !== Delegate.Switch || switchDelegate.interactive
     readonly property bool tappable: rowEnabled && (kind !== Delegate.Plain || interactive)
-    // The trailing part once made.
+    // The leading and trailing parts once made.
+    readonly property Item leadingItem: leadingLoader.item as Item
     readonly property Item trailingItem: trailingLoader.item as Item
     // The dialog or page a tap opened, while it is open.
     property Route _route: null

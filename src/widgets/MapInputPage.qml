@@ -16,7 +16,8 @@ Item {
     // Labels of the dialog's fields; empty means "Key" and "Value".
     property string keyLabel
     property string valueLabel
-    // The leading part of each card, made with `key` and `value` properties.
+    // The leading part of each card; it must declare `key` and `value` properties, which
+    // show the card's entry.
     property Component leadingDelegate: null
     property Route _route: null
     property var _editing: undefined

@@ -21,15 +21,16 @@ FocusScope {
     readonly property bool isBottom: kind === Route.BottomSheet
     readonly property bool isPage: kind === Route.Page
     readonly property bool isPopup: kind === Route.Popup
+    readonly property bool isContainer: kind === Route.Container
     readonly property bool closing: !route || route.closing
     property Item view: null
     readonly property real viewWidth: !view ? 0
-        : isPage || isBottom && width <= 640 ? width
+        : isPage || isContainer || isBottom && width <= 640 ? width
         : isBottom ? 640
         : isSide ? Math.min(view.implicitWidth > 0 ? view.implicitWidth : maxWidth, maxWidth)
         : view.implicitWidth
     readonly property real viewHeight: !view ? 0
-        : isPage || isSide ? height
+        : isPage || isSide || isContainer ? height
         : isBottom ? Math.min(view.implicitHeight,
                               scrollControlled ? height : height * 9 / 16)
         : view.implicitHeight
@@ -53,6 +54,11 @@ FocusScope {
         // A sheet's content is told which presentation it is built for.
         if (isPage || isSide || isBottom)
             properties.sheetType = kind
+        // A container draws its own motion along the route's.
+        if (isContainer) {
+            properties.routeProgress = Qt.binding(() => root.progress)
+            properties.routeClosing = Qt.binding(() => root.closing)
+        }
         view = component.createObject(holder, properties)
         if (!view) {
             console.warn("RouteFrame: cannot create the view:", component.errorString())
@@ -76,7 +82,7 @@ FocusScope {
         to: 1
         duration: root.isDialog ? Motion.dialogEnter : root.isSide ? Motion.sideSheetEnter
                   : root.isBottom ? Motion.bottomSheetEnter : root.isPage ? Motion.pageSlide
-                  : Motion.popup
+                  : root.isContainer ? Motion.containerTransform : Motion.popup
     }
     SequentialAnimation {
         id: exit
@@ -87,7 +93,7 @@ FocusScope {
             to: 0
             duration: root.isDialog ? Motion.dialogExit : root.isSide ? Motion.sideSheetExit
                       : root.isBottom ? Motion.bottomSheetExit : root.isPage ? Motion.pageSlide
-                      : Motion.popup
+                      : root.isContainer ? Motion.containerTransform : Motion.popup
         }
         ScriptAction {
             script: {
@@ -129,7 +135,7 @@ FocusScope {
     Rectangle {
         objectName: "barrier"
         anchors.fill: parent
-        visible: !root.isPage
+        visible: !root.isPage && !root.isContainer
         color: "black"
         opacity: root.isDialog ? 0.38 * root.progress
                  : root.isSide ? OverlayLayout.sideSheetBarrierOpacity(root.progress)
@@ -163,7 +169,8 @@ FocusScope {
         objectName: "routeView"
         width: root.viewWidth
         height: root.viewHeight
-        x: root.isSide ? OverlayLayout.sideSheetX(root.width, width, root.progress)
+        x: root.isContainer ? 0
+           : root.isSide ? OverlayLayout.sideSheetX(root.width, width, root.progress)
            : root.isPage ? root.width * (1 - Motion.transform(Motion.fastInSlowOut, root.progress))
            : root.isPopup ? root.popupAt.x
            : (root.width - width) / 2

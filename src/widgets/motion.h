@@ -47,6 +47,7 @@ class Motion : public QObject {
     Q_PROPERTY(int gridRepack MEMBER m_gridRepack NOTIFY durationsChanged)
     Q_PROPERTY(int gridDelete MEMBER m_gridDelete NOTIFY durationsChanged)
     Q_PROPERTY(int gridDrop MEMBER m_gridDrop NOTIFY durationsChanged)
+    Q_PROPERTY(int containerTransform MEMBER m_containerTransform NOTIFY durationsChanged)
     // How long a press is held before it picks up a card to drag.
     Q_PROPERTY(int longPress MEMBER m_longPress NOTIFY durationsChanged)
 
@@ -104,5 +105,6 @@ private:
     int m_gridRepack = 300;
     int m_gridDelete = 300;
     int m_gridDrop = 0;
+    int m_containerTransform = 300;
     int m_longPress = 500;
 };

@@ -99,6 +99,11 @@ Route *Navigator::showPopup(QQmlComponent *component, QPointF anchor)
     return push(route);
 }
 
+Route *Navigator::showContainer(QQmlComponent *component, const QVariantMap &properties)
+{
+    return push(new Route(Route::Container, component, {}, properties, {}, this));
+}
+
 Route *Navigator::showDialog(QQmlComponent *component, const QVariantMap &properties)
 {
     return showDialog(component, QUrl(), properties);

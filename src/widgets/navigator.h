@@ -77,6 +77,9 @@ public:
     Q_INVOKABLE Route *showExtend(QQmlComponent *component, const QVariantMap &properties = {},
                                   double maxWidth = 0, bool blur = true, bool forceFull = false);
     Q_INVOKABLE Route *showPopup(QQmlComponent *component, double anchorX, double anchorY);
+    // A view over the whole navigator that draws its own entrance and exit along the route's
+    // progress (the container transform of OpenContainer).
+    Q_INVOKABLE Route *showContainer(QQmlComponent *component, const QVariantMap &properties = {});
 
     // The value a route closes with, nothing when it was dismissed.
     static QCoro::Task<std::optional<QVariant>> result(Route *route);

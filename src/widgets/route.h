@@ -29,7 +29,8 @@ class Route : public QObject {
 public:
     // How the view is presented. The sheet kinds double as the presentation a sheet's
     // content is built for.
-    enum Kind { Page, BottomSheet, SideSheet, Dialog, Popup, Root };
+    // A Container covers the navigator and draws its own motion (the container transform).
+    enum Kind { Page, BottomSheet, SideSheet, Dialog, Popup, Root, Container };
     Q_ENUM(Kind)
 
     struct Options {

@@ -443,6 +443,9 @@ private slots:
                 MapInputPage {
                     anchors.fill: parent
                     title: "Hosts"; keyLabel: "Domain"; valueLabel: "IP"
+                    leadingDelegate: Component {
+                        Text { objectName: "lead"; property string key; property string value; text: key + "=" + value }
+                    }
                     entries: root.entries
                     onChanged: entries => root.entries = entries
                 }
@@ -472,6 +475,69 @@ private slots:
                  QStringLiteral("20"));
         QCOMPARE(findIn(find(view.get(), "inputRow2"), "rowTitle")->property("text").toString(),
                  QStringLiteral("c"));
+        // The leading part shows its card's entry.
+        QCOMPARE(findIn(find(view.get(), "inputRow1"), "lead")->property("text").toString(),
+                 QStringLiteral("B=20"));
+    }
+
+    void containerOpensOverTheNavigatorAndComesBack()
+    {
+        auto view = show(R"(
+            Item {
+                OpenContainer {
+                    objectName: "container"
+                    x: 20; y: 100; width: 300; height: 60
+                    closedView: Component { Rectangle { objectName: "closedContent"; property int count: 0 } }
+                    openView: Component { Item { objectName: "openPage"; signal done(var value) } }
+                }
+                OverlayHost {}
+            })",
+                         {400, 600});
+        QVERIFY(view);
+        Motion::instance()->setProperty("containerTransform", 1);
+        auto *container = find(view.get(), "container");
+        auto *closed = find(view.get(), "closedContent");
+        closed->setProperty("count", 7);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre(container));
+        QTRY_VERIFY(find(view.get(), "openPage"));
+        QCOMPARE(Navigator::instance()->top()->kind(), Route::Container);
+        auto *surface = find(view.get(), "containerSurface");
+        auto *frame = find(view.get(), "routeView")->parentItem();
+        QTRY_COMPARE(frame->property("progress").toReal(), 1.0);
+        // Open: the page covers the navigator; the closed view is back in its place, hidden.
+        QCOMPARE(surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height())),
+                 QRectF(0, 0, 400, 600));
+        QTRY_COMPARE(closed->parentItem(), find(view.get(), "closedPlace"));
+        QCOMPARE(closed->opacity(), 0.0);
+        QVERIFY(!closed->isEnabled());
+
+        // Part way: the surface lies between the card and the full area, along the curve.
+        frame->setProperty("progress", 0.3);
+        const QRectF at =
+            surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+        QVERIFY(at.x() > 0 && at.x() < 20 && at.y() > 0 && at.y() < 100);
+        QVERIFY(at.width() > 300 && at.width() < 400);
+        QCOMPARE(find(view.get(), "openSlot")->opacity(), 0.5);
+        frame->setProperty("progress", 1.0);
+
+        // The card moved while the page was open: closing measures it again after the first
+        // frame, and the surface shrinks into its new place.
+        container->setY(200);
+        Motion::instance()->setProperty("containerTransform", 300);
+        QMetaObject::invokeMethod(find(view.get(), "openPage"), "done",
+                                  Q_ARG(QVariant, QVariant()));
+        QVERIFY(closed->parentItem() == find(view.get(), "closedPlace")); // not yet measured
+        QTRY_COMPARE(closed->parentItem(), find(view.get(), "closedSlot"));
+        const QRectF begin = find(view.get(), "containerRoute")->property("beginRect").toRectF();
+        QCOMPARE(begin, QRectF(20, 200, 300, 60));
+        QTRY_VERIFY(!find(view.get(), "openPage"));
+        // Back in place, shown, with the state it had.
+        QCOMPARE(closed->parentItem(), find(view.get(), "closedPlace"));
+        QCOMPARE(closed->opacity(), 1.0);
+        QVERIFY(closed->isEnabled());
+        QCOMPARE(closed->property("count").toInt(), 7);
+        QCOMPARE(closed->mapToScene(QPointF(0, 0)), QPointF(20, 200));
+        Motion::instance()->setProperty("containerTransform", 1);
     }
 
     void settingCardsReportTaps()
