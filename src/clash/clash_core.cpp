@@ -45,8 +45,10 @@ QString copyMissingGeoFiles(const QString &homeDir, const QString &assetDir,
         QFile asset(assetDir + QLatin1Char('/') + name);
         if (!asset.open(QIODevice::ReadOnly))
             return name + QStringLiteral(": ") + asset.errorString();
+        const QByteArray bytes = asset.readAll();
         QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(asset.readAll()) < 0 || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() ||
+            !out.commit())
             return name + QStringLiteral(": ") + out.errorString();
     }
     return {};

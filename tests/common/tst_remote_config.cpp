@@ -168,6 +168,15 @@ void TestRemoteConfig::fallsBack_data()
     QTest::newRow("all sources failed")
         << QByteArray("not a document") << true
         << "RemoteConfig: all sources failed, using local defaults" << 0;
+    QTest::newRow("binary garbage")
+        << QByteArray("\x00\xff\xfe{\"apiBaseUrls\":\x80]", 20) << true
+        << "RemoteConfig: all sources failed, using local defaults" << 0;
+    QTest::newRow("Base64 of a list")
+        << QByteArray("[1,2]").toBase64() << true
+        << "RemoteConfig: all sources failed, using local defaults" << 0;
+    QTest::newRow("nested past the depth limit")
+        << QByteArray(100000, '[') << true
+        << "RemoteConfig: all sources failed, using local defaults" << 0;
     QTest::newRow("ticketsEnabled text")
         << bodyOf({{"ticketsEnabled", "yes"}}) << true
         << "RemoteConfig: fetch failed (\"ticketsEnabled\" must be a bool, not string), using "

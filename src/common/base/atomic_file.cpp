@@ -17,7 +17,9 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, bool owne
     // While open, the permissions apply to the temporary file that replaces the target.
     if (written && ownerOnly)
         written = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    written = written && file.write(bytes) == bytes.size() && file.commit();
+    // A write that the file system cuts short (a full disk, a size limit) is only seen when
+    // the buffer is flushed: commit() alone would replace the target with the short file.
+    written = written && file.write(bytes) == bytes.size() && file.flush() && file.commit();
     if (!written)
         throw std::runtime_error("Cannot write " + path.toStdString() + ": " +
                                  file.errorString().toStdString());

@@ -109,8 +109,10 @@ void ProfileStore::writeEncrypted(const QString &profileId, const QByteArray &pl
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString(), path);
     file.setPermissions(kOwnerOnly);
-    file.write(SubscriptionCrypto::encryptBytes(plain).toLatin1());
-    if (!file.commit())
+    const QByteArray encrypted = SubscriptionCrypto::encryptBytes(plain).toLatin1();
+    // A write cut short shows only in the count and at the flush; commit() would take the
+    // short file for the profile.
+    if (file.write(encrypted) != encrypted.size() || !file.flush() || !file.commit())
         fail(file.errorString(), path);
 }
 
