@@ -1,4 +1,5 @@
 #include "common/async/timings.h"
+#include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/donut_chart.h"
 #include "widgets/grid.h"
@@ -27,25 +28,7 @@ class TestGrids : public QObject {
 
     std::unique_ptr<QQuickView> show(const QByteArray &qml)
     {
-        auto view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QmlWarningGuard guard(*view->engine());
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport Tavrix.Widgets\n" + qml,
-                          QUrl(QStringLiteral("qrc:/test.qml")));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        if (!item) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
-        view->setContent(QUrl(), nullptr, item);
-        view->resize(400, 400);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()) || !guard.messages().isEmpty()) {
-            qWarning() << guard.messages();
-            return nullptr;
-        }
-        return view;
+        return showQmlItem("import QtQuick\nimport Tavrix.Widgets\n" + qml, {400, 400});
     }
 
     template <typename T = QQuickItem> static T *find(QQuickView *view, const char *name)

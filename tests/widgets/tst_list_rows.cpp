@@ -1,4 +1,5 @@
 #include "l10n/app_localizations.h"
+#include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/motion.h"
 #include "widgets/navigator.h"
@@ -24,26 +25,10 @@ class TestListRows : public QObject {
     // Shows QML text in a window of `size`; fails on any QML warning while it loads.
     std::unique_ptr<QQuickView> show(const QByteArray &qml, QSize size = {400, 600})
     {
-        auto view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QmlWarningGuard guard(*view->engine());
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Widgets\n" + qml,
-                          QUrl(QStringLiteral("qrc:/test.qml")));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        if (!item) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
-        view->setContent(QUrl(), nullptr, item);
-        view->resize(size);
-        item->setSize(size);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()) || !guard.messages().isEmpty()) {
-            qWarning() << guard.messages();
-            return nullptr;
-        }
-        Navigator::instance()->setViewWidth(size.width());
+        auto view = showQmlItem(
+            "import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Widgets\n" + qml, size, true);
+        if (view)
+            Navigator::instance()->setViewWidth(size.width());
         return view;
     }
 

@@ -1,3 +1,4 @@
+#include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/palette.h"
 #include "widgets/scheme_disc.h"
@@ -24,25 +25,7 @@ class TestPalette : public QObject {
 
     std::unique_ptr<QQuickView> show(const QByteArray &qml)
     {
-        auto view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QmlWarningGuard guard(*view->engine());
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport Tavrix.Widgets\n" + qml,
-                          QUrl(QStringLiteral("qrc:/palette_test.qml")));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        if (!item) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
-        view->setContent(QUrl(), nullptr, item);
-        view->resize(400, 300);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()) || !guard.messages().isEmpty()) {
-            qWarning() << guard.messages();
-            return nullptr;
-        }
-        return view;
+        return showQmlItem("import QtQuick\nimport Tavrix.Widgets\n" + qml, {400, 300});
     }
 
     static QQuickItem *find(QQuickView *view, const char *name)

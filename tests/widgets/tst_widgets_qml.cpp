@@ -1,6 +1,7 @@
 #include "enum/enums.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
+#include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/app_navigator_foreign.h"
 #include "widgets/emoji_spans.h"
@@ -38,29 +39,10 @@ class TestWidgetsQml : public QObject {
     // Creates an item from QML text inside a shown view; fails the test on any QML warning.
     std::unique_ptr<QQuickView> show(const QByteArray &qml)
     {
-        auto view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QmlWarningGuard guard(*view->engine());
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Enums\n"
-                          "import Tavrix.Widgets\nimport Tavrix.Gallery\n" +
-                              qml,
-                          QUrl(QStringLiteral("qrc:/test.qml")));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        if (!item) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
-        view->setContent(QUrl(), nullptr, item);
-        view->resize(400, 300);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
-            return nullptr;
-        if (!guard.messages().isEmpty()) {
-            qWarning() << guard.messages();
-            return nullptr;
-        }
-        return view;
+        return showQmlItem("import QtQuick\nimport QtQuick.Controls\nimport Tavrix.Enums\n"
+                           "import Tavrix.Widgets\nimport Tavrix.Gallery\n" +
+                               qml,
+                           {400, 300});
     }
 
     static QQuickItem *find(QQuickView *view, const char *name)
