@@ -6,6 +6,7 @@
 #include "clash/core_config_validator.h"
 #include "common/async/debouncer.h"
 #include "common/async/detached_task.h"
+#include "common/async/guarded_call.h"
 #include "common/async/timings.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
@@ -77,17 +78,6 @@ void onTerminationSignal(int)
 void logStep(const QString &text)
 {
     CommonPrint::log(QStringLiteral("[Init] ") + text);
-}
-
-QString errorText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(std::move(failure));
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 int osMajorVersion()
@@ -280,7 +270,7 @@ QCoro::Task<> Application::startUp()
             co_return address;
         } catch (...) {
             CommonPrint::log(QStringLiteral("Config refresh callback error: ") +
-                             errorText(std::current_exception()));
+                             failureText(std::current_exception()));
             co_return std::nullopt;
         }
     });
@@ -307,7 +297,7 @@ QCoro::Task<> Application::startUp()
         co_await s.core->preload();
     } catch (...) {
         CommonPrint::log(QStringLiteral("[Init] the core link cannot start: ") +
-                         errorText(std::current_exception()));
+                         failureText(std::current_exception()));
         if (self)
             emit startFailed(1);
         co_return;
@@ -334,7 +324,7 @@ QCoro::Task<> Application::startUp()
         co_await ui.initializeUI();
     } catch (...) {
         CommonPrint::log(QStringLiteral("Failed to initialize UI: ") +
-                         errorText(std::current_exception()));
+                         failureText(std::current_exception()));
     }
     if (!self)
         co_return;
@@ -461,7 +451,7 @@ QCoro::Task<> Application::choosePanelAddress()
         }
     } catch (...) {
         CommonPrint::log(QStringLiteral("[Init] the panel address cannot be stored: ") +
-                         errorText(std::current_exception()));
+                         failureText(std::current_exception()));
     }
     logStep(QStringLiteral("panel address chosen"));
 }

@@ -2,6 +2,7 @@
 
 #include "clash/clash_core.h"
 #include "common/async/debouncer.h"
+#include "common/async/guarded_call.h"
 #include "common/async/timings.h"
 #include "common/base/common_print.h"
 #include "common/config/preferences_store.h"
@@ -23,17 +24,6 @@
 
 namespace {
 const QString kTunRunningKey = QStringLiteral("is_tun_running");
-
-QString errorText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(std::move(failure));
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 void log(const QString &text)
 {
@@ -66,7 +56,7 @@ QCoro::Task<> AppController::init()
         m_services.state.setWakelockState(wakelock);
     } catch (...) {
         log(QStringLiteral("Failed to check wake lock status: ") +
-            errorText(std::current_exception()));
+            failureText(std::current_exception()));
     }
     m_services.platform.updateTray();
 
@@ -84,12 +74,12 @@ QCoro::Task<> AppController::init()
         co_return;
     if (statusFailure) {
         log(QStringLiteral("_initStatus failed, falling back to basic startup: ") +
-            errorText(statusFailure));
+            failureText(statusFailure));
         try {
             co_await applyProfile(true);
         } catch (...) {
             log(QStringLiteral("Fallback applyProfile also failed: ") +
-                errorText(std::current_exception()));
+                failureText(std::current_exception()));
         }
         if (!self)
             co_return;
@@ -140,7 +130,7 @@ QCoro::Task<> AppController::initStatus()
             co_await applyProfile(true);
         } catch (...) {
             log(QStringLiteral("Recovery applyProfile failed: ") +
-                errorText(std::current_exception()));
+                failureText(std::current_exception()));
         }
         if (!self)
             co_return;
@@ -155,7 +145,7 @@ QCoro::Task<> AppController::initStatus()
         }
         if (!self || !startFailure)
             co_return;
-        log(QStringLiteral("Auto start failed: ") + errorText(startFailure));
+        log(QStringLiteral("Auto start failed: ") + failureText(startFailure));
     }
     co_await applyProfile(false);
     if (self)
@@ -202,7 +192,7 @@ QCoro::Task<> AppController::updateStatus(bool start)
     try {
         co_await m_services.state.handleStop();
     } catch (...) {
-        log(QStringLiteral("[Stop] handleStop error: ") + errorText(std::current_exception()));
+        log(QStringLiteral("[Stop] handleStop error: ") + failureText(std::current_exception()));
     }
     if (!self)
         co_return;
@@ -245,7 +235,7 @@ QCoro::Task<> AppController::fastStart()
                         co_await applier.updateClashConfig();
                     } catch (...) {
                         log(QStringLiteral("[ClashConfig] update failed: ") +
-                            errorText(std::current_exception()));
+                            failureText(std::current_exception()));
                         co_return;
                     }
                     if (controller)
@@ -293,7 +283,7 @@ void AppController::backgroundLoad()
                     co_await controller->m_services.core.requestGc();
                 } catch (...) {
                     log(QStringLiteral("Background load error: ") +
-                        errorText(std::current_exception()));
+                        failureText(std::current_exception()));
                 }
             }(QPointer<AppController>(this)),
             QStringLiteral("[Start]"));
@@ -369,7 +359,7 @@ QCoro::Task<> AppController::restartCore()
         co_await m_services.applier.applyProfile();
     } catch (...) {
         log(QStringLiteral("restartCore: applyProfile failed: ") +
-            errorText(std::current_exception()));
+            failureText(std::current_exception()));
     }
     if (self && wasRunning)
         co_await m_services.state.handleStart(updateTasks());
@@ -573,7 +563,7 @@ QCoro::Task<> AppController::handleExit()
         if (self)
             co_await platform.destroyCoreLink();
     } catch (...) {
-        log(QStringLiteral("[Exit] ") + errorText(std::current_exception()));
+        log(QStringLiteral("[Exit] ") + failureText(std::current_exception()));
     }
     if (!self)
         co_return;

@@ -1,6 +1,7 @@
 #include "controller/core_profile_applier.h"
 
 #include "clash/clash_core.h"
+#include "common/async/guarded_call.h"
 #include "common/base/common_print.h"
 #include "common/profiles/profile_operations.h"
 #include "core_config/core_config_builder.h"
@@ -20,17 +21,6 @@ namespace {
 void applierLog(const QString &text)
 {
     CommonPrint::log(text);
-}
-
-QString applierErrorText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(std::move(failure));
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 QString boolText(bool value)
@@ -67,7 +57,7 @@ QCoro::Task<> CoreProfileApplier::applyProfile()
     try {
         co_await setupConfig(std::nullopt);
     } catch (...) {
-        const QString text = applierErrorText(std::current_exception());
+        const QString text = failureText(std::current_exception());
         applierLog(text);
         m_state.showNotifier(text);
     }
@@ -118,7 +108,7 @@ QCoro::Task<> CoreProfileApplier::rollbackConfig()
     try {
         failure = co_await m_core.setupConfig(*m_state.lastSuccessfulSetupParams);
     } catch (...) {
-        failure = applierErrorText(std::current_exception());
+        failure = failureText(std::current_exception());
     }
     if (failure.isEmpty()) {
         applierLog(QStringLiteral("Config rollback successful"));

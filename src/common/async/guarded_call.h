@@ -5,6 +5,9 @@
 #include <exception>
 #include <utility>
 
+// The text of a failure: what() of a standard exception, "unknown error" for anything else.
+QString failureText(std::exception_ptr error);
+
 // Logs a failure that reached the edge of the event loop: "<label> failed: <what>".
 void logFailure(const QString &label, std::exception_ptr error);
 
