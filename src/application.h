@@ -15,6 +15,9 @@ class AppControllerBridge;
 class AppNavigator;
 class AppStateCells;
 class ConfigCells;
+class DashboardRefreshManager;
+class DetectionState;
+class PreferencesStore;
 class GlobalState;
 class ViewState;
 class QQmlApplicationEngine;
@@ -46,6 +49,10 @@ public:
         ConfigCells &config;
         ViewState &view;
         AppControllerBridge &controller;
+        DetectionState &detection;
+        DashboardRefreshManager &refresh;
+        // Null when the preferences store could not be opened.
+        PreferencesStore *store;
     };
     // Builds the objects behind the root screens just before the root view loads; what it
     // returns is kept until the root view is gone.
@@ -77,6 +84,8 @@ private:
     QCoro::Task<> choosePanelAddress();
     bool loadRootView();
     void onRootReady(QQuickWindow *window);
+    // The app-state manager over the root window: lifecycle, pointer activity, the ticker.
+    void watchAppState(QQuickWindow *window);
     QCoro::Task<> afterFirstFrame();
     void armGroupRefresh();
     void armProfileUpdate();

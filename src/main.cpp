@@ -1,4 +1,5 @@
 #include "application.h"
+#include "common/async/debouncer.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "controller/app_controller_bridge.h"
@@ -7,6 +8,7 @@
 #include "pages/auth_gate_state.h"
 #include "pages/root_screens.h"
 #include "state.h"
+#include "views/dashboard/dashboard_context.h"
 #include "widgets/app_navigator_foreign.h"
 #include "widgets/icon_file_cache.h"
 #include "widgets/target_icon_loader.h"
@@ -20,6 +22,7 @@
 
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
@@ -67,6 +70,22 @@ int main(int argc, char *argv[])
             .stopProxying = [controller] { controller->updateStatus(false); },
             .notify = [state](const QString &text) { state->showNotifier(text); },
         });
+        root->setDashboard(std::make_unique<DashboardContext>(DashboardContext::Services{
+            .state = services.state,
+            .app = services.app,
+            .config = services.config,
+            .view = services.view,
+            .debouncer = Debouncer::instance(),
+            .detection = services.detection,
+            .refresh = services.refresh,
+            .operations = {
+                .updateStatus = [controller](bool start) { controller->updateStatus(start); },
+                .restartCore = [controller] { return controller->restartCore(); },
+                .changeMode = {},
+            },
+            .store = services.store,
+            .appName = Application::appName(),
+        }));
         return root;
     });
     QObject::connect(&app, &Application::startFailed, &qtApp,

@@ -99,3 +99,17 @@ void AppControllerBridge::unBackBlock()
     if (m_controller)
         m_controller->unBackBlock();
 }
+
+QCoro::Task<bool> AppControllerBridge::restartCore()
+{
+    QPointer<AppController> controller = m_controller;
+    if (!controller)
+        co_return false;
+    const std::optional<bool> done = co_await controller->safeRun<void>(
+        [controller]() -> QCoro::Task<> {
+            if (controller)
+                co_await controller->restartCore();
+        },
+        {.needLoading = true, .silence = true});
+    co_return done.has_value();
+}

@@ -24,6 +24,7 @@ class QQmlEngine;
 //   handleBackOrExit()        the window's close request (hides unless back is blocked)
 //   handleExit()              ends the application
 //   backBlock(), unBackBlock()
+//   restartCore()             (C++) the core restarted, proxying goes on as before
 class AppControllerBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
@@ -51,6 +52,8 @@ public:
     Q_INVOKABLE void handleBackOrExit();
     Q_INVOKABLE void handleExit();
     Q_INVOKABLE void backBlock();
+    // Restarts the core (its failure shown by the controller); true when it went through.
+    QCoro::Task<bool> restartCore();
     Q_INVOKABLE void unBackBlock();
 
 signals:

@@ -1,5 +1,6 @@
 #include "manager/app_state_manager.h"
 
+#include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
@@ -8,7 +9,11 @@
 #include "providers/view_state.h"
 #include "state.h"
 
+#include <QPointer>
+
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 AppStateManager::AppStateManager(Services services, Seams seams, QObject *parent)
     : QObject(parent)
@@ -29,7 +34,7 @@ AppStateManager::AppStateManager(Services services, Seams seams, QObject *parent
     if (m_seams.updateDns) {
         connect(view.autoSetSystemDnsState(), &StateCell::valueChanged, this, [this] {
             const auto &pair = m_services.view.autoSetSystemDnsState()->value();
-            m_seams.updateDns(!(pair.a && pair.b));
+            requestDns(!(pair.a && pair.b));
         });
     }
     if (m_seams.updateWindowBrightness) {
@@ -126,4 +131,28 @@ void AppStateManager::startDashboardRefresh()
     const auto &widgets = m_services.view.dashboardState()->value().dashboardWidgets;
     if (std::ranges::find(widgets, DashboardWidget::networkDetection) != widgets.end())
         m_services.detection.tryStartCheck();
+}
+
+void AppStateManager::requestDns(bool restore)
+{
+    m_dnsWanted = restore;
+    if (!m_dnsRunning)
+        startDetached(runDns(), QStringLiteral("[DNS]"));
+}
+
+QCoro::Task<> AppStateManager::runDns()
+{
+    QPointer<AppStateManager> self(this);
+    m_dnsRunning = true;
+    while (self && m_dnsWanted) {
+        const bool restore = *std::exchange(m_dnsWanted, std::nullopt);
+        std::function<QCoro::Task<>(bool)> update = m_seams.updateDns;
+        try {
+            co_await update(restore);
+        } catch (...) {
+            logFailure(QStringLiteral("[DNS]"), std::current_exception());
+        }
+    }
+    if (self)
+        m_dnsRunning = false;
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <optional>
 
@@ -37,8 +39,9 @@ public:
     // this platform or build does not have.
     struct Seams {
         std::function<void()> savePreferences;
-        // Adds the fixed resolver (false) or writes back the saved DNS list (true).
-        std::function<void(bool restore)> updateDns;
+        // Adds the fixed resolver (false) or writes back the saved DNS list (true). Runs one
+        // at a time: a change during a run is carried out after it, the latest one only.
+        std::function<QCoro::Task<>(bool restore)> updateDns;
         std::function<void(Brightness)> updateWindowBrightness;
         // The platform's light or dark setting changed.
         std::function<void()> updateBrightness;
@@ -69,6 +72,8 @@ public:
 private:
     void updateDashboardRefreshState();
     void startDashboardRefresh();
+    void requestDns(bool restore);
+    QCoro::Task<> runDns();
 
     Services m_services;
     Seams m_seams;
@@ -76,4 +81,6 @@ private:
     QTimer m_refreshTimer;
     bool m_refreshActive = false;
     std::optional<Brightness> m_brightness;
+    std::optional<bool> m_dnsWanted;
+    bool m_dnsRunning = false;
 };

@@ -8,7 +8,8 @@ namespace PageSources {
 namespace {
 
 // View name, module folder under qrc:/qt/qml.
-constexpr std::array<std::pair<const char *, const char *>, 3> kViews{{
+constexpr std::array<std::pair<const char *, const char *>, 4> kViews{{
+    {"DashboardView", "Tavrix/Views/Dashboard"},
     {"ShopHostView", "Tavrix/Views/Ostrel"},
     {"TicketsHostView", "Tavrix/Views/Ostrel"},
     {"OstrelPanelHostView", "Tavrix/Views/Ostrel"},

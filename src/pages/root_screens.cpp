@@ -3,6 +3,7 @@
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
 #include "state.h"
+#include "views/dashboard/dashboard_context.h"
 #include "views/ostrel/panel_client_auth.h"
 
 RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
@@ -21,8 +22,15 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
     HomeModel::setProcessInstance(m_home.get());
 }
 
+void RootScreens::setDashboard(std::unique_ptr<DashboardContext> dashboard)
+{
+    m_dashboard = std::move(dashboard);
+    DashboardContext::setProcessInstance(m_dashboard.get());
+}
+
 RootScreens::~RootScreens()
 {
+    DashboardContext::setProcessInstance(nullptr);
     HomeModel::setProcessInstance(nullptr);
     AuthGateState::setProcessInstance(nullptr);
     PanelAuth::setProcessInstance(nullptr);

@@ -5,6 +5,7 @@
 class AppStateCells;
 class AuthGateState;
 class ConfigCells;
+class DashboardContext;
 class GlobalState;
 class HomeModel;
 class PanelAuth;
@@ -23,9 +24,12 @@ public:
     PanelAuth &panelAuth() const { return *m_panelAuth; }
     AuthGateState &authGate() const { return *m_authGate; }
     HomeModel &home() const { return *m_home; }
+    // The dashboard's services, made its QML singleton until this ends.
+    void setDashboard(std::unique_ptr<DashboardContext> dashboard);
 
 private:
     std::unique_ptr<PanelAuth> m_panelAuth;
     std::unique_ptr<AuthGateState> m_authGate;
     std::unique_ptr<HomeModel> m_home;
+    std::unique_ptr<DashboardContext> m_dashboard;
 };

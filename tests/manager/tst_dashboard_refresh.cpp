@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <QCoro/QCoroTimer>
+
 #include <memory>
 #include <optional>
 
@@ -32,6 +34,20 @@ class TestDashboardRefresh : public QObject {
     QStringList m_calls;
     std::optional<bool> m_windowVisible = true;
     int m_checks = 0;
+    // DNS runs: how many run at once, the most ever, and how long each takes.
+    int m_dnsRunning = 0;
+    int m_dnsMostAtOnce = 0;
+    std::chrono::milliseconds m_dnsTakes{0};
+
+    QCoro::Task<> runDns(bool restore)
+    {
+        m_calls << (restore ? QStringLiteral("dns restore") : QStringLiteral("dns add"));
+        ++m_dnsRunning;
+        m_dnsMostAtOnce = std::max(m_dnsMostAtOnce, m_dnsRunning);
+        if (m_dnsTakes.count() > 0)
+            co_await QCoro::sleepFor(m_dnsTakes);
+        --m_dnsRunning;
+    }
 
     void buildManager()
     {
@@ -39,11 +55,7 @@ class TestDashboardRefresh : public QObject {
             AppStateManager::Services{*m_state, *m_app, *m_view, *m_refresh, *m_detection},
             AppStateManager::Seams{
                 .savePreferences = [this] { m_calls << QStringLiteral("save"); },
-                .updateDns =
-                    [this](bool restore) {
-                        m_calls << (restore ? QStringLiteral("dns restore")
-                                            : QStringLiteral("dns add"));
-                    },
+                .updateDns = [this](bool restore) { return runDns(restore); },
                 .updateWindowBrightness =
                     [this](Brightness b) {
                         m_calls << (b == Brightness::dark ? QStringLiteral("window dark")
@@ -70,6 +82,9 @@ private slots:
         m_calls.clear();
         m_windowVisible = true;
         m_checks = 0;
+        m_dnsRunning = 0;
+        m_dnsMostAtOnce = 0;
+        m_dnsTakes = std::chrono::milliseconds(0);
         m_state = std::make_unique<GlobalState>();
         AppState app;
         app.isInit = true;
@@ -246,10 +261,10 @@ private slots:
         m_config->networkSetting()->setValue(network);
         m_app->realTunEnable()->setValue(true);
         m_app->runTime()->setValue(1000);
-        QVERIFY(m_calls.contains(QStringLiteral("dns add")));
+        QTRY_VERIFY(m_calls.contains(QStringLiteral("dns add")));
         m_calls.clear();
         m_app->realTunEnable()->setValue(false);
-        QCOMPARE(m_calls, QStringList{QStringLiteral("dns restore")});
+        QTRY_COMPARE(m_calls, QStringList{QStringLiteral("dns restore")});
 
         m_calls.clear();
         m_app->systemBrightness()->setValue(Brightness::dark);
@@ -257,6 +272,26 @@ private slots:
         theme.themeMode = ThemeMode::system;
         m_config->themeSetting()->setValue(theme);
         QCOMPARE(m_calls, QStringList{QStringLiteral("window dark")});
+    }
+
+    // Quick changes of the pair never run the tool twice at once, and the last change is
+    // the one left in force.
+    void dnsRunsOneAtATime()
+    {
+        NetworkProps network = m_config->networkSetting()->value();
+        network.autoSetSystemDns = true;
+        m_config->networkSetting()->setValue(network);
+        m_app->runTime()->setValue(1000);
+        m_dnsTakes = std::chrono::milliseconds(30);
+        m_calls.clear();
+        m_app->realTunEnable()->setValue(true);
+        m_app->realTunEnable()->setValue(false);
+        m_app->realTunEnable()->setValue(true);
+        m_app->realTunEnable()->setValue(false);
+        QTRY_COMPARE(m_calls.size(), 2);
+        QTest::qWait(80);
+        QCOMPARE(m_calls, (QStringList{QStringLiteral("dns add"), QStringLiteral("dns restore")}));
+        QCOMPARE(m_dnsMostAtOnce, 1);
     }
 };
 
