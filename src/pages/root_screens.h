@@ -8,6 +8,11 @@ class ConfigCells;
 class DashboardContext;
 class GlobalState;
 class HomeModel;
+class HotKeyPlatform;
+class ManagerNest;
+class NetworkConnectivity;
+class WindowExtManager;
+struct ManagerServices;
 class PanelAuth;
 class ViewState;
 
@@ -27,9 +32,17 @@ public:
     // The dashboard's services, made its QML singleton until this ends.
     void setDashboard(std::unique_ptr<DashboardContext> dashboard);
 
+    // The managers around the application, over the system's connectivity, hot keys and quit
+    // requests where the platform offers them. Once, after the controller exists.
+    void startManagers(const ManagerServices &services);
+
 private:
     std::unique_ptr<PanelAuth> m_panelAuth;
     std::unique_ptr<AuthGateState> m_authGate;
     std::unique_ptr<HomeModel> m_home;
+    std::unique_ptr<WindowExtManager> m_windowExt;
+    std::unique_ptr<NetworkConnectivity> m_connectivity;
+    std::unique_ptr<HotKeyPlatform> m_hotKeys;
+    std::unique_ptr<ManagerNest> m_managers;
     std::unique_ptr<DashboardContext> m_dashboard;
 };

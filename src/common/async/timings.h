@@ -36,6 +36,10 @@ struct Timings {
     ms groupsRefresh{20000};
     ms profileAutoUpdate{1200000};
     ms wakelockRecovery{168000};
+    // The window's frames follow focus and minimising this long after the last such event.
+    ms renderToggle{500};
+    // Smart auto-stop checks the network this long after the last connectivity change.
+    ms smartAutoStopCheck{1000};
     // The dashboard's refresh ticker: its period, and how long the dashboard must stay in
     // view before it starts.
     ms dashboardTick{1000};
