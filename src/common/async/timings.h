@@ -35,6 +35,10 @@ struct Timings {
     ms groupsRefresh{20000};
     ms profileAutoUpdate{1200000};
     ms wakelockRecovery{168000};
+    // A first load of the groups that found none is tried again after this long.
+    ms groupsRetry{2000};
+    // The intranet address shows as loading at least this long when it is read again.
+    ms localIpLoading{300};
     // Exit ends the process this long after it began even when a step hangs; it leaves the
     // system tools time to put the DNS list and the system proxy back.
     ms exitDeadline{5000};
