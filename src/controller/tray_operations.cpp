@@ -37,9 +37,7 @@ void TrayOperations::trigger(const TrayAction &action)
         m_services.modes.changeMode(action.mode);
         break;
     case Kind::SelectProxy:
-        m_services.selection.updateCurrentSelectedMap(action.group, action.proxy);
-        startDetached(m_services.groups.changeProxy(action.group, action.proxy),
-                      QStringLiteral("[Proxy]"));
+        selectProxy(action.group, action.proxy);
         break;
     case Kind::ToggleTun:
         m_services.modes.updateTun();
@@ -51,8 +49,7 @@ void TrayOperations::trigger(const TrayAction &action)
         m_services.modes.updateAutoLaunch();
         break;
     case Kind::CopyEnvVar:
-        m_services.platform.setClipboardText(
-            TrayMenuModel::shellProxyLine(m_services.view.trayState()->value().port));
+        copyEnvVar();
         break;
     case Kind::ToggleWakelock:
         startDetached(m_services.wakelock.toggle(), QStringLiteral("[WakeLock]"));
@@ -62,4 +59,16 @@ void TrayOperations::trigger(const TrayAction &action)
             m_services.exit();
         break;
     }
+}
+
+void TrayOperations::selectProxy(const QString &groupName, const QString &proxyName)
+{
+    m_services.selection.updateCurrentSelectedMap(groupName, proxyName);
+    startDetached(m_services.groups.changeProxy(groupName, proxyName), QStringLiteral("[Proxy]"));
+}
+
+void TrayOperations::copyEnvVar()
+{
+    m_services.platform.setClipboardText(
+        TrayMenuModel::shellProxyLine(m_services.view.trayState()->value().port));
 }

@@ -34,6 +34,10 @@ public:
     void updateTray();
     // Runs what a menu item stands for.
     void trigger(const TrayAction &action);
+    // Makes `proxyName` the selection of `groupName` and tells the core at once.
+    void selectProxy(const QString &groupName, const QString &proxyName);
+    // Puts the shell line that points command-line tools at the local proxy on the clipboard.
+    void copyEnvVar();
 
 private:
     Services m_services;
