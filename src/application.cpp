@@ -35,7 +35,6 @@
 #include "controller/core_profile_applier.h"
 #include "controller/panel_preferences_adapter.h"
 #include "controller/proxy_groups.h"
-#include "controller/tray_operations.h"
 #include "core_config/core_config_builder.h"
 #include "desktop_platform.h"
 #include "l10n/app_localizations.h"
