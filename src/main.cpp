@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
                 .operations = {
                     .updateStatus = [controller](bool start) { controller->updateStatus(start); },
                     .restartCore = [controller] { return controller->restartCore(); },
-                    .changeMode = {},
+                    .changeMode = [controller](Mode mode) { controller->changeMode(mode); },
                 },
                 .store = services.store,
                 .appName = Application::appName(),

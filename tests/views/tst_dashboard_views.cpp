@@ -58,6 +58,7 @@ struct DashboardFixture {
     DetectionState detection{state, debouncer, {}};
     DashboardRefreshManager refresh;
     QList<bool> toggles;
+    QList<Mode> modes;
     int restarts = 0;
     bool restartWorks = true;
     std::unique_ptr<DashboardContext> context;
@@ -78,7 +79,7 @@ struct DashboardFixture {
                     ++restarts;
                     co_return restartWorks;
                 },
-                .changeMode = {},
+                .changeMode = [this](Mode mode) { modes << mode; },
             },
         });
         DashboardContext::setProcessInstance(context.get());
@@ -444,6 +445,28 @@ private slots:
         QVERIFY(!screen.findVisible(QStringLiteral("addCardButton")));
         screen.click(QStringLiteral("editButton"));
         QVERIFY(!model->editing());
+        QVERIFY(screen.clean());
+    }
+
+    // The mode rows show the current mode; a tap asks the controller, also for the current one.
+    void outboundModeCard()
+    {
+        DashboardFixture f;
+        f.setCards({W::outboundMode});
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(kViewUrl, {1280, 800}));
+        QQuickItem *card = screen.find(QStringLiteral("outboundModeCard"));
+        QVERIFY(card);
+        QCOMPARE(card->height(), 184.0);
+        screen.click(QStringLiteral("mode_rule"));
+        screen.click(QStringLiteral("mode_rule"));
+        screen.click(QStringLiteral("mode_direct"));
+        QCOMPARE(f.modes, (QList<Mode>{Mode::rule, Mode::rule, Mode::direct}));
+        ClashConfig patch = f.config.patchClashConfig()->value();
+        patch.mode = Mode::global;
+        f.config.patchClashConfig()->setValue(patch);
+        QCOMPARE(card->property("model").value<QObject *>()->property("mode").toInt(),
+                 int(Mode::global));
         QVERIFY(screen.clean());
     }
 

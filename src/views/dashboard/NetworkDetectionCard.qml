@@ -6,8 +6,9 @@ import Tavrix.L10n
 import Tavrix.Views.Dashboard
 
 // The public address the machine reaches the internet under, with its country's flag; the
-// gear opens the choices: check again, the direct address, hide the address.
-CommonCard {
+// gear opens the choices: check again, the direct address, hide the address. The content lies
+// over the card, which itself takes no clicks.
+Item {
     id: root
 
     readonly property NetworkDetectionModel model: detection
@@ -23,6 +24,10 @@ CommonCard {
 
     objectName: "networkDetectionCard"
     implicitHeight: DashboardContext.widgetHeight(1, Theme.sizeScale)
+
+    CommonCard {
+        anchors.fill: parent
+    }
 
     NetworkDetectionModel {
         id: detection

@@ -123,6 +123,8 @@ QString DashboardContext::cardFile(int kind)
         return QStringLiteral("TrafficUsageCard.qml");
     case W::networkDetection:
         return QStringLiteral("NetworkDetectionCard.qml");
+    case W::outboundMode:
+        return QStringLiteral("OutboundModeCard.qml");
     default:
         return QStringLiteral("PendingCard.qml");
     }
