@@ -430,6 +430,12 @@ QCoro::Task<> Application::openConfiguration(int version)
                                             [preferences = s.preferences.get()](Config value) {
                                                 return preferences->saveConfig(std::move(value));
                                             });
+    // A save that fails (a full disk, a home that cannot be written) keeps the old file; the
+    // user is told, since the change is not stored.
+    connect(s.saver.get(), &ConfigSaver::saved, this, [state = s.state](bool ok) {
+        if (!ok)
+            state->showNotifier(AppLocalizations::instance().configSaveFailed());
+    });
     logStep(QStringLiteral("stored configuration loaded"));
 }
 
@@ -460,7 +466,8 @@ bool Application::loadRootView()
 {
     Services &s = *m_services;
     if (m_rootSetup)
-        m_root = m_rootSetup(RootServices{*s.state, *s.app, *s.config, *s.view, *s.bridge});
+        m_root = m_rootSetup(
+            RootServices{*s.state, *s.app, *s.config, *s.view, *s.bridge, *s.navigator});
     m_engine->setInitialProperties(
         {{QStringLiteral("appName"), appName()}, {QStringLiteral("visible"), false}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));

@@ -46,6 +46,7 @@ public:
         ConfigCells &config;
         ViewState &view;
         AppControllerBridge &controller;
+        AppNavigator &navigator;
     };
     // Builds the objects behind the root screens just before the root view loads; what it
     // returns is kept until the root view is gone.

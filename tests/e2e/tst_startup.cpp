@@ -55,6 +55,13 @@ public:
         m_process.start(qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/tavrix"), {});
     }
 
+    // A program of the tests that builds the application as main() does.
+    void startProbe(const QString &program, const QStringList &arguments)
+    {
+        m_process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program,
+                        arguments);
+    }
+
     bool waitForLine(const QString &text, int timeoutMs = 30000)
     {
         QElapsedTimer timer;
@@ -151,6 +158,54 @@ Json proxyOn()
 {
     return {{"enabled", true}, {"server", "127.0.0.1"}, {"port", 7888}};
 }
+
+// What a run that was proxying leaves on the system: the system proxy set on Wi-Fi and the
+// fixed resolver added to its DNS list, with the record of the list before. The run to come
+// starts proxying by itself.
+void leaveTheSystemTouched(AppRun &app)
+{
+    Json touched = standin::defaultState();
+    for (auto &service : touched["services"]) {
+        if (service["name"] != "Wi-Fi")
+            continue;
+        service["webProxy"] = proxyOn();
+        service["secureWebProxy"] = proxyOn();
+        service["socksProxy"] = proxyOn();
+        service["dnsServers"] = Json::array({"8.8.8.8", "223.5.5.5"});
+    }
+    app.writeStandins(touched);
+    QFile record(app.appHome() + QStringLiteral("/dns.json"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write(R"({"services": {"Wi-Fi": ["8.8.8.8"]}})");
+    const Json config = {{"appSetting", {{"autoRun", true}}}};
+    app.writePreferences({{"config", config.dump()}});
+}
+
+// The proxy and DNS state is back to what it was before the application touched it.
+void verifySystemRestored(AppRun &app)
+{
+    const Json after = app.standins();
+    for (const auto &service : after["services"]) {
+        QVERIFY(!service["webProxy"]["enabled"].get<bool>());
+        QVERIFY(!service["secureWebProxy"]["enabled"].get<bool>());
+        QVERIFY(!service["socksProxy"]["enabled"].get<bool>());
+        if (service["name"] == "Wi-Fi")
+            QCOMPARE(service["dnsServers"], Json::array({"8.8.8.8"}));
+    }
+}
+
+// Nothing of the run is left: the core is gone, the socket and its folder too, and the
+// stored state asks for no recovery at the next start.
+void verifyNothingLeft(AppRun &app, const CoreChild &core)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(core.pid), 5000);
+    QVERIFY(!QFileInfo::exists(core.socketPath));
+    QVERIFY(!QFileInfo::exists(QFileInfo(core.socketPath).absolutePath()));
+    QFile preferences(app.appHome() + QStringLiteral("/shared_preferences.json"));
+    QVERIFY(preferences.open(QIODevice::ReadOnly));
+    const Json stored = Json::parse(preferences.readAll().toStdString());
+    QCOMPARE(stored.value("is_tun_running", true), false);
+}
 } // namespace
 
 class TestStartup : public QObject {
@@ -230,25 +285,7 @@ private slots:
     {
         QTemporaryDir home;
         AppRun app(home);
-        const Json before = standin::defaultState();
-        Json touched = before;
-        for (auto &service : touched["services"]) {
-            if (service["name"] != "Wi-Fi")
-                continue;
-            service["webProxy"] = proxyOn();
-            service["secureWebProxy"] = proxyOn();
-            service["socksProxy"] = proxyOn();
-            service["dnsServers"] = Json::array({"8.8.8.8", "223.5.5.5"});
-        }
-        app.writeStandins(touched);
-        {
-            QFile record(app.appHome() + QStringLiteral("/dns.json"));
-            QVERIFY(record.open(QIODevice::WriteOnly));
-            record.write(R"({"services": {"Wi-Fi": ["8.8.8.8"]}})");
-        }
-        Json config = {{"appSetting", {{"autoRun", true}}}};
-        app.writePreferences({{"config", config.dump()}});
-
+        leaveTheSystemTouched(app);
         app.start();
         QVERIFY2(app.waitForLine(QStringLiteral("[Start] proxying started")),
                  qPrintable(app.output()));
@@ -259,23 +296,40 @@ private slots:
         ::kill(static_cast<pid_t>(app.process().processId()), SIGTERM);
         QVERIFY(app.process().waitForFinished(15000));
         QCOMPARE(app.process().exitCode(), 0);
+        verifySystemRestored(app);
+        verifyNothingLeft(app, *core);
+    }
 
-        const Json after = app.standins();
-        for (const auto &service : after["services"]) {
-            QVERIFY(!service["webProxy"]["enabled"].get<bool>());
-            QVERIFY(!service["secureWebProxy"]["enabled"].get<bool>());
-            QVERIFY(!service["socksProxy"]["enabled"].get<bool>());
-            if (service["name"] == "Wi-Fi")
-                QCOMPARE(service["dnsServers"], Json::array({"8.8.8.8"}));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(core->pid), 5000);
-        QVERIFY(!QFileInfo::exists(QFileInfo(core->socketPath).absolutePath()));
+    // The other ways out while proxying: the tray's Exit, the system's quit request and the
+    // root view going away end the same way as SIGTERM.
+    void exitPathsEndCleanly_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("tray exit") << QStringLiteral("tray");
+        QTest::newRow("quit request") << QStringLiteral("quit");
+        QTest::newRow("root view teardown") << QStringLiteral("teardown");
+    }
 
-        // A clean exit leaves nothing to recover at the next start.
-        QFile preferences(app.appHome() + QStringLiteral("/shared_preferences.json"));
-        QVERIFY(preferences.open(QIODevice::ReadOnly));
-        const Json stored = Json::parse(preferences.readAll().toStdString());
-        QCOMPARE(stored.value("is_tun_running", true), false);
+    void exitPathsEndCleanly()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir home;
+        AppRun app(home);
+        leaveTheSystemTouched(app);
+        app.startProbe(QStringLiteral("exit_path_probe"), {path});
+        QVERIFY2(app.waitForLine(QStringLiteral("[Start] proxying started")),
+                 qPrintable(app.output()));
+        QVERIFY2(app.waitForLine(QStringLiteral("[Probe] initialised")), qPrintable(app.output()));
+        const std::optional<CoreChild> core = coreChildOf(app.process().processId());
+        QVERIFY(core);
+
+        QVERIFY(app.process().waitForFinished(15000));
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+        QVERIFY2(app.process().exitCode() == 0, qPrintable(app.output()));
+        QVERIFY2(app.output().contains(QStringLiteral("[Exit] shutting down")),
+                 qPrintable(app.output()));
+        verifySystemRestored(app);
+        verifyNothingLeft(app, *core);
     }
 };
 
