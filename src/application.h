@@ -84,6 +84,8 @@ private:
     void dispose();
     void watchTerminationSignals();
     void requestExit(const QString &reason);
+    QCoro::Task<> putBackWhatAnEarlierRunLeft(bool endedUncleanly);
+    void onCoreEnded();
 
     std::unique_ptr<Services> m_services;
     RootSetup m_rootSetup;
