@@ -17,6 +17,7 @@
 
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
@@ -52,7 +53,8 @@ int main(int argc, char *argv[])
         std::make_unique<TargetIconLoader>(std::make_shared<IconFileCache>(iconCacheOptions));
     TargetIconLoader::setInstance(iconLoader.get());
     AppNavigatorForeign::setInstance(app.navigator());
-    // The objects behind the root screens, over the application's cells.
+    // The objects behind the root screens over the application's cells, and the managers
+    // around them.
     RootScreens::install(app);
     QObject::connect(&app, &Application::startFailed, &qtApp,
                      [](int code) { QCoreApplication::exit(code); });

@@ -2,12 +2,21 @@
 
 #include "application.h"
 #include "controller/app_controller_bridge.h"
+#include "manager/manager_nest.h"
+#include "manager/manager_services.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
+#include "plugins/network_connectivity.h"
+#ifdef TAVRIX_X11_HOT_KEYS
+#include "plugins/x11_hot_key_platform.h"
+#endif
 #include "state.h"
 #include "views/ostrel/panel_client_auth.h"
 #include "widgets/navigator.h"
+#include "window_ext/window_ext_manager.h"
+
+#include <QCoreApplication>
 
 RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
                          ViewState &view, AppNavigator &navigator)
@@ -28,6 +37,7 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
 
 RootScreens::~RootScreens()
 {
+    m_managers.reset();
     HomeModel::setProcessInstance(nullptr);
     AuthGateState::setProcessInstance(nullptr);
     PanelAuth::setProcessInstance(nullptr);
@@ -35,9 +45,13 @@ RootScreens::~RootScreens()
 
 void RootScreens::install(Application &application)
 {
-    application.setRootSetup([](const Application::RootServices &services) {
+    // The root screens live as long as the root view; the managers join them once the
+    // controller exists.
+    auto current = std::make_shared<std::weak_ptr<RootScreens>>();
+    application.setRootSetup([current](const Application::RootServices &services) {
         auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
                                                   services.view, services.navigator);
+        *current = root;
         AppControllerBridge *controller = &services.controller;
         GlobalState *state = &services.state;
         root->authGate().setHooks({
@@ -47,4 +61,32 @@ void RootScreens::install(Application &application)
         });
         return std::shared_ptr<void>(std::move(root));
     });
+    application.setManagerSetup([current](const ManagerServices &services) {
+        if (const std::shared_ptr<RootScreens> root = current->lock())
+            root->startManagers(services);
+    });
+}
+
+void RootScreens::startManagers(const ManagerServices &given)
+{
+    ManagerServices services = given;
+    if (!services.windowExt) {
+        m_windowExt = std::make_unique<WindowExtManager>();
+        m_windowExt->attach(QCoreApplication::instance());
+        services.windowExt = m_windowExt.get();
+    }
+    if (!services.connectivity) {
+        m_connectivity = std::make_unique<NetworkConnectivity>();
+        services.connectivity = m_connectivity.get();
+    }
+#ifdef TAVRIX_X11_HOT_KEYS
+    if (!services.hotKeys) {
+        auto x11 = std::make_unique<X11HotKeyPlatform>();
+        if (x11->isAvailable()) {
+            services.hotKeys = x11.get();
+            m_hotKeys = std::move(x11);
+        }
+    }
+#endif
+    m_managers = std::make_unique<ManagerNest>(services);
 }

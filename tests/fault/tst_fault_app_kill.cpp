@@ -136,7 +136,14 @@ private slots:
         ::kill(static_cast<pid_t>(second.process().processId()), SIGTERM);
         QVERIFY(second.process().waitForFinished(15000));
         QCOMPARE(second.process().exitCode(), 0);
-        QCOMPARE(storedConfig(second), settings);
+        // The window's place is recorded as it moves: the one thing a run changes by itself.
+        Json after = storedConfig(second);
+        Json expected = settings;
+        for (Json *config : {&after, &expected}) {
+            (*config)["windowProps"].erase("top");
+            (*config)["windowProps"].erase("left");
+        }
+        QVERIFY2(after == expected, Json::diff(expected, after).dump().c_str());
     }
 };
 
