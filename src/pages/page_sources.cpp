@@ -12,6 +12,11 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"ShopHostView", "Tavrix/Views/Ostrel"},
     {"TicketsHostView", "Tavrix/Views/Ostrel"},
     {"OstrelPanelHostView", "Tavrix/Views/Ostrel"},
+    {"PanelRegisterPage", "Tavrix/Views/Account"},
+    {"PanelForgotPasswordPage", "Tavrix/Views/Account"},
+    {"PanelNodesPage", "Tavrix/Views/Account"},
+    {"PanelTrafficPage", "Tavrix/Views/Account"},
+    {"PanelInvitesPage", "Tavrix/Views/Account"},
 };
 
 const char *folderOf(const QString &view)
