@@ -50,6 +50,7 @@ public:
         ConfigCells &config;
         ViewState &view;
         AppControllerBridge &controller;
+        AppNavigator &navigator;
         DetectionState &detection;
         DashboardRefreshManager &refresh;
         // Null when the preferences store could not be opened.
@@ -97,6 +98,8 @@ private:
     void dispose();
     void watchTerminationSignals();
     void requestExit(const QString &reason);
+    QCoro::Task<> putBackWhatAnEarlierRunLeft(bool endedUncleanly);
+    void onCoreEnded();
 
     std::unique_ptr<Services> m_services;
     RootSetup m_rootSetup;

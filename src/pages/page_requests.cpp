@@ -1,6 +1,7 @@
 #include "pages/page_requests.h"
 
 #include "common/desktop/app_navigator.h"
+#include "pages/page_sources.h"
 #include "widgets/navigator.h"
 #include "widgets/route.h"
 
@@ -14,9 +15,7 @@ PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject
 
 QUrl PageRequests::pageUrl(const QString &page)
 {
-    // The panel's own pages (registration, password reset) are listed here once they exist.
-    Q_UNUSED(page);
-    return {};
+    return PageSources::requested(page);
 }
 
 void PageRequests::open(int requestId, const QString &page, const QVariantMap &properties)
