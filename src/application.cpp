@@ -123,6 +123,20 @@ protected:
 private:
     std::function<void()> m_onQuit;
 };
+// Where the public-IP checks ask. TAVRIX_TRACE_URLS (addresses separated by commas) replaces
+// both trace lists, so that runs under test stay on the machine.
+NetworkEndpoints traceEndpoints()
+{
+    NetworkEndpoints endpoints = NetworkEndpoints::defaults();
+    const QString override = qEnvironmentVariable("TAVRIX_TRACE_URLS");
+    if (!override.isEmpty()) {
+        const QStringList urls = override.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        endpoints.publicTraceUrls = urls;
+        endpoints.domesticTraceUrls = urls;
+    }
+    return endpoints;
+}
+
 // Reports presses and hovers over the window it watches; lets every event through.
 class PointerActivityFilter : public QObject {
 public:
@@ -201,6 +215,8 @@ struct Application::Services {
     // app-state manager as long as the root view.
     std::unique_ptr<DashboardRefreshManager> refresh;
     std::unique_ptr<DetectionState> detection;
+    // The requests of the public-IP checks.
+    std::unique_ptr<Request> traces;
     std::unique_ptr<AppStateManager> stateManager;
     int version = 0;
 };
@@ -487,16 +503,17 @@ QCoro::Task<> Application::openConfiguration(int version)
                                          [] { return RemoteConfig::instance().ticketsEnabled; });
     AppLocalizations::load(LocaleResolver::localeForSetting(s.state->config().appSetting.locale));
     s.refresh = std::make_unique<DashboardRefreshManager>();
+    s.traces = std::make_unique<Request>(traceEndpoints());
     s.detection = std::make_unique<DetectionState>(
         *s.state, Debouncer::instance(),
         DetectionState::Seams{
             .checkIp =
-                [](std::shared_ptr<CancelToken> cancel) {
-                    return Request::instance().checkIp(std::move(cancel));
+                [traces = s.traces.get()](std::shared_ptr<CancelToken> cancel) {
+                    return traces->checkIp(std::move(cancel));
                 },
             .checkIpDomestic =
-                [](std::shared_ptr<CancelToken> cancel) {
-                    return Request::instance().checkIpDomestic(std::move(cancel));
+                [traces = s.traces.get()](std::shared_ptr<CancelToken> cancel) {
+                    return traces->checkIpDomestic(std::move(cancel));
                 },
             .failureText =
                 [] {
