@@ -4,6 +4,10 @@
 #include "widgets/navigator.h"
 #include "widgets/route.h"
 
+#include <QList>
+
+#include <utility>
+
 PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject *parent)
     : QObject(parent)
     , m_requests(&requests)
@@ -14,8 +18,16 @@ PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject
 
 QUrl PageRequests::pageUrl(const QString &page)
 {
-    // The panel's own pages (registration, password reset) are listed here once they exist.
-    Q_UNUSED(page);
+    // The panel's own pages, by the name callers ask for, and their module folder.
+    static const QList<std::pair<QString, QString>> kPages = {
+        {QStringLiteral("PanelTicketsListPage"), QStringLiteral("Tavrix/Views/Tickets")},
+        {QStringLiteral("PanelCreateTicketPage"), QStringLiteral("Tavrix/Views/Tickets")},
+        {QStringLiteral("PanelTicketDetailPage"), QStringLiteral("Tavrix/Views/Tickets")},
+    };
+    for (const auto &[name, folder] : kPages) {
+        if (name == page)
+            return QUrl(QStringLiteral("qrc:/qt/qml/%1/%2.qml").arg(folder, name));
+    }
     return {};
 }
 
