@@ -1,6 +1,7 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
 #include "canned_panel_auth.h"
+#include "canned_tickets_api.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
 #include "widgets/icon_file_cache.h"
@@ -23,6 +24,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_TicketsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 
 int main(int argc, char *argv[])
@@ -58,12 +60,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption heightOption(QStringLiteral("height"),
                                           QStringLiteral("Window height."),
                                           QStringLiteral("pixels"), QStringLiteral("720"));
+    const QCommandLineOption bareOption(
+        QStringLiteral("bare"), QStringLiteral("Only the page: no controls, no page list."));
     const QCommandLineOption localeOption(QStringLiteral("locale"),
                                           QStringLiteral("Language: en, zh_CN or zh_TW."),
                                           QStringLiteral("name"), QStringLiteral("en"));
     parser.addOptions({pageOption, outOption, listOption, darkOption, demoOption, seedOption,
                        variantOption, pureBlackOption, scaleOption, widthOption, heightOption,
-                       localeOption});
+                       localeOption, bareOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -83,6 +87,8 @@ int main(int argc, char *argv[])
     // The screens talk to a canned panel.
     CannedPanelAuth panel;
     PanelAuth::setProcessInstance(&panel);
+    CannedTicketsApi tickets;
+    TicketsApi::setProcessInstance(&tickets);
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);
@@ -116,6 +122,7 @@ int main(int argc, char *argv[])
                      [&warnings](const QList<QQmlError> &list) { warnings += int(list.size()); });
     engine.setInitialProperties({{QStringLiteral("initialPage"), page},
                                  {QStringLiteral("demo"), parser.isSet(demoOption)},
+                                 {QStringLiteral("bare"), parser.isSet(bareOption)},
                                  {QStringLiteral("width"), parser.value(widthOption).toInt()},
                                  {QStringLiteral("height"), parser.value(heightOption).toInt()}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Gallery/GalleryWindow.qml")));
