@@ -1,6 +1,6 @@
 #pragma once
 
-#include "manager/async_lock.h"
+#include "common/async/async_lock.h"
 #include "models/vpn_props.h"
 #include "plugins/connectivity.h"
 

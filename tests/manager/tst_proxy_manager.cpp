@@ -2,6 +2,7 @@
 #include "manager/proxy_manager.h"
 #include "providers/value_cell.h"
 #include "proxy/proxy_platform.h"
+#include "proxy/serial_proxy_platform.h"
 #include "proxy/system_proxy.h"
 #include "support/run_task.h"
 #include "support/standin_home.h"
@@ -131,6 +132,28 @@ private slots:
             tools.events,
             (QStringList{QStringLiteral("begin stop"), QStringLiteral("end stop"),
                          QStringLiteral("begin start 3000 "), QStringLiteral("end start 3000 ")}));
+    }
+
+    // The exit path removes the system proxy through the same serialised service: its run waits
+    // for the manager's run instead of interleaving with it, and runs go in arrival order.
+    void exitRunWaitsForTheManagersRun()
+    {
+        SlowProxy tools;
+        SerialProxyPlatform serial(tools);
+        StateSource state;
+        ProxyManager manager(state.cell, &serial);
+        state.set(true, true, 7890);
+        bool exitDone = false;
+        // Named, so that its captures outlive the coroutine.
+        const auto exitStep = [&]() -> QCoro::Task<> {
+            co_await serial.stopProxy();
+            exitDone = true;
+        };
+        auto exitRun = exitStep();
+        QVERIFY(QTest::qWaitFor([&] { return exitDone && !manager.isBusy(); }, 5000));
+        QCOMPARE(tools.mostAtOnce, 1);
+        QCOMPARE(tools.events, (QStringList{"begin stop", "end stop", "begin stop", "end stop",
+                                            "begin start 7890 ", "end start 7890 "}));
     }
 
     void withoutASystemProxyServiceNothingHappens()

@@ -1,5 +1,7 @@
 #include "common/async/timings.h"
 #include "common/base/common_print.h"
+#include "manager/connectivity_manager.h"
+#include "manager/manager_nest.h"
 #include "manager/recording_operations.h"
 #include "manager/smart_auto_stop_manager.h"
 #include "plugins/fake_connectivity.h"
@@ -244,6 +246,24 @@ private slots:
         rig.address = QStringLiteral("192.168.1.5");
         runTask(rig.manager->checkCurrentNetwork());
         QCOMPARE(events.size(), 6);
+    }
+
+    // The root screen's answer: a list without a VPN closes the core's connections; every list
+    // refreshes the local address and asks for a public-IP check. Repeated lists count once.
+    void connectivityReachesTheRootCallback()
+    {
+        FakeConnectivity connectivity;
+        RecordingOperations operations;
+        ConnectivityManager manager(&connectivity, [&](const ConnectivityList &results) {
+            ManagerNest::onConnectivityChanged(operations, results);
+        });
+        connectivity.report(kWifi);
+        QCOMPARE(operations.take(),
+                 (QStringList{"closeConnections", "updateLocalIp", "addCheckIpNumDebounce"}));
+        connectivity.report(kWifi);
+        QVERIFY(operations.calls.isEmpty());
+        connectivity.report({ConnectivityResult::wifi, ConnectivityResult::vpn});
+        QCOMPARE(operations.take(), (QStringList{"updateLocalIp", "addCheckIpNumDebounce"}));
     }
 
 private:

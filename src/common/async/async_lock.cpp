@@ -1,4 +1,4 @@
-#include "manager/async_lock.h"
+#include "common/async/async_lock.h"
 
 #include <QTimer>
 
