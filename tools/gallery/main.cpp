@@ -2,6 +2,7 @@
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
 #include "canned_panel_auth.h"
 #include "canned_tickets_api.h"
+#include "canned_panel_pages.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
 #include "widgets/icon_file_cache.h"
@@ -25,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_TicketsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 
 int main(int argc, char *argv[])
@@ -89,6 +91,8 @@ int main(int argc, char *argv[])
     PanelAuth::setProcessInstance(&panel);
     CannedTicketsApi tickets;
     TicketsApi::setProcessInstance(&tickets);
+    CannedPanelPages pages;
+    PanelPagesApi::setProcessInstance(&pages);
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);

@@ -10,6 +10,8 @@ Item {
 
     property bool embedded: false
     property bool hasUser: false
+    // Whose tickets they are; the account page passes it along with hasUser.
+    property string userEmail
     property int sheetType: Route.Page
     readonly property TicketsListModel model: body.model
 
