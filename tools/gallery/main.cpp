@@ -1,8 +1,8 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
 #include "canned_panel_auth.h"
-#include "canned_tickets_api.h"
 #include "canned_panel_pages.h"
+#include "canned_tickets_api.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
 #include "widgets/icon_file_cache.h"
