@@ -4,9 +4,7 @@
 #include "widgets/navigator.h"
 #include "widgets/route.h"
 
-#include <QList>
-
-#include <utility>
+#include <QHash>
 
 PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject *parent)
     : QObject(parent)
@@ -18,17 +16,21 @@ PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject
 
 QUrl PageRequests::pageUrl(const QString &page)
 {
-    // The panel's own pages, by the name callers ask for, and their module folder.
-    static const QList<std::pair<QString, QString>> kPages = {
+    // The panel's own pages by name, with the folder of their module under qrc:/qt/qml.
+    static const QHash<QString, QString> kPages{
+        {QStringLiteral("PanelRegisterPage"), QStringLiteral("Tavrix/Views/Account")},
+        {QStringLiteral("PanelForgotPasswordPage"), QStringLiteral("Tavrix/Views/Account")},
+        {QStringLiteral("PanelNodesPage"), QStringLiteral("Tavrix/Views/Account")},
+        {QStringLiteral("PanelTrafficPage"), QStringLiteral("Tavrix/Views/Account")},
+        {QStringLiteral("PanelInvitesPage"), QStringLiteral("Tavrix/Views/Account")},
         {QStringLiteral("PanelTicketsListPage"), QStringLiteral("Tavrix/Views/Tickets")},
         {QStringLiteral("PanelCreateTicketPage"), QStringLiteral("Tavrix/Views/Tickets")},
         {QStringLiteral("PanelTicketDetailPage"), QStringLiteral("Tavrix/Views/Tickets")},
     };
-    for (const auto &[name, folder] : kPages) {
-        if (name == page)
-            return QUrl(QStringLiteral("qrc:/qt/qml/%1/%2.qml").arg(folder, name));
-    }
-    return {};
+    const QString folder = kPages.value(page);
+    if (folder.isEmpty())
+        return {};
+    return QUrl(QStringLiteral("qrc:/qt/qml/%1/%2.qml").arg(folder, page));
 }
 
 void PageRequests::open(int requestId, const QString &page, const QVariantMap &properties)
