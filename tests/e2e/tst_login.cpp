@@ -13,6 +13,7 @@
 #include "pages/page_requests.h"
 #include "pages/root_screens.h"
 #include "state.h"
+#include "support/app_qml_modules.h"
 #include "support/qml_warning_guard.h"
 #include "support/screen_harness.h"
 #include "widgets/app_navigator_foreign.h"
@@ -22,20 +23,12 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 namespace {
 using Json = nlohmann::ordered_json;
