@@ -13,6 +13,7 @@
 #include "views/account/nodes_view_model.h"
 #include "views/account/panel_client_pages_api.h"
 #include "views/account/panel_page_formats.h"
+#include "views/account/register_view_model.h"
 #include "views/account/reset_view_model.h"
 #include "views/account/traffic_view_model.h"
 #include "views/ostrel/panel_client_auth.h"
@@ -487,6 +488,30 @@ private slots:
         PanelAuth::setProcessInstance(nullptr);
     }
 
+    // The registration form by keyboard alone: it starts in the e-mail field, Tab walks the
+    // fields and Enter in the last one registers.
+    void registrationByKeyboard()
+    {
+        auto screen = show("PanelRegisterPage");
+        QVERIFY(screen);
+        auto *model = modelOf<RegisterViewModel>(*screen);
+        screen->type(QStringLiteral("a@b.c"));
+        screen->key(Qt::Key_Tab);
+        screen->type(QStringLiteral("secret-1"));
+        screen->key(Qt::Key_Tab);
+        screen->type(QStringLiteral("secret-2"));
+        screen->key(Qt::Key_Tab);
+        screen->type(QStringLiteral("code"));
+        screen->key(Qt::Key_Return);
+        QCOMPARE(model->property("email").toString(), QStringLiteral("a@b.c"));
+        QCOMPARE(model->property("inviteCode").toString(), QStringLiteral("code"));
+        QCOMPARE(model->errorText(), QStringLiteral("两次密码不一致"));
+        // Past the fields: the register button, which Enter presses too.
+        screen->key(Qt::Key_Tab);
+        QCOMPARE(screen->window()->activeFocusItem(), screen->find("reg_submit"));
+        QVERIFY(screen->clean());
+    }
+
     // A second code request right after the first ends sends another one.
     void codeRequestsRepeat()
     {
@@ -724,7 +749,10 @@ private slots:
         QTRY_VERIFY(!screen->findVisible("field_code"));
         screen->click("giftCardTile");
         QTRY_VERIFY(screen->findVisible("field_code"));
-        fillDialog(*screen, {{"code", " GIFT-DEMO-2024 "}});
+        // By keyboard: the field has the focus, Enter redeems.
+        QVERIFY(settled(*screen, "field_code"));
+        screen->type(QStringLiteral(" GIFT-DEMO-2024 "));
+        screen->key(Qt::Key_Return);
         QTRY_COMPARE(notices.size(), 3);
         QCOMPARE(notices.at(2).at(0).toString(), QStringLiteral("兑换成功"));
         QTRY_COMPARE(model->balanceText(), yuan(balance + 1000));
