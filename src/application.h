@@ -15,6 +15,9 @@ class AppControllerBridge;
 class AppNavigator;
 class AppStateCells;
 class ConfigCells;
+class DashboardRefreshManager;
+class DetectionState;
+class PreferencesStore;
 struct ManagerServices;
 class GlobalState;
 class ViewState;
@@ -47,6 +50,11 @@ public:
         ConfigCells &config;
         ViewState &view;
         AppControllerBridge &controller;
+        AppNavigator &navigator;
+        DetectionState &detection;
+        DashboardRefreshManager &refresh;
+        // Null when the preferences store could not be opened.
+        PreferencesStore *store;
     };
     // Builds the objects behind the root screens just before the root view loads; what it
     // returns is kept until the root view is gone.
@@ -82,12 +90,16 @@ private:
     QCoro::Task<> choosePanelAddress();
     bool loadRootView();
     void onRootReady(QQuickWindow *window);
+    // The app-state manager over the root window: lifecycle, pointer activity, the ticker.
+    void watchAppState(QQuickWindow *window);
     QCoro::Task<> afterFirstFrame();
     void armGroupRefresh();
     void armProfileUpdate();
     void dispose();
     void watchTerminationSignals();
     void requestExit(const QString &reason);
+    QCoro::Task<> putBackWhatAnEarlierRunLeft(bool endedUncleanly);
+    void onCoreEnded();
 
     std::unique_ptr<Services> m_services;
     RootSetup m_rootSetup;

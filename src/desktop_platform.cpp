@@ -129,6 +129,11 @@ QCoro::Task<> DesktopPlatform::restoreDns()
     co_await m_macOS->updateDns(true);
 }
 
+QCoro::Task<> DesktopPlatform::updateDns(bool restore)
+{
+    co_await m_macOS->updateDns(restore);
+}
+
 QCoro::Task<> DesktopPlatform::stopSystemProxy()
 {
     const bool stopped = co_await m_serialProxy->stopProxy();
@@ -152,6 +157,9 @@ void DesktopPlatform::exitProcess()
     if (m_exited)
         return;
     m_exited = true;
+    // The system is back as it was: the next start has nothing to put back.
+    if (!m_settings.runMarker.isEmpty())
+        QFile::remove(m_settings.runMarker);
     if (m_window) {
         m_window->close();
         return;

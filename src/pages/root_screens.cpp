@@ -1,23 +1,31 @@
 #include "pages/root_screens.h"
 
+#include "application.h"
+#include "common/async/debouncer.h"
+#include "controller/app_controller_bridge.h"
 #include "manager/manager_nest.h"
+#include "manager/manager_services.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
+#include "pages/page_requests.h"
 #include "plugins/network_connectivity.h"
 #ifdef TAVRIX_X11_HOT_KEYS
 #include "plugins/x11_hot_key_platform.h"
 #endif
 #include "state.h"
+#include "views/dashboard/dashboard_context.h"
 #include "views/ostrel/panel_client_auth.h"
+#include "widgets/navigator.h"
 #include "window_ext/window_ext_manager.h"
 
 #include <QCoreApplication>
 
 RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
-                         ViewState &view)
+                         ViewState &view, AppNavigator &navigator)
     : m_panelAuth(std::make_unique<PanelClientAuth>())
     , m_authGate(std::make_unique<AuthGateState>(*m_panelAuth))
     , m_home(std::make_unique<HomeModel>(view, app, config))
+    , m_pages(std::make_unique<PageRequests>(navigator, *Navigator::instance()))
 {
     m_authGate->setHooks({
         .importSubscription = {},
@@ -29,12 +37,59 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
     HomeModel::setProcessInstance(m_home.get());
 }
 
+void RootScreens::setDashboard(std::unique_ptr<DashboardContext> dashboard)
+{
+    m_dashboard = std::move(dashboard);
+    DashboardContext::setProcessInstance(m_dashboard.get());
+}
+
 RootScreens::~RootScreens()
 {
     m_managers.reset();
+    DashboardContext::setProcessInstance(nullptr);
     HomeModel::setProcessInstance(nullptr);
     AuthGateState::setProcessInstance(nullptr);
     PanelAuth::setProcessInstance(nullptr);
+}
+
+void RootScreens::install(Application &application)
+{
+    // The root screens live as long as the root view; the managers join them once the
+    // controller exists.
+    auto current = std::make_shared<std::weak_ptr<RootScreens>>();
+    application.setRootSetup([current](const Application::RootServices &services) {
+        auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
+                                                  services.view, services.navigator);
+        *current = root;
+        AppControllerBridge *controller = &services.controller;
+        GlobalState *state = &services.state;
+        root->authGate().setHooks({
+            .importSubscription = [controller] { controller->importPanelSubscription(); },
+            .stopProxying = [controller] { controller->updateStatus(false); },
+            .notify = [state](const QString &text) { state->showNotifier(text); },
+        });
+        root->setDashboard(std::make_unique<DashboardContext>(DashboardContext::Services{
+            .state = services.state,
+            .app = services.app,
+            .config = services.config,
+            .view = services.view,
+            .debouncer = Debouncer::instance(),
+            .detection = services.detection,
+            .refresh = services.refresh,
+            .operations = {
+                .updateStatus = [controller](bool start) { controller->updateStatus(start); },
+                .restartCore = [controller] { return controller->restartCore(); },
+                .changeMode = [controller](Mode mode) { controller->changeMode(mode); },
+            },
+            .store = services.store,
+            .appName = Application::appName(),
+        }));
+        return std::shared_ptr<void>(std::move(root));
+    });
+    application.setManagerSetup([current](const ManagerServices &services) {
+        if (const std::shared_ptr<RootScreens> root = current->lock())
+            root->startManagers(services);
+    });
 }
 
 void RootScreens::startManagers(const ManagerServices &given)
