@@ -19,6 +19,7 @@
 #include "views/ostrel/panel_client_auth.h"
 #include "widgets/app_navigator_foreign.h"
 #include "widgets/navigator.h"
+#include "widgets/snack_messenger.h"
 
 #include <QQuickStyle>
 #include <QRegularExpression>
@@ -476,10 +477,7 @@ private slots:
         QTRY_VERIFY(
             (code = codeLine.match(m_demo->readOutput(std::chrono::milliseconds(50))).captured(1))
                 .size() == 6);
-        QObject *notice = screen.root()->findChild<QObject *>("reset_notice");
-        QVERIFY(notice);
-        QTRY_COMPARE(notice->property("message").toString(), QStringLiteral("验证码已发送"));
-        QVERIFY(notice->property("visible").toBool());
+        QTRY_COMPARE(SnackMessenger::instance()->lastText(), QStringLiteral("验证码已发送"));
         setField(screen, "reset_code", QStringLiteral(" %1 ").arg(code));
         setField(screen, "reset_password", kPassword);
         setField(screen, "reset_confirmation", kPassword + QStringLiteral(" "));
