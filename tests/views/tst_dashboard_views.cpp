@@ -378,6 +378,29 @@ private slots:
         QVERIFY(screen.clean());
     }
 
+    // A spinner stays in the scene only while it spins or fades out: the style's spinner
+    // animates whenever it is visible, so a faded one left in would keep the window drawing.
+    void spinnersLeaveWhenDone()
+    {
+        DashboardFixture f;
+        f.setCards({W::networkDetection});
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(kViewUrl, {1280, 800}));
+        QQuickItem *start = screen.find(QStringLiteral("startSpinner"));
+        QQuickItem *ip = screen.find(QStringLiteral("ipSpinner"));
+        QVERIFY(start && ip);
+        QVERIFY(start->isVisible()); // starting up
+        QVERIFY(ip->isVisible());    // the first check is under way
+        f.makeReady();
+        f.detection.setState(
+            {.isLoading = false, .ipInfo = {}, .errorMessage = QStringLiteral("Please try")});
+        QTRY_VERIFY(!start->isVisible());
+        QTRY_VERIFY(!ip->isVisible());
+        f.detection.setState({.isLoading = true, .ipInfo = {}, .errorMessage = {}});
+        QTRY_VERIFY(ip->isVisible());
+        QVERIFY(screen.clean());
+    }
+
     // Edit mode: the start button has no delete badge, a deletion is stored at once and
     // survives leaving the page; a back action leaves edit mode and stays.
     void editMode()

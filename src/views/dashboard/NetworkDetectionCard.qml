@@ -123,6 +123,9 @@ Item {
                 padding: 0
                 running: root.valueState === 1
                 opacity: root.valueState === 1 ? 1 : 0
+                // Out of the scene once faded: the style's spinner keeps animating while visible,
+                // even at opacity 0 and not running.
+                visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: Motion.switcher } }
             }
             Text {

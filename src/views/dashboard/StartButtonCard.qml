@@ -80,6 +80,9 @@ CommonCard {
                 padding: 0
                 running: root.lineState === 0
                 opacity: root.lineState === 0 ? 1 : 0
+                // Out of the scene once faded: the style's spinner keeps animating while visible,
+                // even at opacity 0 and not running.
+                visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: Motion.switcher } }
             }
             Text {
