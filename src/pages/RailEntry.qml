@@ -47,7 +47,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: entry.modelData.text
             font: Theme.textTheme.labelLarge
-            color: entry.tint
+            color: entry.modelData.colors.onSurface
         }
     }
     Text {
@@ -58,7 +58,7 @@ AbstractButton {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: entry.modelData.text
-        font: Theme.textTheme.labelMedium
-        color: entry.tint
+        font: Theme.textTheme.labelLarge
+        color: entry.modelData.colors.onSurface
     }
 }

@@ -1,9 +1,13 @@
 #include "pages/root_screens.h"
 
 #include "manager/manager_nest.h"
+#include "manager/theme_manager.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
+#include "pages/window_chrome.h"
 #include "plugins/network_connectivity.h"
+#include "providers/app_state_cells.h"
+#include "widgets/theme.h"
 #ifdef TAVRIX_X11_HOT_KEYS
 #include "plugins/x11_hot_key_platform.h"
 #endif
@@ -13,11 +17,17 @@
 
 #include <QCoreApplication>
 
+namespace {
+// How long a change of the theme's colours takes.
+constexpr int kThemeTransitionMs = 200;
+} // namespace
+
 RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
                          ViewState &view)
     : m_panelAuth(std::make_unique<PanelClientAuth>())
     , m_authGate(std::make_unique<AuthGateState>(*m_panelAuth))
     , m_home(std::make_unique<HomeModel>(view, app, config))
+    , m_chrome(std::make_unique<WindowChrome>(app, config))
 {
     m_authGate->setHooks({
         .importSubscription = {},
@@ -27,11 +37,13 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
     PanelAuth::setProcessInstance(m_panelAuth.get());
     AuthGateState::setProcessInstance(m_authGate.get());
     HomeModel::setProcessInstance(m_home.get());
+    WindowChrome::setProcessInstance(m_chrome.get());
 }
 
 RootScreens::~RootScreens()
 {
     m_managers.reset();
+    WindowChrome::setProcessInstance(nullptr);
     HomeModel::setProcessInstance(nullptr);
     AuthGateState::setProcessInstance(nullptr);
     PanelAuth::setProcessInstance(nullptr);
@@ -59,4 +71,22 @@ void RootScreens::startManagers(const ManagerServices &given)
     }
 #endif
     m_managers = std::make_unique<ManagerNest>(services);
+    m_chrome->setWindow(services.appWindow);
+
+    // The theme follows the theme settings and the system's brightness; colour changes are
+    // animated.
+    Theme *theme = Theme::instance();
+    ThemeManager *themeManager = &m_managers->theme();
+    theme->setTransitionDuration(kThemeTransitionMs);
+    const auto applySettings = [theme, themeManager] {
+        theme->setSettings(themeManager->themeSettings());
+    };
+    QObject::connect(themeManager, &ThemeManager::rebuilt, themeManager, applySettings);
+    applySettings();
+    ValueCell<Brightness> *brightness = services.app.systemBrightness();
+    const auto applyBrightness = [theme, brightness] {
+        theme->setSystemDark(brightness->value() == Brightness::dark);
+    };
+    QObject::connect(brightness, &StateCell::valueChanged, themeManager, applyBrightness);
+    applyBrightness();
 }

@@ -10,6 +10,7 @@ class HomeModel;
 class HotKeyPlatform;
 class ManagerNest;
 class NetworkConnectivity;
+class WindowChrome;
 class WindowExtManager;
 struct ManagerServices;
 class PanelAuth;
@@ -28,6 +29,7 @@ public:
     PanelAuth &panelAuth() const { return *m_panelAuth; }
     AuthGateState &authGate() const { return *m_authGate; }
     HomeModel &home() const { return *m_home; }
+    WindowChrome &chrome() const { return *m_chrome; }
 
     // The managers around the application, over the system's connectivity, hot keys and quit
     // requests where the platform offers them. Once, after the controller exists.
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<PanelAuth> m_panelAuth;
     std::unique_ptr<AuthGateState> m_authGate;
     std::unique_ptr<HomeModel> m_home;
+    std::unique_ptr<WindowChrome> m_chrome;
     std::unique_ptr<WindowExtManager> m_windowExt;
     std::unique_ptr<NetworkConnectivity> m_connectivity;
     std::unique_ptr<HotKeyPlatform> m_hotKeys;
