@@ -52,9 +52,8 @@ AbstractButton {
     }
     Text {
         visible: !entry.wide
-        x: 2
         y: pill.y + pill.height + 4
-        width: entry.width - 4
+        width: entry.width
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: entry.modelData.text

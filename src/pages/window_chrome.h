@@ -24,7 +24,8 @@ class WindowChrome : public QObject {
     Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
     // The window service exists (the lock button is shown only then).
     Q_PROPERTY(bool hasWindow READ hasWindow NOTIFY windowChanged)
-    Q_PROPERTY(int majorVersion READ majorVersion NOTIFY majorVersionChanged)
+    // The system's major version; the gallery sets one to show the chrome of that system.
+    Q_PROPERTY(int majorVersion READ majorVersion WRITE setMajorVersion NOTIFY majorVersionChanged)
     Q_PROPERTY(int headerHeight READ headerHeight CONSTANT)
 
 public:
