@@ -1,6 +1,7 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
 #include "canned_panel_auth.h"
+#include "canned_panel_pages.h"
 #include "common/desktop/app_window.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
@@ -26,6 +27,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 
 int main(int argc, char *argv[])
@@ -86,6 +88,8 @@ int main(int argc, char *argv[])
     // The screens talk to a canned panel.
     CannedPanelAuth panel;
     PanelAuth::setProcessInstance(&panel);
+    CannedPanelPages pages;
+    PanelPagesApi::setProcessInstance(&pages);
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);
