@@ -1,11 +1,14 @@
 #include "pages/root_screens.h"
 
+#include "l10n/app_localizations.h"
 #include "manager/manager_nest.h"
 #include "manager/theme_manager.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
 #include "pages/window_chrome.h"
+#include "plugins/desktop_app_channel.h"
 #include "plugins/network_connectivity.h"
+#include "plugins/platform_plugins.h"
 #include "providers/app_state_cells.h"
 #include "widgets/theme.h"
 #ifdef TAVRIX_X11_HOT_KEYS
@@ -28,6 +31,18 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
     , m_authGate(std::make_unique<AuthGateState>(*m_panelAuth))
     , m_home(std::make_unique<HomeModel>(view, app, config))
     , m_chrome(std::make_unique<WindowChrome>(app, config))
+    , m_plugins(std::make_unique<PlatformPlugins>(PlatformPlugins::Settings{
+          .isService = false,
+          .text =
+              [](const QString &key) { return AppLocalizations::instance().messageForKey(key); },
+          .installAppNative =
+              [](PlatformChannel &channel) {
+                  DesktopAppChannel::install(channel,
+                                             {QStringLiteral(":/assets/images/icon.png"),
+                                              QStringLiteral(":/assets/images/icon_light.png")});
+              },
+          .core = {},
+      }))
 {
     m_authGate->setHooks({
         .importSubscription = {},

@@ -10,6 +10,7 @@ class HomeModel;
 class HotKeyPlatform;
 class ManagerNest;
 class NetworkConnectivity;
+class PlatformPlugins;
 class WindowChrome;
 class WindowExtManager;
 struct ManagerServices;
@@ -30,6 +31,8 @@ public:
     AuthGateState &authGate() const { return *m_authGate; }
     HomeModel &home() const { return *m_home; }
     WindowChrome &chrome() const { return *m_chrome; }
+    // The platform channels ("app" with the desktop's native half; no "vpn" here).
+    PlatformPlugins &plugins() const { return *m_plugins; }
 
     // The managers around the application, over the system's connectivity, hot keys and quit
     // requests where the platform offers them. Once, after the controller exists.
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<AuthGateState> m_authGate;
     std::unique_ptr<HomeModel> m_home;
     std::unique_ptr<WindowChrome> m_chrome;
+    std::unique_ptr<PlatformPlugins> m_plugins;
     std::unique_ptr<WindowExtManager> m_windowExt;
     std::unique_ptr<NetworkConnectivity> m_connectivity;
     std::unique_ptr<HotKeyPlatform> m_hotKeys;
