@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "pages/auth_gate_state.h"
+#include "pages/core_screens.h"
 #include "pages/root_screens.h"
 #include "state.h"
 #include "widgets/app_navigator_foreign.h"
@@ -20,6 +21,9 @@
 
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
@@ -57,7 +61,7 @@ int main(int argc, char *argv[])
     AppNavigatorForeign::setInstance(app.navigator());
     // The objects behind the root screens, over the application's cells; the panel's login
     // imports its subscription and a forced logout stops proxying through the controller.
-    app.setRootSetup([](const Application::RootServices &services) -> std::shared_ptr<void> {
+    app.setRootSetup([&app](const Application::RootServices &services) -> std::shared_ptr<void> {
         auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
                                                   services.view);
         AppControllerBridge *controller = &services.controller;
@@ -67,7 +71,15 @@ int main(int argc, char *argv[])
             .stopProxying = [controller] { controller->updateStatus(false); },
             .notify = [state](const QString &text) { state->showNotifier(text); },
         });
-        return root;
+        // The logs, connections and resources pages over the core link and the controller.
+        struct Screens {
+            std::shared_ptr<RootScreens> root;
+            std::unique_ptr<CoreScreens> core;
+        };
+        return std::make_shared<Screens>(Screens{
+            root, std::make_unique<CoreScreens>(CoreScreens::Services{
+                      services.state, services.app, services.config, *app.core(),
+                      AppPath::instance().homeDirPath(), [&app] { return app.controller(); }})});
     });
     QObject::connect(&app, &Application::startFailed, &qtApp,
                      [](int code) { QCoreApplication::exit(code); });

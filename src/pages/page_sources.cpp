@@ -8,10 +8,14 @@ namespace PageSources {
 namespace {
 
 // View name, module folder under qrc:/qt/qml.
-constexpr std::array<std::pair<const char *, const char *>, 3> kViews{{
+constexpr std::array<std::pair<const char *, const char *>, 7> kViews{{
     {"ShopHostView", "Tavrix/Views/Ostrel"},
     {"TicketsHostView", "Tavrix/Views/Ostrel"},
     {"OstrelPanelHostView", "Tavrix/Views/Ostrel"},
+    {"LogsView", "Tavrix/Views/Logs"},
+    {"ConnectionsView", "Tavrix/Views/Connections"},
+    {"RequestsView", "Tavrix/Views/Connections"},
+    {"ResourcesView", "Tavrix/Views/Resources"},
 }};
 
 const char *folderOf(const QString &view)

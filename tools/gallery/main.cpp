@@ -1,5 +1,6 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
+#include "canned_core_screens.h"
 #include "canned_panel_auth.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
@@ -24,6 +25,9 @@ Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -83,6 +87,8 @@ int main(int argc, char *argv[])
     // The screens talk to a canned panel.
     CannedPanelAuth panel;
     PanelAuth::setProcessInstance(&panel);
+    // The logs, connections, requests and resources screens show canned state.
+    CannedCoreScreens coreScreens;
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);
