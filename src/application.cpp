@@ -20,6 +20,7 @@
 #include "common/desktop/system_tray.h"
 #include "common/desktop/tray_menu_model.h"
 #include "common/net/app_proxy_policy.h"
+#include "common/net/network_interface_ext.h"
 #include "common/net/request.h"
 #include "common/platform/single_instance_lock.h"
 #include "common/platform/ui_manager.h"
@@ -37,6 +38,8 @@
 #include "desktop_platform.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "manager/controller_operations.h"
+#include "manager/manager_services.h"
 #include "ostrel_panel/http/panel_http.h"
 #include "ostrel_panel/services/subscribe_service.h"
 #include "ostrel_panel/storage/panel_storage.h"
@@ -158,6 +161,7 @@ struct Application::Services {
     QPointer<SystemTray> tray;
     QPointer<AppController> controller;
     std::unique_ptr<ClashManager> manager;
+    std::unique_ptr<ControllerOperations> operations;
     int version = 0;
 };
 
@@ -499,30 +503,7 @@ bool Application::loadRootView()
                 return texts.messageForKey(key);
             }));
     });
-    connect(s.tray, &SystemTray::actionTriggered, this, [this](const TrayAction &action) {
-        AppController *controller = m_services->controller;
-        if (!controller)
-            return;
-        switch (action.kind) {
-        case TrayAction::Kind::Exit:
-            startDetached(controller->handleExit(), QStringLiteral("[Exit]"));
-            break;
-        case TrayAction::Kind::ToggleStart:
-            controller->updateStart();
-            break;
-        case TrayAction::Kind::ShowWindow:
-            m_services->platform->showWindow();
-            break;
-        default:
-            break;
-        }
-    });
-    connect(s.tray, &SystemTray::showRequested, this,
-            [this] { m_services->platform->showWindow(); });
-    connect(s.appWindow, &AppWindow::closeRequested, this, [this] {
-        if (m_services->controller)
-            startDetached(m_services->controller->handleBackOrExit(), QStringLiteral("[Window]"));
-    });
+    // Tray clicks and the close button reach the controller through the managers.
     connect(window, &QObject::destroyed, this, [this] { dispose(); });
     onRootReady(window);
     s.appWindow->show();
@@ -551,6 +532,28 @@ void Application::onRootReady(QQuickWindow *window)
     s.manager = std::make_unique<ClashManager>(
         ClashManager::Services{*s.state, *s.app, *s.config, *s.view, *s.core, s.hub,
                                Debouncer::instance(), *s.controller});
+    s.operations =
+        std::make_unique<ControllerOperations>(*s.controller, *s.platform, *s.core, *s.state);
+    if (m_managerSetup) {
+        DesktopPlatform *platform = s.platform.get();
+        m_managerSetup(ManagerServices{
+            .state = *s.state,
+            .app = *s.app,
+            .config = *s.config,
+            .view = *s.view,
+            .operations = *s.operations,
+            .debouncer = Debouncer::instance(),
+            .window = window,
+            .render = s.render,
+            .appWindow = s.appWindow,
+            .tray = s.tray,
+            .systemProxy = platform->systemProxy(),
+            .updateAutoLaunch = [platform](bool enabled) { platform->updateAutoLaunch(enabled); },
+            .localIp = []() -> QCoro::Task<QString> {
+                co_return NetworkInterfaceExt::getLocalIpAddress();
+            },
+        });
+    }
     CommonPrint::setSink([controller = QPointer<AppController>(s.controller)](const QString &line) {
         if (controller)
             controller->addLog(Log::app(line));

@@ -16,6 +16,7 @@ class AppNavigator;
 class AppStateCells;
 class ClashCore;
 class ConfigCells;
+struct ManagerServices;
 class GlobalState;
 class ViewState;
 class QQmlApplicationEngine;
@@ -52,6 +53,10 @@ public:
     // returns is kept until the root view is gone.
     using RootSetup = std::function<std::shared_ptr<void>(const RootServices &)>;
     void setRootSetup(RootSetup setup) { m_rootSetup = std::move(setup); }
+    // Builds the managers once the controller exists (before the first frame), over the
+    // application's window, tray, system proxy and controller.
+    using ManagerSetup = std::function<void(const ManagerServices &)>;
+    void setManagerSetup(ManagerSetup setup) { m_managerSetup = std::move(setup); }
 
     // Takes the single-instance lock; false when another instance holds it (this one then
     // must end with exit code 0 and start nothing).
@@ -89,6 +94,7 @@ private:
 
     std::unique_ptr<Services> m_services;
     RootSetup m_rootSetup;
+    ManagerSetup m_managerSetup;
     std::shared_ptr<void> m_root;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QSocketNotifier *m_signalNotifier = nullptr;

@@ -12,6 +12,7 @@
 #include "common/platform/process_command_runner.h"
 #include "proxy/core_authorisation.h"
 #include "proxy/mac_os.h"
+#include "proxy/serial_proxy_platform.h"
 #include "proxy/system_proxy.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ DesktopPlatform::DesktopPlatform(Settings settings, ClashCore &core)
     m_macOS = std::make_unique<MacOS>(
         *m_runner, tools, QDir(m_settings.homeDir).filePath(QStringLiteral("dns.json")));
     m_systemProxy = std::make_unique<SystemProxy>(*m_runner, tools.networksetup);
+    m_serialProxy = std::make_unique<SerialProxyPlatform>(*m_systemProxy);
     m_launchAtStartup = LaunchAtStartup::platformDefault(m_settings.appName,
                                                          QCoreApplication::applicationFilePath());
     if (m_launchAtStartup)
@@ -59,6 +61,11 @@ DesktopPlatform::~DesktopPlatform() = default;
 void DesktopPlatform::setWindow(AppWindow *window)
 {
     m_window = window;
+}
+
+ProxyPlatform *DesktopPlatform::systemProxy() const
+{
+    return m_serialProxy.get();
 }
 
 void DesktopPlatform::setTray(SystemTray *tray)
@@ -120,7 +127,7 @@ QCoro::Task<> DesktopPlatform::restoreDns()
 
 QCoro::Task<> DesktopPlatform::stopSystemProxy()
 {
-    const bool stopped = co_await m_systemProxy->stopProxy();
+    const bool stopped = co_await m_serialProxy->stopProxy();
     if (!stopped)
         CommonPrint::log(
             QStringLiteral("[Proxy] the system proxy could not be removed everywhere"));

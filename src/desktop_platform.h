@@ -15,6 +15,8 @@ class CommandRunner;
 class CoreAuthorisation;
 class LaunchAtStartup;
 class MacOS;
+class ProxyPlatform;
+class SerialProxyPlatform;
 class SystemProxy;
 class SystemTray;
 
@@ -38,6 +40,8 @@ public:
     void setTray(SystemTray *tray);
     void setTrayUpdate(TrayUpdate update) { m_trayUpdate = std::move(update); }
     void setApplicationActive(bool active) { m_active = active; }
+    // The system proxy as the proxy manager and the exit path share it: one run at a time.
+    ProxyPlatform *systemProxy() const;
 
     QCoro::Task<bool> isWakelockEnabled() override;
     void updateTray() override;
@@ -61,6 +65,7 @@ private:
     std::unique_ptr<CommandRunner> m_runner;
     std::unique_ptr<MacOS> m_macOS;
     std::unique_ptr<SystemProxy> m_systemProxy;
+    std::unique_ptr<SerialProxyPlatform> m_serialProxy;
     std::unique_ptr<LaunchAtStartup> m_launchAtStartup;
     std::unique_ptr<AutoLaunch> m_autoLaunch;
     std::unique_ptr<CoreAuthorisation> m_authorisation;

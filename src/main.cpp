@@ -4,6 +4,7 @@
 #include "controller/app_controller_bridge.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "manager/manager_services.h"
 #include "pages/auth_gate_state.h"
 #include "pages/core_screens.h"
 #include "pages/root_screens.h"
@@ -24,6 +25,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
@@ -61,9 +63,12 @@ int main(int argc, char *argv[])
     AppNavigatorForeign::setInstance(app.navigator());
     // The objects behind the root screens, over the application's cells; the panel's login
     // imports its subscription and a forced logout stops proxying through the controller.
-    app.setRootSetup([&app](const Application::RootServices &services) -> std::shared_ptr<void> {
+    std::weak_ptr<RootScreens> rootScreens;
+    app.setRootSetup([&rootScreens,
+                      &app](const Application::RootServices &services) -> std::shared_ptr<void> {
         auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
                                                   services.view);
+        rootScreens = root;
         AppControllerBridge *controller = &services.controller;
         GlobalState *state = &services.state;
         root->authGate().setHooks({
@@ -80,6 +85,11 @@ int main(int argc, char *argv[])
             root, std::make_unique<CoreScreens>(CoreScreens::Services{
                       services.state, services.app, services.config, *app.core(),
                       AppPath::instance().homeDirPath(), [&app] { return app.controller(); }})});
+    });
+    // The managers nest around the root screens once the controller exists.
+    app.setManagerSetup([&rootScreens](const ManagerServices &services) {
+        if (const std::shared_ptr<RootScreens> root = rootScreens.lock())
+            root->startManagers(services);
     });
     QObject::connect(&app, &Application::startFailed, &qtApp,
                      [](int code) { QCoreApplication::exit(code); });

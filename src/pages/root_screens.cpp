@@ -1,9 +1,17 @@
 #include "pages/root_screens.h"
 
+#include "manager/manager_nest.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
+#include "plugins/network_connectivity.h"
+#ifdef TAVRIX_X11_HOT_KEYS
+#include "plugins/x11_hot_key_platform.h"
+#endif
 #include "state.h"
 #include "views/ostrel/panel_client_auth.h"
+#include "window_ext/window_ext_manager.h"
+
+#include <QCoreApplication>
 
 RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
                          ViewState &view)
@@ -23,7 +31,32 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
 
 RootScreens::~RootScreens()
 {
+    m_managers.reset();
     HomeModel::setProcessInstance(nullptr);
     AuthGateState::setProcessInstance(nullptr);
     PanelAuth::setProcessInstance(nullptr);
+}
+
+void RootScreens::startManagers(const ManagerServices &given)
+{
+    ManagerServices services = given;
+    if (!services.windowExt) {
+        m_windowExt = std::make_unique<WindowExtManager>();
+        m_windowExt->attach(QCoreApplication::instance());
+        services.windowExt = m_windowExt.get();
+    }
+    if (!services.connectivity) {
+        m_connectivity = std::make_unique<NetworkConnectivity>();
+        services.connectivity = m_connectivity.get();
+    }
+#ifdef TAVRIX_X11_HOT_KEYS
+    if (!services.hotKeys) {
+        auto x11 = std::make_unique<X11HotKeyPlatform>();
+        if (x11->isAvailable()) {
+            services.hotKeys = x11.get();
+            m_hotKeys = std::move(x11);
+        }
+    }
+#endif
+    m_managers = std::make_unique<ManagerNest>(services);
 }

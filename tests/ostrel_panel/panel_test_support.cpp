@@ -221,6 +221,14 @@ DemoPanelProcess::DemoPanelProcess(const QStringList &arguments)
     }
 }
 
+QString DemoPanelProcess::readOutput(std::chrono::milliseconds wait)
+{
+    if (m_process.bytesAvailable() == 0)
+        m_process.waitForReadyRead(static_cast<int>(wait.count()));
+    m_output += QString::fromUtf8(m_process.readAll());
+    return m_output;
+}
+
 DemoPanelProcess::~DemoPanelProcess()
 {
     if (m_process.state() == QProcess::NotRunning)

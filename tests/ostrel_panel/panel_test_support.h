@@ -116,6 +116,9 @@ public:
     bool isRunning() const { return !m_baseUrl.isEmpty(); }
     QString baseUrl() const { return m_baseUrl; }
     QString output() const { return m_output; }
+    // Collects what the process printed since, waiting up to `wait` when nothing is there
+    // yet (the e-mail codes it prints), and gives the whole output.
+    QString readOutput(std::chrono::milliseconds wait = std::chrono::milliseconds(2000));
 
 private:
     QProcess m_process;

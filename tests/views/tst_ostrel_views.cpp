@@ -1,5 +1,6 @@
 #include "common/desktop/app_navigator.h"
 #include "support/fake_panel_auth.h"
+#include "support/fake_panel_pages.h"
 #include "support/screen_harness.h"
 #include "views/ostrel/login_rules.h"
 #include "views/ostrel/login_view_model.h"
@@ -15,11 +16,13 @@ Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
 
 class TestOstrelViews : public QObject {
     Q_OBJECT
 
     FakePanelAuth m_auth;
+    FakePanelPages m_pages;
     AppNavigator m_navigator;
 
     // A login page over the fake, in a window of the given width.
@@ -41,6 +44,7 @@ private slots:
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
         PanelAuth::setProcessInstance(&m_auth);
+        PanelPagesApi::setProcessInstance(&m_pages);
         AppNavigatorForeign::setInstance(&m_navigator);
     }
 
@@ -267,14 +271,18 @@ private slots:
         QVERIFY(screen.clean());
     }
 
+    // The account page inside the host: its logout button ends the session.
     void accountLogoutEndsTheSession()
     {
         ScreenHarness screen;
         QVERIFY(screen.showFile(
             QStringLiteral("qrc:/qt/qml/Tavrix/Views/Ostrel/OstrelPanelHostView.qml")));
         QSignalSpy ended(&m_auth, &PanelAuth::sessionEnded);
-        QMetaObject::invokeMethod(screen.root(), "loggedOut");
-        QCOMPARE(ended.count(), 1);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("logoutButton")));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("logoutButton"))->isEnabled());
+        screen.click(QStringLiteral("logoutButton"));
+        QTRY_COMPARE(ended.count(), 1);
+        QVERIFY(m_pages.calls.contains(QStringLiteral("logout")));
         QVERIFY(screen.clean());
     }
 };

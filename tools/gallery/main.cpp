@@ -2,6 +2,7 @@
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
 #include "canned_core_screens.h"
 #include "canned_panel_auth.h"
+#include "canned_panel_pages.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
 #include "widgets/icon_file_cache.h"
@@ -24,6 +25,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
@@ -87,6 +89,8 @@ int main(int argc, char *argv[])
     // The screens talk to a canned panel.
     CannedPanelAuth panel;
     PanelAuth::setProcessInstance(&panel);
+    CannedPanelPages pages;
+    PanelPagesApi::setProcessInstance(&pages);
     // The logs, connections, requests and resources screens show canned state.
     CannedCoreScreens coreScreens;
     Theme *theme = Theme::instance();

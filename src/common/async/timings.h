@@ -35,6 +35,10 @@ struct Timings {
     ms groupsRefresh{20000};
     ms profileAutoUpdate{1200000};
     ms wakelockRecovery{168000};
+    // The window's frames follow focus and minimising this long after the last such event.
+    ms renderToggle{500};
+    // Smart auto-stop checks the network this long after the last connectivity change.
+    ms smartAutoStopCheck{1000};
     // Exit ends the process this long after it began even when a step hangs; it leaves the
     // system tools time to put the DNS list and the system proxy back.
     ms exitDeadline{5000};

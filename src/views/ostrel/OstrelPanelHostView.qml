@@ -14,4 +14,26 @@ CommonScaffold {
     }
 
     title: AppLocalizations.ostrelPanel
+
+    AccountHostModel {
+        id: hostModel
+    }
+
+    // The page comes from the panel pages' module, which the application links in.
+    Loader {
+        id: page
+
+        objectName: "accountPage"
+        anchors.fill: parent
+        source: "qrc:/qt/qml/Tavrix/Views/Account/PanelAccountStandalone.qml"
+        onLoaded: item.websiteUrl = hostModel.websiteUrl
+    }
+    Connections {
+        target: page.item
+        ignoreUnknownSignals: true
+
+        function onLoggedOut() {
+            root.loggedOut()
+        }
+    }
 }

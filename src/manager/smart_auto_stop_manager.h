@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/async/async_lock.h"
+#include "models/vpn_props.h"
+#include "plugins/connectivity.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class AppOperations;
+class AppStateCells;
+class ConfigCells;
+class GlobalState;
+
+// Stops proxying when the machine joins one of the networks the user listed (by local IPv4
+// address or CIDR block) and starts it again when the machine leaves them. A burst of
+// connectivity changes leads to one check a second after the last; a change of the feature's
+// settings checks at once. Checks run one at a time.
+class SmartAutoStopManager : public QObject {
+    Q_OBJECT
+public:
+    using LocalIpLookup = std::function<QCoro::Task<QString>()>;
+
+    struct Services {
+        GlobalState &state;  // the smart-stopped flag and the start time
+        AppStateCells &app;  // the run time
+        ConfigCells &config; // the VPN settings
+        AppOperations &operations;
+        // The address of this machine on its preferred interface; "" when it has none.
+        LocalIpLookup localIp;
+        // Null when nothing reports connectivity.
+        Connectivity *connectivity = nullptr;
+    };
+
+    explicit SmartAutoStopManager(Services services, QObject *parent = nullptr);
+
+    // One check of the current network (under the lock).
+    QCoro::Task<> checkCurrentNetwork();
+
+signals:
+    // A check ran to its end or stopped early (tests wait for it).
+    void checkFinished();
+
+private:
+    void onConnectivityChanged();
+    void debouncedCheckCurrentNetwork();
+    void onSettingsChanged(const VpnProps &props);
+    QCoro::Task<> checkUnderLock();
+    QCoro::Task<> restartVpn();
+
+    Services m_services;
+    AsyncLock m_lock;
+    int m_checkGeneration = 0;
+    VpnProps m_previousProps;
+    DistinctConnectivity m_distinct;
+};
