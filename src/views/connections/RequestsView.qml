@@ -58,22 +58,25 @@ CommonScaffold {
         enable: viewModel.autoScrollToEnd
         onCancelToEnd: viewModel.autoScrollToEnd = false
 
-        ListView {
-            id: list
+        // The list is as high as its rows (at most the page), at the top of the page.
+        Item {
+            ListView {
+                id: list
 
-            objectName: "requestList"
-            width: parent.width
-            height: Math.min(parent.height, contentHeight)
-            clip: true
-            verticalLayoutDirection: ListView.BottomToTop
-            boundsBehavior: Flickable.StopAtBounds
-            model: viewModel.requests
-            reuseItems: true
-            ScrollBar.vertical: CommonScrollBar {}
-            Component.onCompleted: positionViewAtEnd()
+                objectName: "requestList"
+                width: parent.width
+                height: Math.min(parent.height, contentHeight)
+                clip: true
+                verticalLayoutDirection: ListView.BottomToTop
+                boundsBehavior: Flickable.StopAtBounds
+                model: viewModel.requests
+                reuseItems: true
+                ScrollBar.vertical: CommonScrollBar {}
+                Component.onCompleted: positionViewAtEnd()
 
-            delegate: TrackerInfoItem {
-                width: ListView.view.width
+                delegate: TrackerInfoItem {
+                    width: ListView.view.width
+                }
             }
         }
     }
