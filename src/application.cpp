@@ -34,6 +34,7 @@
 #include "controller/clash_manager.h"
 #include "controller/core_profile_applier.h"
 #include "controller/panel_preferences_adapter.h"
+#include "controller/proxy_groups.h"
 #include "core_config/core_config_builder.h"
 #include "desktop_platform.h"
 #include "l10n/app_localizations.h"
@@ -528,7 +529,12 @@ void Application::onRootReady(QQuickWindow *window)
          .restartCore = [controller = s.controller]() -> QCoro::Task<> {
              if (controller)
                  co_await controller->restartCore();
-         }});
+         },
+         .updateGroupsLater =
+             [controller = QPointer<AppController>(s.controller)] {
+                 if (controller)
+                     controller->groups().scheduleGroupsRetry();
+             }});
     s.manager = std::make_unique<ClashManager>(
         ClashManager::Services{*s.state, *s.app, *s.config, *s.view, *s.core, s.hub,
                                Debouncer::instance(), *s.controller});
@@ -585,14 +591,8 @@ void Application::armGroupRefresh()
         connect(
             m_services->window, &QQuickWindow::frameSwapped, this,
             [this] {
-                if (AppController *controller = m_services->controller) {
-                    Debouncer::instance().call(
-                        FunctionTag::updateGroups,
-                        [applier = m_services->applier.get()] {
-                            startDetached(applier->updateGroups(), QStringLiteral("[Groups]"));
-                        },
-                        std::nullopt, controller);
-                }
+                if (AppController *controller = m_services->controller)
+                    controller->updateGroupsDebounce();
                 m_groupTimer.start(Timings::current().groupsRefresh);
             },
             Qt::SingleShotConnection);

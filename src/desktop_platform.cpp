@@ -15,10 +15,14 @@
 #include "proxy/serial_proxy_platform.h"
 #include "proxy/system_proxy.h"
 
-#include <QCoreApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQuickWindow>
+#include <QTimer>
 
 DesktopPlatform::DesktopPlatform(Settings settings, ClashCore &core)
     : m_settings(std::move(settings))
@@ -161,4 +165,32 @@ void DesktopPlatform::deletePreferencesFile()
 {
     if (QFile::exists(m_settings.preferencesFile))
         QFile::remove(m_settings.preferencesFile);
+}
+
+void DesktopPlatform::setClipboardText(const QString &text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+Brightness DesktopPlatform::platformBrightness() const
+{
+    // The desktop's palette follows its light or dark appearance.
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    return window.lightness() < 128 ? Brightness::dark : Brightness::light;
+}
+
+void DesktopPlatform::afterNextFrame(std::function<void()> callback)
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        auto *quick = qobject_cast<QQuickWindow *>(window);
+        if (!quick || !quick->isVisible())
+            continue;
+        QObject::connect(quick, &QQuickWindow::frameSwapped, quick, std::move(callback),
+                         Qt::SingleShotConnection);
+        quick->update();
+        return;
+    }
+    // Nothing is drawn while the window is hidden: the callback runs at once.
+    QTimer::singleShot(0, std::move(callback));
 }

@@ -58,6 +58,9 @@ public:
     void deletePreferencesFile() override;
     QCoro::Task<AuthorizeCode> authorizeCore() override;
     QCoro::Task<> restartCoreProcess() override;
+    void setClipboardText(const QString &text) override;
+    Brightness platformBrightness() const override;
+    void afterNextFrame(std::function<void()> callback) override;
 
 private:
     Settings m_settings;

@@ -8,7 +8,13 @@
 #include "common/config/preferences_store.h"
 #include "config_saver.h"
 #include "controller/controller_platform.h"
+#include "controller/mode_operations.h"
 #include "controller/profile_applier.h"
+#include "controller/profile_selection.h"
+#include "controller/proxy_groups.h"
+#include "controller/system_refresh.h"
+#include "controller/tray_operations.h"
+#include "controller/wakelock_keeper.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state_cells.h"
 #include "providers/cell_operations.h"
@@ -35,6 +41,33 @@ AppController::AppController(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
 {
+    const auto recheckIp = [this] { addCheckIpNumDebounce(); };
+    m_selection = std::make_unique<ProfileSelection>(services.config);
+    m_modes = std::make_unique<ModeOperations>(
+        services.config,
+        ModeOperations::Hooks{
+            .selectCurrentGroup =
+                [this](const QString &group) { m_selection->updateCurrentGroupName(group); },
+            .recheckIp = recheckIp,
+        });
+    m_groups = new ProxyGroups(ProxyGroups::Services{services.core, services.app, services.config,
+                                                     services.debouncer, recheckIp},
+                               this);
+    m_wakelock = new WakelockKeeper(
+        services.state, services.platform, [this] { m_tray->updateTray(); }, this);
+    m_tray = new TrayOperations(
+        TrayOperations::Services{
+            .view = services.view,
+            .platform = services.platform,
+            .modes = *m_modes,
+            .selection = *m_selection,
+            .groups = *m_groups,
+            .wakelock = *m_wakelock,
+            .toggleStart = [this] { updateStart(); },
+            .exit = [this] { startDetached(handleExit(), QStringLiteral("[Exit]")); },
+        },
+        this);
+    m_system = new SystemRefresh(services.state, services.app, services.platform, this);
     m_exitDeadline.setSingleShot(true);
     connect(&m_exitDeadline, &QTimer::timeout, this, [this] {
         log(QStringLiteral("[Exit] the exit steps did not finish in time"));
@@ -54,6 +87,8 @@ QCoro::Task<> AppController::init()
         if (!self)
             co_return;
         m_services.state.setWakelockState(wakelock);
+        if (wakelock)
+            m_wakelock->startAutoRecovery();
     } catch (...) {
         log(QStringLiteral("Failed to check wake lock status: ") +
             failureText(std::current_exception()));
@@ -367,32 +402,17 @@ QCoro::Task<> AppController::restartCore()
 
 void AppController::setDelay(const Delay &delay)
 {
-    DelayMap delays = m_services.app.delayDataSource()->value();
-    delays[delay.url][delay.name] = delay.value;
-    m_services.app.delayDataSource()->setValue(std::move(delays));
+    m_groups->setDelay(delay);
 }
 
 void AppController::setProvider(const ExternalProvider &provider)
 {
-    std::vector<ExternalProvider> providers = m_services.app.providers()->value();
-    const auto same = std::find_if(providers.begin(), providers.end(),
-                                   [&provider](const auto &p) { return p.name == provider.name; });
-    if (same != providers.end())
-        *same = provider;
-    else
-        providers.push_back(provider);
-    m_services.app.providers()->setValue(std::move(providers));
+    m_groups->setProvider(provider);
 }
 
 void AppController::updateGroupsDebounce()
 {
-    m_services.debouncer.call(
-        FunctionTag::updateGroups,
-        [self = QPointer<AppController>(this)] {
-            if (self)
-                startDetached(self->m_services.applier.updateGroups(), QStringLiteral("[Groups]"));
-        },
-        std::nullopt, this);
+    m_groups->updateGroupsDebounce();
 }
 
 void AppController::setLoading(bool loading)
@@ -543,6 +563,7 @@ QCoro::Task<> AppController::handleExit()
         co_return;
     m_exiting = true;
     log(QStringLiteral("[Exit] shutting down"));
+    m_wakelock->stopAutoRecovery();
     // The system's DNS and proxy must be put back even when a step is slow: the deadline
     // leaves room for the tools, and only a step that hangs is cut off.
     m_exitDeadline.start(Timings::current().exitDeadline);

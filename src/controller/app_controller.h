@@ -16,6 +16,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -27,9 +28,15 @@ class ConfigSaver;
 class ControllerPlatform;
 class Debouncer;
 class GlobalState;
+class ModeOperations;
 class PreferencesStore;
 class ProfileApplier;
+class ProfileSelection;
+class ProxyGroups;
+class SystemRefresh;
+class TrayOperations;
 class ViewState;
+class WakelockKeeper;
 
 // The command layer behind the user's operations: brings the application into its running
 // state after the first frame, moves the proxy between started and stopped, runs user
@@ -102,6 +109,14 @@ public:
     // The core's groups into their cell, 600 ms after the last of a burst of calls.
     void updateGroupsDebounce();
 
+    // The groups of operations the screens, the tray and the hot keys call.
+    ModeOperations &modes() { return *m_modes; }
+    ProfileSelection &selection() { return *m_selection; }
+    ProxyGroups &groups() { return *m_groups; }
+    WakelockKeeper &wakelock() { return *m_wakelock; }
+    TrayOperations &tray() { return *m_tray; }
+    SystemRefresh &system() { return *m_system; }
+
     QCoro::Task<> updateRunTime();
     QCoro::Task<> updateTraffic();
     bool shouldUpdateTraffic() const;
@@ -145,6 +160,12 @@ private:
     std::vector<std::function<QCoro::Task<>()>> updateTasks();
 
     Services m_services;
+    std::unique_ptr<ModeOperations> m_modes;
+    std::unique_ptr<ProfileSelection> m_selection;
+    ProxyGroups *m_groups;
+    WakelockKeeper *m_wakelock;
+    TrayOperations *m_tray;
+    SystemRefresh *m_system;
     QTimer m_exitDeadline;
     bool m_exiting = false;
 };

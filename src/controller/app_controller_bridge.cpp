@@ -2,6 +2,9 @@
 
 #include "common/async/detached_task.h"
 #include "controller/app_controller.h"
+#include "controller/mode_operations.h"
+#include "controller/system_refresh.h"
+#include "controller/wakelock_keeper.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -98,4 +101,46 @@ void AppControllerBridge::unBackBlock()
 {
     if (m_controller)
         m_controller->unBackBlock();
+}
+
+void AppControllerBridge::changeMode(Mode mode)
+{
+    if (m_controller)
+        m_controller->modes().changeMode(mode);
+}
+
+void AppControllerBridge::updateMode()
+{
+    if (m_controller)
+        m_controller->modes().updateMode();
+}
+
+void AppControllerBridge::updateSystemProxy()
+{
+    if (m_controller)
+        m_controller->modes().updateSystemProxy();
+}
+
+void AppControllerBridge::updateTun()
+{
+    if (m_controller)
+        m_controller->modes().updateTun();
+}
+
+void AppControllerBridge::updateAutoLaunch()
+{
+    if (m_controller)
+        m_controller->modes().updateAutoLaunch();
+}
+
+void AppControllerBridge::toggleWakelock()
+{
+    if (m_controller)
+        startDetached(m_controller->wakelock().toggle(), QStringLiteral("[WakeLock]"));
+}
+
+void AppControllerBridge::updateLocalIp()
+{
+    if (m_controller)
+        startDetached(m_controller->system().updateLocalIp(), QStringLiteral("[LocalIp]"));
 }

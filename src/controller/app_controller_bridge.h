@@ -1,5 +1,7 @@
 #pragma once
 
+#include "enum/enums.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -24,6 +26,13 @@ class QQmlEngine;
 //   handleBackOrExit()        the window's close request (hides unless back is blocked)
 //   handleExit()              ends the application
 //   backBlock(), unBackBlock()
+//   changeMode(mode)          the user's choice of the outbound mode (global also makes
+//                             "GLOBAL" the current group); updateMode() cycles it
+//   updateSystemProxy(), updateTun()
+//                             toggle one; switching one on switches the other off
+//   updateAutoLaunch()        toggles launch at login
+//   toggleWakelock()          switches the keep-awake lock over
+//   updateLocalIp()           reads the intranet address again
 class AppControllerBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
@@ -52,6 +61,14 @@ public:
     Q_INVOKABLE void handleExit();
     Q_INVOKABLE void backBlock();
     Q_INVOKABLE void unBackBlock();
+
+    Q_INVOKABLE void changeMode(Mode mode);
+    Q_INVOKABLE void updateMode();
+    Q_INVOKABLE void updateSystemProxy();
+    Q_INVOKABLE void updateTun();
+    Q_INVOKABLE void updateAutoLaunch();
+    Q_INVOKABLE void toggleWakelock();
+    Q_INVOKABLE void updateLocalIp();
 
 signals:
     void readyChanged();

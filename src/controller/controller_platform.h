@@ -2,8 +2,11 @@
 
 #include "enum/enums.h"
 
+#include <QString>
+
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // What the controller asks of the operating system and of the process around it. The
@@ -14,6 +17,8 @@ public:
 
     // Whether the screen is being kept awake now.
     virtual QCoro::Task<bool> isWakelockEnabled() = 0;
+    // Keeps the screen awake, or lets it sleep again; fails where the desktop offers no way.
+    virtual QCoro::Task<> setWakelockEnabled(bool enabled);
     // Rebuilds the tray icon's menu from the current state.
     virtual void updateTray() = 0;
     // Whether launch at login exists here, and bringing it in line with the setting.
@@ -43,4 +48,13 @@ public:
     virtual QCoro::Task<AuthorizeCode> authorizeCore() { co_return AuthorizeCode::none; }
     // Ends the core process and starts it again; the new one connects back to the socket.
     virtual QCoro::Task<> restartCoreProcess() { co_return; }
+
+    // Puts a text on the system clipboard.
+    virtual void setClipboardText(const QString &text);
+    // Whether the desktop is in its light or dark appearance.
+    virtual Brightness platformBrightness() const;
+    // Runs `callback` once the next frame is drawn (soon, where nothing is drawn).
+    virtual void afterNextFrame(std::function<void()> callback);
+    // The address shown as this machine's intranet address; "" when it has none.
+    virtual QString localIpAddress() const;
 };

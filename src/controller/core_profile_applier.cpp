@@ -4,6 +4,7 @@
 #include "common/async/guarded_call.h"
 #include "common/base/common_print.h"
 #include "common/profiles/profile_operations.h"
+#include "controller/group_loader.h"
 #include "core_config/core_config_builder.h"
 #include "models/setup_params.h"
 #include "models/update_params.h"
@@ -168,7 +169,9 @@ QCoro::Task<> CoreProfileApplier::updateClashConfig()
 
 QCoro::Task<> CoreProfileApplier::updateGroups()
 {
-    m_app.groups()->setValue(co_await m_core.getProxiesGroups());
+    const GroupLoader::Outcome outcome = co_await GroupLoader::load(m_core, *m_app.groups());
+    if (outcome == GroupLoader::Outcome::Retry && m_seams.updateGroupsLater)
+        m_seams.updateGroupsLater();
 }
 
 QCoro::Task<> CoreProfileApplier::updateProviders()

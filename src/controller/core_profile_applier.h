@@ -26,6 +26,9 @@ public:
         std::function<QCoro::Task<AuthorizeCode>()> authorizeCore;
         // Restarts the core process and applies the profile again (the controller's).
         std::function<QCoro::Task<>()> restartCore;
+        // Loads the groups again soon, after a first load found none (the controller's
+        // debounced load); without it the load is only logged.
+        std::function<void()> updateGroupsLater;
     };
 
     // Everything given must outlive this object.

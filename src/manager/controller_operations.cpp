@@ -1,19 +1,13 @@
 #include "manager/controller_operations.h"
 
 #include "clash/clash_core.h"
-#include "common/base/common_print.h"
 #include "controller/app_controller.h"
 #include "controller/controller_platform.h"
-#include "manager/manager_log.h"
+#include "controller/mode_operations.h"
+#include "controller/system_refresh.h"
+#include "controller/tray_operations.h"
+#include "controller/wakelock_keeper.h"
 #include "state.h"
-
-namespace {
-void notYetAvailable(const char *operation)
-{
-    CommonPrint::log(lcManager(), QStringLiteral("[Manager] %1 is not available in this build")
-                                      .arg(QLatin1String(operation)));
-}
-} // namespace
 
 ControllerOperations::ControllerOperations(AppController &controller, ControllerPlatform &platform,
                                            ClashCore &core, GlobalState &state)
@@ -99,45 +93,52 @@ void ControllerOperations::toPage(PageLabel page)
         m_controller->toPage(page);
 }
 
-void ControllerOperations::changeMode(Mode)
+void ControllerOperations::changeMode(Mode mode)
 {
-    notYetAvailable("changeMode");
+    if (m_controller)
+        m_controller->modes().changeMode(mode);
 }
 
 void ControllerOperations::updateMode()
 {
-    notYetAvailable("updateMode");
+    if (m_controller)
+        m_controller->modes().updateMode();
 }
 
 void ControllerOperations::updateSystemProxy()
 {
-    notYetAvailable("updateSystemProxy");
+    if (m_controller)
+        m_controller->modes().updateSystemProxy();
 }
 
 void ControllerOperations::updateTun()
 {
-    notYetAvailable("updateTun");
+    if (m_controller)
+        m_controller->modes().updateTun();
 }
 
 void ControllerOperations::updateAutoLaunch()
 {
-    notYetAvailable("updateAutoLaunch");
+    if (m_controller)
+        m_controller->modes().updateAutoLaunch();
 }
 
-void ControllerOperations::selectProxy(const QString &, const QString &)
+void ControllerOperations::selectProxy(const QString &group, const QString &proxy)
 {
-    notYetAvailable("selectProxy");
+    if (m_controller)
+        m_controller->tray().selectProxy(group, proxy);
 }
 
 void ControllerOperations::copyEnvVar()
 {
-    notYetAvailable("copyEnvVar");
+    if (m_controller)
+        m_controller->tray().copyEnvVar();
 }
 
 QCoro::Task<> ControllerOperations::toggleWakelock()
 {
-    notYetAvailable("toggleWakelock");
-    co_return;
+    if (m_controller)
+        co_await m_controller->wakelock().toggle();
 }
 
 QCoro::Task<> ControllerOperations::updateTray()
@@ -153,8 +154,8 @@ void ControllerOperations::closeConnections()
 
 QCoro::Task<> ControllerOperations::updateLocalIp()
 {
-    notYetAvailable("updateLocalIp");
-    co_return;
+    if (m_controller)
+        co_await m_controller->system().updateLocalIp();
 }
 
 void ControllerOperations::addCheckIpNumDebounce()

@@ -47,12 +47,12 @@ Timings Timings::scaled(double factor) const
     };
     Timings out = *this;
     for (ms *field :
-         {&out.debounce,           &out.throttle,          &out.startButton,      &out.delayResults,
-          &out.checkIpFirst,       &out.checkIpLater,      &out.listRefresh,      &out.renderPause,
-          &out.retryPause,         &out.requestTimeout,    &out.requestCleanup,   &out.updateLoop,
-          &out.groupsRefresh,      &out.profileAutoUpdate, &out.wakelockRecovery, &out.renderToggle,
-          &out.smartAutoStopCheck, &out.exitDeadline,      &out.userScript,       &out.noticeGap,
-          &out.noticeDuration})
+         {&out.debounce,       &out.throttle,          &out.startButton,        &out.delayResults,
+          &out.checkIpFirst,   &out.checkIpLater,      &out.listRefresh,        &out.renderPause,
+          &out.retryPause,     &out.requestTimeout,    &out.requestCleanup,     &out.updateLoop,
+          &out.groupsRefresh,  &out.profileAutoUpdate, &out.wakelockRecovery,   &out.groupsRetry,
+          &out.localIpLoading, &out.renderToggle,      &out.smartAutoStopCheck, &out.exitDeadline,
+          &out.userScript,     &out.noticeGap,         &out.noticeDuration})
         *field = scale(*field);
     return out;
 }

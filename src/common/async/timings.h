@@ -35,6 +35,10 @@ struct Timings {
     ms groupsRefresh{20000};
     ms profileAutoUpdate{1200000};
     ms wakelockRecovery{168000};
+    // A first load of the groups that found none is tried again after this long.
+    ms groupsRetry{2000};
+    // The intranet address shows as loading at least this long when it is read again.
+    ms localIpLoading{300};
     // The window's frames follow focus and minimising this long after the last such event.
     ms renderToggle{500};
     // Smart auto-stop checks the network this long after the last connectivity change.

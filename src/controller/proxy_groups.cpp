@@ -1,0 +1,122 @@
+#include "controller/proxy_groups.h"
+
+#include "clash/clash_core.h"
+#include "common/async/debouncer.h"
+#include "common/async/detached_task.h"
+#include "common/async/timings.h"
+#include "controller/group_loader.h"
+#include "models/change_proxy_params.h"
+#include "providers/app_state_cells.h"
+#include "providers/cell_operations.h"
+#include "providers/config_cells.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+ProxyGroups::ProxyGroups(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+}
+
+ProxyGroups::~ProxyGroups() = default;
+
+QCoro::Task<> ProxyGroups::updateGroups()
+{
+    QPointer<ProxyGroups> self(this);
+    const GroupLoader::Outcome outcome =
+        co_await GroupLoader::load(m_services.core, *m_services.app.groups());
+    if (self && outcome == GroupLoader::Outcome::Retry)
+        scheduleGroupsRetry();
+}
+
+void ProxyGroups::updateGroupsDebounce()
+{
+    m_services.debouncer.call(
+        FunctionTag::updateGroups,
+        [self = QPointer<ProxyGroups>(this)] {
+            if (self)
+                startDetached(self->updateGroups(), QStringLiteral("[Groups]"));
+        },
+        std::nullopt, this);
+}
+
+void ProxyGroups::scheduleGroupsRetry()
+{
+    QTimer::singleShot(Timings::current().groupsRetry, this, [this] { updateGroupsDebounce(); });
+}
+
+QCoro::Task<> ProxyGroups::updateProviders()
+{
+    QPointer<ProxyGroups> self(this);
+    std::vector<ExternalProvider> providers = co_await m_services.core.getExternalProviders();
+    if (self)
+        m_services.app.providers()->setValue(providers);
+}
+
+void ProxyGroups::setProvider(const std::optional<ExternalProvider> &provider)
+{
+    if (!provider)
+        return;
+    std::vector<ExternalProvider> providers = m_services.app.providers()->value();
+    const auto same = std::ranges::find(providers, provider->name, &ExternalProvider::name);
+    if (same == providers.end())
+        return;
+    *same = *provider;
+    m_services.app.providers()->setValue(providers);
+}
+
+QCoro::Task<> ProxyGroups::changeProxy(const QString &groupName, const QString &proxyName)
+{
+    QPointer<ProxyGroups> self(this);
+    co_await m_services.core.changeProxy(ChangeProxyParams{groupName, proxyName});
+    if (!self)
+        co_return;
+    if (m_services.config.appSetting()->value().closeConnections)
+        m_services.core.closeConnections();
+    if (m_services.recheckIp)
+        m_services.recheckIp();
+}
+
+void ProxyGroups::changeProxyDebounce(const QString &groupName, const QString &proxyName)
+{
+    QTimer *&timer = m_changeTimers[groupName];
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+    }
+    timer->disconnect();
+    connect(timer, &QTimer::timeout, this, [this, groupName, proxyName] {
+        startDetached(
+            [](QPointer<ProxyGroups> self, QString group, QString proxy) -> QCoro::Task<> {
+                if (!self)
+                    co_return;
+                co_await self->changeProxy(group, proxy);
+                if (self)
+                    co_await self->updateGroups();
+            }(QPointer<ProxyGroups>(this), groupName, proxyName),
+            QStringLiteral("[Proxy]"));
+    });
+    timer->start(Timings::current().forTag(FunctionTag::changeProxy));
+}
+
+void ProxyGroups::setDelay(const Delay &delay)
+{
+    auto *cell = m_services.app.delayDataSource();
+    const DelayMap &current = cell->value();
+    if (const auto forUrl = current.find(delay.url); forUrl != current.end()) {
+        const auto found = forUrl->second.find(delay.name);
+        if (found != forUrl->second.end() && found->second == delay.value)
+            return;
+    }
+    DelayMap next = current;
+    next[delay.url][delay.name] = delay.value;
+    cell->setValue(next);
+}
+
+void ProxyGroups::addSortNum()
+{
+    CellOperations::increment(*m_services.app.sortNum());
+}
