@@ -65,7 +65,10 @@ CommonScaffold {
 
                 objectName: "requestList"
                 width: parent.width
-                height: Math.min(parent.height, contentHeight)
+                // Rows have a fixed height (TrackerInfoItem's), so no layout is needed for this.
+                height: Math.min(parent.height,
+                                 count * (Theme.measure.bodyMediumHeight + Theme.measure.bodyLargeHeight
+                                          + Theme.measure.bodySmallHeight + 20 + 48))
                 clip: true
                 verticalLayoutDirection: ListView.BottomToTop
                 boundsBehavior: Flickable.StopAtBounds

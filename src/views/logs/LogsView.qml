@@ -101,7 +101,9 @@ CommonScaffold {
 
                 objectName: "logList"
                 width: parent.width
-                height: Math.min(parent.height, contentHeight)
+                // Rows have a fixed height (LogItem's), so no layout is needed for this.
+                height: Math.min(parent.height, count * (2 * Theme.measure.bodyLargeHeight
+                                                         + Theme.measure.labelMediumHeight + 64))
                 clip: true
                 verticalLayoutDirection: ListView.BottomToTop
                 boundsBehavior: Flickable.StopAtBounds
