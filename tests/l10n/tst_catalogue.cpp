@@ -31,9 +31,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 614);
-    EXPECT_EQ(catalogue("zh_CN").size(), 614);
-    EXPECT_EQ(catalogue("zh_TC").size(), 612);
+    EXPECT_EQ(catalogue("en").size(), 616);
+    EXPECT_EQ(catalogue("zh_CN").size(), 616);
+    EXPECT_EQ(catalogue("zh_TC").size(), 614);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -47,11 +47,11 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 376);
-    EXPECT_EQ(oneArgumentAccessors, 8);
+    EXPECT_EQ(readers[MessageReader::Accessor], 378);
+    EXPECT_EQ(oneArgumentAccessors, 9);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
-    EXPECT_EQ(parametrised, 11);
+    EXPECT_EQ(parametrised, 12);
 }
 
 TEST(Catalogue, EveryKeyInEveryLanguageAndTranslated)
