@@ -144,3 +144,17 @@ void AppControllerBridge::updateLocalIp()
     if (m_controller)
         startDetached(m_controller->system().updateLocalIp(), QStringLiteral("[LocalIp]"));
 }
+
+QCoro::Task<bool> AppControllerBridge::restartCore()
+{
+    QPointer<AppController> controller = m_controller;
+    if (!controller)
+        co_return false;
+    const std::optional<bool> done = co_await controller->safeRun<void>(
+        [controller]() -> QCoro::Task<> {
+            if (controller)
+                co_await controller->restartCore();
+        },
+        {.needLoading = true, .silence = true});
+    co_return done.has_value();
+}

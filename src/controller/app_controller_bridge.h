@@ -33,6 +33,7 @@ class QQmlEngine;
 //   updateAutoLaunch()        toggles launch at login
 //   toggleWakelock()          switches the keep-awake lock over
 //   updateLocalIp()           reads the intranet address again
+//   restartCore()             (C++) the core restarted, proxying goes on as before
 class AppControllerBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
@@ -60,6 +61,8 @@ public:
     Q_INVOKABLE void handleBackOrExit();
     Q_INVOKABLE void handleExit();
     Q_INVOKABLE void backBlock();
+    // Restarts the core (its failure shown by the controller); true when it went through.
+    QCoro::Task<bool> restartCore();
     Q_INVOKABLE void unBackBlock();
 
     Q_INVOKABLE void changeMode(Mode mode);

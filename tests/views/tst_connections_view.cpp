@@ -16,6 +16,8 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <stdexcept>
+
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
@@ -60,6 +62,8 @@ struct FakeCore {
         .getConnections = [this]() -> QCoro::Task<std::vector<TrackerInfo>> {
             ++fetches;
             fetchTimes << clock.elapsed();
+            if (fail)
+                throw std::runtime_error("core is gone");
             QTimer wait;
             wait.setSingleShot(true);
             wait.start(delay);
@@ -73,6 +77,7 @@ struct FakeCore {
     ValueCell<FixedList<TrackerInfo>> requests{FixedList<TrackerInfo>(AppState::requestsBound)};
     std::vector<TrackerInfo> connections = sample();
     std::chrono::milliseconds delay{0};
+    bool fail = false;
     int fetches = 0;
     QList<qint64> fetchTimes;
     QStringList closed;
@@ -243,6 +248,22 @@ private slots:
         model.reset();
         QTest::qWait(300);
         QCOMPARE(core.fetches, 1);
+    }
+
+    // A core that fails to answer shows no connections, and the poll goes on.
+    void failedFetchKeepsPolling()
+    {
+        ScopedTimings timings(Timings::current().scaled(0.1));
+        FakeCore core;
+        ConnectionsViewModel model;
+        model.setSource(&core.source);
+        QTRY_COMPARE(model.count(), 3);
+        core.fail = true;
+        QTRY_COMPARE(model.count(), 0);
+        const int failed = core.fetches;
+        QTRY_VERIFY(core.fetches >= failed + 2);
+        core.fail = false;
+        QTRY_COMPARE(model.count(), 3);
     }
 
     // Twenty records pushed within 100 ms reach the requests page as one update; a chip set

@@ -1,6 +1,7 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
 #include "canned_core_screens.h"
+#include "canned_dashboard.h"
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
 #include "gallery_pages.h"
@@ -26,6 +27,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
@@ -91,6 +93,7 @@ int main(int argc, char *argv[])
     PanelAuth::setProcessInstance(&panel);
     CannedPanelPages pages;
     PanelPagesApi::setProcessInstance(&pages);
+    CannedDashboard dashboard;
     // The logs, connections, requests and resources screens show canned state.
     CannedCoreScreens coreScreens;
     Theme *theme = Theme::instance();

@@ -4,10 +4,13 @@
 #include "providers/cell_operations.h"
 
 #include <QJSEngine>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
 
 namespace {
+Q_LOGGING_CATEGORY(lcConnections, "tavrix.views")
+
 QPointer<ConnectionsSource> &processInstance()
 {
     static QPointer<ConnectionsSource> source;
@@ -54,7 +57,14 @@ QCoro::Task<std::vector<TrackerInfo>> ConnectionsSource::getConnections() const
 {
     if (!m_services.getConnections)
         co_return std::vector<TrackerInfo>{};
-    co_return co_await m_services.getConnections();
+    // A core that is gone has no connections to show; the page keeps asking.
+    try {
+        auto fetch = m_services.getConnections();
+        co_return co_await std::move(fetch);
+    } catch (const std::exception &error) {
+        qCDebug(lcConnections) << "No connections:" << error.what();
+    }
+    co_return std::vector<TrackerInfo>{};
 }
 
 void ConnectionsSource::closeConnection(const QString &id) const

@@ -31,7 +31,8 @@ public:
     struct Services {
         // Must outlive the source.
         ValueCell<FixedList<TrackerInfo>> *requests = nullptr;
-        // The core's answer; an empty list when it has none or cannot be read.
+        // The core's answer; an empty list when it has none or cannot be read (a failure
+        // counts as no connections).
         std::function<QCoro::Task<std::vector<TrackerInfo>>()> getConnections;
         // Sent without waiting for the core's reply.
         std::function<void(QString id)> closeConnection;
