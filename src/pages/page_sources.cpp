@@ -21,6 +21,9 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"PanelTicketsListPage", "Tavrix/Views/Tickets"},
     {"PanelCreateTicketPage", "Tavrix/Views/Tickets"},
     {"PanelTicketDetailPage", "Tavrix/Views/Tickets"},
+    {"PanelPlanPurchasePage", "Tavrix/Views/Shop"},
+    {"PanelOrdersListPage", "Tavrix/Views/Shop"},
+    {"PanelOrderDetailPage", "Tavrix/Views/Shop"},
 };
 
 const char *folderOf(const QString &view)
