@@ -15,13 +15,14 @@ RowLayout {
     spacing: 12
 
     Text {
-        Layout.fillWidth: true
         text: root.label
         font: root.emphasis ? Theme.textTheme.bodyLarge : Theme.textTheme.bodyMedium
         color: root.colors.onSurfaceVariant
     }
     Text {
         objectName: "billValue"
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignRight
         text: root.value
         textFormat: Text.PlainText
         font: root.emphasis ? Style.toBold(Theme.textTheme.titleLarge) : Theme.textTheme.bodyMedium

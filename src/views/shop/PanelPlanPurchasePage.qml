@@ -65,8 +65,15 @@ CommonScaffold {
                 radius: 16
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: root.colors.primary }
-                    GradientStop { position: 1; color: Qt.darker(root.colors.primary, 1.35) }
+                    // Deep enough under white text in the dark scheme too, whose primary is light.
+                    GradientStop {
+                        position: 0
+                        color: Theme.dark ? Qt.darker(root.colors.primary, 2.2) : root.colors.primary
+                    }
+                    GradientStop {
+                        position: 1
+                        color: Qt.darker(root.colors.primary, Theme.dark ? 3 : 1.35)
+                    }
                 }
 
                 Column {
