@@ -295,6 +295,11 @@ AppController *Application::controller() const
     return m_services->controller;
 }
 
+ClashCore *Application::core() const
+{
+    return m_services->core.get();
+}
+
 bool Application::acquireInstanceLock()
 {
     const AppPath &paths = AppPath::instance();

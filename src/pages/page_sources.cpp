@@ -24,6 +24,10 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"PanelPlanPurchasePage", "Tavrix/Views/Shop"},
     {"PanelOrdersListPage", "Tavrix/Views/Shop"},
     {"PanelOrderDetailPage", "Tavrix/Views/Shop"},
+    {"LogsView", "Tavrix/Views/Logs"},
+    {"ConnectionsView", "Tavrix/Views/Connections"},
+    {"RequestsView", "Tavrix/Views/Connections"},
+    {"ResourcesView", "Tavrix/Views/Resources"},
 };
 
 const char *folderOf(const QString &view)
