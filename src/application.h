@@ -16,6 +16,7 @@ class AppNavigator;
 class AppStateCells;
 class ConfigCells;
 struct ManagerServices;
+struct MaintenanceSeams;
 class GlobalState;
 class ViewState;
 class QQmlApplicationEngine;
@@ -85,6 +86,8 @@ private:
     QCoro::Task<> afterFirstFrame();
     void armGroupRefresh();
     void armProfileUpdate();
+    // What the controller's profile upkeep, update check, clearing and scripts reach.
+    MaintenanceSeams maintenanceSeams() const;
     void dispose();
     void watchTerminationSignals();
     void requestExit(const QString &reason);

@@ -31,9 +31,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 614);
-    EXPECT_EQ(catalogue("zh_CN").size(), 614);
-    EXPECT_EQ(catalogue("zh_TC").size(), 612);
+    EXPECT_EQ(catalogue("en").size(), 615);
+    EXPECT_EQ(catalogue("zh_CN").size(), 615);
+    EXPECT_EQ(catalogue("zh_TC").size(), 613);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
