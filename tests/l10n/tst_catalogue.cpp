@@ -47,11 +47,11 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 376);
-    EXPECT_EQ(oneArgumentAccessors, 8);
+    EXPECT_EQ(readers[MessageReader::Accessor], 377);
+    EXPECT_EQ(oneArgumentAccessors, 9);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
-    EXPECT_EQ(parametrised, 11);
+    EXPECT_EQ(parametrised, 12);
 }
 
 TEST(Catalogue, EveryKeyInEveryLanguageAndTranslated)
