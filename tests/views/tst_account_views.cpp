@@ -6,14 +6,21 @@
 #include "ostrel_panel/services/auth_service.h"
 #include "ostrel_panel/services/settings_service.h"
 #include "ostrel_panel/storage/panel_storage.h"
+#include "pages/page_requests.h"
 #include "support/screen_harness.h"
 #include "views/account/account_view_model.h"
+#include "views/account/invites_view_model.h"
+#include "views/account/nodes_view_model.h"
 #include "views/account/panel_client_pages_api.h"
 #include "views/account/panel_page_formats.h"
+#include "views/account/reset_view_model.h"
+#include "views/account/traffic_view_model.h"
 #include "views/ostrel/panel_client_auth.h"
 #include "widgets/app_navigator_foreign.h"
+#include "widgets/navigator.h"
 
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -24,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
 
 using namespace PanelPageFormats;
 using Problem = Amount::Problem;
@@ -66,8 +74,10 @@ class TestAccountViews : public QObject {
     std::unique_ptr<PanelTestEnvironment> m_env;
     RecordingPagesApi *m_api = nullptr;
     AppNavigator m_navigator;
-    // The pages asked for through the navigator, answered at once with nothing.
+    // The pages asked for through the navigator, answered at once with nothing unless the
+    // application's page requests answer them.
     QList<QPair<QString, QVariantMap>> m_requested;
+    bool m_answerPages = true;
 
     void signIn() { runTask(AuthService().signIn({kEmail, kPassword}, false)); }
 
@@ -86,6 +96,31 @@ class TestAccountViews : public QObject {
     template <typename Model> static Model *modelOf(const ScreenHarness &screen)
     {
         return pageOf(screen)->property("model").value<Model *>();
+    }
+    // Puts text into the field (a PanelTextField) with this objectName, as typing would.
+    static void setField(const ScreenHarness &screen, const QString &name, const QString &text)
+    {
+        QQuickItem *holder = screen.findVisible(name);
+        QVERIFY2(holder, qPrintable(name));
+        QQuickItem *input = ScreenHarness::findIn(holder, QStringLiteral("input"));
+        QVERIFY(input);
+        input->forceActiveFocus();
+        input->setProperty("text", text);
+    }
+    // Waits until the item has come to rest inside the window (a page slides in).
+    static bool settled(const ScreenHarness &screen, const QString &name)
+    {
+        QPointF last(-1, -1);
+        for (int round = 0; round < 200; ++round) {
+            QQuickItem *item = screen.findVisible(name);
+            const QPointF at = item ? item->mapToScene({0, 0}) : QPointF(-1, -1);
+            const QRectF window(QPointF(0, 0), screen.window()->size());
+            if (item && at == last && window.contains(at))
+                return true;
+            last = at;
+            QTest::qWait(20);
+        }
+        return false;
     }
     static QString textOf(const ScreenHarness &screen, const QString &name)
     {
@@ -117,7 +152,8 @@ private slots:
         connect(&m_navigator, &AppNavigator::pageRequested, this,
                 [this](int id, const QString &page, const QVariantMap &properties) {
                     m_requested.append({page, properties});
-                    m_navigator.finish(id);
+                    if (m_answerPages)
+                        m_navigator.finish(id);
                 });
     }
     void cleanupTestCase() { m_demo.reset(); }
@@ -129,6 +165,7 @@ private slots:
         m_api = new RecordingPagesApi;
         PanelPagesApi::setProcessInstance(m_api);
         m_requested.clear();
+        m_answerPages = true;
     }
     void cleanup()
     {
@@ -238,6 +275,365 @@ private slots:
         QCOMPARE(statColumns(5000), 5);
     }
 
+    void flags_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("Indonesia before India") << "印度尼西亚 01"
+                                                << "🇮🇩";
+        QTest::newRow("India") << "印度 孟买"
+                               << "🇮🇳";
+        QTest::newRow("earliest row wins") << "香港-日本 中转"
+                                           << "🇯🇵";
+        QTest::newRow("Latin letters only") << "Tokyo 01"
+                                            << "🇺🇳";
+        QTest::newRow("empty") << ""
+                               << "🇺🇳";
+    }
+    void flags()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, flag);
+        QCOMPARE(countryFlag(name), flag);
+    }
+
+    void tagColours_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("streaming") << "流媒体 解锁" << QColor(0xff4caf50);
+        QTest::newRow("table order, not word order") << "IEPL 直播" << QColor(0xff9c27b0);
+        QTest::newRow("games") << "游戏加速" << QColor(0xffff9800);
+        QTest::newRow("case-sensitive") << "udp" << QColor(0xff9e9e9e);
+        QTest::newRow("none") << "HK" << QColor(0xff9e9e9e);
+    }
+    void tagColours()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QColor, colour);
+        QCOMPARE(tagColor(tag), colour);
+    }
+
+    void nodeAndTrafficTexts()
+    {
+        QCOMPARE(rateText(1), QStringLiteral("1.0"));
+        QCOMPARE(rateText(1.5), QStringLiteral("1.5"));
+        QCOMPARE(rateText(0.1), QStringLiteral("0.1"));
+        QCOMPARE(checkTime(0), QStringLiteral("-"));
+        QCOMPARE(checkTime(std::nullopt), QStringLiteral("-"));
+        QCOMPARE(checkTime(1714555800).size(), 16);
+        const TrafficLog log{
+            .u = 1048576, .d = 0, .recordAt = 0, .serverRate = QStringLiteral("2")};
+        QCOMPARE(trafficSubtitle(log), QStringLiteral("↑ 1.0MB  ↓ 0B  合计 2.0MB (2.00 ×)"));
+    }
+
+    void inviteLinks_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("code replaced in place") << "NEW"
+                                                << "https://a.example/r?aff=1&code=old"
+                                                << ""
+                                                << "https://a.example/r?aff=1&code=NEW";
+        QTest::newRow("code first stays first") << "NEW"
+                                                << "https://a.example/r?code=old&aff=1"
+                                                << ""
+                                                << "https://a.example/r?code=NEW&aff=1";
+        QTest::newRow("code added") << "NEW"
+                                    << " https://a.example/#/register "
+                                    << ""
+                                    << "https://a.example/?code=NEW#/register";
+        QTest::newRow("base address") << "AB12"
+                                      << ""
+                                      << "https://panel.example/api/v1"
+                                      << "https://panel.example/auth/register?code=AB12";
+        QTest::newRow("other port kept") << "AB12"
+                                         << ""
+                                         << "http://127.0.0.1:8080/api/v1"
+                                         << "http://127.0.0.1:8080/auth/register?code=AB12";
+        QTest::newRow("default port dropped") << "AB12"
+                                              << ""
+                                              << "https://panel.example:443/api/v1"
+                                              << "https://panel.example/auth/register?code=AB12";
+        QTest::newRow("blank encoded") << "A B"
+                                       << "   "
+                                       << "https://panel.example"
+                                       << "https://panel.example/auth/register?code=A%20B";
+        QTest::newRow("bare code") << "AB12"
+                                   << ""
+                                   << ""
+                                   << "AB12";
+    }
+    void inviteLinks()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, link);
+        QFETCH(QString, base);
+        QFETCH(QString, expected);
+        const auto optional = [](const QString &text) {
+            return text.isEmpty() ? std::nullopt : std::optional(text);
+        };
+        QCOMPARE(inviteRegisterUrl(code, optional(link), optional(base)), expected);
+    }
+
+    void withdrawalMethods_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QStringList>("methods");
+        QTest::newRow("text") << R"({"withdraw_methods": " 支付宝 , USDT ,,"})"
+                              << QStringList{"支付宝", "USDT"};
+        QTest::newRow("list as it is")
+            << R"({"withdraw_methods": [" 支付宝", "USDT", ""]})" << QStringList{" 支付宝", "USDT"};
+        QTest::newRow("blank text") << R"({"withdraw_methods": "  "})" << QStringList{};
+        QTest::newRow("number") << R"({"withdraw_methods": 3})" << QStringList{};
+        QTest::newRow("absent") << R"({})" << QStringList{};
+    }
+    void withdrawalMethods()
+    {
+        QFETCH(QString, config);
+        QFETCH(QStringList, methods);
+        QCOMPARE(withdrawMethods(nlohmann::ordered_json::parse(config.toStdString())), methods);
+    }
+
+    // The login page's links open the registration and reset pages through the application's
+    // page requests; a registration logs in, a reset closes its page without a word.
+    void registrationFromTheLoginPage()
+    {
+        m_answerPages = false;
+        PageRequests requests(m_navigator, *Navigator::instance());
+        PanelClientAuth auth;
+        PanelAuth::setProcessInstance(&auth);
+        ScreenHarness screen;
+        QVERIFY(
+            screen.showText("import QtQuick\nimport Tavrix.Widgets\nimport Tavrix.Views.Ostrel\n"
+                            "Item {\n  property alias page: page\n"
+                            "  LoginPage { id: page; anchors.fill: parent }\n"
+                            "  OverlayHost { backdrop: page }\n}\n",
+                            {480, 800}));
+        QSignalSpy loggedIn(pageOf(screen), SIGNAL(loggedIn()));
+
+        screen.click("registerButton");
+        QVERIFY(settled(screen, "reg_submit"));
+        setField(screen, "reg_email", " new.user@tavrix.local ");
+        setField(screen, "reg_password", "secret-123");
+        setField(screen, "reg_confirmation", "secret-124");
+        screen.click("reg_submit");
+        QCOMPARE(textOf(screen, "reg_error"), QStringLiteral("两次密码不一致"));
+
+        // An invite code of blanks is left out; the panel's refusal shows under the form.
+        setField(screen, "reg_confirmation", "secret-123");
+        setField(screen, "reg_invite", "NO-SUCH-CODE");
+        screen.click("reg_submit");
+        QTRY_COMPARE(textOf(screen, "reg_error"), QStringLiteral("邀请码无效"));
+        setField(screen, "reg_invite", "   ");
+        screen.click("reg_submit");
+        QTRY_COMPARE(loggedIn.size(), 1);
+        QTRY_VERIFY(!screen.findVisible("reg_invite"));
+        QVERIFY(runTask(PanelStorage::instance().getToken()).has_value());
+        QCOMPARE(runTask(PanelStorage::instance().getEmail()),
+                 std::optional(QStringLiteral("new.user@tavrix.local")));
+        QVERIFY(!runTask(PanelStorage::instance().getPassword()).has_value());
+
+        // Going back from the registration page gives the login page nothing.
+        screen.click("registerButton");
+        QVERIFY(settled(screen, "reg_back"));
+        screen.click("reg_back");
+        QTRY_VERIFY(!screen.findVisible("reg_back"));
+        QCOMPARE(loggedIn.size(), 1);
+        QVERIFY(screen.clean());
+        PanelAuth::setProcessInstance(nullptr);
+    }
+
+    void passwordResetFromTheLoginPage()
+    {
+        m_answerPages = false;
+        PageRequests requests(m_navigator, *Navigator::instance());
+        PanelClientAuth auth;
+        PanelAuth::setProcessInstance(&auth);
+        ScreenHarness screen;
+        QVERIFY(
+            screen.showText("import QtQuick\nimport Tavrix.Widgets\nimport Tavrix.Views.Ostrel\n"
+                            "Item {\n  property alias page: page\n"
+                            "  LoginPage { id: page; anchors.fill: parent }\n"
+                            "  OverlayHost { backdrop: page }\n}\n",
+                            {1280, 800}));
+        screen.click("forgotButton");
+        QVERIFY(settled(screen, "reset_submit"));
+        setField(screen, "reset_email", " demo@tavrix.local ");
+        screen.click("reset_send");
+        static const QRegularExpression codeLine(
+            QStringLiteral("e-mail code for demo@tavrix.local: (\\d+)"));
+        QString code;
+        QTRY_VERIFY(
+            (code = codeLine.match(m_demo->readOutput(std::chrono::milliseconds(50))).captured(1))
+                .size() == 6);
+        QObject *notice = screen.root()->findChild<QObject *>("reset_notice");
+        QVERIFY(notice);
+        QTRY_COMPARE(notice->property("message").toString(), QStringLiteral("验证码已发送"));
+        QVERIFY(notice->property("visible").toBool());
+        setField(screen, "reset_code", QStringLiteral(" %1 ").arg(code));
+        setField(screen, "reset_password", kPassword);
+        setField(screen, "reset_confirmation", kPassword + QStringLiteral(" "));
+        screen.click("reset_submit");
+        QCOMPARE(textOf(screen, "reset_error"), QStringLiteral("两次密码不一致"));
+        setField(screen, "reset_confirmation", kPassword);
+        screen.click("reset_submit");
+        QTRY_VERIFY(!screen.findVisible("reset_submit"));
+        // The password the panel holds is the one given.
+        signIn();
+        QVERIFY(screen.clean());
+        PanelAuth::setProcessInstance(nullptr);
+    }
+
+    // A second code request right after the first ends sends another one.
+    void codeRequestsRepeat()
+    {
+        ResetViewModel model;
+        model.setProperty("api", QVariant::fromValue<PanelPagesApi *>(m_api));
+        model.sendCode();
+        QVERIFY(!model.busy());
+        model.setProperty("email", QStringLiteral("nobody-here@tavrix.local"));
+        model.sendCode();
+        QVERIFY(model.busy());
+        QTRY_VERIFY(!model.busy());
+        QCOMPARE(model.errorText(), QStringLiteral("该邮箱不存在系统中"));
+        model.sendCode();
+        QVERIFY(model.busy());
+        QTRY_VERIFY(!model.busy());
+    }
+
+    // Nodes with their counts and cards; a failed reload leaves only the error and "重试".
+    void nodesPage()
+    {
+        signIn();
+        auto screen = show("PanelNodesPage", {}, {319, 800});
+        QVERIFY(screen);
+        auto *model = modelOf<NodesViewModel>(*screen);
+        QTRY_VERIFY(!model->loading());
+        QVERIFY(model->errorText().isEmpty());
+        const QVariantList nodes = model->nodes();
+        QVERIFY(!nodes.isEmpty());
+        QCOMPARE(model->totalText(), QStringLiteral("总数 %1").arg(nodes.size()));
+        QCOMPARE(nodes.at(0).toMap().value("flag").toString(), QStringLiteral("🇭🇰"));
+        QCOMPARE(nodes.at(0).toMap().value("tag").toString(), QStringLiteral("HK"));
+        QTRY_VERIFY(screen->findVisible("nodeCard"));
+        QQuickItem *card = screen->findVisible("nodeCard");
+        // 319 wide: one column.
+        QCOMPARE(card->width(), 319.0 - 32);
+
+        m_env->storeBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        PanelHttp::instance().resetClient();
+        screen->click("refreshButton");
+        QTRY_VERIFY(!model->loading());
+        QVERIFY(!model->errorText().isEmpty());
+        QVERIFY(model->nodes().isEmpty());
+        QVERIFY(screen->findVisible("retryButton"));
+        QVERIFY(!screen->findVisible("nodeCard"));
+        QVERIFY(screen->clean());
+    }
+
+    // Without a user nothing is asked; with one, the days and their totals.
+    void trafficPage()
+    {
+        ScriptedHttpServer silent;
+        m_env->storeBaseUrl(silent.baseUrl());
+        {
+            auto screen = show("PanelTrafficPage", "hasUser: false");
+            QVERIFY(screen);
+            QVERIFY(screen->findVisible("noUserText"));
+            QTest::qWait(50);
+            QVERIFY(silent.requests.isEmpty());
+            QVERIFY(screen->clean());
+        }
+        m_env->storeBaseUrl(m_demo->baseUrl());
+        signIn();
+        auto screen = show("PanelTrafficPage", "hasUser: true");
+        QVERIFY(screen);
+        auto *model = modelOf<TrafficViewModel>(*screen);
+        QTRY_VERIFY(!model->loading());
+        QVERIFY(model->errorText().isEmpty());
+        QVERIFY(!model->logs().isEmpty());
+        QCOMPARE(model->countText(), QStringLiteral("记录数 %1").arg(model->logs().size()));
+        QTRY_VERIFY(screen->findVisible("trafficRow"));
+        QVERIFY(textOf(*screen, "trafficSubtitle").contains(QStringLiteral("  合计 ")));
+        QVERIFY(screen->clean());
+    }
+
+    // Figures, copying a code's link, a new code, transfer and withdrawal against the panel.
+    void invitesPage()
+    {
+        signIn();
+        auto screen = show("PanelInvitesPage", "hasUser: true", {500 + 32 + 32, 800});
+        QVERIFY(screen);
+        auto *model = modelOf<InvitesViewModel>(*screen);
+        QTRY_VERIFY(!model->loading());
+        QVERIFY2(model->errorText().isEmpty(), qPrintable(model->errorText()));
+        QCOMPARE(model->stats().at(0).toMap().value("value").toString(), QStringLiteral("¥12.80"));
+        QTRY_VERIFY(screen->findVisible("statTile"));
+        // 500 wide inside the card: three figures a row.
+        QCOMPARE(screen->findVisible("statTile")->width(), (500.0 - 20) / 3);
+        QSignalSpy notices(model, &InvitesViewModel::notice);
+
+        const int codes = model->codes().size();
+        screen->click("addCodeButton");
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("已生成"));
+        QTRY_COMPARE(model->codes().size(), codes + 1);
+
+        const QString code = model->codes().at(0).toMap().value("code").toString();
+        QVERIFY(settled(*screen, "codeRow_" + code));
+        screen->click("codeRow_" + code);
+        QTRY_COMPARE(m_api->copied.size(), 1);
+        QVERIFY2(m_api->copied.at(0).endsWith("code=" + code), qPrintable(m_api->copied.at(0)));
+        QCOMPARE(notices.last().at(0).toString(), QStringLiteral("推广链接已复制"));
+
+        screen->click("transferButton");
+        QTRY_VERIFY(screen->findVisible("field_amount"));
+        fillDialog(*screen, {{"amount", "0.125"}});
+        QTRY_COMPARE(notices.last().at(0).toString(),
+                     QStringLiteral("请输入有效金额（仅支持数字）"));
+        QTRY_VERIFY(!screen->findVisible("field_amount"));
+        screen->click("transferButton");
+        QTRY_VERIFY(screen->findVisible("field_amount"));
+        fillDialog(*screen, {{"amount", "-3"}});
+        QTRY_COMPARE(notices.last().at(0).toString(), QStringLiteral("划转金额必须大于 0"));
+        QTRY_VERIFY(!screen->findVisible("field_amount"));
+        screen->click("transferButton");
+        QTRY_VERIFY(screen->findVisible("field_amount"));
+        fillDialog(*screen, {{"amount", "1.5"}});
+        QTRY_COMPARE(notices.last().at(0).toString(), QStringLiteral("已提交划转"));
+        QTRY_COMPARE(model->stats().at(0).toMap().value("value").toString(),
+                     QStringLiteral("¥11.30"));
+
+        QTRY_VERIFY(!screen->findVisible("field_amount"));
+        screen->click("withdrawButton");
+        QTRY_VERIFY(screen->findVisible("field_account"));
+        QCOMPARE(screen->findVisible("methodBox")->property("currentText").toString(),
+                 QStringLiteral("支付宝"));
+        fillDialog(*screen, {{"account", "   "}});
+        QTRY_COMPARE(notices.last().at(0).toString(), QStringLiteral("请输入提现账号"));
+        QTRY_VERIFY(!screen->findVisible("field_account"));
+        screen->click("withdrawButton");
+        QTRY_VERIFY(screen->findVisible("field_account"));
+        fillDialog(*screen, {{"account", " me@alipay.example "}});
+        QTRY_VERIFY(notices.last().at(0).toString() != QStringLiteral("请输入提现账号"));
+        QVERIFY(screen->clean());
+    }
+
+    void invitesWithoutUser()
+    {
+        ScriptedHttpServer silent;
+        m_env->storeBaseUrl(silent.baseUrl());
+        auto screen = show("PanelInvitesPage", "hasUser: false");
+        QVERIFY(screen);
+        QVERIFY(screen->findVisible("noUserText"));
+        QTest::qWait(50);
+        QVERIFY(silent.requests.isEmpty());
+        QVERIFY(screen->clean());
+    }
+
     // The page loads the user, the switches follow the panel, and a refused change leaves
     // them as they were.
     void accountPageShowsTheUserAndItsSwitches()
@@ -248,7 +644,7 @@ private slots:
         auto *model = modelOf<AccountViewModel>(*screen);
         QTRY_VERIFY(model->hasUser());
         QTRY_VERIFY(!model->loading());
-        QCOMPARE(textOf(*screen, "balance"), QStringLiteral("¥5.00"));
+        QCOMPARE(textOf(*screen, "balance"), yuan(runTask(AuthService().getUserInfo()).balance));
         QCOMPARE(textOf(*screen, "email"), kEmail);
         QVERIFY(screen->findVisible("settingsCard"));
 
@@ -301,6 +697,7 @@ private slots:
         QTRY_VERIFY(model->hasUser());
         QTRY_VERIFY(!model->loading());
         QSignalSpy notices(model, &AccountViewModel::notice);
+        const qint64 balance = model->user()->balance;
 
         screen->click("rechargeButton");
         QTRY_VERIFY(screen->findVisible("field_amount"));
@@ -330,7 +727,7 @@ private slots:
         fillDialog(*screen, {{"code", " GIFT-DEMO-2024 "}});
         QTRY_COMPARE(notices.size(), 3);
         QCOMPARE(notices.at(2).at(0).toString(), QStringLiteral("兑换成功"));
-        QTRY_COMPARE(model->balanceText(), QStringLiteral("¥15.00"));
+        QTRY_COMPARE(model->balanceText(), yuan(balance + 1000));
 
         QTRY_VERIFY(!screen->findVisible("field_code"));
         screen->click("changePasswordTile");

@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrix.Widgets
+import Tavrix.Views.Account
+
+// Invitations and commission: the figures with transfer and withdrawal, the codes (a click
+// copies the registration link), and the rebate records. Without a user only "请先登录".
+Item {
+    id: root
+
+    property bool hasUser: false
+    property string userEmail
+    property alias model: viewModel
+    // The presentation the navigator shows the page in.
+    property int sheetType: Route.Page
+    property ThemeColors colors: Theme.colors
+    property Route _dialogRoute: null
+    property string _dialogKind
+
+    function openTransfer() {
+        _dialogKind = "transfer"
+        _dialogRoute = Navigator.showDialog(transferDialog, {
+            title: "佣金划转到余额",
+            confirmText: "确定",
+            fields: [{ name: "amount", label: "金额（元）", icon: "payments", numeric: true }]
+        })
+    }
+
+    Component.onCompleted: viewModel.reload()
+
+    InvitesViewModel {
+        id: viewModel
+
+        api: PanelPages
+        hasUser: root.hasUser
+        onNotice: text => notice.show(text)
+        onWithdrawMethodsReady: methods => {
+            root._dialogKind = "withdraw"
+            root._dialogRoute = Navigator.showDialog(withdrawDialog, { methods: methods })
+        }
+    }
+
+    Connections {
+        target: root._dialogRoute
+
+        function onDone(value, hasValue) {
+            root._dialogRoute = null
+            if (!hasValue || typeof value !== "object" || value === null)
+                return
+            if (root._dialogKind === "transfer")
+                viewModel.transfer(value.amount)
+            else if (root._dialogKind === "withdraw")
+                viewModel.withdraw(value.method, value.account)
+        }
+    }
+
+    Component {
+        id: transferDialog
+
+        PanelFormDialog {}
+    }
+    Component {
+        id: withdrawDialog
+
+        WithdrawDialog {}
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: !root.hasUser
+        color: root.colors.surface
+
+        Text {
+            objectName: "noUserText"
+            anchors.centerIn: parent
+            text: "请先登录"
+            font: Theme.textTheme.bodyLarge
+            color: root.colors.onSurface
+        }
+    }
+
+    CommonScaffold {
+        anchors.fill: parent
+        visible: root.hasUser
+        title: "邀请返利"
+        actions: [
+            ToolbarIconButton {
+                objectName: "refreshButton"
+                iconName: "refresh"
+                enabled: !viewModel.loading
+                ToolTip.visible: hovered
+                ToolTip.text: "刷新"
+                onClicked: viewModel.reload()
+            }
+        ]
+
+        PageStateView {
+            anchors.fill: parent
+            loading: viewModel.loading
+            errorText: viewModel.errorText
+            empty: !viewModel.hasOverview
+            onRetry: viewModel.reload()
+
+            Flickable {
+                id: flick
+
+                objectName: "invitesList"
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: column.implicitHeight + 32
+                boundsBehavior: Flickable.DragOverBounds
+                clip: true
+                ScrollBar.vertical: CommonScrollBar {}
+                onDragEnded: if (contentY < -64) viewModel.reload()
+
+                ColumnLayout {
+                    id: column
+
+                    x: 16
+                    y: 16
+                    width: flick.width - 32
+                    spacing: 12
+
+                    InviteOverviewCard {
+                        objectName: "overviewCard"
+                        Layout.fillWidth: true
+                        stats: viewModel.stats
+                        onTransferClicked: root.openTransfer()
+                        onWithdrawClicked: viewModel.prepareWithdraw()
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+
+                        Text {
+                            Layout.fillWidth: true
+                            text: "我的邀请码"
+                            font: Style.toBold(Theme.textTheme.titleSmall)
+                            color: root.colors.onSurface
+                        }
+                        ToolbarIconButton {
+                            objectName: "addCodeButton"
+                            iconName: "add"
+                            ToolTip.visible: hovered
+                            ToolTip.text: "生成邀请码"
+                            onClicked: viewModel.createCode()
+                        }
+                    }
+                    InviteCodeList {
+                        Layout.fillWidth: true
+                        codes: viewModel.codes
+                        onCopyRequested: code => viewModel.copyCode(code)
+                        onCreateRequested: viewModel.createCode()
+                    }
+                    Text {
+                        Layout.topMargin: 8
+                        text: "返利明细"
+                        font: Style.toBold(Theme.textTheme.titleSmall)
+                        color: root.colors.onSurface
+                    }
+                    RebateList {
+                        Layout.fillWidth: true
+                        details: viewModel.details
+                    }
+                }
+            }
+        }
+    }
+
+    SnackBar {
+        id: notice
+
+        objectName: "notice"
+    }
+}

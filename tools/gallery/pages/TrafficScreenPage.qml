@@ -1,0 +1,7 @@
+import QtQuick
+import Tavrix.Views.Account
+
+// The traffic page of a logged-in user over canned days.
+PanelTrafficPage {
+    hasUser: true
+}
