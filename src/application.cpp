@@ -56,6 +56,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QOperatingSystemVersion>
 #include <QPalette>
@@ -165,6 +167,7 @@ struct Application::Services {
     QPointer<AppController> controller;
     std::unique_ptr<ClashManager> manager;
     std::unique_ptr<ControllerOperations> operations;
+    QString runMarker;
     int version = 0;
 };
 
@@ -261,6 +264,15 @@ QCoro::Task<> Application::startUp()
     QPointer<Application> self(this);
     Services &s = *m_services;
     s.state->isService = false;
+    // A run that ends cleanly removes its marker: one found here means the last run was
+    // killed or crashed, and may have left the system proxy and DNS changed.
+    s.runMarker = QDir(AppPath::instance().homeDirPath()).filePath(QStringLiteral("running"));
+    const bool endedUncleanly = QFileInfo::exists(s.runMarker);
+    {
+        QFile marker(s.runMarker);
+        if (!marker.open(QIODevice::WriteOnly))
+            CommonPrint::log(QStringLiteral("[Init] the run marker cannot be written"));
+    }
 
     // Remote configuration: bounded by its own deadline, never fails.
     co_await RemoteConfig::load();
@@ -296,6 +308,7 @@ QCoro::Task<> Application::startUp()
                 state->showNotifier(text);
         });
     s.service->setMessageHub(&s.hub);
+    connect(s.service.get(), &ClashService::coreEnded, this, &Application::onCoreEnded);
     s.core = std::make_unique<ClashCore>(s.service.get(), paths.homeDirPath());
     s.state->setCoreListener({[core = s.core.get()] { return core->startListener(); },
                               [core = s.core.get()] { return core->stopListener(); }});
@@ -360,8 +373,11 @@ QCoro::Task<> Application::startUp()
                                                      *s.profiles, *s.builder);
     s.platform = std::make_unique<DesktopPlatform>(
         DesktopPlatform::Settings{paths.homeDirPath(), appName(), s.preferences->filePath(),
-                                  s.socketPath},
+                                  s.socketPath, s.runMarker},
         *s.core);
+    co_await putBackWhatAnEarlierRunLeft(endedUncleanly);
+    if (!self)
+        co_return;
     s.panelImport = std::make_unique<PanelSubscriptionImport>(PanelSubscriptionImport::Seams{
         .subscribeUrl = []() -> QCoro::Task<std::optional<QString>> {
             SubscribeService service;
@@ -437,7 +453,50 @@ QCoro::Task<> Application::openConfiguration(int version)
                                             [preferences = s.preferences.get()](Config value) {
                                                 return preferences->saveConfig(std::move(value));
                                             });
+    // A save that fails (a full disk, a home that cannot be written) keeps the old file; the
+    // user is told, since the change is not stored.
+    connect(s.saver.get(), &ConfigSaver::saved, this, [state = s.state](bool ok) {
+        if (!ok)
+            state->showNotifier(AppLocalizations::instance().configSaveFailed());
+    });
     logStep(QStringLiteral("stored configuration loaded"));
+}
+
+QCoro::Task<> Application::putBackWhatAnEarlierRunLeft(bool endedUncleanly)
+{
+    DesktopPlatform &platform = *m_services->platform;
+    // A resolver an earlier run added and did not take out again is recorded: it goes now,
+    // before this run may add it again. Nothing runs when none is recorded.
+    try {
+        co_await platform.restoreDns();
+    } catch (...) {
+        CommonPrint::log(QStringLiteral("[Init] the DNS list cannot be put back: ") +
+                         failureText(std::current_exception()));
+    }
+    if (!endedUncleanly)
+        co_return;
+    CommonPrint::log(QStringLiteral("[Init] the last run did not end cleanly: the system proxy "
+                                    "it may have left is removed"));
+    try {
+        co_await platform.stopSystemProxy();
+    } catch (...) {
+        CommonPrint::log(QStringLiteral("[Init] the system proxy cannot be removed: ") +
+                         failureText(std::current_exception()));
+    }
+}
+
+void Application::onCoreEnded()
+{
+    Services &s = *m_services;
+    AppController *controller = s.controller;
+    if (!controller || controller->isExiting() || !s.state->isStart())
+        return;
+    // Nothing proxies any more: the application says so (and takes its system proxy back)
+    // instead of pointing the machine at a dead port until the user restarts the core.
+    CommonPrint::log(QStringLiteral("[Core] the core ended while proxying: proxying stops"));
+    // Shown stopped at once: the stop itself waits for the dead core's requests to time out.
+    s.app->runTime()->setValue(std::nullopt);
+    startDetached(controller->updateStatus(false), QStringLiteral("[Core]"));
 }
 
 QCoro::Task<> Application::choosePanelAddress()
@@ -467,7 +526,8 @@ bool Application::loadRootView()
 {
     Services &s = *m_services;
     if (m_rootSetup)
-        m_root = m_rootSetup(RootServices{*s.state, *s.app, *s.config, *s.view, *s.bridge});
+        m_root = m_rootSetup(
+            RootServices{*s.state, *s.app, *s.config, *s.view, *s.bridge, *s.navigator});
     m_engine->setInitialProperties(
         {{QStringLiteral("appName"), appName()}, {QStringLiteral("visible"), false}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));
@@ -686,6 +746,8 @@ void Application::requestExit(const QString &reason)
     // core and leave.
     startDetached(
         [](QPointer<Application> self) -> QCoro::Task<> {
+            if (self)
+                QFile::remove(self->m_services->runMarker);
             if (self && self->m_services->service) {
                 ClashService &service = *self->m_services->service;
                 co_await service.shutdown();

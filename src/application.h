@@ -48,6 +48,7 @@ public:
         ConfigCells &config;
         ViewState &view;
         AppControllerBridge &controller;
+        AppNavigator &navigator;
     };
     // Builds the objects behind the root screens just before the root view loads; what it
     // returns is kept until the root view is gone.
@@ -91,6 +92,8 @@ private:
     void dispose();
     void watchTerminationSignals();
     void requestExit(const QString &reason);
+    QCoro::Task<> putBackWhatAnEarlierRunLeft(bool endedUncleanly);
+    void onCoreEnded();
 
     std::unique_ptr<Services> m_services;
     RootSetup m_rootSetup;

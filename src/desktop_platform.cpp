@@ -163,6 +163,9 @@ void DesktopPlatform::exitProcess()
     if (m_exited)
         return;
     m_exited = true;
+    // The system is back as it was: the next start has nothing to put back.
+    if (!m_settings.runMarker.isEmpty())
+        QFile::remove(m_settings.runMarker);
     if (m_window) {
         m_window->close();
         return;

@@ -30,6 +30,8 @@ public:
         QString appName;
         QString preferencesFile;
         QString socketPath; // "<private folder>/core.sock"
+        // Present while a run is under way; a clean exit removes it.
+        QString runMarker;
     };
     // Rebuilds the tray's menu; set by whoever knows the tray's state.
     using TrayUpdate = std::function<void()>;

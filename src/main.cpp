@@ -1,13 +1,9 @@
 #include "application.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
-#include "controller/app_controller_bridge.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
-#include "manager/manager_services.h"
-#include "pages/auth_gate_state.h"
 #include "pages/root_screens.h"
-#include "state.h"
 #include "widgets/app_navigator_foreign.h"
 #include "widgets/icon_file_cache.h"
 #include "widgets/target_icon_loader.h"
@@ -57,28 +53,9 @@ int main(int argc, char *argv[])
         std::make_unique<TargetIconLoader>(std::make_shared<IconFileCache>(iconCacheOptions));
     TargetIconLoader::setInstance(iconLoader.get());
     AppNavigatorForeign::setInstance(app.navigator());
-    // The objects behind the root screens, over the application's cells; the panel's login
-    // imports its subscription and a forced logout stops proxying through the controller.
-    std::weak_ptr<RootScreens> rootScreens;
-    app.setRootSetup(
-        [&rootScreens](const Application::RootServices &services) -> std::shared_ptr<void> {
-            auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
-                                                      services.view);
-            rootScreens = root;
-            AppControllerBridge *controller = &services.controller;
-            GlobalState *state = &services.state;
-            root->authGate().setHooks({
-                .importSubscription = [controller] { controller->importPanelSubscription(); },
-                .stopProxying = [controller] { controller->updateStatus(false); },
-                .notify = [state](const QString &text) { state->showNotifier(text); },
-            });
-            return root;
-        });
-    // The managers nest around the root screens once the controller exists.
-    app.setManagerSetup([&rootScreens](const ManagerServices &services) {
-        if (const std::shared_ptr<RootScreens> root = rootScreens.lock())
-            root->startManagers(services);
-    });
+    // The objects behind the root screens over the application's cells, and the managers
+    // around them.
+    RootScreens::install(app);
     QObject::connect(&app, &Application::startFailed, &qtApp,
                      [](int code) { QCoreApplication::exit(code); });
     app.start();

@@ -1,6 +1,7 @@
 #include "clash/child_process.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <sys/wait.h>
 
@@ -104,9 +105,21 @@ void ChildProcess::readStandardError()
         emit standardErrorChunk(QByteArray(buffer.data(), static_cast<qsizetype>(got)));
         return;
     }
-    // End of stream: the child has exited or closed its standard error.
+    // End of stream: the child has exited or closed its standard error. An exiting process
+    // closes its streams just before the system reports it ended: look again shortly.
     m_stderrNotifier->setEnabled(false);
+    watchEnd(20);
+}
+
+void ChildProcess::watchEnd(int triesLeft)
+{
     reap();
+    if (m_pid <= 0) {
+        emit ended();
+        return;
+    }
+    if (triesLeft > 0)
+        QTimer::singleShot(50, this, [this, triesLeft] { watchEnd(triesLeft - 1); });
 }
 
 void ChildProcess::reap()

@@ -27,10 +27,13 @@ public:
 
 signals:
     void standardErrorChunk(const QByteArray &chunk);
+    // The process ended by itself or by a signal (not emitted once this object is gone).
+    void ended();
 
 private:
     void readStandardError();
     void reap();
+    void watchEnd(int triesLeft);
 
     pid_t m_pid = -1;
     int m_stdinWrite = -1;

@@ -83,6 +83,13 @@ QCoro::Task<> ClashService::reStart()
         if (!decoder.hasError() && !text.isEmpty())
             CommonPrint::log(lcClash(), text);
     });
+    connect(process.get(), &ChildProcess::ended, this, [this, ended = process.get()] {
+        // A core stopped by shutdown() or replaced by a restart is no longer m_process.
+        if (m_process.get() == ended) {
+            CommonPrint::log(lcClash(), QStringLiteral("[ClashService] the core process ended"));
+            emit coreEnded();
+        }
+    });
     m_process = std::move(process);
 }
 

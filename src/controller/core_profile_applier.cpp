@@ -6,6 +6,7 @@
 #include "common/profiles/profile_operations.h"
 #include "controller/group_loader.h"
 #include "core_config/core_config_builder.h"
+#include "l10n/app_localizations.h"
 #include "models/setup_params.h"
 #include "models/update_params.h"
 #include "providers/app_state_cells.h"
@@ -117,7 +118,7 @@ QCoro::Task<> CoreProfileApplier::rollbackConfig()
     }
     // The core runs neither the new configuration nor the old one: the user is told.
     applierLog(QStringLiteral("Config rollback failed: ") + failure);
-    m_state.showNotifier(QStringLiteral("Config rollback failed: ") + failure);
+    m_state.showNotifier(AppLocalizations::instance().configRollbackFailed(failure));
 }
 
 bool CoreProfileApplier::needsReapply() const

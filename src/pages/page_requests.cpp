@@ -1,10 +1,9 @@
 #include "pages/page_requests.h"
 
 #include "common/desktop/app_navigator.h"
+#include "pages/page_sources.h"
 #include "widgets/navigator.h"
 #include "widgets/route.h"
-
-#include <QHash>
 
 PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject *parent)
     : QObject(parent)
@@ -16,18 +15,7 @@ PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject
 
 QUrl PageRequests::pageUrl(const QString &page)
 {
-    // The panel's own pages by name, with the folder of their module under qrc:/qt/qml.
-    static const QHash<QString, QString> kPages{
-        {QStringLiteral("PanelRegisterPage"), QStringLiteral("Tavrix/Views/Account")},
-        {QStringLiteral("PanelForgotPasswordPage"), QStringLiteral("Tavrix/Views/Account")},
-        {QStringLiteral("PanelNodesPage"), QStringLiteral("Tavrix/Views/Account")},
-        {QStringLiteral("PanelTrafficPage"), QStringLiteral("Tavrix/Views/Account")},
-        {QStringLiteral("PanelInvitesPage"), QStringLiteral("Tavrix/Views/Account")},
-    };
-    const QString folder = kPages.value(page);
-    if (folder.isEmpty())
-        return {};
-    return QUrl(QStringLiteral("qrc:/qt/qml/%1/%2.qml").arg(folder, page));
+    return PageSources::requested(page);
 }
 
 void PageRequests::open(int requestId, const QString &page, const QVariantMap &properties)

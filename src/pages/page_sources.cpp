@@ -1,18 +1,23 @@
 #include "pages/page_sources.h"
 
-#include <array>
 #include <utility>
 
 namespace PageSources {
 
 namespace {
 
-// View name, module folder under qrc:/qt/qml.
-constexpr std::array<std::pair<const char *, const char *>, 3> kViews{{
+// Page name, module folder under qrc:/qt/qml. A page registered here opens both from the
+// navigation and when asked for by name.
+constexpr std::pair<const char *, const char *> kViews[]{
     {"ShopHostView", "Tavrix/Views/Ostrel"},
     {"TicketsHostView", "Tavrix/Views/Ostrel"},
     {"OstrelPanelHostView", "Tavrix/Views/Ostrel"},
-}};
+    {"PanelRegisterPage", "Tavrix/Views/Account"},
+    {"PanelForgotPasswordPage", "Tavrix/Views/Account"},
+    {"PanelNodesPage", "Tavrix/Views/Account"},
+    {"PanelTrafficPage", "Tavrix/Views/Account"},
+    {"PanelInvitesPage", "Tavrix/Views/Account"},
+};
 
 const char *folderOf(const QString &view)
 {
@@ -25,11 +30,17 @@ const char *folderOf(const QString &view)
 
 } // namespace
 
+QUrl requested(const QString &page)
+{
+    if (const char *folder = folderOf(page))
+        return QUrl(QStringLiteral("qrc:/qt/qml/%1/%2.qml").arg(QLatin1String(folder), page));
+    return {};
+}
+
 QUrl source(const QString &view)
 {
-    if (const char *folder = folderOf(view))
-        return QUrl(QStringLiteral("qrc:/qt/qml/%1/%2.qml").arg(QLatin1String(folder), view));
-    return QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/EmptyPage.qml"));
+    const QUrl url = requested(view);
+    return url.isEmpty() ? QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/EmptyPage.qml")) : url;
 }
 
 QVariantMap properties(const QString &view, const QString &labelName)

@@ -4,10 +4,14 @@
 #include <QUrl>
 #include <QVariantMap>
 
-// Where the QML file of each page of the navigation lives, by the name of its view.
+// Where the QML file of each page lives, by its name: the pages of the navigation and the
+// pages other parts of the application ask for by name (through the app navigator). This
+// table is the one place a page is registered.
 namespace PageSources {
 // A page whose screen is not there yet shows the empty page with its title.
 QUrl source(const QString &view);
 // What the page is created with: the empty page takes the name of its page label.
 QVariantMap properties(const QString &view, const QString &labelName);
+// The QML file of a page asked for by name; empty when the application has no such page.
+QUrl requested(const QString &page);
 } // namespace PageSources

@@ -1,23 +1,29 @@
 #include "pages/root_screens.h"
 
+#include "application.h"
+#include "controller/app_controller_bridge.h"
 #include "manager/manager_nest.h"
+#include "manager/manager_services.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
+#include "pages/page_requests.h"
 #include "plugins/network_connectivity.h"
 #ifdef TAVRIX_X11_HOT_KEYS
 #include "plugins/x11_hot_key_platform.h"
 #endif
 #include "state.h"
 #include "views/ostrel/panel_client_auth.h"
+#include "widgets/navigator.h"
 #include "window_ext/window_ext_manager.h"
 
 #include <QCoreApplication>
 
 RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
-                         ViewState &view)
+                         ViewState &view, AppNavigator &navigator)
     : m_panelAuth(std::make_unique<PanelClientAuth>())
     , m_authGate(std::make_unique<AuthGateState>(*m_panelAuth))
     , m_home(std::make_unique<HomeModel>(view, app, config))
+    , m_pages(std::make_unique<PageRequests>(navigator, *Navigator::instance()))
 {
     m_authGate->setHooks({
         .importSubscription = {},
@@ -35,6 +41,30 @@ RootScreens::~RootScreens()
     HomeModel::setProcessInstance(nullptr);
     AuthGateState::setProcessInstance(nullptr);
     PanelAuth::setProcessInstance(nullptr);
+}
+
+void RootScreens::install(Application &application)
+{
+    // The root screens live as long as the root view; the managers join them once the
+    // controller exists.
+    auto current = std::make_shared<std::weak_ptr<RootScreens>>();
+    application.setRootSetup([current](const Application::RootServices &services) {
+        auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
+                                                  services.view, services.navigator);
+        *current = root;
+        AppControllerBridge *controller = &services.controller;
+        GlobalState *state = &services.state;
+        root->authGate().setHooks({
+            .importSubscription = [controller] { controller->importPanelSubscription(); },
+            .stopProxying = [controller] { controller->updateStatus(false); },
+            .notify = [state](const QString &text) { state->showNotifier(text); },
+        });
+        return std::shared_ptr<void>(std::move(root));
+    });
+    application.setManagerSetup([current](const ManagerServices &services) {
+        if (const std::shared_ptr<RootScreens> root = current->lock())
+            root->startManagers(services);
+    });
 }
 
 void RootScreens::startManagers(const ManagerServices &given)

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+class AppNavigator;
 class AppStateCells;
+class Application;
 class AuthGateState;
 class ConfigCells;
 class GlobalState;
@@ -10,20 +12,28 @@ class HomeModel;
 class HotKeyPlatform;
 class ManagerNest;
 class NetworkConnectivity;
+class PageRequests;
 class WindowExtManager;
 struct ManagerServices;
 class PanelAuth;
 class ViewState;
 
 // The process-wide objects behind the root screens: the panel session, the login gate's
-// state and the navigation shell's model, made the QML singletons for as long as this
-// lives. Create it before the root QML loads and end it after the engine.
+// state, the navigation shell's model and the answers to requests for pages by name, made
+// the QML singletons for as long as this lives. Create it before the root QML loads and end
+// it after the engine.
 class RootScreens {
 public:
-    RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config, ViewState &view);
+    RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config, ViewState &view,
+                AppNavigator &navigator);
     ~RootScreens();
     RootScreens(const RootScreens &) = delete;
     RootScreens &operator=(const RootScreens &) = delete;
+
+    // Has the application build the root screens over its own cells when its root view
+    // loads: the panel's login imports its subscription and a forced logout stops proxying
+    // through the controller.
+    static void install(Application &application);
 
     PanelAuth &panelAuth() const { return *m_panelAuth; }
     AuthGateState &authGate() const { return *m_authGate; }
@@ -37,6 +47,7 @@ private:
     std::unique_ptr<PanelAuth> m_panelAuth;
     std::unique_ptr<AuthGateState> m_authGate;
     std::unique_ptr<HomeModel> m_home;
+    std::unique_ptr<PageRequests> m_pages;
     std::unique_ptr<WindowExtManager> m_windowExt;
     std::unique_ptr<NetworkConnectivity> m_connectivity;
     std::unique_ptr<HotKeyPlatform> m_hotKeys;

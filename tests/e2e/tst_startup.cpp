@@ -2,6 +2,7 @@
 // stand-in macOS tools: start-up order, the single instance, and a clean end on SIGTERM.
 
 #include "macos_standins/standin_state.h"
+#include "support/app_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,140 +17,63 @@
 #include <optional>
 
 namespace {
+using apprun::AppRun;
+using apprun::CoreChild;
+using apprun::coreChildOf;
+using apprun::processGone;
 using Json = nlohmann::ordered_json;
-
-// One run of the application in a home of its own.
-class AppRun {
-public:
-    explicit AppRun(const QTemporaryDir &home)
-        : m_home(home.path())
-    {
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("HOME"), m_home);
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/data"));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/config"));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home + QStringLiteral("/run"));
-        // No keychain of the machine is touched.
-        m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        QDir().mkpath(m_home + QStringLiteral("/run"));
-        QFile::setPermissions(m_home + QStringLiteral("/run"), QFileDevice::ReadOwner |
-                                                                   QFileDevice::WriteOwner |
-                                                                   QFileDevice::ExeOwner);
-        QDir().mkpath(appHome());
-        m_process.setProcessEnvironment(m_environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-    }
-
-    ~AppRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    QString appHome() const { return m_home + QStringLiteral("/data/Tavrix/Tavrix"); }
-
-    void start()
-    {
-        m_process.start(qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/tavrix"), {});
-    }
-
-    bool waitForLine(const QString &text, int timeoutMs = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!output().contains(text)) {
-            if (m_process.state() == QProcess::NotRunning || timer.elapsed() > timeoutMs)
-                return false;
-            m_process.waitForReadyRead(100);
-        }
-        return true;
-    }
-
-    QString output()
-    {
-        m_output += m_process.readAll();
-        return QString::fromUtf8(m_output);
-    }
-
-    QProcess &process() { return m_process; }
-
-    void writePreferences(const Json &values) const
-    {
-        QFile file(appHome() + QStringLiteral("/shared_preferences.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(values.dump()));
-    }
-
-    void writeStandins(const Json &state) const
-    {
-        QFile file(appHome() + QStringLiteral("/macos_standins.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(state.dump(2)));
-    }
-
-    Json standins() const
-    {
-        QFile file(appHome() + QStringLiteral("/macos_standins.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return standin::defaultState();
-        return Json::parse(file.readAll().toStdString());
-    }
-
-private:
-    QString m_home;
-    QProcessEnvironment m_environment;
-    QProcess m_process;
-    QByteArray m_output;
-};
-
-// The core process started by `parent`, and the socket path it was given.
-struct CoreChild {
-    qint64 pid = -1;
-    QString socketPath;
-};
-
-std::optional<CoreChild> coreChildOf(qint64 parent)
-{
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const qsizetype close = text.lastIndexOf(')');
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (!text.contains("(PelmoCore)") || fields.size() < 2 || fields[1].toLongLong() != parent)
-            continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
-        return CoreChild{pid,
-                         arguments.size() > 1 ? QString::fromLocal8Bit(arguments[1]) : QString()};
-    }
-    return std::nullopt;
-}
-
-// A process is gone when it no longer exists or is only a zombie nobody reaped yet.
-bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) == "Z";
-}
 
 Json proxyOn()
 {
     return {{"enabled", true}, {"server", "127.0.0.1"}, {"port", 7888}};
+}
+
+// What a run that was proxying leaves on the system: the system proxy set on Wi-Fi and the
+// fixed resolver added to its DNS list, with the record of the list before. The run to come
+// starts proxying by itself.
+void leaveTheSystemTouched(AppRun &app)
+{
+    Json touched = standin::defaultState();
+    for (auto &service : touched["services"]) {
+        if (service["name"] != "Wi-Fi")
+            continue;
+        service["webProxy"] = proxyOn();
+        service["secureWebProxy"] = proxyOn();
+        service["socksProxy"] = proxyOn();
+        service["dnsServers"] = Json::array({"8.8.8.8", "223.5.5.5"});
+    }
+    app.writeStandins(touched);
+    QFile record(app.appHome() + QStringLiteral("/dns.json"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write(R"({"services": {"Wi-Fi": ["8.8.8.8"]}})");
+    const Json config = {{"appSetting", {{"autoRun", true}}}};
+    app.writePreferences({{"config", config.dump()}});
+}
+
+// The proxy and DNS state is back to what it was before the application touched it.
+void verifySystemRestored(AppRun &app)
+{
+    const Json after = app.standins();
+    for (const auto &service : after["services"]) {
+        QVERIFY(!service["webProxy"]["enabled"].get<bool>());
+        QVERIFY(!service["secureWebProxy"]["enabled"].get<bool>());
+        QVERIFY(!service["socksProxy"]["enabled"].get<bool>());
+        if (service["name"] == "Wi-Fi")
+            QCOMPARE(service["dnsServers"], Json::array({"8.8.8.8"}));
+    }
+}
+
+// Nothing of the run is left: the core is gone, the socket and its folder too, and the
+// stored state asks for no recovery at the next start.
+void verifyNothingLeft(AppRun &app, const CoreChild &core)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(core.pid), 5000);
+    QVERIFY(!QFileInfo::exists(core.socketPath));
+    QVERIFY(!QFileInfo::exists(QFileInfo(core.socketPath).absolutePath()));
+    QFile preferences(app.appHome() + QStringLiteral("/shared_preferences.json"));
+    QVERIFY(preferences.open(QIODevice::ReadOnly));
+    const Json stored = Json::parse(preferences.readAll().toStdString());
+    QCOMPARE(stored.value("is_tun_running", true), false);
 }
 } // namespace
 
@@ -230,25 +154,7 @@ private slots:
     {
         QTemporaryDir home;
         AppRun app(home);
-        const Json before = standin::defaultState();
-        Json touched = before;
-        for (auto &service : touched["services"]) {
-            if (service["name"] != "Wi-Fi")
-                continue;
-            service["webProxy"] = proxyOn();
-            service["secureWebProxy"] = proxyOn();
-            service["socksProxy"] = proxyOn();
-            service["dnsServers"] = Json::array({"8.8.8.8", "223.5.5.5"});
-        }
-        app.writeStandins(touched);
-        {
-            QFile record(app.appHome() + QStringLiteral("/dns.json"));
-            QVERIFY(record.open(QIODevice::WriteOnly));
-            record.write(R"({"services": {"Wi-Fi": ["8.8.8.8"]}})");
-        }
-        Json config = {{"appSetting", {{"autoRun", true}}}};
-        app.writePreferences({{"config", config.dump()}});
-
+        leaveTheSystemTouched(app);
         app.start();
         QVERIFY2(app.waitForLine(QStringLiteral("[Start] proxying started")),
                  qPrintable(app.output()));
@@ -259,23 +165,40 @@ private slots:
         ::kill(static_cast<pid_t>(app.process().processId()), SIGTERM);
         QVERIFY(app.process().waitForFinished(15000));
         QCOMPARE(app.process().exitCode(), 0);
+        verifySystemRestored(app);
+        verifyNothingLeft(app, *core);
+    }
 
-        const Json after = app.standins();
-        for (const auto &service : after["services"]) {
-            QVERIFY(!service["webProxy"]["enabled"].get<bool>());
-            QVERIFY(!service["secureWebProxy"]["enabled"].get<bool>());
-            QVERIFY(!service["socksProxy"]["enabled"].get<bool>());
-            if (service["name"] == "Wi-Fi")
-                QCOMPARE(service["dnsServers"], Json::array({"8.8.8.8"}));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(core->pid), 5000);
-        QVERIFY(!QFileInfo::exists(QFileInfo(core->socketPath).absolutePath()));
+    // The other ways out while proxying: the tray's Exit, the system's quit request and the
+    // root view going away end the same way as SIGTERM.
+    void exitPathsEndCleanly_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("tray exit") << QStringLiteral("tray");
+        QTest::newRow("quit request") << QStringLiteral("quit");
+        QTest::newRow("root view teardown") << QStringLiteral("teardown");
+    }
 
-        // A clean exit leaves nothing to recover at the next start.
-        QFile preferences(app.appHome() + QStringLiteral("/shared_preferences.json"));
-        QVERIFY(preferences.open(QIODevice::ReadOnly));
-        const Json stored = Json::parse(preferences.readAll().toStdString());
-        QCOMPARE(stored.value("is_tun_running", true), false);
+    void exitPathsEndCleanly()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir home;
+        AppRun app(home);
+        leaveTheSystemTouched(app);
+        app.startProbe(QStringLiteral("exit_path_probe"), {path});
+        QVERIFY2(app.waitForLine(QStringLiteral("[Start] proxying started")),
+                 qPrintable(app.output()));
+        QVERIFY2(app.waitForLine(QStringLiteral("[Probe] initialised")), qPrintable(app.output()));
+        const std::optional<CoreChild> core = coreChildOf(app.process().processId());
+        QVERIFY(core);
+
+        QVERIFY(app.process().waitForFinished(15000));
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+        QVERIFY2(app.process().exitCode() == 0, qPrintable(app.output()));
+        QVERIFY2(app.output().contains(QStringLiteral("[Exit] shutting down")),
+                 qPrintable(app.output()));
+        verifySystemRestored(app);
+        verifyNothingLeft(app, *core);
     }
 };
 

@@ -225,6 +225,35 @@ private slots:
         QCOMPARE(requests.pendingCount(), 0);
     }
 
+    // A page of the page table asked for by name opens as a full page above the shell; the
+    // value it closes with is the answer, and a dismissed page answers with nothing.
+    void registeredPagesOpenAndAnswerWithTheirValue()
+    {
+        Shell shell;
+        AppNavigator requests;
+        Navigator &navigator = *Navigator::instance();
+        PageRequests pages(requests, navigator);
+        const QString page = QStringLiteral("ShopHostView");
+        QCOMPARE(PageRequests::pageUrl(page),
+                 QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Views/Ostrel/ShopHostView.qml")));
+        const int depth = navigator.depth();
+
+        for (const bool dismissed : {false, true}) {
+            auto answer = requests.openPage(page);
+            QCOMPARE(navigator.depth(), depth + 1);
+            Route *route = navigator.top();
+            QCOMPARE(route->source(), PageRequests::pageUrl(page));
+            QCOMPARE(requests.pendingCount(), 1);
+            if (dismissed)
+                navigator.dismiss(route);
+            else
+                navigator.close(route, 42);
+            const QVariant value = runTask(std::move(answer));
+            QCOMPARE(value, dismissed ? QVariant() : QVariant(42));
+            QCOMPARE(requests.pendingCount(), 0);
+        }
+    }
+
     // The whole window over the fakes: spinner, login page, shell with its bar or rail,
     // and back to the login page with the notice on a refused token.
     void windowFromLoginToShellAndBack()

@@ -25,36 +25,43 @@ namespace {
 
 } // namespace
 
+AuthService::AuthService(PanelHttp &http, PanelStorage &storage)
+    : m_http(&http)
+    , m_storage(&storage)
+{
+}
+
 QCoro::Task<nlohmann::ordered_json> AuthService::login(LoginRequest request)
 {
     PanelRequest call = PanelRequest::post(QStringLiteral("/passport/auth/login"), toJson(request));
     // Logging in twice does no harm.
     call.repeatable = true;
-    const PanelResponse response = co_await PanelCall::send(std::move(call));
+    const PanelResponse response = co_await PanelCall::send(*m_http, std::move(call));
     co_return PanelReply::objectOrEmpty(response);
 }
 
 QCoro::Task<nlohmann::ordered_json> AuthService::registerAccount(RegisterRequest request)
 {
-    const PanelResponse response =
-        co_await PanelCall::post(QStringLiteral("/passport/auth/register"), toJson(request));
+    const PanelResponse response = co_await PanelCall::post(
+        *m_http, QStringLiteral("/passport/auth/register"), toJson(request));
     co_return PanelReply::objectOrEmpty(response);
 }
 
 QCoro::Task<> AuthService::forgotPassword(ForgotPasswordRequest request)
 {
-    co_await PanelCall::post(QStringLiteral("/passport/auth/forget"), toJson(request));
+    co_await PanelCall::post(*m_http, QStringLiteral("/passport/auth/forget"), toJson(request));
 }
 
 QCoro::Task<> AuthService::sendVerificationCode(QString email)
 {
     nlohmann::ordered_json body = {{"email", email.toStdString()}, {"isforget", 1}};
-    co_await PanelCall::post(QStringLiteral("/passport/comm/sendEmailVerify"), std::move(body));
+    co_await PanelCall::post(*m_http, QStringLiteral("/passport/comm/sendEmailVerify"),
+                             std::move(body));
 }
 
 QCoro::Task<User> AuthService::getUserInfo()
 {
-    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/info"));
+    const PanelResponse response = co_await PanelCall::get(*m_http, QStringLiteral("/user/info"));
     const nlohmann::ordered_json *data = PanelReply::dataObject(response);
     if (!data)
         throw PanelHttpException(PanelHttpFailureKind::unknown, QStringLiteral("Invalid user info"),
@@ -64,12 +71,12 @@ QCoro::Task<User> AuthService::getUserInfo()
 
 QCoro::Task<> AuthService::acceptToken(nlohmann::ordered_json body, QString fallback)
 {
-    PanelStorage &storage = PanelStorage::instance();
+    PanelStorage &storage = *m_storage;
     const std::optional<QString> token = parseV2boardLoginToken(body);
     if (!token) {
         // No earlier token may outlive a login that gave none.
         co_await storage.clearToken();
-        PanelHttp::instance().resetClient();
+        m_http->resetClient();
         qCInfo(lcPanel) << "the reply carried no token";
         failWithoutToken(body, fallback);
     }
@@ -81,11 +88,10 @@ QCoro::Task<User> AuthService::signIn(LoginRequest request, bool rememberCredent
     request.email = request.email.trimmed();
     const nlohmann::ordered_json body = co_await login(request);
     co_await acceptToken(body, QStringLiteral("登录失败：服务器未返回登录令牌"));
-    PanelHttp::instance().resetClient();
+    m_http->resetClient();
     User user = co_await getUserInfo();
     // Only a login the panel confirmed is remembered.
-    co_await PanelStorage::instance().saveCredentials(request.email, request.password,
-                                                      rememberCredentials);
+    co_await m_storage->saveCredentials(request.email, request.password, rememberCredentials);
     co_return user;
 }
 
@@ -94,7 +100,7 @@ QCoro::Task<User> AuthService::signUp(RegisterRequest request)
     request.email = request.email.trimmed();
     const nlohmann::ordered_json body = co_await registerAccount(request);
     co_await acceptToken(body, QStringLiteral("注册失败：服务器未返回登录令牌"));
-    co_await PanelStorage::instance().setEmail(request.email);
-    PanelHttp::instance().resetClient();
+    co_await m_storage->setEmail(request.email);
+    m_http->resetClient();
     co_return co_await getUserInfo();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ostrel_panel/http/panel_http.h"
 #include "ostrel_panel/models/forgot_password_request.h"
 #include "ostrel_panel/models/login_request.h"
 #include "ostrel_panel/models/register_request.h"
 #include "ostrel_panel/models/user.h"
+#include "ostrel_panel/storage/panel_storage.h"
 
 #include <QCoro/QCoroTask>
 
@@ -12,6 +14,11 @@
 // Login, registration, password reset and the user record.
 class AuthService {
 public:
+    // The panel client it talks through (and, for the login, the storage it keeps the token
+    // in); the process's own unless given. A service must outlive the calls it starts.
+    explicit AuthService(PanelHttp &http = PanelHttp::instance(),
+                         PanelStorage &storage = PanelStorage::instance());
+
     // The reply body as an object (empty when there is none); no envelope check.
     QCoro::Task<nlohmann::ordered_json> login(LoginRequest request);
     QCoro::Task<nlohmann::ordered_json> registerAccount(RegisterRequest request);
@@ -30,4 +37,7 @@ public:
 private:
     // Stores the reply's token; a reply without one clears any stored token and fails.
     QCoro::Task<> acceptToken(nlohmann::ordered_json body, QString fallback);
+
+    PanelHttp *m_http;
+    PanelStorage *m_storage;
 };

@@ -3,9 +3,15 @@
 #include "ostrel_panel/services/panel_call.h"
 #include "ostrel_panel/services/panel_reply.h"
 
+ConfigService::ConfigService(PanelHttp &http)
+    : m_http(&http)
+{
+}
+
 QCoro::Task<SystemConfig> ConfigService::fetchSystemConfig()
 {
-    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/guest/comm/config"));
+    const PanelResponse response =
+        co_await PanelCall::get(*m_http, QStringLiteral("/guest/comm/config"));
     const nlohmann::ordered_json *data = PanelReply::dataObject(response);
     if (!data)
         co_return SystemConfig{};
@@ -14,7 +20,8 @@ QCoro::Task<SystemConfig> ConfigService::fetchSystemConfig()
 
 QCoro::Task<nlohmann::ordered_json> ConfigService::fetchUserConfig()
 {
-    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/comm/config"));
+    const PanelResponse response =
+        co_await PanelCall::get(*m_http, QStringLiteral("/user/comm/config"));
     const nlohmann::ordered_json *data = PanelReply::dataObject(response);
     if (!data)
         co_return nlohmann::ordered_json::object();

@@ -4,9 +4,15 @@
 #include "ostrel_panel/services/panel_call.h"
 #include "ostrel_panel/services/panel_reply.h"
 
+InviteService::InviteService(PanelHttp &http)
+    : m_http(&http)
+{
+}
+
 QCoro::Task<InviteOverview> InviteService::fetchOverview()
 {
-    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/invite/fetch"));
+    const PanelResponse response =
+        co_await PanelCall::get(*m_http, QStringLiteral("/user/invite/fetch"));
     const nlohmann::ordered_json *data = PanelReply::dataObject(response);
     if (!data)
         co_return InviteOverview{};
@@ -15,7 +21,8 @@ QCoro::Task<InviteOverview> InviteService::fetchOverview()
 
 QCoro::Task<std::vector<InviteDetail>> InviteService::fetchDetails()
 {
-    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/invite/details"));
+    const PanelResponse response =
+        co_await PanelCall::get(*m_http, QStringLiteral("/user/invite/details"));
     co_return PanelReply::dataList(response, inviteDetailFromJson);
 }
 
@@ -24,7 +31,7 @@ QCoro::Task<> InviteService::createInviteCode()
     // A GET that creates a code: like every change, it is not sent twice.
     PanelRequest request = PanelRequest::get(QStringLiteral("/user/invite/save"));
     request.repeatable = false;
-    const PanelResponse response = co_await PanelCall::send(std::move(request));
+    const PanelResponse response = co_await PanelCall::send(*m_http, std::move(request));
     if (response.body.is_object())
         parseV2BoardUserResponse(response.body);
 }
@@ -34,7 +41,7 @@ QCoro::Task<> InviteService::withdraw(QString withdrawMethod, QString withdrawAc
     nlohmann::ordered_json body = {{"withdraw_method", withdrawMethod.toStdString()},
                                    {"withdraw_account", withdrawAccount.toStdString()}};
     const PanelResponse response =
-        co_await PanelCall::post(QStringLiteral("/user/ticket/withdraw"), std::move(body));
+        co_await PanelCall::post(*m_http, QStringLiteral("/user/ticket/withdraw"), std::move(body));
     checkPanelMutationReply(response.body);
 }
 
@@ -42,6 +49,6 @@ QCoro::Task<> InviteService::transfer(qint64 amount)
 {
     nlohmann::ordered_json body = {{"transfer_amount", amount}};
     const PanelResponse response =
-        co_await PanelCall::post(QStringLiteral("/user/transfer"), std::move(body));
+        co_await PanelCall::post(*m_http, QStringLiteral("/user/transfer"), std::move(body));
     checkPanelMutationReply(response.body);
 }

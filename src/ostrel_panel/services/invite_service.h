@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ostrel_panel/http/panel_http.h"
 #include "ostrel_panel/models/invite_detail.h"
 #include "ostrel_panel/models/invite_overview.h"
 
@@ -12,6 +13,10 @@
 // The invitation and rebate programme. Amounts in cents.
 class InviteService {
 public:
+    // The panel client it talks through; the process's own unless given. A service must
+    // outlive the calls it starts.
+    explicit InviteService(PanelHttp &http = PanelHttp::instance());
+
     // An empty overview when "data" is no object.
     QCoro::Task<InviteOverview> fetchOverview();
     QCoro::Task<std::vector<InviteDetail>> fetchDetails();
@@ -19,4 +24,7 @@ public:
     QCoro::Task<> withdraw(QString withdrawMethod, QString withdrawAccount);
     // Moves commission into the account balance.
     QCoro::Task<> transfer(qint64 amount);
+
+private:
+    PanelHttp *m_http;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ostrel_panel/http/panel_http.h"
 #include "ostrel_panel/models/order_detail.h"
 #include "ostrel_panel/models/order_list_item.h"
 #include "ostrel_panel/models/payment_method.h"
@@ -16,6 +17,10 @@
 // Orders, payment and coupons. Amounts in cents; a period is named by its price key.
 class OrderService {
 public:
+    // The panel client it talks through; the process's own unless given. A service must
+    // outlive the calls it starts.
+    explicit OrderService(PanelHttp &http = PanelHttp::instance());
+
     QCoro::Task<std::vector<PaymentMethod>> fetchPaymentMethods();
     // Reads both the plain and the paged form of the list.
     QCoro::Task<std::vector<OrderListItem>> fetchOrders();
@@ -28,4 +33,7 @@ public:
     QCoro::Task<nlohmann::ordered_json> checkoutOrder(QString tradeNo, qint64 methodId);
     QCoro::Task<> cancelOrder(QString tradeNo);
     QCoro::Task<nlohmann::ordered_json> checkCoupon(QString code, qint64 planId, QString period);
+
+private:
+    PanelHttp *m_http;
 };

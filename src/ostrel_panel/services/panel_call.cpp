@@ -6,20 +6,20 @@
 
 namespace PanelCall {
 
-QCoro::Task<PanelResponse> send(PanelRequest request)
+QCoro::Task<PanelResponse> send(PanelHttp &http, PanelRequest request)
 {
-    auto client = co_await PanelHttp::instance().client();
+    auto client = co_await http.client();
     co_return co_await client->fetch(std::move(request));
 }
 
-QCoro::Task<PanelResponse> get(QString path, QList<QPair<QString, QString>> query)
+QCoro::Task<PanelResponse> get(PanelHttp &http, QString path, QList<QPair<QString, QString>> query)
 {
-    co_return co_await send(PanelRequest::get(path, std::move(query)));
+    co_return co_await send(http, PanelRequest::get(path, std::move(query)));
 }
 
-QCoro::Task<PanelResponse> post(QString path, nlohmann::ordered_json body)
+QCoro::Task<PanelResponse> post(PanelHttp &http, QString path, nlohmann::ordered_json body)
 {
-    co_return co_await send(PanelRequest::post(path, std::move(body)));
+    co_return co_await send(http, PanelRequest::post(path, std::move(body)));
 }
 
 QString cacheBreaker()

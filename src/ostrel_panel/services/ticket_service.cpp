@@ -5,9 +5,15 @@
 #include "ostrel_panel/services/panel_call.h"
 #include "ostrel_panel/services/panel_reply.h"
 
+TicketService::TicketService(PanelHttp &http)
+    : m_http(&http)
+{
+}
+
 QCoro::Task<std::vector<Ticket>> TicketService::fetchTickets()
 {
-    const PanelResponse response = co_await PanelCall::get(QStringLiteral("/user/ticket/fetch"));
+    const PanelResponse response =
+        co_await PanelCall::get(*m_http, QStringLiteral("/user/ticket/fetch"));
     co_return PanelReply::dataList(response, ticketFromJson);
 }
 
@@ -15,7 +21,7 @@ QCoro::Task<Ticket> TicketService::fetchTicketDetail(qint64 ticketId)
 {
     QList<QPair<QString, QString>> query = {{QStringLiteral("id"), QString::number(ticketId)}};
     const PanelResponse response =
-        co_await PanelCall::get(QStringLiteral("/user/ticket/fetch"), std::move(query));
+        co_await PanelCall::get(*m_http, QStringLiteral("/user/ticket/fetch"), std::move(query));
     const nlohmann::ordered_json *data = PanelReply::dataObject(response);
     if (!data)
         throw PanelStateError(QStringLiteral("Invalid ticket"));
@@ -27,7 +33,7 @@ QCoro::Task<> TicketService::createTicket(qint64 level, QString message, QString
     nlohmann::ordered_json body = {
         {"subject", subject.toStdString()}, {"level", level}, {"message", message.toStdString()}};
     const PanelResponse response =
-        co_await PanelCall::post(QStringLiteral("/user/ticket/save"), std::move(body));
+        co_await PanelCall::post(*m_http, QStringLiteral("/user/ticket/save"), std::move(body));
     checkPanelMutationReply(response.body);
 }
 
@@ -35,7 +41,7 @@ QCoro::Task<bool> TicketService::replyTicket(qint64 ticketId, QString message)
 {
     nlohmann::ordered_json body = {{"id", ticketId}, {"message", message.toStdString()}};
     const PanelResponse response =
-        co_await PanelCall::post(QStringLiteral("/user/ticket/reply"), std::move(body));
+        co_await PanelCall::post(*m_http, QStringLiteral("/user/ticket/reply"), std::move(body));
     if (!response.body.is_object())
         co_return true;
     co_return PanelReply::data(response) != nullptr;
@@ -44,5 +50,5 @@ QCoro::Task<bool> TicketService::replyTicket(qint64 ticketId, QString message)
 QCoro::Task<> TicketService::closeTicket(qint64 ticketId)
 {
     nlohmann::ordered_json body = {{"id", ticketId}};
-    co_await PanelCall::post(QStringLiteral("/user/ticket/close"), std::move(body));
+    co_await PanelCall::post(*m_http, QStringLiteral("/user/ticket/close"), std::move(body));
 }

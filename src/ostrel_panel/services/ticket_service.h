@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ostrel_panel/http/panel_http.h"
 #include "ostrel_panel/models/ticket.h"
 
 #include <QString>
@@ -11,6 +12,10 @@
 // Support tickets.
 class TicketService {
 public:
+    // The panel client it talks through; the process's own unless given. A service must
+    // outlive the calls it starts.
+    explicit TicketService(PanelHttp &http = PanelHttp::instance());
+
     QCoro::Task<std::vector<Ticket>> fetchTickets();
     // Fails with the state error "Invalid ticket" when "data" is no object.
     QCoro::Task<Ticket> fetchTicketDetail(qint64 ticketId);
@@ -18,4 +23,7 @@ public:
     // True when the reply is no object, else whether its "data" is present and not null.
     QCoro::Task<bool> replyTicket(qint64 ticketId, QString message);
     QCoro::Task<> closeTicket(qint64 ticketId);
+
+private:
+    PanelHttp *m_http;
 };

@@ -26,33 +26,34 @@ PanelClientPagesApi::PanelClientPagesApi(PanelStorage &storage, PanelHttp &http,
 
 QCoro::Task<User> PanelClientPagesApi::fetchUser()
 {
-    co_return co_await AuthService().getUserInfo();
+    co_return co_await AuthService(m_http, m_storage).getUserInfo();
 }
 
 QCoro::Task<> PanelClientPagesApi::updateAutoRenewal(bool enabled)
 {
-    co_await SettingsService().updateAutoRenewal(enabled);
+    co_await SettingsService(m_http).updateAutoRenewal(enabled);
 }
 
 QCoro::Task<> PanelClientPagesApi::updateNotification(std::optional<bool> remindExpire,
                                                       std::optional<bool> remindTraffic)
 {
-    co_await SettingsService().updateNotification(remindExpire, remindTraffic);
+    co_await SettingsService(m_http).updateNotification(remindExpire, remindTraffic);
 }
 
 QCoro::Task<> PanelClientPagesApi::changePassword(QString currentPassword, QString newPassword)
 {
-    co_await SettingsService().changePassword(std::move(currentPassword), std::move(newPassword));
+    co_await SettingsService(m_http).changePassword(std::move(currentPassword),
+                                                    std::move(newPassword));
 }
 
 QCoro::Task<> PanelClientPagesApi::redeemGiftCard(QString code)
 {
-    co_await SettingsService().redeemGiftCard(std::move(code));
+    co_await SettingsService(m_http).redeemGiftCard(std::move(code));
 }
 
 QCoro::Task<QString> PanelClientPagesApi::createDepositOrder(qint64 cents)
 {
-    co_return co_await OrderService().createDepositOrder(cents);
+    co_return co_await OrderService(m_http).createDepositOrder(cents);
 }
 
 QCoro::Task<> PanelClientPagesApi::logout()
@@ -70,64 +71,64 @@ QCoro::Task<> PanelClientPagesApi::forgetLogin()
 
 QCoro::Task<User> PanelClientPagesApi::registerAccount(RegisterRequest request)
 {
-    co_return co_await AuthService().signUp(std::move(request));
+    co_return co_await AuthService(m_http, m_storage).signUp(std::move(request));
 }
 
 QCoro::Task<> PanelClientPagesApi::sendResetCode(QString email)
 {
-    co_await AuthService().sendVerificationCode(std::move(email));
+    co_await AuthService(m_http, m_storage).sendVerificationCode(std::move(email));
 }
 
 QCoro::Task<> PanelClientPagesApi::resetPassword(ForgotPasswordRequest request)
 {
-    co_await AuthService().forgotPassword(std::move(request));
+    co_await AuthService(m_http, m_storage).forgotPassword(std::move(request));
 }
 
 QCoro::Task<std::vector<ServerNode>> PanelClientPagesApi::fetchNodes()
 {
-    co_return co_await NodeService().fetchNodes();
+    co_return co_await NodeService(m_http).fetchNodes();
 }
 
 QCoro::Task<std::vector<TrafficLog>> PanelClientPagesApi::fetchTrafficLogs()
 {
-    co_return co_await StatService().fetchTrafficLogs();
+    co_return co_await StatService(m_http).fetchTrafficLogs();
 }
 
 QCoro::Task<InviteOverview> PanelClientPagesApi::fetchInviteOverview()
 {
-    co_return co_await InviteService().fetchOverview();
+    co_return co_await InviteService(m_http).fetchOverview();
 }
 
 QCoro::Task<std::vector<InviteDetail>> PanelClientPagesApi::fetchInviteDetails()
 {
-    co_return co_await InviteService().fetchDetails();
+    co_return co_await InviteService(m_http).fetchDetails();
 }
 
 QCoro::Task<std::optional<QString>> PanelClientPagesApi::fetchInviteLink()
 {
-    const SystemConfig config = co_await ConfigService().fetchSystemConfig();
+    const SystemConfig config = co_await ConfigService(m_http).fetchSystemConfig();
     co_return config.inviteLink;
 }
 
 QCoro::Task<QStringList> PanelClientPagesApi::fetchWithdrawMethods()
 {
-    const nlohmann::ordered_json config = co_await ConfigService().fetchUserConfig();
+    const nlohmann::ordered_json config = co_await ConfigService(m_http).fetchUserConfig();
     co_return PanelPageFormats::withdrawMethods(config);
 }
 
 QCoro::Task<> PanelClientPagesApi::createInviteCode()
 {
-    co_await InviteService().createInviteCode();
+    co_await InviteService(m_http).createInviteCode();
 }
 
 QCoro::Task<> PanelClientPagesApi::withdraw(QString method, QString account)
 {
-    co_await InviteService().withdraw(std::move(method), std::move(account));
+    co_await InviteService(m_http).withdraw(std::move(method), std::move(account));
 }
 
 QCoro::Task<> PanelClientPagesApi::transfer(qint64 cents)
 {
-    co_await InviteService().transfer(cents);
+    co_await InviteService(m_http).transfer(cents);
 }
 
 QCoro::Task<std::optional<QString>> PanelClientPagesApi::storedBaseUrl()

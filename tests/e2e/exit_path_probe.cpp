@@ -1,0 +1,96 @@
+// Child of the start-up tests: the application as main() builds it, which once initialised
+// leaves through one of the exit paths a user or the system takes:
+//   exit_path_probe tray       the tray menu's Exit
+//   exit_path_probe quit       the system's quit request (application menu, session end)
+//   exit_path_probe teardown   the root view going away
+// Its exit code is the application's own. The core is found next to the application
+// (TAVRIX_BIN_DIR).
+#include "application.h"
+#include "common/base/app_path.h"
+#include "common/base/common_print.h"
+#include "common/desktop/system_tray.h"
+#include "common/desktop/tray_menu_model.h"
+#include "pages/root_screens.h"
+#include "state.h"
+#include "widgets/app_navigator_foreign.h"
+
+#include <QApplication>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+#include <iostream>
+
+Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+
+namespace {
+
+// Runs `then` once the controller has finished its initialisation.
+void whenInitialised(Application &app, std::function<void()> then)
+{
+    auto *poll = new QTimer(&app);
+    QObject::connect(poll, &QTimer::timeout, &app, [&app, poll, then = std::move(then)] {
+        if (!app.globalState() || !app.globalState()->appState().isInit)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        then();
+    });
+    poll->start(20);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    CommonPrint::installMessageHandler();
+    QApplication qtApp(argc, argv);
+    const QString path = QCoreApplication::arguments().value(1);
+    if (path != QLatin1String("tray") && path != QLatin1String("quit") &&
+        path != QLatin1String("teardown"))
+        return 64;
+    if (!Application::loadAppConfig())
+        return 1;
+    QApplication::setApplicationName(Application::appName());
+    QApplication::setOrganizationName(QStringLiteral("Tavrix"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    AppPath::Roots roots = AppPath::standardRoots();
+    roots.executableDirectory = qEnvironmentVariable("TAVRIX_BIN_DIR");
+    AppPath::setInstanceRoots(roots);
+
+    Application app;
+    if (!app.acquireInstanceLock())
+        return 0;
+    AppNavigatorForeign::setInstance(app.navigator());
+    RootScreens::install(app);
+    QObject::connect(&app, &Application::startFailed, &qtApp,
+                     [](int code) { QCoreApplication::exit(code); });
+    whenInitialised(app, [&app, path] {
+        std::cout << "[Probe] initialised, leaving through: " << path.toStdString() << std::endl;
+        if (path == QLatin1String("tray")) {
+            auto *tray = app.findChild<SystemTray *>();
+            if (!tray) {
+                QCoreApplication::exit(70);
+                return;
+            }
+            emit tray->actionTriggered(TrayAction{TrayAction::Kind::Exit});
+        } else if (path == QLatin1String("quit")) {
+            QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+        } else {
+            for (QWindow *window : QGuiApplication::topLevelWindows()) {
+                if (qobject_cast<QQuickWindow *>(window))
+                    window->deleteLater();
+            }
+        }
+    });
+    app.start();
+    return QApplication::exec();
+}
