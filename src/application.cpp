@@ -41,7 +41,10 @@
 #include "desktop_platform.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "manager/app_state_manager.h"
 #include "manager/controller_operations.h"
+#include "manager/dashboard_refresh_manager.h"
+#include "manager/detection_state.h"
 #include "manager/manager_services.h"
 #include "ostrel_panel/http/panel_http.h"
 #include "ostrel_panel/services/subscribe_service.h"
@@ -122,6 +125,48 @@ protected:
 private:
     std::function<void()> m_onQuit;
 };
+// Where the public-IP checks ask. TAVRIX_TRACE_URLS (addresses separated by commas) replaces
+// both trace lists, so that runs under test stay on the machine.
+NetworkEndpoints traceEndpoints()
+{
+    NetworkEndpoints endpoints = NetworkEndpoints::defaults();
+    const QString override = qEnvironmentVariable("TAVRIX_TRACE_URLS");
+    if (!override.isEmpty()) {
+        const QStringList urls = override.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        endpoints.publicTraceUrls = urls;
+        endpoints.domesticTraceUrls = urls;
+    }
+    return endpoints;
+}
+
+// Reports presses and hovers over the window it watches; lets every event through.
+class PointerActivityFilter : public QObject {
+public:
+    PointerActivityFilter(std::function<void()> onActivity, QObject *parent)
+        : QObject(parent)
+        , m_onActivity(std::move(onActivity))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+        case QEvent::HoverMove:
+        case QEvent::MouseMove:
+            m_onActivity();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onActivity;
+};
 } // namespace
 
 // Everything the running application is made of, in the order it is built.
@@ -168,6 +213,13 @@ struct Application::Services {
     std::unique_ptr<ClashManager> manager;
     std::unique_ptr<ControllerOperations> operations;
     QString runMarker;
+    // The dashboard's ticker and the public-IP detector live for the whole process; the
+    // app-state manager as long as the root view.
+    std::unique_ptr<DashboardRefreshManager> refresh;
+    std::unique_ptr<DetectionState> detection;
+    // The requests of the public-IP checks.
+    std::unique_ptr<Request> traces;
+    std::unique_ptr<AppStateManager> stateManager;
     int version = 0;
 };
 
@@ -194,12 +246,15 @@ Application::~Application()
         disconnect(m_services->window, nullptr, this, nullptr);
     m_engine.reset(); // the interface goes before the state it shows
     m_root.reset();
-    // The core manager and then the controller go before the services they work through.
+    // The managers and then the controller go before the services they work through.
+    m_services->stateManager.reset();
     m_services->manager.reset();
     delete m_services->controller;
     CommonPrint::setSink({});
     if (m_services->service)
         m_services->service->setMessageHub(nullptr);
+    DetectionState::setProcessInstance(nullptr);
+    DashboardRefreshManager::setProcessInstance(nullptr);
     AppControllerBridge::setProcessInstance(nullptr);
     GlobalState::setProcessInstance(nullptr);
 }
@@ -449,6 +504,27 @@ QCoro::Task<> Application::openConfiguration(int version)
     s.view = std::make_unique<ViewState>(*s.state, *s.app, *s.config,
                                          [] { return RemoteConfig::instance().ticketsEnabled; });
     AppLocalizations::load(LocaleResolver::localeForSetting(s.state->config().appSetting.locale));
+    s.refresh = std::make_unique<DashboardRefreshManager>();
+    s.traces = std::make_unique<Request>(traceEndpoints());
+    s.detection = std::make_unique<DetectionState>(
+        *s.state, Debouncer::instance(),
+        DetectionState::Seams{
+            .checkIp =
+                [traces = s.traces.get()](std::shared_ptr<CancelToken> cancel) {
+                    return traces->checkIp(std::move(cancel));
+                },
+            .checkIpDomestic =
+                [traces = s.traces.get()](std::shared_ptr<CancelToken> cancel) {
+                    return traces->checkIpDomestic(std::move(cancel));
+                },
+            .failureText =
+                [] {
+                    return AppLocalizations::instance().messageForKey(
+                        QStringLiteral("tryManualRefresh"));
+                },
+        });
+    DashboardRefreshManager::setProcessInstance(s.refresh.get());
+    DetectionState::setProcessInstance(s.detection.get());
     s.saver = std::make_unique<ConfigSaver>(*s.state, Debouncer::instance(),
                                             [preferences = s.preferences.get()](Config value) {
                                                 return preferences->saveConfig(std::move(value));
@@ -526,8 +602,9 @@ bool Application::loadRootView()
 {
     Services &s = *m_services;
     if (m_rootSetup)
-        m_root = m_rootSetup(
-            RootServices{*s.state, *s.app, *s.config, *s.view, *s.bridge, *s.navigator});
+        m_root =
+            m_rootSetup(RootServices{*s.state, *s.app, *s.config, *s.view, *s.bridge, *s.navigator,
+                                     *s.detection, *s.refresh, s.preferences->store()});
     m_engine->setInitialProperties(
         {{QStringLiteral("appName"), appName()}, {QStringLiteral("visible"), false}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));
@@ -622,13 +699,93 @@ void Application::onRootReady(QQuickWindow *window)
         if (controller)
             controller->addLog(Log::app(line));
     });
+    watchAppState(window);
     connect(
         window, &QQuickWindow::frameSwapped, this,
         [this] {
             logStep(QStringLiteral("first frame drawn"));
+            if (m_services->stateManager)
+                m_services->stateManager->firstFrameDrawn();
             startDetached(afterFirstFrame(), QStringLiteral("[Init]"));
         },
         Qt::SingleShotConnection);
+}
+
+void Application::watchAppState(QQuickWindow *window)
+{
+    Services &s = *m_services;
+    s.stateManager = std::make_unique<AppStateManager>(
+        AppStateManager::Services{*s.state, *s.app, *s.view, *s.refresh, *s.detection},
+        AppStateManager::Seams{
+            .savePreferences =
+                [controller = s.controller] {
+                    if (controller)
+                        startDetached(controller->savePreferences(), QStringLiteral("[Config]"));
+                },
+            .updateDns = [platform = s.platform.get()](
+                             bool restore) { return platform->updateDns(restore); },
+            // The window's own appearance is the platform's on this system.
+            .updateWindowBrightness = {},
+            .updateBrightness =
+                [app = s.app.get(), window = QPointer<QQuickWindow>(window)] {
+                    if (!window)
+                        return;
+                    // Once the frame that follows the change is drawn, as the palette has
+                    // settled by then.
+                    connect(
+                        window, &QQuickWindow::frameSwapped, window,
+                        [app] { app->systemBrightness()->setValue(platformBrightness()); },
+                        Qt::SingleShotConnection);
+                    window->update();
+                },
+            .renderPause =
+                [render = s.render] {
+                    if (render)
+                        render->pause();
+                },
+            .renderActive =
+                [render = s.render] {
+                    if (render)
+                        render->active();
+                },
+            .windowVisible = [window = s.appWindow]() -> std::optional<bool> {
+                if (!window)
+                    return std::nullopt;
+                return window->isVisible();
+            },
+        });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                Services &services = *m_services;
+                services.platform->setApplicationActive(state == Qt::ApplicationActive);
+                if (!services.stateManager)
+                    return;
+                switch (state) {
+                case Qt::ApplicationActive:
+                    services.stateManager->handleLifecycle(AppLifecycle::resumed);
+                    break;
+                case Qt::ApplicationInactive:
+                    services.stateManager->handleLifecycle(AppLifecycle::inactive);
+                    break;
+                case Qt::ApplicationHidden:
+                    services.stateManager->handleLifecycle(AppLifecycle::hidden);
+                    break;
+                case Qt::ApplicationSuspended:
+                    services.stateManager->handleLifecycle(AppLifecycle::paused);
+                    break;
+                }
+            });
+    connect(qGuiApp, &QGuiApplication::paletteChanged, this, [this] {
+        if (m_services->stateManager)
+            m_services->stateManager->handlePlatformBrightness();
+    });
+    // Pointer activity over the window keeps frames coming.
+    window->installEventFilter(new PointerActivityFilter(
+        [this] {
+            if (m_services->stateManager)
+                m_services->stateManager->handlePointerActivity();
+        },
+        this));
 }
 
 QCoro::Task<> Application::afterFirstFrame()

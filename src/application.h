@@ -15,6 +15,9 @@ class AppControllerBridge;
 class AppNavigator;
 class AppStateCells;
 class ConfigCells;
+class DashboardRefreshManager;
+class DetectionState;
+class PreferencesStore;
 struct ManagerServices;
 struct MaintenanceSeams;
 class GlobalState;
@@ -49,6 +52,10 @@ public:
         ViewState &view;
         AppControllerBridge &controller;
         AppNavigator &navigator;
+        DetectionState &detection;
+        DashboardRefreshManager &refresh;
+        // Null when the preferences store could not be opened.
+        PreferencesStore *store;
     };
     // Builds the objects behind the root screens just before the root view loads; what it
     // returns is kept until the root view is gone.
@@ -84,6 +91,8 @@ private:
     QCoro::Task<> choosePanelAddress();
     bool loadRootView();
     void onRootReady(QQuickWindow *window);
+    // The app-state manager over the root window: lifecycle, pointer activity, the ticker.
+    void watchAppState(QQuickWindow *window);
     QCoro::Task<> afterFirstFrame();
     void armGroupRefresh();
     void armProfileUpdate();

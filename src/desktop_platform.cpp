@@ -140,6 +140,11 @@ QCoro::Task<> DesktopPlatform::restoreDns()
     co_await m_macOS->updateDns(true);
 }
 
+QCoro::Task<> DesktopPlatform::updateDns(bool restore)
+{
+    co_await m_macOS->updateDns(restore);
+}
+
 QCoro::Task<> DesktopPlatform::stopSystemProxy()
 {
     const bool stopped = co_await m_serialProxy->stopProxy();

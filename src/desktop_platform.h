@@ -56,6 +56,9 @@ public:
     void hideWindow() override;
     bool isApplicationActive() const override { return m_active; }
     QCoro::Task<> restoreDns() override;
+    // Adds the fixed resolver to the primary service's DNS list (restore false) or takes it
+    // out again (restore true).
+    QCoro::Task<> updateDns(bool restore);
     QCoro::Task<> stopSystemProxy() override;
     QCoro::Task<> destroyCoreLink() override;
     void exitProcess() override;

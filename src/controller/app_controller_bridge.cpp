@@ -324,3 +324,17 @@ void AppControllerBridge::updateHotKey(HotAction action, int key, const QVariant
         binding.modifiers.insert(static_cast<KeyboardModifier>(modifier.toInt()));
     m_controller->hotKeys().updateOrAddHotKeyAction(binding);
 }
+
+QCoro::Task<bool> AppControllerBridge::restartCore()
+{
+    QPointer<AppController> controller = m_controller;
+    if (!controller)
+        co_return false;
+    const std::optional<bool> done = co_await controller->safeRun<void>(
+        [controller]() -> QCoro::Task<> {
+            if (controller)
+                co_await controller->restartCore();
+        },
+        {.needLoading = true, .silence = true});
+    co_return done.has_value();
+}

@@ -52,6 +52,7 @@ class QQmlEngine;
 //                             scriptSynced(id, error) ("" on success)
 //   updateHotKey(action, key, modifiers)
 //                             stores the binding of an action (key -1: none)
+//   restartCore()             (C++) the core restarted, proxying goes on as before
 class AppControllerBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
@@ -79,6 +80,8 @@ public:
     Q_INVOKABLE void handleBackOrExit();
     Q_INVOKABLE void handleExit();
     Q_INVOKABLE void backBlock();
+    // Restarts the core (its failure shown by the controller); true when it went through.
+    QCoro::Task<bool> restartCore();
     Q_INVOKABLE void unBackBlock();
 
     Q_INVOKABLE void changeMode(Mode mode);

@@ -9,6 +9,7 @@ namespace {
 // Page name, module folder under qrc:/qt/qml. A page registered here opens both from the
 // navigation and when asked for by name.
 constexpr std::pair<const char *, const char *> kViews[]{
+    {"DashboardView", "Tavrix/Views/Dashboard"},
     {"ShopHostView", "Tavrix/Views/Ostrel"},
     {"TicketsHostView", "Tavrix/Views/Ostrel"},
     {"OstrelPanelHostView", "Tavrix/Views/Ostrel"},

@@ -1,6 +1,7 @@
 #include "pages/root_screens.h"
 
 #include "application.h"
+#include "common/async/debouncer.h"
 #include "controller/app_controller_bridge.h"
 #include "manager/manager_nest.h"
 #include "manager/manager_services.h"
@@ -12,6 +13,7 @@
 #include "plugins/x11_hot_key_platform.h"
 #endif
 #include "state.h"
+#include "views/dashboard/dashboard_context.h"
 #include "views/ostrel/panel_client_auth.h"
 #include "widgets/navigator.h"
 #include "window_ext/window_ext_manager.h"
@@ -35,9 +37,16 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
     HomeModel::setProcessInstance(m_home.get());
 }
 
+void RootScreens::setDashboard(std::unique_ptr<DashboardContext> dashboard)
+{
+    m_dashboard = std::move(dashboard);
+    DashboardContext::setProcessInstance(m_dashboard.get());
+}
+
 RootScreens::~RootScreens()
 {
     m_managers.reset();
+    DashboardContext::setProcessInstance(nullptr);
     HomeModel::setProcessInstance(nullptr);
     AuthGateState::setProcessInstance(nullptr);
     PanelAuth::setProcessInstance(nullptr);
@@ -59,6 +68,22 @@ void RootScreens::install(Application &application)
             .stopProxying = [controller] { controller->updateStatus(false); },
             .notify = [state](const QString &text) { state->showNotifier(text); },
         });
+        root->setDashboard(std::make_unique<DashboardContext>(DashboardContext::Services{
+            .state = services.state,
+            .app = services.app,
+            .config = services.config,
+            .view = services.view,
+            .debouncer = Debouncer::instance(),
+            .detection = services.detection,
+            .refresh = services.refresh,
+            .operations = {
+                .updateStatus = [controller](bool start) { controller->updateStatus(start); },
+                .restartCore = [controller] { return controller->restartCore(); },
+                .changeMode = [controller](Mode mode) { controller->changeMode(mode); },
+            },
+            .store = services.store,
+            .appName = Application::appName(),
+        }));
         return std::shared_ptr<void>(std::move(root));
     });
     application.setManagerSetup([current](const ManagerServices &services) {

@@ -7,6 +7,7 @@ class AppStateCells;
 class Application;
 class AuthGateState;
 class ConfigCells;
+class DashboardContext;
 class GlobalState;
 class HomeModel;
 class HotKeyPlatform;
@@ -38,6 +39,8 @@ public:
     PanelAuth &panelAuth() const { return *m_panelAuth; }
     AuthGateState &authGate() const { return *m_authGate; }
     HomeModel &home() const { return *m_home; }
+    // The dashboard's services, made its QML singleton until this ends.
+    void setDashboard(std::unique_ptr<DashboardContext> dashboard);
 
     // The managers around the application, over the system's connectivity, hot keys and quit
     // requests where the platform offers them. Once, after the controller exists.
@@ -52,4 +55,5 @@ private:
     std::unique_ptr<NetworkConnectivity> m_connectivity;
     std::unique_ptr<HotKeyPlatform> m_hotKeys;
     std::unique_ptr<ManagerNest> m_managers;
+    std::unique_ptr<DashboardContext> m_dashboard;
 };

@@ -30,6 +30,7 @@
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)

@@ -1,5 +1,6 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
+#include "canned_dashboard.h"
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
 #include "gallery_pages.h"
@@ -25,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 
 int main(int argc, char *argv[])
@@ -87,6 +89,7 @@ int main(int argc, char *argv[])
     PanelAuth::setProcessInstance(&panel);
     CannedPanelPages pages;
     PanelPagesApi::setProcessInstance(&pages);
+    CannedDashboard dashboard;
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);

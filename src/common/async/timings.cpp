@@ -52,7 +52,8 @@ Timings Timings::scaled(double factor) const
           &out.retryPause,     &out.requestTimeout,    &out.requestCleanup,     &out.updateLoop,
           &out.groupsRefresh,  &out.profileAutoUpdate, &out.wakelockRecovery,   &out.groupsRetry,
           &out.localIpLoading, &out.renderToggle,      &out.smartAutoStopCheck, &out.exitDeadline,
-          &out.userScript,     &out.noticeGap,         &out.noticeDuration})
+          &out.userScript,     &out.noticeGap,         &out.noticeDuration,     &out.checkIpRetry,
+          &out.dashboardTick,  &out.dashboardStart,    &out.startButtonLock})
         *field = scale(*field);
     return out;
 }

@@ -19,6 +19,7 @@ struct Timings {
     ms checkIpFirst{500};  // FunctionTag::checkIp, the first check of the dashboard
     ms checkIpLater{1500}; // FunctionTag::checkIp, every later check
     ms listRefresh{300};   // FunctionTag::logs and FunctionTag::requests
+    ms checkIpRetry{3000}; // after a failed first public-IP check, the one retry
     ms renderPause{5000};  // FunctionTag::renderPause
 
     // retry(): attempts and the pause between two of them.
@@ -43,6 +44,12 @@ struct Timings {
     ms renderToggle{500};
     // Smart auto-stop checks the network this long after the last connectivity change.
     ms smartAutoStopCheck{1000};
+    // The dashboard's refresh ticker: its period, and how long the dashboard must stay in
+    // view before it starts.
+    ms dashboardTick{1000};
+    ms dashboardStart{1000};
+    // The start button ignores clicks this long after one it took.
+    ms startButtonLock{1000};
     // Exit ends the process this long after it began even when a step hangs; it leaves the
     // system tools time to put the DNS list and the system proxy back.
     ms exitDeadline{5000};

@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrix.Widgets
+import Tavrix.L10n
+import Tavrix.Views.Dashboard
+
+// The public address the machine reaches the internet under, with its country's flag; the
+// gear opens the choices: check again, the direct address, hide the address. The content lies
+// over the card, which itself takes no clicks.
+Item {
+    id: root
+
+    readonly property NetworkDetectionModel model: detection
+    // 0 address, 1 checking, 2 failure.
+    readonly property int valueState: detection.hasIpInfo ? 0 : detection.loading ? 1 : 2
+    property Route _route: null
+
+    function openChoices() {
+        if (_route)
+            return
+        _route = Navigator.showDialog(choicesDialog)
+    }
+
+    objectName: "networkDetectionCard"
+    implicitHeight: DashboardContext.widgetHeight(1, Theme.sizeScale)
+
+    CommonCard {
+        anchors.fill: parent
+    }
+
+    NetworkDetectionModel {
+        id: detection
+
+        context: DashboardContext
+    }
+    Component {
+        id: choicesDialog
+
+        DetectionChoicesDialog {}
+    }
+    Connections {
+        target: root._route
+
+        function onDone(value, hasValue) {
+            root._route = null
+            if (!hasValue)
+                return
+            if (value === "refresh")
+                detection.manualRefresh()
+            else if (value === "domestic")
+                detection.switchToDomesticIp()
+            else if (value === "privacy")
+                detection.toggleIpPrivacy()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: Theme.baseInfoInset
+        anchors.topMargin: 0
+        spacing: 2
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Theme.measure.titleMediumHeight + 16
+            spacing: 8
+
+            Text {
+                objectName: "flag"
+                visible: detection.hasIpInfo
+                text: detection.flag
+                font.family: Theme.emojiFontFamily
+                font.pixelSize: Theme.textTheme.titleMedium.pixelSize
+                color: Theme.colors.onSurface
+            }
+            Icon {
+                visible: !detection.hasIpInfo
+                name: "network_check"
+                color: Theme.colors.onSurfaceVariant
+            }
+            TooltipText {
+                Layout.fillWidth: true
+                Layout.rightMargin: -6
+
+                Text {
+                    text: AppLocalizations.networkDetection
+                    elide: Text.ElideRight
+                    font: Theme.textTheme.titleSmall
+                    color: Theme.colors.onSurfaceVariant
+                }
+            }
+            ToolbarIconButton {
+                objectName: "detectionSettings"
+                implicitWidth: Theme.ap(32)
+                implicitHeight: Theme.ap(32)
+                iconName: "settings"
+                Accessible.name: AppLocalizations.ipClickBehavior
+                onClicked: root.openChoices()
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Theme.measure.bodyMediumHeight + 2
+
+            TooltipText {
+                anchors.fill: parent
+                opacity: root.valueState === 0 ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Motion.switcher } }
+
+                Text {
+                    objectName: "ipText"
+                    text: detection.ip
+                    elide: Text.ElideRight
+                    font: Theme.textTheme.bodyMedium
+                    color: Theme.colors.onSurface
+                }
+            }
+            BusyIndicator {
+                objectName: "ipSpinner"
+                width: parent.height
+                height: parent.height
+                padding: 0
+                running: root.valueState === 1
+                opacity: root.valueState === 1 ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Motion.switcher } }
+            }
+            Text {
+                objectName: "ipError"
+                anchors.fill: parent
+                opacity: root.valueState === 2 ? 1 : 0
+                text: detection.errorText
+                elide: Text.ElideRight
+                font: Theme.textTheme.bodyMedium
+                color: Theme.colors.error
+                Behavior on opacity { NumberAnimation { duration: Motion.switcher } }
+            }
+        }
+    }
+}

@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrix.Widgets
+import Tavrix.L10n
+import Tavrix.Views.Dashboard
+
+// Starts and stops proxying; a long press while running offers to restart the core. The line
+// at the bottom says whether the application is ready, whether a profile exists, or how long
+// the proxy has been running, cross-fading when it changes.
+CommonCard {
+    id: root
+
+    readonly property StartButtonModel model: buttonModel
+    // 0 starting up, 1 no profile, 2 ready, 3 running.
+    readonly property int lineState: !buttonModel.isInit ? 0 : !buttonModel.hasProfile ? 1
+                                     : buttonModel.running ? 3 : 2
+    property Route _restartRoute: null
+
+    function askRestart() {
+        if (!buttonModel.running || _restartRoute)
+            return
+        _restartRoute = Navigator.showDialog(restartDialog, {
+            title: AppLocalizations.restartCoreTitle,
+            message: AppLocalizations.restartCoreDesc
+        })
+    }
+
+    objectName: "startButtonCard"
+    implicitHeight: DashboardContext.widgetHeight(1, Theme.sizeScale)
+    interactive: buttonModel.enabled
+    focusPolicy: Qt.StrongFocus
+    info: Info {
+        label: buttonModel.running ? AppLocalizations.runTime : AppLocalizations.powerSwitch
+        icon: "power_settings_new"
+    }
+    onClicked: buttonModel.click()
+    onPressAndHold: askRestart()
+    Keys.onReturnPressed: buttonModel.click()
+    Keys.onEnterPressed: buttonModel.click()
+
+    StartButtonModel {
+        id: buttonModel
+
+        context: DashboardContext
+    }
+    Component {
+        id: restartDialog
+
+        MessageDialog {}
+    }
+    Connections {
+        target: root._restartRoute
+
+        function onDone(value, hasValue) {
+            root._restartRoute = null
+            if (hasValue && value === true)
+                buttonModel.restart()
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: Theme.baseInfoInset
+        anchors.rightMargin: Theme.baseInfoInset
+        anchors.bottomMargin: Theme.baseInfoInset
+
+        Item {
+            objectName: "startLine"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: Theme.measure.titleMediumHeight
+
+            BusyIndicator {
+                objectName: "startSpinner"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                padding: 0
+                running: root.lineState === 0
+                opacity: root.lineState === 0 ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Motion.switcher } }
+            }
+            Text {
+                objectName: "noProfileText"
+                anchors.fill: parent
+                verticalAlignment: Text.AlignVCenter
+                opacity: root.lineState === 1 ? 1 : 0
+                text: AppLocalizations.checkOrAddProfile
+                elide: Text.ElideRight
+                font: Theme.textTheme.bodyMedium
+                color: Theme.colors.onSurfaceVariant
+                Behavior on opacity { NumberAnimation { duration: Motion.switcher } }
+            }
+            RowLayout {
+                anchors.fill: parent
+                spacing: 8
+                opacity: root.lineState >= 2 ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Motion.switcher } }
+
+                Icon {
+                    name: root.lineState === 3 ? "pause" : "play_arrow"
+                    size: Theme.ap(24)
+                    color: Theme.colors.primary
+                }
+                Text {
+                    objectName: "startText"
+                    Layout.fillWidth: true
+                    text: root.lineState === 3 ? buttonModel.runTimeText : AppLocalizations.serviceReady
+                    elide: Text.ElideRight
+                    font: Theme.textTheme.titleMedium
+                    color: Theme.colors.onSurface
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,188 @@
+#include "views/dashboard/dashboard_context.h"
+
+#include "common/async/debouncer.h"
+#include "common/async/detached_task.h"
+#include "common/config/preferences_store.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+#include "views/dashboard/dashboard_layout.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace {
+const QString kTitleKey = QStringLiteral("custom_dashboard_title");
+
+bool validKind(int value)
+{
+    return value >= 0 && value < static_cast<int>(enumCount<DashboardWidget>());
+}
+
+QPointer<DashboardContext> &contextSlot()
+{
+    static QPointer<DashboardContext> context;
+    return context;
+}
+} // namespace
+
+// The services of a context that has no application around it.
+struct DashboardContext::Owned {
+    GlobalState state;
+    AppStateCells app{state};
+    ConfigCells config{state};
+    ViewState view{state, app, config, [] { return true; }};
+    Debouncer debouncer;
+    DetectionState detection{state, debouncer, {}};
+    DashboardRefreshManager refresh;
+};
+
+DashboardContext::DashboardContext(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    if (m_services.store) {
+        const std::optional<QString> stored = m_services.store->getString(kTitleKey);
+        if (stored && !stored->isEmpty())
+            m_customTitle = stored;
+    }
+}
+
+DashboardContext::~DashboardContext() = default;
+
+void DashboardContext::setProcessInstance(DashboardContext *context)
+{
+    contextSlot() = context;
+}
+
+DashboardContext *DashboardContext::create(QQmlEngine *engine, QJSEngine *)
+{
+    DashboardContext *context = contextSlot();
+    if (!context) {
+        context = standalone().release();
+        context->setParent(engine);
+    }
+    QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
+    return context;
+}
+
+std::unique_ptr<DashboardContext> DashboardContext::standalone()
+{
+    auto owned = std::make_unique<Owned>();
+    Owned &o = *owned;
+    auto context = std::make_unique<DashboardContext>(Services{
+        .state = o.state,
+        .app = o.app,
+        .config = o.config,
+        .view = o.view,
+        .debouncer = o.debouncer,
+        .detection = o.detection,
+        .refresh = o.refresh,
+        .operations = {},
+    });
+    context->m_owned = std::move(owned);
+    return context;
+}
+
+void DashboardContext::updateTitle(std::optional<QString> title)
+{
+    if (title && title->isEmpty())
+        title.reset();
+    if (m_customTitle != title) {
+        m_customTitle = title;
+        emit customTitleChanged();
+    }
+    PreferencesStore *store = m_services.store;
+    if (!store)
+        return;
+    startDetached(title ? store->setString(kTitleKey, *title) : store->remove(kTitleKey),
+                  QStringLiteral("[Dashboard]"));
+}
+
+int DashboardContext::cardColumns(int kind)
+{
+    return validKind(kind) ? DashboardLayout::card(static_cast<DashboardWidget>(kind)).columns : 4;
+}
+
+bool DashboardContext::cardDeletable(int kind)
+{
+    return validKind(kind) && DashboardLayout::card(static_cast<DashboardWidget>(kind)).deletable;
+}
+
+QString DashboardContext::cardFile(int kind)
+{
+    using W = DashboardWidget;
+    switch (validKind(kind) ? static_cast<W>(kind) : W::networkSpeedSmall) {
+    case W::startButton:
+        return QStringLiteral("StartButtonCard.qml");
+    case W::networkSpeed:
+        return QStringLiteral("NetworkSpeedCard.qml");
+    case W::trafficUsage:
+        return QStringLiteral("TrafficUsageCard.qml");
+    case W::networkDetection:
+        return QStringLiteral("NetworkDetectionCard.qml");
+    case W::outboundMode:
+        return QStringLiteral("OutboundModeCard.qml");
+    default:
+        return QStringLiteral("PendingCard.qml");
+    }
+}
+
+QString DashboardContext::cardLabel(int kind)
+{
+    using W = DashboardWidget;
+    if (!validKind(kind))
+        return {};
+    const auto text = [](const char *key) {
+        return AppLocalizations::instance().messageForKey(QString::fromLatin1(key));
+    };
+    switch (static_cast<W>(kind)) {
+    case W::tunButton:
+        return text("tun");
+    case W::systemProxyButton:
+        return text("systemProxy");
+    case W::intranetIp:
+        return text("intranetIP");
+    case W::memoryInfo:
+        return text("memoryInfo");
+    case W::connectionsCount:
+        return text("connections");
+    case W::wakelockSwitch:
+        return text("wakelock");
+    case W::snifferOverride:
+        return text("sniffer");
+    case W::ntpOverride:
+        return text("ntp");
+    case W::providersInfo:
+        return text("providers");
+    case W::onlinePanel:
+        return text("onlinePanel");
+    case W::dnsOverride:
+        return QStringLiteral("DNS");
+    case W::fcmStatus:
+        return QStringLiteral("FCM");
+    case W::ipv6Switch:
+        return QStringLiteral("IPv6");
+    default: {
+        const std::string_view name = enumName(static_cast<W>(kind));
+        return text(std::string(name).c_str());
+    }
+    }
+}
+
+double DashboardContext::widgetHeight(double rows, double sizeScale)
+{
+    return DashboardLayout::widgetHeight(rows, sizeScale);
+}
+
+double DashboardContext::spacing(double sizeScale)
+{
+    return DashboardLayout::spacing(sizeScale);
+}
+
+QString DashboardContext::titleError(const QString &title)
+{
+    return DashboardLayout::titleError(title);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "enum/enums.h"
+#include "manager/dashboard_refresh_manager.h"
+#include "manager/detection_state.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppStateCells;
+class ConfigCells;
+class Debouncer;
+class GlobalState;
+class PreferencesStore;
+class QJSEngine;
+class QQmlEngine;
+class ViewState;
+
+// What the dashboard's view models work through: the cells, the controller, the debouncer,
+// the public-IP detector and the refresh ticker, and the custom title, which is kept under
+// the preference "custom_dashboard_title". QML sees the process's instance as the singleton
+// `DashboardContext`; an engine without one (the gallery, screen tests) gets an instance over
+// services of its own.
+class DashboardContext : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(DetectionState *detection READ detection CONSTANT)
+    Q_PROPERTY(DashboardRefreshManager *refresh READ refresh CONSTANT)
+    // The custom title; empty when there is none.
+    Q_PROPERTY(QString customTitle READ customTitleText NOTIFY customTitleChanged)
+    Q_PROPERTY(QString appName READ appName CONSTANT)
+
+public:
+    // The controller's operations the cards call; an empty one does nothing.
+    struct Operations {
+        // Start (true) or stop (false) proxying.
+        std::function<void(bool start)> updateStatus;
+        // Restarts the core; true when it went through (a failure is the controller's to
+        // show).
+        std::function<QCoro::Task<bool>()> restartCore;
+        std::function<void(Mode mode)> changeMode;
+    };
+
+    struct Services {
+        GlobalState &state;
+        AppStateCells &app;
+        ConfigCells &config;
+        ViewState &view;
+        Debouncer &debouncer;
+        DetectionState &detection;
+        DashboardRefreshManager &refresh;
+        Operations operations;
+        // Null when the preferences store could not be opened: the title is then not kept.
+        PreferencesStore *store = nullptr;
+        QString appName = QStringLiteral("App");
+    };
+
+    // The services must outlive the context.
+    explicit DashboardContext(Services services, QObject *parent = nullptr);
+    ~DashboardContext() override;
+
+    static void setProcessInstance(DashboardContext *context);
+    static DashboardContext *create(QQmlEngine *engine, QJSEngine *);
+    // An instance over services of its own, idle (no core, no checks).
+    static std::unique_ptr<DashboardContext> standalone();
+
+    GlobalState &state() const { return m_services.state; }
+    AppStateCells &app() const { return m_services.app; }
+    ConfigCells &config() const { return m_services.config; }
+    ViewState &view() const { return m_services.view; }
+    Debouncer &debouncer() const { return m_services.debouncer; }
+    const Operations &operations() const { return m_services.operations; }
+    DetectionState *detection() const { return &m_services.detection; }
+    DashboardRefreshManager *refresh() const { return &m_services.refresh; }
+    QString appName() const { return m_services.appName; }
+
+    // The card table and the grid's sizes for QML; card kinds are DashboardWidget values.
+    Q_INVOKABLE static int cardColumns(int kind);
+    Q_INVOKABLE static bool cardDeletable(int kind);
+    // The QML file of a kind's card (in this module).
+    Q_INVOKABLE static QString cardFile(int kind);
+    Q_INVOKABLE static QString cardLabel(int kind);
+    Q_INVOKABLE static double widgetHeight(double rows, double sizeScale);
+    Q_INVOKABLE static double spacing(double sizeScale);
+    // The error under the title dialog's field, empty when the title fits.
+    Q_INVOKABLE static QString titleError(const QString &title);
+
+    const std::optional<QString> &customTitle() const { return m_customTitle; }
+    QString customTitleText() const { return m_customTitle.value_or(QString()); }
+    // Sets the title at once; nothing (or an empty text) removes the preference, any other
+    // text is stored under it.
+    void updateTitle(std::optional<QString> title);
+
+signals:
+    void customTitleChanged();
+
+private:
+    struct Owned;
+
+    std::unique_ptr<Owned> m_owned;
+    Services m_services;
+    std::optional<QString> m_customTitle;
+};
+
+struct DetectionStateForeign {
+    Q_GADGET
+    QML_FOREIGN(DetectionState)
+    QML_ANONYMOUS
+};
+
+struct DashboardRefreshManagerForeign {
+    Q_GADGET
+    QML_FOREIGN(DashboardRefreshManager)
+    QML_ANONYMOUS
+};

@@ -1,0 +1,510 @@
+#include "common/async/debouncer.h"
+#include "common/async/timings.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_resolver.h"
+#include "manager/dashboard_refresh_manager.h"
+#include "manager/detection_state.h"
+#include "message_manager.h"
+#include "providers/app_state_cells.h"
+#include "providers/cell_operations.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+#include "support/screen_harness.h"
+#include "views/dashboard/dashboard_context.h"
+#include "views/dashboard/dashboard_layout.h"
+#include "views/dashboard/dashboard_view_model.h"
+#include "views/dashboard/network_detection_model.h"
+#include "views/dashboard/start_button_model.h"
+#include "views/dashboard/traffic_model.h"
+#include "widgets/navigator.h"
+#include "widgets/theme/text_scale.h"
+
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
+
+using namespace std::chrono_literals;
+using W = DashboardWidget;
+
+namespace {
+const QString kViewUrl = QStringLiteral("qrc:/qt/qml/Tavrix/Views/Dashboard/DashboardView.qml");
+
+std::vector<W> kinds(const QVariantList &values)
+{
+    std::vector<W> out;
+    for (const QVariant &value : values)
+        out.push_back(static_cast<W>(value.toInt()));
+    return out;
+}
+} // namespace
+
+// The dashboard over cells of its own, with the controller's operations recorded.
+struct DashboardFixture {
+    GlobalState state;
+    AppStateCells app{state};
+    ConfigCells config{state};
+    ViewState view{state, app, config, [] { return true; }};
+    Debouncer debouncer;
+    DetectionState detection{state, debouncer, {}};
+    DashboardRefreshManager refresh;
+    QList<bool> toggles;
+    QList<Mode> modes;
+    int restarts = 0;
+    bool restartWorks = true;
+    std::unique_ptr<DashboardContext> context;
+
+    DashboardFixture()
+    {
+        context = std::make_unique<DashboardContext>(DashboardContext::Services{
+            .state = state,
+            .app = app,
+            .config = config,
+            .view = view,
+            .debouncer = debouncer,
+            .detection = detection,
+            .refresh = refresh,
+            .operations = {
+                .updateStatus = [this](bool start) { toggles << start; },
+                .restartCore = [this]() -> QCoro::Task<bool> {
+                    ++restarts;
+                    co_return restartWorks;
+                },
+                .changeMode = [this](Mode mode) { modes << mode; },
+            },
+        });
+        DashboardContext::setProcessInstance(context.get());
+    }
+    ~DashboardFixture() { DashboardContext::setProcessInstance(nullptr); }
+
+    void setCards(std::vector<W> cards)
+    {
+        AppSettingProps settings = config.appSetting()->value();
+        settings.dashboardWidgets = std::move(cards);
+        config.appSetting()->setValue(settings);
+    }
+    std::vector<W> storedCards() const { return config.appSetting()->value().dashboardWidgets; }
+    void makeReady()
+    {
+        app.init()->setValue(true);
+        config.profiles()->setValue({Profile{}});
+    }
+};
+
+class TestDashboardViews : public QObject {
+    Q_OBJECT
+
+    std::optional<ScopedTimings> m_timings;
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        AppLocalizations::load(*LocaleResolver::localeForString(QStringLiteral("en")));
+        Timings fast = Timings{}.scaled(0.05);
+        fast.startButtonLock = 150ms;
+        m_timings.emplace(fast);
+    }
+
+    void columns_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("0") << 0.0 << 8;
+        QTest::newRow("320") << 320.0 << 8;
+        QTest::newRow("640") << 640.0 << 8;
+        QTest::newRow("641") << 641.0 << 12;
+        QTest::newRow("960") << 960.0 << 12;
+        QTest::newRow("961") << 961.0 << 16;
+    }
+    void columns()
+    {
+        QFETCH(double, width);
+        QFETCH(int, columns);
+        QCOMPARE(DashboardLayout::columns(width), columns);
+    }
+
+    void sizes_data()
+    {
+        QTest::addColumn<double>("textScale");
+        QTest::addColumn<double>("rows");
+        QTest::addColumn<double>("spacing");
+        QTest::addColumn<double>("height");
+        QTest::newRow("1.0, one row") << 1.0 << 1.0 << 16.0 << 84.0;
+        QTest::newRow("1.0, two rows") << 1.0 << 2.0 << 16.0 << 184.0;
+        QTest::newRow("1.4, one row") << 1.4 << 1.0 << 19.2 << 100.8;
+        QTest::newRow("0.8, one row") << 0.8 << 1.0 << 14.4 << 75.6;
+        QTest::newRow("1.0, 0.72 rows") << 1.0 << 0.72 << 16.0 << 56.0;
+        QTest::newRow("no rows") << 1.0 << 0.0 << 16.0 << 0.0;
+    }
+    void sizes()
+    {
+        QFETCH(double, textScale);
+        QFETCH(double, rows);
+        QFETCH(double, spacing);
+        QFETCH(double, height);
+        const double scale = theme::TextScale::sizeScale(textScale);
+        QVERIFY(qFuzzyCompare(DashboardLayout::spacing(scale), spacing));
+        QVERIFY(qFuzzyCompare(DashboardLayout::widgetHeight(rows, scale) + 1, height + 1));
+    }
+
+    void runTime_data()
+    {
+        QTest::addColumn<std::optional<std::int64_t>>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stopped") << std::optional<std::int64_t>() << "00:00:00";
+        QTest::newRow("0") << std::optional<std::int64_t>(0) << "00:00:00";
+        QTest::newRow("999 ms") << std::optional<std::int64_t>(999) << "00:00:00";
+        QTest::newRow("59:59.999") << std::optional<std::int64_t>(3599999) << "00:59:59";
+        QTest::newRow("1 h") << std::optional<std::int64_t>(3600000) << "01:00:00";
+        QTest::newRow("99:59:59") << std::optional<std::int64_t>(359999000) << "99:59:59";
+        QTest::newRow("100 h") << std::optional<std::int64_t>(360000000) << "100:00:00";
+        QTest::newRow("999:59:59") << std::optional<std::int64_t>(3599999000) << "999:59:59";
+        QTest::newRow("1000 h, capped") << std::optional<std::int64_t>(3600000000) << "999:59:59";
+        QTest::newRow("far beyond")
+            << std::optional<std::int64_t>(INT64_C(9000000000000)) << "999:59:59";
+    }
+    void runTime()
+    {
+        QFETCH(std::optional<std::int64_t>, ms);
+        QFETCH(QString, text);
+        QCOMPARE(DashboardLayout::formatRunTime(ms), text);
+    }
+
+    void title_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("empty") << "" << 0 << true;
+        QTest::newRow("five Chinese") << "我的仪表盘" << 10 << true;
+        QTest::newRow("six Chinese") << "我的新仪表盘" << 12 << true;
+        QTest::newRow("seven Chinese") << "这是我的仪表盘" << 14 << false;
+        QTest::newRow("twelve ASCII") << "abcdefghijkl" << 12 << true;
+        QTest::newRow("thirteen ASCII") << "abcdefghijklm" << 13 << false;
+        QTest::newRow("mixed") << "Tavrix仪表盘" << 12 << true;
+        // An emoji is two UTF-16 code units above 127: width 4.
+        QTest::newRow("emoji") << "😀😀😀" << 12 << true;
+        QTest::newRow("accented Latin") << "Café" << 5 << true;
+    }
+    void title()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, width);
+        QFETCH(bool, accepted);
+        QCOMPARE(DashboardLayout::titleWidth(title), width);
+        QCOMPARE(DashboardLayout::titleError(title).isEmpty(), accepted);
+        if (!accepted)
+            QCOMPARE(DashboardLayout::titleError(title),
+                     QStringLiteral("Too long (Max 6 Chinese or 12 English)"));
+    }
+
+    void flags_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("jp") << "jp" << QString::fromUtf8("\U0001F1EF\U0001F1F5");
+        QTest::newRow("US") << "US" << QString::fromUtf8("\U0001F1FA\U0001F1F8");
+        QTest::newRow("three letters") << "usa"
+                                       << "USA";
+        QTest::newRow("one letter") << "x"
+                                    << "X";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void flags()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, shown);
+        QCOMPARE(DashboardLayout::countryFlag(code), shown);
+    }
+
+    // The card table: what is shown of a stored list, and what can be added.
+    void cardKinds()
+    {
+        const std::vector<W> stored{W::networkSpeedSmall, W::trafficUsage, W::vpnButton,
+                                    W::outboundModeV2,    W::tunButton,    W::trafficUsage};
+        QCOMPARE(DashboardLayout::shownKinds(stored),
+                 (std::vector<W>{W::trafficUsage, W::tunButton}));
+        const std::vector<W> addable = DashboardLayout::addableKinds({W::trafficUsage});
+        QCOMPARE(addable.front(), W::networkSpeed);
+        for (W hidden : {W::networkSpeedSmall, W::outboundModeV2, W::vpnButton, W::trafficUsage})
+            QVERIFY(std::ranges::find(addable, hidden) == addable.end());
+        QCOMPARE(addable.back(), W::startButton);
+        QCOMPARE(DashboardLayout::card(W::planInfo).columns, 8);
+        QCOMPARE(DashboardLayout::card(W::networkSpeed).columns, 8);
+        QCOMPARE(DashboardLayout::card(W::startButton).columns, 4);
+        QVERIFY(!DashboardLayout::card(W::startButton).deletable);
+        QVERIFY(DashboardLayout::card(W::tunButton).deletable);
+    }
+
+    // Before the first sample the chart is flat with the zero speed; 30 samples give 32
+    // points; totals show value and unit.
+    void trafficFigures()
+    {
+        DashboardFixture f;
+        TrafficModel model;
+        model.setContext(f.context.get());
+        QCOMPARE(model.speedPoints(), (QList<QPointF>{{0, 0}, {1, 0}}));
+        QCOMPARE(model.speedText(), QStringLiteral("↑ 0.00B/s   ↓ 0.00B/s"));
+        QCOMPARE(model.uploadSlice(), model.downloadSlice());
+
+        QSignalSpy samples(&model, &TrafficModel::samplesChanged);
+        for (int i = 0; i < 31; ++i)
+            CellOperations::append(*f.app.traffics(), Traffic(i, 1000));
+        QCOMPARE(samples.size(), 31);
+        const QList<QPointF> points = model.speedPoints();
+        QCOMPARE(points.size(), 32);
+        QCOMPARE(points.last(), QPointF(31, 30 + 1000));
+        QCOMPARE(model.speedText(), QStringLiteral("↑ 30.00B/s   ↓ 1000.00B/s"));
+
+        f.app.totalTraffic()->setValue(Traffic(1024, 1025));
+        QCOMPARE(model.uploadValue(), QStringLiteral("1024.00"));
+        QCOMPARE(model.uploadUnit(), QStringLiteral("B"));
+        QCOMPARE(model.downloadValue(), QStringLiteral("1.00"));
+        QCOMPARE(model.downloadUnit(), QStringLiteral("KB"));
+        QCOMPARE(model.uploadSlice(), 1025.0);
+    }
+
+    // Two clicks within the lock make one toggle, after the debounce; the lock then lifts.
+    // Without a profile or before start-up the card does not act.
+    void startButtonClicks()
+    {
+        DashboardFixture f;
+        StartButtonModel model;
+        model.setContext(f.context.get());
+        QVERIFY(!model.enabled());
+        model.click();
+        f.app.init()->setValue(true);
+        QVERIFY(!model.enabled()); // no profile yet
+        f.config.profiles()->setValue({Profile{}});
+        QVERIFY(model.enabled());
+        QCOMPARE(model.runTimeText(), QStringLiteral("00:00:00"));
+
+        model.click();
+        QVERIFY(model.locked());
+        model.click();
+        QTRY_COMPARE(f.toggles, QList<bool>{true});
+        QTRY_VERIFY(!model.locked());
+        f.app.runTime()->setValue(3600000);
+        QVERIFY(model.running());
+        QCOMPARE(model.runTimeText(), QStringLiteral("01:00:00"));
+        model.click();
+        QTRY_COMPARE(f.toggles, (QList<bool>{true, false}));
+    }
+
+    // A restart runs only while running and reports success only when it went through.
+    void startButtonRestart()
+    {
+        DashboardFixture f;
+        f.makeReady();
+        StartButtonModel model;
+        model.setContext(f.context.get());
+        MessageManager *notices = f.state.messages();
+        model.restart();
+        QCOMPARE(f.restarts, 0);
+        f.app.runTime()->setValue(1000);
+        model.restart();
+        QTRY_COMPARE(f.restarts, 1);
+        QTRY_COMPARE(notices->currentText(), QStringLiteral("Success"));
+        QTRY_COMPARE(notices->currentText(), QString());
+        f.restartWorks = false;
+        model.restart();
+        QTRY_COMPARE(f.restarts, 2);
+        QTest::qWait(50);
+        QCOMPARE(notices->currentText(), QString());
+        QCOMPARE(notices->pendingCount(), std::size_t(0));
+    }
+
+    // The card shows the failure text, "timeout" after a cancelled check, and the flag of
+    // the address's country.
+    void detectionCard()
+    {
+        DashboardFixture f;
+        NetworkDetectionModel model;
+        model.setContext(f.context.get());
+        QVERIFY(model.loading());
+        QVERIFY(!model.hasIpInfo());
+        f.detection.setState({.isLoading = false, .ipInfo = {}, .errorMessage = {}});
+        QCOMPARE(model.errorText(), QStringLiteral("timeout"));
+        f.detection.setState(
+            {.isLoading = false, .ipInfo = {}, .errorMessage = QStringLiteral("Please try")});
+        QCOMPARE(model.errorText(), QStringLiteral("Please try"));
+        f.detection.setState({.isLoading = false,
+                              .ipInfo = IpInfo{QStringLiteral("203.0.113.9"), QStringLiteral("de")},
+                              .errorMessage = {}});
+        QCOMPARE(model.flag(), QString::fromUtf8("\U0001F1E9\U0001F1EA"));
+        QCOMPARE(model.ip(), QStringLiteral("203.0.113.9"));
+    }
+
+    // The page shows the stored cards with the start button last, in the grid's columns.
+    void pageShowsCards()
+    {
+        DashboardFixture f;
+        f.setCards({W::networkSpeed, W::trafficUsage, W::networkDetection, W::planInfo});
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(kViewUrl, {1280, 800}));
+        auto *model = screen.root()->property("model").value<DashboardViewModel *>();
+        QVERIFY(model);
+        QCOMPARE(kinds(model->shownCards()),
+                 (std::vector<W>{W::networkSpeed, W::trafficUsage, W::networkDetection, W::planInfo,
+                                 W::startButton}));
+        QCOMPARE(model->columns(), 16);
+        QVERIFY(screen.find(QStringLiteral("startButtonCard")));
+        QVERIFY(screen.find(QStringLiteral("networkSpeedCard")));
+        QVERIFY(screen.find(QStringLiteral("trafficUsageCard")));
+        QVERIFY(screen.find(QStringLiteral("networkDetectionCard")));
+        QCOMPARE(screen.find(QStringLiteral("dashboardView"))->property("title").toString(),
+                 QStringLiteral("Dashboard"));
+        screen.resize(480, 800);
+        QTRY_COMPARE(model->columns(), 8);
+        QVERIFY(screen.clean());
+    }
+
+    // Edit mode: the start button has no delete badge, a deletion is stored at once and
+    // survives leaving the page; a back action leaves edit mode and stays.
+    void editMode()
+    {
+        DashboardFixture f;
+        f.setCards({W::trafficUsage, W::startButton, W::networkDetection});
+        auto screen = std::make_unique<ScreenHarness>();
+        QVERIFY(screen->showFile(kViewUrl, {1280, 800}));
+        auto *model = screen->root()->property("model").value<DashboardViewModel *>();
+        QVERIFY(!screen->findVisible(QStringLiteral("addCardButton")));
+        screen->click(QStringLiteral("editButton"));
+        QVERIFY(model->editing());
+        QVERIFY(screen->findVisible(QStringLiteral("addCardButton")));
+        QQuickItem *grid = screen->find(QStringLiteral("dashboardEditGrid"));
+        QVERIFY(grid);
+        QTRY_VERIFY(grid->height() > 0);
+
+        // One badge per deletable card.
+        int badges = 0;
+        const std::function<void(QQuickItem *)> count = [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("deleteBadge") && item->isVisible())
+                ++badges;
+            for (QQuickItem *child : item->childItems())
+                count(child);
+        };
+        count(grid);
+        QCOMPARE(badges, 2);
+
+        QQuickItem *traffic = screen->find(QStringLiteral("card_%1").arg(int(W::trafficUsage)));
+        QVERIFY(traffic);
+        QQuickItem *slot = traffic->parentItem();
+        while (slot && !slot->property("deleteProgress").isValid())
+            slot = slot->parentItem();
+        QVERIFY(slot);
+        QQuickItem *badge = ScreenHarness::findIn(slot, QStringLiteral("deleteBadge"));
+        QVERIFY(badge);
+        const QPointF centre = badge->mapToScene(QPointF(badge->width() / 2, badge->height() / 2));
+        QTest::mouseClick(screen->window(), Qt::LeftButton, {}, centre.toPoint());
+        QTRY_COMPARE(f.storedCards(), (std::vector<W>{W::startButton, W::networkDetection}));
+
+        // A back action: edit mode ends, the page stays.
+        Navigator::instance()->back();
+        QTRY_VERIFY(!model->editing());
+        QCOMPARE(kinds(model->shownCards()), (std::vector<W>{W::startButton, W::networkDetection}));
+        QVERIFY(screen->clean());
+        screen.reset();
+        // The page comes back in view mode with the removal kept.
+        ScreenHarness again;
+        QVERIFY(again.showFile(kViewUrl, {1280, 800}));
+        auto *next = again.root()->property("model").value<DashboardViewModel *>();
+        QVERIFY(!next->editing());
+        QCOMPARE(kinds(next->shownCards()), (std::vector<W>{W::startButton, W::networkDetection}));
+        QVERIFY(again.clean());
+    }
+
+    // Adding from the sheet appends the card and stores it; with every card shown the add
+    // button goes.
+    void addCards()
+    {
+        DashboardFixture f;
+        std::vector<W> all = DashboardLayout::addableKinds({});
+        all.erase(std::ranges::find(all, W::ipv6Switch));
+        f.setCards(all);
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(kViewUrl, {1280, 800}));
+        auto *model = screen.root()->property("model").value<DashboardViewModel *>();
+        QCOMPARE(kinds(model->addableCards()), std::vector<W>{W::ipv6Switch});
+        screen.click(QStringLiteral("editButton"));
+        QVERIFY(screen.findVisible(QStringLiteral("addCardButton")));
+        model->requestAdd(static_cast<int>(W::ipv6Switch));
+        QTRY_COMPARE(f.storedCards().back(), W::ipv6Switch);
+        QTRY_VERIFY(model->addableCards().isEmpty());
+        QVERIFY(!screen.findVisible(QStringLiteral("addCardButton")));
+        screen.click(QStringLiteral("editButton"));
+        QVERIFY(!model->editing());
+        QVERIFY(screen.clean());
+    }
+
+    // The mode rows show the current mode; a tap asks the controller, also for the current one.
+    void outboundModeCard()
+    {
+        DashboardFixture f;
+        f.setCards({W::outboundMode});
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(kViewUrl, {1280, 800}));
+        QQuickItem *card = screen.find(QStringLiteral("outboundModeCard"));
+        QVERIFY(card);
+        QCOMPARE(card->height(), 184.0);
+        screen.click(QStringLiteral("mode_rule"));
+        screen.click(QStringLiteral("mode_rule"));
+        screen.click(QStringLiteral("mode_direct"));
+        QCOMPARE(f.modes, (QList<Mode>{Mode::rule, Mode::rule, Mode::direct}));
+        ClashConfig patch = f.config.patchClashConfig()->value();
+        patch.mode = Mode::global;
+        f.config.patchClashConfig()->setValue(patch);
+        QCOMPARE(card->property("model").value<QObject *>()->property("mode").toInt(),
+                 int(Mode::global));
+        QVERIFY(screen.clean());
+    }
+
+    // The title dialog: checked as it changes, Confirm disabled while too long.
+    void titleDialog()
+    {
+        DashboardFixture f;
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(
+            QStringLiteral("qrc:/qt/qml/Tavrix/Views/Dashboard/DashboardTitleDialog.qml"),
+            {480, 800}));
+        QSignalSpy done(screen.root(), SIGNAL(done(QVariant)));
+        QVERIFY(screen.find(QStringLiteral("confirmButton"))->isEnabled());
+        screen.typeInto(QStringLiteral("textField"), QStringLiteral("abcdefghijklm"));
+        QCOMPARE(screen.root()->property("errorText").toString(),
+                 QStringLiteral("Too long (Max 6 Chinese or 12 English)"));
+        QVERIFY(!screen.find(QStringLiteral("confirmButton"))->isEnabled());
+        screen.key(Qt::Key_Backspace);
+        QVERIFY(screen.find(QStringLiteral("confirmButton"))->isEnabled());
+        screen.click(QStringLiteral("confirmButton"));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().first().toString(), QStringLiteral("abcdefghijkl"));
+        QVERIFY(screen.clean());
+    }
+
+    // Confirming a title shows it; an empty one brings "Dashboard" back.
+    void customTitle()
+    {
+        DashboardFixture f;
+        DashboardViewModel model;
+        model.setContext(f.context.get());
+        model.updateTitle(QStringLiteral("我的仪表盘"));
+        QCOMPARE(model.title(), QStringLiteral("我的仪表盘"));
+        model.updateTitle(QString());
+        QCOMPARE(model.title(), QStringLiteral("Dashboard"));
+        QVERIFY(!f.context->customTitle());
+    }
+};
+
+QTEST_MAIN(TestDashboardViews)
+#include "tst_dashboard_views.moc"

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "common/async/debouncer.h"
+#include "manager/dashboard_refresh_manager.h"
+#include "manager/detection_state.h"
+#include "models/profile.h"
+#include "providers/app_state_cells.h"
+#include "providers/cell_operations.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+#include "views/dashboard/dashboard_context.h"
+
+#include <cmath>
+#include <memory>
+
+// The dashboard of the gallery: a proxy running for a while with traffic samples and totals,
+// a detected address, and the cards of a fresh configuration with the speed card first.
+// Buttons change nothing outside it.
+class CannedDashboard {
+public:
+    CannedDashboard()
+    {
+        app.init()->setValue(true);
+        Profile profile;
+        profile.id = QStringLiteral("demo");
+        profile.label = QStringLiteral("Demo");
+        config.profiles()->setValue({profile});
+        AppSettingProps settings = config.appSetting()->value();
+        settings.dashboardWidgets.insert(settings.dashboardWidgets.begin(),
+                                         DashboardWidget::networkSpeed);
+        config.appSetting()->setValue(settings);
+        app.runTime()->setValue(INT64_C(5025000));
+        for (int i = 0; i < 30; ++i) {
+            const double wave = std::sin(i / 3.0) * 0.5 + 0.6;
+            CellOperations::append(*app.traffics(),
+                                   Traffic(static_cast<std::int64_t>(wave * 40000),
+                                           static_cast<std::int64_t>(wave * 900000 + i * 9000)));
+        }
+        app.totalTraffic()->setValue(Traffic(INT64_C(48234496), INT64_C(912680550)));
+        detection.setState({.isLoading = false,
+                            .ipInfo = IpInfo{QStringLiteral("203.0.113.42"), QStringLiteral("JP")},
+                            .errorMessage = {}});
+        context = std::make_unique<DashboardContext>(DashboardContext::Services{
+            .state = state,
+            .app = app,
+            .config = config,
+            .view = view,
+            .debouncer = debouncer,
+            .detection = detection,
+            .refresh = refresh,
+            .operations = {},
+        });
+        DashboardContext::setProcessInstance(context.get());
+    }
+    ~CannedDashboard() { DashboardContext::setProcessInstance(nullptr); }
+
+    GlobalState state;
+    AppStateCells app{state};
+    ConfigCells config{state};
+    ViewState view{state, app, config, [] { return true; }};
+    Debouncer debouncer;
+    DetectionState detection{state, debouncer, {}};
+    DashboardRefreshManager refresh;
+    std::unique_ptr<DashboardContext> context;
+};
