@@ -470,6 +470,44 @@ private slots:
         QVERIFY(screen.clean());
     }
 
+    // The gear opens the choices; picking one (by keyboard too) runs it on the detector.
+    void detectionChoices()
+    {
+        DashboardFixture f;
+        f.setCards({W::networkDetection});
+        f.detection.setState({.isLoading = false,
+                              .ipInfo = IpInfo{QStringLiteral("203.0.113.9"), QStringLiteral("NL")},
+                              .errorMessage = {}});
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(kViewUrl, {1280, 800}));
+        QCOMPARE(screen.find(QStringLiteral("ipText"))->property("text").toString(),
+                 QStringLiteral("203.0.113.9"));
+        Navigator &navigator = *Navigator::instance();
+        const int depth = navigator.depth();
+        screen.click(QStringLiteral("detectionSettings"));
+        QTRY_COMPARE(navigator.depth(), depth + 1);
+        navigator.close(navigator.top(), QStringLiteral("privacy"));
+        QTRY_COMPARE(navigator.depth(), depth);
+        QVERIFY(f.detection.isIpPrivacy());
+        QTRY_COMPARE(screen.find(QStringLiteral("ipText"))->property("text").toString(),
+                     DetectionState::maskedIp);
+        QVERIFY(screen.clean());
+
+        // The dialog itself: Tab reaches the rows, Enter picks one.
+        ScreenHarness dialog;
+        QVERIFY(dialog.showFile(
+            QStringLiteral("qrc:/qt/qml/Tavrix/Views/Dashboard/DetectionChoicesDialog.qml"),
+            {480, 800}));
+        QSignalSpy done(dialog.root(), SIGNAL(done(QVariant)));
+        QTRY_VERIFY(dialog.find(QStringLiteral("choice_refresh"))->hasActiveFocus());
+        dialog.key(Qt::Key_Tab);
+        QTRY_VERIFY(dialog.find(QStringLiteral("choice_domestic"))->hasActiveFocus());
+        dialog.key(Qt::Key_Return);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().first().toString(), QStringLiteral("domestic"));
+        QVERIFY(dialog.clean());
+    }
+
     // The title dialog: checked as it changes, Confirm disabled while too long.
     void titleDialog()
     {

@@ -1,19 +1,16 @@
 import QtQuick
+import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.L10n
 import Tavrix.Views.Dashboard
 
-// The speed of the proxy's traffic: a chart of the last samples and, raised into the header
-// line, the newest sample's speed.
+// The speed of the proxy's traffic: a chart of the last samples and, at the right end of the
+// header line, the newest sample's speed.
 CommonCard {
     id: root
 
     objectName: "networkSpeedCard"
     implicitHeight: DashboardContext.widgetHeight(2, Theme.sizeScale)
-    info: Info {
-        label: AppLocalizations.networkSpeed
-        icon: "speed"
-    }
 
     TrafficModel {
         id: traffic
@@ -21,24 +18,34 @@ CommonCard {
         context: DashboardContext
     }
 
-    LineChart {
-        objectName: "speedChart"
+    ColumnLayout {
         anchors.fill: parent
-        anchors.topMargin: 8
-        points: traffic.speedPoints
-        color: Theme.colors.primary
-        duration: 0
-    }
-    Text {
-        objectName: "speedText"
-        anchors.right: parent.right
-        anchors.rightMargin: Theme.baseInfoInset
-        // Raised into the header's line.
-        y: -(Theme.baseInfoInset + Theme.measure.titleMediumHeight) / 2 - height / 2
-           + Theme.baseInfoInset / 2
-        text: traffic.speedText
-        font: Theme.textTheme.bodySmall
-        color: Theme.colors.onSurfaceVariant
-        opacity: 0.8
+        spacing: 0
+
+        InfoHeader {
+            Layout.fillWidth: true
+            bottomPadding: 0
+            info: Info {
+                label: AppLocalizations.networkSpeed
+                icon: "speed"
+            }
+
+            Text {
+                objectName: "speedText"
+                text: traffic.speedText
+                font: Theme.textTheme.bodySmall
+                color: Theme.colors.onSurfaceVariant
+                opacity: 0.8
+            }
+        }
+        LineChart {
+            objectName: "speedChart"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 8
+            points: traffic.speedPoints
+            color: Theme.colors.primary
+            duration: 0
+        }
     }
 }

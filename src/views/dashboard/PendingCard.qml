@@ -12,6 +12,6 @@ CommonCard {
     implicitHeight: DashboardContext.widgetHeight(1, Theme.sizeScale)
     info: Info {
         label: DashboardContext.cardLabel(root.kind)
-        icon: "widgets"
+        icon: DashboardContext.cardIcon(root.kind)
     }
 }

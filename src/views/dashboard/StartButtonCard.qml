@@ -109,6 +109,9 @@ CommonCard {
                     Layout.fillWidth: true
                     text: root.lineState === 3 ? buttonModel.runTimeText : AppLocalizations.serviceReady
                     elide: Text.ElideRight
+                    // A narrow card shrinks the text before it cuts the time.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 10
                     font: Theme.textTheme.titleMedium
                     color: Theme.colors.onSurface
                 }

@@ -165,10 +165,37 @@ QString DashboardContext::cardLabel(int kind)
         return QStringLiteral("FCM");
     case W::ipv6Switch:
         return QStringLiteral("IPv6");
+    case W::planInfo:
+        return QStringLiteral("套餐信息");
+    case W::nodeSelection:
+        return QStringLiteral("节点选择");
     default: {
         const std::string_view name = enumName(static_cast<W>(kind));
         return text(std::string(name).c_str());
     }
+    }
+}
+
+QString DashboardContext::cardIcon(int kind)
+{
+    using W = DashboardWidget;
+    switch (validKind(kind) ? static_cast<W>(kind) : W::networkSpeedSmall) {
+    case W::planInfo:
+        return QStringLiteral("card_membership");
+    case W::nodeSelection:
+        return QStringLiteral("route");
+    case W::tunButton:
+        return QStringLiteral("stacked_line_chart");
+    case W::systemProxyButton:
+        return QStringLiteral("shuffle");
+    case W::intranetIp:
+        return QStringLiteral("lan");
+    case W::memoryInfo:
+        return QStringLiteral("memory");
+    case W::connectionsCount:
+        return QStringLiteral("ballot");
+    default:
+        return QStringLiteral("widgets");
     }
 }
 

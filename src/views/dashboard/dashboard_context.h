@@ -90,6 +90,7 @@ public:
     // The QML file of a kind's card (in this module).
     Q_INVOKABLE static QString cardFile(int kind);
     Q_INVOKABLE static QString cardLabel(int kind);
+    Q_INVOKABLE static QString cardIcon(int kind);
     Q_INVOKABLE static double widgetHeight(double rows, double sizeScale);
     Q_INVOKABLE static double spacing(double sizeScale);
     // The error under the title dialog's field, empty when the title fits.
