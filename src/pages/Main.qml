@@ -45,6 +45,14 @@ ThemedApplicationWindow {
 
         objectName: "notice"
     }
+    // The short outcomes the panel's pages post.
+    Connections {
+        target: SnackMessenger
+
+        function onPosted(text, durationMs) {
+            notice.show(text, durationMs)
+        }
+    }
     Connections {
         target: GlobalState.messages
 

@@ -18,6 +18,9 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"PanelNodesPage", "Tavrix/Views/Account"},
     {"PanelTrafficPage", "Tavrix/Views/Account"},
     {"PanelInvitesPage", "Tavrix/Views/Account"},
+    {"PanelTicketsListPage", "Tavrix/Views/Tickets"},
+    {"PanelCreateTicketPage", "Tavrix/Views/Tickets"},
+    {"PanelTicketDetailPage", "Tavrix/Views/Tickets"},
 };
 
 const char *folderOf(const QString &view)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavrix.Widgets
 import Tavrix.L10n
 
@@ -10,6 +11,9 @@ CommonDialog {
 
     property string message
     property string confirmText: AppLocalizations.confirm
+    property string cancelText: AppLocalizations.cancel
+    // The confirm button's text colour; the theme's own when not set.
+    property color confirmColor: "transparent"
 
     title: AppLocalizations.tip
 
@@ -39,13 +43,14 @@ CommonDialog {
     actions: [
         DialogButton {
             objectName: "cancelButton"
-            text: AppLocalizations.cancel
+            text: root.cancelText
             onClicked: root.done(false)
         },
         DialogButton {
             objectName: "confirmButton"
             focus: true
             text: root.confirmText
+            Material.foreground: root.confirmColor.a > 0 ? root.confirmColor : root.Material.foreground
             onClicked: root.done(true)
         }
     ]

@@ -11,8 +11,10 @@ Popup {
     property ThemeColors colors: Theme.colors
     readonly property var barMargins: Style.snackBarMargins(parent ? parent.width : 0)
 
-    function show(text) {
+    // `duration` in milliseconds; the motion's snack bar time when not given.
+    function show(text, duration) {
         message = text
+        hideTimer.interval = duration > 0 ? duration : Motion.snackBar
         open()
         hideTimer.restart()
     }
@@ -43,7 +45,6 @@ Popup {
     Timer {
         id: hideTimer
 
-        interval: Motion.snackBar
         onTriggered: root.close()
     }
 }

@@ -10,6 +10,8 @@ ThemedApplicationWindow {
     property string initialPage
     // Pages with a function demo() open their overlay when this is set.
     property bool demo: false
+    // Only the page, as a user would see the screen: no controls and no page list.
+    property bool bare: false
 
     function hasDemo(page) {
         return typeof page.demo === "function"
@@ -25,7 +27,10 @@ ThemedApplicationWindow {
     visible: true
     title: "Tavrix gallery — " + currentPage
 
-    header: GalleryControls {}
+    header: GalleryControls {
+        visible: !root.bare
+        height: visible ? implicitHeight : 0
+    }
 
     RowLayout {
         id: pages
@@ -38,6 +43,7 @@ ThemedApplicationWindow {
 
             Layout.preferredWidth: 168
             Layout.fillHeight: true
+            visible: !root.bare
             model: GalleryPages.names
             currentIndex: GalleryPages.indexOf(root.currentPage)
             onCurrentIndexChanged: root.currentPage = GalleryPages.names[currentIndex]
@@ -53,6 +59,7 @@ ThemedApplicationWindow {
         }
         Rectangle {
             Layout.fillHeight: true
+            visible: !root.bare
             implicitWidth: 1
             color: Theme.colors.outlineVariant
         }
@@ -71,6 +78,18 @@ ThemedApplicationWindow {
                 interval: 100
                 onTriggered: root.runDemo(pageLoader.item)
             }
+        }
+    }
+
+    // The short outcomes that pages post.
+    SnackBar {
+        id: notice
+    }
+    Connections {
+        target: SnackMessenger
+
+        function onPosted(text, durationMs) {
+            notice.show(text, durationMs)
         }
     }
 

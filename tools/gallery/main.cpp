@@ -3,6 +3,7 @@
 #include "canned_dashboard.h"
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
+#include "canned_tickets_api.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
 #include "widgets/icon_file_cache.h"
@@ -25,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_TicketsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
@@ -62,12 +64,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption heightOption(QStringLiteral("height"),
                                           QStringLiteral("Window height."),
                                           QStringLiteral("pixels"), QStringLiteral("720"));
+    const QCommandLineOption bareOption(
+        QStringLiteral("bare"), QStringLiteral("Only the page: no controls, no page list."));
     const QCommandLineOption localeOption(QStringLiteral("locale"),
                                           QStringLiteral("Language: en, zh_CN or zh_TW."),
                                           QStringLiteral("name"), QStringLiteral("en"));
     parser.addOptions({pageOption, outOption, listOption, darkOption, demoOption, seedOption,
                        variantOption, pureBlackOption, scaleOption, widthOption, heightOption,
-                       localeOption});
+                       localeOption, bareOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -87,6 +91,8 @@ int main(int argc, char *argv[])
     // The screens talk to a canned panel.
     CannedPanelAuth panel;
     PanelAuth::setProcessInstance(&panel);
+    CannedTicketsApi tickets;
+    TicketsApi::setProcessInstance(&tickets);
     CannedPanelPages pages;
     PanelPagesApi::setProcessInstance(&pages);
     CannedDashboard dashboard;
@@ -123,6 +129,7 @@ int main(int argc, char *argv[])
                      [&warnings](const QList<QQmlError> &list) { warnings += int(list.size()); });
     engine.setInitialProperties({{QStringLiteral("initialPage"), page},
                                  {QStringLiteral("demo"), parser.isSet(demoOption)},
+                                 {QStringLiteral("bare"), parser.isSet(bareOption)},
                                  {QStringLiteral("width"), parser.value(widthOption).toInt()},
                                  {QStringLiteral("height"), parser.value(heightOption).toInt()}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Gallery/GalleryWindow.qml")));

@@ -2,6 +2,11 @@
 
 #include "common/async/detached_task.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+
+// The tickets page shows the panel's ticket list; its module is loaded with the host's.
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_TicketsPlugin)
+
 TicketsHostModel::TicketsHostModel(QObject *parent)
     : QObject(parent)
 {

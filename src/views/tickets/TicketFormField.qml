@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrix.Widgets
+
+// A labelled field of the new-ticket form with the message of a failed check under it; a
+// multi-line field is `lines` rows high.
+FocusScope {
+    id: root
+
+    property string label
+    property string text
+    property string errorText
+    property int lines: 1
+    property ThemeColors colors: Theme.colors
+
+    signal edited(string value)
+
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+
+        width: root.width
+        spacing: 4
+
+        Text {
+            text: root.label
+            font: Theme.textTheme.labelLarge
+            color: root.errorText !== "" ? root.colors.error : root.colors.onSurfaceVariant
+        }
+        TextField {
+            id: single
+
+            objectName: "input"
+            visible: root.lines === 1
+            width: root.width
+            focus: root.lines === 1
+            text: root.text
+            onTextEdited: root.edited(text)
+        }
+        ScrollView {
+            visible: root.lines > 1
+            width: root.width
+            height: area.font.pixelSize * 1.5 * root.lines + 24
+
+            TextArea {
+                id: area
+
+                objectName: "area"
+                focus: root.lines > 1
+                text: root.text
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                // Tab leaves the field instead of typing a tab.
+                KeyNavigation.priority: KeyNavigation.BeforeItem
+                onTextChanged: if (text !== root.text) root.edited(text)
+            }
+        }
+        Text {
+            objectName: "fieldError"
+            visible: root.errorText !== ""
+            leftPadding: 4
+            text: root.errorText
+            textFormat: Text.PlainText
+            font: Theme.textTheme.bodySmall
+            color: root.colors.error
+        }
+    }
+}

@@ -1,0 +1,137 @@
+#include "views/tickets/tickets_list_model.h"
+
+#include "common/async/detached_task.h"
+#include "common/desktop/app_navigator.h"
+#include "ostrel_panel/api/panel_api_error.h"
+#include "views/tickets/ticket_texts.h"
+#include "views/tickets/tickets_api.h"
+
+TicketsListModel::TicketsListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void TicketsListModel::setHasUser(bool hasUser)
+{
+    if (m_hasUser == hasUser)
+        return;
+    m_hasUser = hasUser;
+    emit hasUserChanged();
+    if (m_hasUser && m_complete)
+        load();
+}
+
+QString TicketsListModel::header() const
+{
+    return TicketTexts::countHeader(qsizetype(m_tickets.size()));
+}
+
+int TicketsListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_tickets.size());
+}
+
+QVariant TicketsListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Ticket &ticket = m_tickets[size_t(index.row())];
+    switch (role) {
+    case TicketIdRole:
+        return ticket.id;
+    case SubjectRole:
+        return ticket.subject;
+    case StatusTextRole:
+        return TicketTexts::statusText(ticket.status);
+    case LevelTextRole:
+        return TicketTexts::levelText(ticket.level);
+    case TimeTextRole:
+        return ticket.updatedAtDisplay();
+    case OpenRole:
+        return TicketTexts::isOpen(ticket.status);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> TicketsListModel::roleNames() const
+{
+    return {{TicketIdRole, "ticketId"},     {SubjectRole, "subject"},
+            {StatusTextRole, "statusText"}, {LevelTextRole, "levelText"},
+            {TimeTextRole, "timeText"},     {OpenRole, "open"}};
+}
+
+void TicketsListModel::componentComplete()
+{
+    m_complete = true;
+    if (m_hasUser)
+        load();
+}
+
+TicketsApi *TicketsListModel::api() const
+{
+    return m_api ? m_api.data() : TicketsApi::processInstance();
+}
+
+void TicketsListModel::load()
+{
+    if (!m_hasUser)
+        return;
+    startDetached(runLoad(), QStringLiteral("[Tickets]"));
+}
+
+QCoro::Task<> TicketsListModel::runLoad()
+{
+    QPointer<TicketsListModel> self(this);
+    const quint64 serial = ++m_loadSerial;
+    m_loading = true;
+    m_errorText.clear();
+    emit stateChanged();
+
+    std::vector<Ticket> tickets;
+    QString error;
+    try {
+        tickets = co_await api()->fetchTickets();
+    } catch (...) {
+        error = formatPanelApiError(std::current_exception());
+    }
+    if (!self || serial != m_loadSerial)
+        co_return;
+    beginResetModel();
+    m_tickets = std::move(tickets);
+    endResetModel();
+    m_errorText = error;
+    m_loading = false;
+    emit stateChanged();
+}
+
+void TicketsListModel::openCreate()
+{
+    if (m_hasUser && m_navigator)
+        startDetached(runCreate(), QStringLiteral("[Tickets]"));
+}
+
+QCoro::Task<> TicketsListModel::runCreate()
+{
+    QPointer<TicketsListModel> self(this);
+    const QVariant created =
+        co_await m_navigator->openPage(QStringLiteral("PanelCreateTicketPage"));
+    if (self && created.toBool())
+        load();
+}
+
+void TicketsListModel::openDetail(qint64 ticketId)
+{
+    if (m_navigator)
+        startDetached(runDetail(ticketId), QStringLiteral("[Tickets]"));
+}
+
+QCoro::Task<> TicketsListModel::runDetail(qint64 ticketId)
+{
+    QPointer<TicketsListModel> self(this);
+    QVariantMap properties;
+    properties.insert(QStringLiteral("ticketId"), ticketId);
+    co_await m_navigator->openPage(QStringLiteral("PanelTicketDetailPage"), properties);
+    if (self)
+        load();
+}
