@@ -394,16 +394,21 @@ QCoro::Task<> Application::startUp()
     s.core->setProfileStore(s.profileStore.get());
     logStep(QStringLiteral("plain profile copies cleaned up"));
 
-    try {
-        UiManager ui(paths.uiPath(), scratch);
-        co_await ui.initializeUI();
-    } catch (...) {
-        CommonPrint::log(QStringLiteral("Failed to initialize UI: ") +
-                         failureText(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    logStep(QStringLiteral("web dashboard ready"));
+    // Only the core's web dashboard reads the unpacked files, and only when the user opens it:
+    // the unpacking goes on beside the rest of start-up instead of holding the window back.
+    startDetached(
+        [](QString uiPath, QString scratchPath) -> QCoro::Task<> {
+            try {
+                UiManager ui(uiPath, scratchPath);
+                co_await ui.initializeUI();
+                logStep(QStringLiteral("web dashboard ready"));
+            } catch (...) {
+                CommonPrint::log(QStringLiteral("Failed to initialize UI: ") +
+                                 failureText(std::current_exception()));
+            }
+        }(paths.uiPath(), scratch),
+        QStringLiteral("[Init]"));
+    logStep(QStringLiteral("web dashboard unpacking started"));
     logStep(QStringLiteral("crash reporting is disabled: no reporting endpoint was configured "
                            "for this build"));
 

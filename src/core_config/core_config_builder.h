@@ -12,6 +12,9 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
+
+class ScriptEvaluator;
 
 // Builds what the core runs from the current profile: the profile's configuration as the core
 // parsed it, passed through the selected user script, with the user's overrides and the
@@ -60,4 +63,5 @@ public:
 
 private:
     Sources m_sources;
+    std::shared_ptr<ScriptEvaluator> m_scripts;
 };

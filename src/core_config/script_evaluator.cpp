@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,7 @@ typedef bool (*JSShouldTerminateCallback)(JSContextRef ctx, void *context);
 JS_EXPORT void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit,
                                                    JSShouldTerminateCallback callback,
                                                    void *context);
+JS_EXPORT void JSContextGroupClearExecutionTimeLimit(JSContextGroupRef group);
 }
 
 namespace {
@@ -48,12 +50,13 @@ QString toQString(JSStringRef string)
                               static_cast<qsizetype>(JSStringGetLength(string)));
 }
 
-std::string utf8(JSStringRef string)
+// The text as UTF-8. Read as UTF-16 and converted here: the engine's own conversion to
+// UTF-8 is a plain loop, several times slower on a configuration's megabytes.
+QByteArray utf8(JSStringRef string)
 {
-    std::string out(JSStringGetMaximumUTF8CStringSize(string), '\0');
-    const std::size_t written = JSStringGetUTF8CString(string, out.data(), out.size());
-    out.resize(written > 0 ? written - 1 : 0); // without the terminating NUL
-    return out;
+    const QStringView text(reinterpret_cast<const char16_t *>(JSStringGetCharactersPtr(string)),
+                           static_cast<qsizetype>(JSStringGetLength(string)));
+    return text.toUtf8();
 }
 
 // The text form of a value, as String(value) gives it; empty when that fails.
@@ -116,6 +119,28 @@ QString limitText(std::chrono::milliseconds limit)
 
 } // namespace
 
+struct ScriptEvaluator::Engine {
+    std::mutex mutex;
+    JSContextGroupRef group = nullptr;
+    Deadline deadline;
+
+    Engine() = default;
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
+    ~Engine()
+    {
+        if (group)
+            JSContextGroupRelease(group);
+    }
+};
+
+ScriptEvaluator::ScriptEvaluator()
+    : m_engine(std::make_shared<Engine>())
+{
+}
+
+ScriptEvaluator::~ScriptEvaluator() = default;
+
 Json ScriptEvaluator::evaluate(const QString &content, Json config, std::chrono::milliseconds limit)
 {
     // The script defines `main` and is called with the configuration. The configuration goes
@@ -127,27 +152,45 @@ Json ScriptEvaluator::evaluate(const QString &content, Json config, std::chrono:
     source += kConfigName;
     source += ")\n    ";
 
-    Deadline deadline;
-    JSContextGroupRef group = JSContextGroupCreate();
+    // Scripts take the engine in turn: its time limit belongs to the one running.
+    Engine &engine = *m_engine;
+    std::unique_lock turn(engine.mutex);
+    if (!engine.group)
+        engine.group = JSContextGroupCreate();
+    JSContextGroupRef group = engine.group;
+    Deadline &deadline = engine.deadline;
+    deadline.reached = false;
     JSContextGroupSetExecutionTimeLimit(group, static_cast<double>(limit.count()) / 1000.0,
                                         &stopAtDeadline, &deadline);
     JSGlobalContextRef context = JSGlobalContextCreateInGroup(group, nullptr);
     // The configuration handed in, once the script's result has taken its place.
     auto spent = std::make_shared<Json>();
     const auto release = qScopeGuard([&] {
-        // Tearing the engine down and freeing the old configuration take about as long as
-        // the script itself: they go on after the result has been handed back.
-        QThreadPool::globalInstance()->start([group, context, spent] {
+        JSContextGroupClearExecutionTimeLimit(group);
+        // An engine that stopped a script is left behind whole.
+        JSContextGroupRef retired = nullptr;
+        if (deadline.reached) {
+            retired = group;
+            engine.group = nullptr;
+        }
+        // Dropping the script's context and freeing the old configuration take about as
+        // long as the script itself: they go on after the result has been handed back.
+        QThreadPool::globalInstance()->start([context, retired, spent] {
             JSGlobalContextRelease(context);
-            JSContextGroupRelease(group);
+            if (retired)
+                JSContextGroupRelease(retired);
             *spent = Json();
         });
     });
 
+    // Handed over as UTF-16, which the engine keeps as it is; converting from UTF-8 is the
+    // engine's slowest way in.
+    const QString wide =
+        QString::fromStdString(config.dump(-1, ' ', false, Json::error_handler_t::replace));
+    JsString json(JSStringCreateWithCharacters(reinterpret_cast<const JSChar *>(wide.utf16()),
+                                               static_cast<std::size_t>(wide.size())));
     JSValueRef exception = nullptr;
-    JSValueRef argument = JSValueMakeFromJSONString(
-        context,
-        jsString(config.dump(-1, ' ', false, Json::error_handler_t::replace).c_str()).get());
+    JSValueRef argument = JSValueMakeFromJSONString(context, json.get());
     if (!argument)
         throw Error("ERROR: the configuration could not be handed to the script");
     JSObjectSetProperty(context, JSContextGetGlobalObject(context), jsString(kConfigName).get(),
@@ -176,14 +219,16 @@ Json ScriptEvaluator::evaluate(const QString &content, Json config, std::chrono:
         throw Error(exceptionText(context, exception).toStdString());
     if (!text)
         throw Error("ERROR: main must return the configuration object");
-    Json parsed = parseJson(utf8(text.get()));
+    const QByteArray returned = utf8(text.get());
+    Json parsed = parseJson(std::string_view(returned.constData(), returned.size()));
     if (!parsed.is_object())
         throw Error("ERROR: main must return the configuration object");
     *spent = std::move(config);
     return parsed;
 }
 
-QCoro::Task<Json> ScriptEvaluator::evaluateAsync(QString content, Json config,
+QCoro::Task<Json> ScriptEvaluator::evaluateAsync(std::shared_ptr<ScriptEvaluator> evaluator,
+                                                 QString content, Json config,
                                                  std::chrono::milliseconds limit)
 {
     // The future hands its result out by copy: the configuration travels behind a pointer.
@@ -191,11 +236,13 @@ QCoro::Task<Json> ScriptEvaluator::evaluateAsync(QString content, Json config,
         std::shared_ptr<Json> value;
         std::exception_ptr failure;
     };
-    auto running = QtConcurrent::run(
-        [content = std::move(content), config = std::move(config), limit]() mutable -> Outcome {
+    auto running =
+        QtConcurrent::run([evaluator = std::move(evaluator), content = std::move(content),
+                           config = std::move(config), limit]() mutable -> Outcome {
             Outcome outcome;
             try {
-                outcome.value = std::make_shared<Json>(evaluate(content, std::move(config), limit));
+                outcome.value =
+                    std::make_shared<Json>(evaluator->evaluate(content, std::move(config), limit));
             } catch (...) {
                 outcome.failure = std::current_exception();
             }

@@ -158,6 +158,7 @@ private slots:
     void scriptOutcome();
     void scriptReturningNothingLeavesTheProfile();
     void endlessScriptIsStoppedOffTheInterfaceThread();
+    void scriptsOfOneBuilderStartClean();
     void coreStateAndUa();
 };
 
@@ -531,6 +532,27 @@ void TestCoreConfigBuilder::endlessScriptIsStoppedOffTheInterfaceThread()
     }
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(ticks > 3);
+}
+
+// One builder keeps one engine: what a script leaves in its globals is gone for the next, and
+// an engine that had to stop an endless script is not used again.
+void TestCoreConfigBuilder::scriptsOfOneBuilderStartClean()
+{
+    Inputs in = baseline();
+    const CoreConfigBuilder builder = builderFor(in);
+    const auto run = [&](const char *script) {
+        in.config.scriptProps.scripts.clear();
+        selectScript(in, QString::fromUtf8(script));
+        return runTask(builder.patchRawConfig(in.overrides));
+    };
+    const auto left = [](const Json &built) { return pretty(built.value("x-left", Json())); };
+    const char *const look = "function main(config) { config['x-left'] = typeof left; "
+                             "return config; }";
+    run("var left = 'behind'; function main(config) { return config; }");
+    QCOMPARE(left(run(look)), QStringLiteral(R"("undefined")"));
+    QVERIFY_THROWS_EXCEPTION(ScriptEvaluator::Error,
+                             run("var left = 1; function main(config) { for (;;) {} }"));
+    QCOMPARE(left(run(look)), QStringLiteral(R"("undefined")"));
 }
 
 void TestCoreConfigBuilder::coreStateAndUa()

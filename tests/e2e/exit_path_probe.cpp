@@ -12,23 +12,16 @@
 #include "common/desktop/tray_menu_model.h"
 #include "pages/root_screens.h"
 #include "state.h"
+#include "support/app_qml_modules.h"
 #include "widgets/app_navigator_foreign.h"
 
 #include <QApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <functional>
 #include <iostream>
-
-Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 namespace {
 

@@ -6,34 +6,29 @@
 #include "common/base/app_path.h"
 #include "common/config/app_config.h"
 #include "common/desktop/app_navigator.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_resolver.h"
 #include "message_manager.h"
 #include "ostrel_panel/panel_test_support.h"
 #include "pages/page_requests.h"
 #include "pages/root_screens.h"
 #include "state.h"
+#include "support/app_qml_modules.h"
 #include "support/qml_warning_guard.h"
 #include "support/screen_harness.h"
 #include "widgets/app_navigator_foreign.h"
 #include "widgets/navigator.h"
+#include "widgets/theme.h"
 
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -120,6 +115,47 @@ int acceptedSetups(const QString &journalPath)
     }
     return accepted;
 }
+// With TAVRIX_SHOTS_DIR set, saves the window there as it is now at two widths, light and
+// dark, in English and Chinese (run under xvfb-run with QT_QPA_PLATFORM=xcb for the real
+// window system). The configuration and texts are put back after.
+void saveShots(GlobalState &state, const QString &stage)
+{
+    const QString folder = qEnvironmentVariable("TAVRIX_SHOTS_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const Config original = state.config();
+    const QSize size = mainWindow()->size();
+    for (const int width : {1280, 480}) {
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            for (const QString &locale : {QStringLiteral("en"), QStringLiteral("zh_CN")}) {
+                Config config = original;
+                config.themeProps.themeMode = mode;
+                config.appSetting.locale = locale;
+                state.setConfig(config);
+                // Until a theme manager follows the settings, the theme is set as it would.
+                Theme::instance()->setThemeMode(mode == ThemeMode::dark ? Theme::Mode::Dark
+                                                                        : Theme::Mode::Light);
+                AppLocalizations::load(LocaleResolver::localeForSetting(locale));
+                mainWindow()->resize(width, 800);
+                QTest::qWait(500);
+                const QString name = QStringLiteral("%1-%2-%3-%4.png")
+                                         .arg(stage)
+                                         .arg(width)
+                                         .arg(mode == ThemeMode::dark ? QStringLiteral("dark")
+                                                                      : QStringLiteral("light"),
+                                              locale);
+                QVERIFY(mainWindow()->grabWindow().save(QDir(folder).filePath(name)));
+            }
+        }
+    }
+    state.setConfig(original);
+    Theme::instance()->setThemeMode(Theme::Mode::Light);
+    AppLocalizations::load(LocaleResolver::localeForSetting(original.appSetting.locale));
+    mainWindow()->resize(size);
+    QTest::qWait(500);
+}
+
 } // namespace
 
 class TestLogin : public QObject {
@@ -168,6 +204,8 @@ private slots:
         QVERIFY(engine);
         QmlWarningGuard guard(*engine);
 
+        saveShots(*app.globalState(), QStringLiteral("login"));
+
         // The register and forgot links ask for their pages by name: a page of the page table
         // opens above the login page (closed here unused); without one the request is
         // answered at once, so the link never leaves the page waiting.
@@ -212,6 +250,7 @@ private slots:
         QCOMPARE(state.config().currentProfileId,
                  std::optional(QStringLiteral("panel_subscription")));
         QTRY_VERIFY_WITH_TIMEOUT(acceptedSetups(journalPath()) > 0, 10000);
+        saveShots(state, QStringLiteral("home"));
 
         // The panel starts over on the same address and no longer knows the token: the next
         // panel request (the tickets page loads the user) ends the session.

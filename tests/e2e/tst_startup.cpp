@@ -99,7 +99,7 @@ private slots:
             QStringLiteral("core link ready"),
             QStringLiteral("stored configuration loaded"),
             QStringLiteral("plain profile copies cleaned up"),
-            QStringLiteral("web dashboard ready"),
+            QStringLiteral("web dashboard unpacking started"),
             QStringLiteral("crash reporting is disabled"),
             QStringLiteral("profile operations and panel subscription import ready"),
             QStringLiteral("panel address chosen"),
@@ -108,7 +108,11 @@ private slots:
             QStringLiteral("first frame drawn"),
             QStringLiteral("the controller is initialised"),
         };
+        // The unpacking ends on its own time, after it started.
+        QVERIFY(app.waitForLine(QStringLiteral("[Init] web dashboard ready")));
         const QString log = app.output();
+        QVERIFY(log.indexOf(QStringLiteral("[Init] web dashboard ready")) >
+                log.indexOf(QStringLiteral("[Init] web dashboard unpacking started")));
         qsizetype previous = -1;
         for (const QString &step : steps) {
             const qsizetype at = log.indexOf(QStringLiteral("[APP] [Init] ") + step);

@@ -8,6 +8,7 @@
 #include "controller/app_controller.h"
 #include "pages/root_screens.h"
 #include "state.h"
+#include "support/app_qml_modules.h"
 #include "support/app_run.h"
 #include "support/run_task.h"
 #include "update_loop.h"
@@ -15,20 +16,12 @@
 
 #include <QQuickStyle>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <unistd.h>
-
-Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 namespace {
 using Json = nlohmann::ordered_json;

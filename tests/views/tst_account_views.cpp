@@ -13,11 +13,13 @@
 #include "views/account/nodes_view_model.h"
 #include "views/account/panel_client_pages_api.h"
 #include "views/account/panel_page_formats.h"
+#include "views/account/register_view_model.h"
 #include "views/account/reset_view_model.h"
 #include "views/account/traffic_view_model.h"
 #include "views/ostrel/panel_client_auth.h"
 #include "widgets/app_navigator_foreign.h"
 #include "widgets/navigator.h"
+#include "widgets/snack_messenger.h"
 
 #include <QQuickStyle>
 #include <QRegularExpression>
@@ -122,6 +124,12 @@ class TestAccountViews : public QObject {
         }
         return false;
     }
+    // Clicks the item once it has come to rest (it may just have appeared or moved).
+    static void press(const ScreenHarness &screen, const QString &name)
+    {
+        QVERIFY2(settled(screen, name), qPrintable(name));
+        screen.click(name);
+    }
     static QString textOf(const ScreenHarness &screen, const QString &name)
     {
         QQuickItem *item = screen.find(name);
@@ -139,7 +147,7 @@ class TestAccountViews : public QObject {
             input->forceActiveFocus();
             input->setProperty("text", text);
         }
-        screen.click(QStringLiteral("confirmButton"));
+        press(screen, QStringLiteral("confirmButton"));
     }
 
 private slots:
@@ -414,21 +422,21 @@ private slots:
                             {480, 800}));
         QSignalSpy loggedIn(pageOf(screen), SIGNAL(loggedIn()));
 
-        screen.click("registerButton");
+        press(screen, "registerButton");
         QVERIFY(settled(screen, "reg_submit"));
         setField(screen, "reg_email", " new.user@tavrix.local ");
         setField(screen, "reg_password", "secret-123");
         setField(screen, "reg_confirmation", "secret-124");
-        screen.click("reg_submit");
+        press(screen, "reg_submit");
         QCOMPARE(textOf(screen, "reg_error"), QStringLiteral("两次密码不一致"));
 
         // An invite code of blanks is left out; the panel's refusal shows under the form.
         setField(screen, "reg_confirmation", "secret-123");
         setField(screen, "reg_invite", "NO-SUCH-CODE");
-        screen.click("reg_submit");
+        press(screen, "reg_submit");
         QTRY_COMPARE(textOf(screen, "reg_error"), QStringLiteral("邀请码无效"));
         setField(screen, "reg_invite", "   ");
-        screen.click("reg_submit");
+        press(screen, "reg_submit");
         QTRY_COMPARE(loggedIn.size(), 1);
         QTRY_VERIFY(!screen.findVisible("reg_invite"));
         QVERIFY(runTask(PanelStorage::instance().getToken()).has_value());
@@ -437,9 +445,9 @@ private slots:
         QVERIFY(!runTask(PanelStorage::instance().getPassword()).has_value());
 
         // Going back from the registration page gives the login page nothing.
-        screen.click("registerButton");
+        press(screen, "registerButton");
         QVERIFY(settled(screen, "reg_back"));
-        screen.click("reg_back");
+        press(screen, "reg_back");
         QTRY_VERIFY(!screen.findVisible("reg_back"));
         QCOMPARE(loggedIn.size(), 1);
         QVERIFY(screen.clean());
@@ -459,32 +467,53 @@ private slots:
                             "  LoginPage { id: page; anchors.fill: parent }\n"
                             "  OverlayHost { backdrop: page }\n}\n",
                             {1280, 800}));
-        screen.click("forgotButton");
+        press(screen, "forgotButton");
         QVERIFY(settled(screen, "reset_submit"));
         setField(screen, "reset_email", " demo@tavrix.local ");
-        screen.click("reset_send");
+        press(screen, "reset_send");
         static const QRegularExpression codeLine(
             QStringLiteral("e-mail code for demo@tavrix.local: (\\d+)"));
         QString code;
         QTRY_VERIFY(
             (code = codeLine.match(m_demo->readOutput(std::chrono::milliseconds(50))).captured(1))
                 .size() == 6);
-        QObject *notice = screen.root()->findChild<QObject *>("reset_notice");
-        QVERIFY(notice);
-        QTRY_COMPARE(notice->property("message").toString(), QStringLiteral("验证码已发送"));
-        QVERIFY(notice->property("visible").toBool());
+        QTRY_COMPARE(SnackMessenger::instance()->lastText(), QStringLiteral("验证码已发送"));
         setField(screen, "reset_code", QStringLiteral(" %1 ").arg(code));
         setField(screen, "reset_password", kPassword);
         setField(screen, "reset_confirmation", kPassword + QStringLiteral(" "));
-        screen.click("reset_submit");
+        press(screen, "reset_submit");
         QCOMPARE(textOf(screen, "reset_error"), QStringLiteral("两次密码不一致"));
         setField(screen, "reset_confirmation", kPassword);
-        screen.click("reset_submit");
+        press(screen, "reset_submit");
         QTRY_VERIFY(!screen.findVisible("reset_submit"));
         // The password the panel holds is the one given.
         signIn();
         QVERIFY(screen.clean());
         PanelAuth::setProcessInstance(nullptr);
+    }
+
+    // The registration form by keyboard alone: it starts in the e-mail field, Tab walks the
+    // fields and Enter in the last one registers.
+    void registrationByKeyboard()
+    {
+        auto screen = show("PanelRegisterPage");
+        QVERIFY(screen);
+        auto *model = modelOf<RegisterViewModel>(*screen);
+        screen->type(QStringLiteral("a@b.c"));
+        screen->key(Qt::Key_Tab);
+        screen->type(QStringLiteral("secret-1"));
+        screen->key(Qt::Key_Tab);
+        screen->type(QStringLiteral("secret-2"));
+        screen->key(Qt::Key_Tab);
+        screen->type(QStringLiteral("code"));
+        screen->key(Qt::Key_Return);
+        QCOMPARE(model->property("email").toString(), QStringLiteral("a@b.c"));
+        QCOMPARE(model->property("inviteCode").toString(), QStringLiteral("code"));
+        QCOMPARE(model->errorText(), QStringLiteral("两次密码不一致"));
+        // Past the fields: the register button, which Enter presses too.
+        screen->key(Qt::Key_Tab);
+        QCOMPARE(screen->window()->activeFocusItem(), screen->find("reg_submit"));
+        QVERIFY(screen->clean());
     }
 
     // A second code request right after the first ends sends another one.
@@ -525,7 +554,7 @@ private slots:
 
         m_env->storeBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
         PanelHttp::instance().resetClient();
-        screen->click("refreshButton");
+        press(*screen, "refreshButton");
         QTRY_VERIFY(!model->loading());
         QVERIFY(!model->errorText().isEmpty());
         QVERIFY(model->nodes().isEmpty());
@@ -577,30 +606,30 @@ private slots:
         QSignalSpy notices(model, &InvitesViewModel::notice);
 
         const int codes = model->codes().size();
-        screen->click("addCodeButton");
+        press(*screen, "addCodeButton");
         QTRY_COMPARE(notices.size(), 1);
         QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("已生成"));
         QTRY_COMPARE(model->codes().size(), codes + 1);
 
         const QString code = model->codes().at(0).toMap().value("code").toString();
         QVERIFY(settled(*screen, "codeRow_" + code));
-        screen->click("codeRow_" + code);
+        press(*screen, "codeRow_" + code);
         QTRY_COMPARE(m_api->copied.size(), 1);
         QVERIFY2(m_api->copied.at(0).endsWith("code=" + code), qPrintable(m_api->copied.at(0)));
         QCOMPARE(notices.last().at(0).toString(), QStringLiteral("推广链接已复制"));
 
-        screen->click("transferButton");
+        press(*screen, "transferButton");
         QTRY_VERIFY(screen->findVisible("field_amount"));
         fillDialog(*screen, {{"amount", "0.125"}});
         QTRY_COMPARE(notices.last().at(0).toString(),
                      QStringLiteral("请输入有效金额（仅支持数字）"));
         QTRY_VERIFY(!screen->findVisible("field_amount"));
-        screen->click("transferButton");
+        press(*screen, "transferButton");
         QTRY_VERIFY(screen->findVisible("field_amount"));
         fillDialog(*screen, {{"amount", "-3"}});
         QTRY_COMPARE(notices.last().at(0).toString(), QStringLiteral("划转金额必须大于 0"));
         QTRY_VERIFY(!screen->findVisible("field_amount"));
-        screen->click("transferButton");
+        press(*screen, "transferButton");
         QTRY_VERIFY(screen->findVisible("field_amount"));
         fillDialog(*screen, {{"amount", "1.5"}});
         QTRY_COMPARE(notices.last().at(0).toString(), QStringLiteral("已提交划转"));
@@ -608,14 +637,14 @@ private slots:
                      QStringLiteral("¥11.30"));
 
         QTRY_VERIFY(!screen->findVisible("field_amount"));
-        screen->click("withdrawButton");
+        press(*screen, "withdrawButton");
         QTRY_VERIFY(screen->findVisible("field_account"));
         QCOMPARE(screen->findVisible("methodBox")->property("currentText").toString(),
                  QStringLiteral("支付宝"));
         fillDialog(*screen, {{"account", "   "}});
         QTRY_COMPARE(notices.last().at(0).toString(), QStringLiteral("请输入提现账号"));
         QTRY_VERIFY(!screen->findVisible("field_account"));
-        screen->click("withdrawButton");
+        press(*screen, "withdrawButton");
         QTRY_VERIFY(screen->findVisible("field_account"));
         fillDialog(*screen, {{"account", " me@alipay.example "}});
         QTRY_VERIFY(notices.last().at(0).toString() != QStringLiteral("请输入提现账号"));
@@ -660,11 +689,11 @@ private slots:
 
         // Six entries with a website; it opens in the browser.
         QCOMPARE(model->quickEntries().size(), 6);
-        screen->click("entry_website");
+        press(*screen, "entry_website");
         QCOMPARE(m_api->opened, QList<QUrl>{QUrl("https://tavrix.example")});
-        screen->click("entry_nodes");
+        press(*screen, "entry_nodes");
         QCOMPARE(m_requested.value(0).first, QStringLiteral("PanelNodesPage"));
-        screen->click("entry_traffic");
+        press(*screen, "entry_traffic");
         QCOMPARE(m_requested.value(1).first, QStringLiteral("PanelTrafficPage"));
         QCOMPARE(m_requested.value(1).second.value("hasUser"), QVariant(true));
         QVERIFY(screen->clean());
@@ -699,14 +728,14 @@ private slots:
         QSignalSpy notices(model, &AccountViewModel::notice);
         const qint64 balance = model->user()->balance;
 
-        screen->click("rechargeButton");
+        press(*screen, "rechargeButton");
         QTRY_VERIFY(screen->findVisible("field_amount"));
         fillDialog(*screen, {{"amount", "0"}});
         QTRY_COMPARE(notices.size(), 1);
         QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("请输入有效的充值金额"));
 
         QTRY_VERIFY(!screen->findVisible("field_amount"));
-        screen->click("rechargeButton");
+        press(*screen, "rechargeButton");
         QTRY_VERIFY(screen->findVisible("field_amount"));
         fillDialog(*screen, {{"amount", " 12.5 "}});
         QTRY_COMPARE(m_requested.size(), 1);
@@ -715,24 +744,27 @@ private slots:
         QTRY_VERIFY(!model->loading());
 
         QTRY_VERIFY(!screen->findVisible("field_amount"));
-        screen->click("giftCardTile");
+        press(*screen, "giftCardTile");
         QTRY_VERIFY(screen->findVisible("field_code"));
         fillDialog(*screen, {{"code", "NO-SUCH-CARD"}});
         QTRY_COMPARE(notices.size(), 2);
         QVERIFY(!notices.at(1).at(0).toString().isEmpty());
 
         QTRY_VERIFY(!screen->findVisible("field_code"));
-        screen->click("giftCardTile");
+        press(*screen, "giftCardTile");
         QTRY_VERIFY(screen->findVisible("field_code"));
-        fillDialog(*screen, {{"code", " GIFT-DEMO-2024 "}});
+        // By keyboard: the field has the focus, Enter redeems.
+        QVERIFY(settled(*screen, "field_code"));
+        screen->type(QStringLiteral(" GIFT-DEMO-2024 "));
+        screen->key(Qt::Key_Return);
         QTRY_COMPARE(notices.size(), 3);
         QCOMPARE(notices.at(2).at(0).toString(), QStringLiteral("兑换成功"));
         QTRY_COMPARE(model->balanceText(), yuan(balance + 1000));
 
         QTRY_VERIFY(!screen->findVisible("field_code"));
-        screen->click("changePasswordTile");
+        press(*screen, "changePasswordTile");
         QTRY_VERIFY(screen->findVisible("field_current"));
-        screen->click("cancelButton");
+        press(*screen, "cancelButton");
         QTRY_VERIFY(!screen->findVisible("field_current"));
         QCOMPARE(notices.size(), 3);
         QVERIFY(screen->clean());

@@ -40,7 +40,8 @@ Item {
         api: PanelPages
         navigator: AppNavigator
         websiteUrl: root.websiteUrl
-        onNotice: text => notice.show(text)
+        // Through the window's messenger, so a notice outlives the page.
+        onNotice: text => SnackMessenger.show(text)
         onLoggedOut: root.loggedOut()
     }
 
@@ -155,11 +156,5 @@ Item {
         anchors.centerIn: parent
         running: viewModel.loading
         visible: running
-    }
-
-    SnackBar {
-        id: notice
-
-        objectName: "notice"
     }
 }

@@ -28,7 +28,8 @@ AuthPanelShell {
         id: viewModel
 
         api: PanelPages
-        onNotice: text => notice.show(text)
+        // Through the window's messenger, so a notice outlives the page.
+        onNotice: text => SnackMessenger.show(text)
         onFinished: Navigator.dismiss(root._route)
     }
 
@@ -110,11 +111,5 @@ AuthPanelShell {
             enabled: !viewModel.busy
             onClicked: Navigator.dismiss(root._route)
         }
-    }
-
-    SnackBar {
-        id: notice
-
-        objectName: "reset_notice"
     }
 }

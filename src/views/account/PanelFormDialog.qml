@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavrix.Widgets
 
 // A dialog of the panel pages: its fields, "取消" (closes with false) and a confirm button that
@@ -70,8 +71,12 @@ CommonDialog {
         },
         DialogButton {
             objectName: "confirmButton"
+            // The filled button of the dialog.
+            flat: false
+            Material.elevation: 0
+            Material.background: root.colors.primary
+            Material.foreground: root.colors.onPrimary
             text: root.confirmText
-            highlighted: true
             onClicked: root.confirm()
         }
     ]

@@ -34,7 +34,8 @@ Item {
 
         api: PanelPages
         hasUser: root.hasUser
-        onNotice: text => notice.show(text)
+        // Through the window's messenger, so a notice outlives the page.
+        onNotice: text => SnackMessenger.show(text)
         onWithdrawMethodsReady: methods => {
             root._dialogKind = "withdraw"
             root._dialogRoute = Navigator.showDialog(withdrawDialog, { methods: methods })
@@ -165,11 +166,5 @@ Item {
                 }
             }
         }
-    }
-
-    SnackBar {
-        id: notice
-
-        objectName: "notice"
     }
 }

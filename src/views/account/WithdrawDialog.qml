@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavrix.Widgets
 import Tavrix.Views.Account
 
@@ -50,8 +51,12 @@ CommonDialog {
         },
         DialogButton {
             objectName: "confirmButton"
+            // The filled button of the dialog.
+            flat: false
+            Material.elevation: 0
+            Material.background: root.colors.primary
+            Material.foreground: root.colors.onPrimary
             text: "提交"
-            highlighted: true
             onClicked: root.done({ method: methodBox.currentText, account: accountField.text })
         }
     ]

@@ -44,9 +44,12 @@ FocusScope {
             onTextEdited: root.edited(text)
             onAccepted: root.accepted()
 
+            // Centred on the line the text is typed on, not on the whole field: the field keeps
+            // more room above the text than below it.
             Icon {
                 x: 12
-                anchors.verticalCenter: parent.verticalCenter
+                y: field.topPadding + (field.height - field.topPadding - field.bottomPadding
+                                       - height) / 2
                 name: root.iconName
                 size: 20
                 color: field.activeFocus ? root.colors.primary : root.colors.onSurfaceVariant
@@ -55,7 +58,8 @@ FocusScope {
                 objectName: "eyeButton"
                 visible: root.isPassword
                 anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
+                y: field.topPadding + (field.height - field.topPadding - field.bottomPadding
+                                       - height) / 2
                 iconName: root.obscured ? "visibility_off" : "visibility"
                 onClicked: root.obscureToggled()
             }
