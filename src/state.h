@@ -60,6 +60,8 @@ public:
     static GlobalState *create(QQmlEngine *engine, QJSEngine *);
 
     bool isService = false;
+    // A pre-release build; start-up leaves it off for released builds.
+    bool isPreRelease = false;
     std::uint32_t accentColor = 0xFF00796B;   // the platform's accent colour, ARGB
     std::optional<std::uint32_t> corePalette; // the platform palette's primary colour, ARGB
     std::optional<SetupParams> lastSuccessfulSetupParams;

@@ -40,6 +40,36 @@ ThemedApplicationWindow {
         }
     }
 
+    // A pre-release build says so in the top end corner.
+    Item {
+        objectName: "preReleaseBanner"
+        visible: AppEnvManager.showBanner
+        anchors.top: parent.top
+        anchors.right: parent.right
+        width: 56
+        height: 56
+        clip: true
+        z: 1
+
+        Rectangle {
+            x: 8
+            y: 10
+            width: 80
+            height: 16
+            rotation: 45
+            color: Theme.colors.error
+
+            Text {
+                anchors.centerIn: parent
+                text: AppEnvManager.bannerText
+                color: "white"
+                font.pixelSize: AppEnvManager.fontSize
+                font.weight: AppEnvManager.fontWeight
+                lineHeight: 1.0
+            }
+        }
+    }
+
     SnackBar {
         id: notice
 

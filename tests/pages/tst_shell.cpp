@@ -255,6 +255,24 @@ private slots:
         }
     }
 
+    // Only a pre-release build carries the "PRE" corner banner.
+    void preReleaseBanner_data()
+    {
+        QTest::addColumn<bool>("preRelease");
+        QTest::newRow("released") << false;
+        QTest::newRow("pre-release") << true;
+    }
+    void preReleaseBanner()
+    {
+        QFETCH(bool, preRelease);
+        Shell shell(true);
+        shell.state.isPreRelease = preRelease;
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml"), {480, 800}));
+        QCOMPARE(screen.findVisible(QStringLiteral("preReleaseBanner")) != nullptr, preRelease);
+        QVERIFY(screen.clean());
+    }
+
     // The whole window over the fakes: spinner, login page, shell with its bar or rail,
     // and back to the login page with the notice on a refused token.
     void windowFromLoginToShellAndBack()

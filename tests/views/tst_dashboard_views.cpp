@@ -1,5 +1,6 @@
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
+#include "common/config/preferences_store.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "manager/dashboard_refresh_manager.h"
@@ -10,6 +11,7 @@
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
 #include "state.h"
+#include "support/run_task.h"
 #include "support/screen_harness.h"
 #include "views/dashboard/dashboard_context.h"
 #include "views/dashboard/dashboard_layout.h"
@@ -22,6 +24,7 @@
 
 #include <QQuickStyle>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -37,6 +40,11 @@ using namespace std::chrono_literals;
 using W = DashboardWidget;
 
 namespace {
+bool runTaskOk(QCoro::Task<bool> task)
+{
+    return runTask(std::move(task));
+}
+
 const QString kViewUrl = QStringLiteral("qrc:/qt/qml/Tavrix/Views/Dashboard/DashboardView.qml");
 
 std::vector<W> kinds(const QVariantList &values)
@@ -528,6 +536,42 @@ private slots:
         QCOMPARE(done.size(), 1);
         QCOMPARE(done.first().first().toString(), QStringLiteral("abcdefghijkl"));
         QVERIFY(screen.clean());
+    }
+
+    // The custom title is kept under "custom_dashboard_title": read when the dashboard's
+    // services are built, stored on a change and removed when the title is emptied.
+    void customTitleKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prefs.json"));
+        {
+            auto store = PreferencesStore::open(path);
+            QVERIFY(runTaskOk(store->setString(QStringLiteral("custom_dashboard_title"),
+                                               QStringLiteral("我的"))));
+        }
+        DashboardFixture f;
+        auto store = PreferencesStore::open(path);
+        auto withStore = [&] {
+            return std::make_unique<DashboardContext>(DashboardContext::Services{
+                .state = f.state,
+                .app = f.app,
+                .config = f.config,
+                .view = f.view,
+                .debouncer = f.debouncer,
+                .detection = f.detection,
+                .refresh = f.refresh,
+                .operations = {},
+                .store = store.get(),
+            });
+        };
+        auto context = withStore();
+        QCOMPARE(context->customTitle(), std::optional(QStringLiteral("我的")));
+        context->updateTitle(QStringLiteral("Tavrix"));
+        QTRY_COMPARE(store->getString(QStringLiteral("custom_dashboard_title")),
+                     std::optional(QStringLiteral("Tavrix")));
+        context->updateTitle(std::nullopt);
+        QTRY_VERIFY(!store->contains(QStringLiteral("custom_dashboard_title")));
+        QVERIFY(!withStore()->customTitle());
     }
 
     // Confirming a title shows it; an empty one brings "Dashboard" back.
