@@ -7,6 +7,7 @@
 #include "manager/hot_key_manager.h"
 #include "manager/proxy_manager.h"
 #include "manager/smart_auto_stop_manager.h"
+#include "manager/theme_manager.h"
 #include "manager/tray_manager.h"
 #include "manager/window_manager.h"
 #include "providers/config_cells.h"
@@ -58,10 +59,15 @@ ManagerNest::ManagerNest(ManagerServices services, QObject *parent)
             onConnectivityChanged(*operations, results);
         },
         this);
+
+    m_theme =
+        new ThemeManager(services.config, services.operations, services.platformTextScale, this);
+    m_theme->attach(services.window);
 }
 
 ManagerNest::~ManagerNest()
 {
+    delete m_theme;
     delete m_connectivity;
     delete m_smartAutoStop;
     delete m_proxy;

@@ -9,12 +9,14 @@ class ConnectivityManager;
 class HotKeyManager;
 class ProxyManager;
 class SmartAutoStopManager;
+class ThemeManager;
 class TrayManager;
 class WindowManager;
 
 // The managers around the application, built outermost first as the root screen nests them:
 // window, tray, hot keys, system proxy, smart auto-stop, then connectivity. They live as long
-// as this object and are taken down in the reverse order.
+// as this object and are taken down in the reverse order. The theme manager, which the
+// application's frame holds inside, comes with them.
 class ManagerNest : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,7 @@ public:
     HotKeyManager &hotKeys() const { return *m_hotKeys; }
     ProxyManager &proxy() const { return *m_proxy; }
     SmartAutoStopManager &smartAutoStop() const { return *m_smartAutoStop; }
+    ThemeManager &theme() const { return *m_theme; }
 
     // The root screen's answer to a connectivity change: without a VPN among the kinds the
     // core closes its connections; in every case the local address is read again and a
@@ -39,4 +42,5 @@ private:
     ProxyManager *m_proxy = nullptr;
     SmartAutoStopManager *m_smartAutoStop = nullptr;
     ConnectivityManager *m_connectivity = nullptr;
+    ThemeManager *m_theme = nullptr;
 };

@@ -44,4 +44,6 @@ struct ManagerServices {
     std::function<void(bool enabled)> updateAutoLaunch;
     // The machine's address on its preferred interface, "" when it has none.
     std::function<QCoro::Task<QString>()> localIp;
+    // The platform's text scale factor; none: 1.
+    std::function<double()> platformTextScale;
 };

@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Pages
 
-// The application window: the navigation rail of a wide window (only while logged in), the
-// login gate with everything behind it, the notices and the overlays.
+// The application window: the window chrome around the login gate and everything behind it,
+// the notices and the overlays.
 ThemedApplicationWindow {
     id: root
 
@@ -22,21 +21,20 @@ ThemedApplicationWindow {
     onHeightChanged: HomeModel.setViewSize(width, height)
     Component.onCompleted: HomeModel.setViewSize(width, height)
 
-    RowLayout {
+    // The frame around the pages: the sidebar of a wide window (only while logged in), the
+    // title strip of a narrow one, and the login gate with everything behind it.
+    AppSidebarContainer {
         id: content
 
         anchors.fill: parent
-        spacing: 0
 
-        NavigationRail {
-            objectName: "navigationRail"
-            Layout.fillHeight: true
-            visible: AuthGateState.authenticated && !HomeModel.mobile
-        }
-        AuthGate {
-            focus: true
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+        WindowHeaderContainer {
+            anchors.fill: parent
+
+            AuthGate {
+                anchors.fill: parent
+                focus: true
+            }
         }
     }
 

@@ -4,19 +4,42 @@ import Tavrix.L10n
 import Tavrix.Pages
 
 // The side navigation of a wide window: one entry per page of the layout, the current one
-// marked; with labels shown it widens to hold the page names.
-Rectangle {
+// marked; with labels shown it widens to hold the page names. It takes the keyboard focus when
+// first shown: the arrow keys move to the previous or next page (nothing at either end), and
+// Enter and Select do nothing.
+Item {
     id: root
 
     property ThemeColors colors: Theme.colors
     // Entries as { label: page label name, icon: icon name }.
     property var items: HomeModel.barItems
 
+    function step(delta) {
+        const target = WindowChrome.railStep(HomeModel.currentIndex, root.items.length, delta)
+        if (target >= 0)
+            HomeModel.toPageAt(target)
+    }
+
     implicitWidth: HomeModel.showLabel ? 200 : 80
-    color: colors.surfaceContainer
+    implicitHeight: entries.implicitHeight
+    focus: true
+    onVisibleChanged: {
+        if (visible)
+            forceActiveFocus()
+    }
+    Component.onCompleted: {
+        if (visible)
+            forceActiveFocus()
+    }
+    Keys.onUpPressed: step(-1)
+    Keys.onDownPressed: step(1)
+    Keys.onReturnPressed: event => event.accepted = true
+    Keys.onEnterPressed: event => event.accepted = true
+    Keys.onSelectPressed: event => event.accepted = true
 
     Column {
-        y: 12
+        id: entries
+
         width: parent.width
         spacing: 4
 

@@ -47,18 +47,17 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: entry.modelData.text
             font: Theme.textTheme.labelLarge
-            color: entry.tint
+            color: entry.modelData.colors.onSurface
         }
     }
     Text {
         visible: !entry.wide
-        x: 2
         y: pill.y + pill.height + 4
-        width: entry.width - 4
+        width: entry.width
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: entry.modelData.text
-        font: Theme.textTheme.labelMedium
-        color: entry.tint
+        font: Theme.textTheme.labelLarge
+        color: entry.modelData.colors.onSurface
     }
 }

@@ -3,12 +3,19 @@
 #include "application.h"
 #include "common/async/debouncer.h"
 #include "controller/app_controller_bridge.h"
+#include "l10n/app_localizations.h"
 #include "manager/manager_nest.h"
 #include "manager/manager_services.h"
+#include "manager/theme_manager.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
+#include "pages/window_chrome.h"
+#include "plugins/desktop_app_channel.h"
 #include "plugins/network_connectivity.h"
+#include "plugins/platform_plugins.h"
+#include "providers/app_state_cells.h"
+#include "widgets/theme.h"
 #ifdef TAVRIX_X11_HOT_KEYS
 #include "plugins/x11_hot_key_platform.h"
 #endif
@@ -20,12 +27,30 @@
 
 #include <QCoreApplication>
 
+namespace {
+// How long a change of the theme's colours takes.
+constexpr int kThemeTransitionMs = 200;
+} // namespace
+
 RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
                          ViewState &view, AppNavigator &navigator)
     : m_panelAuth(std::make_unique<PanelClientAuth>())
     , m_authGate(std::make_unique<AuthGateState>(*m_panelAuth))
     , m_home(std::make_unique<HomeModel>(view, app, config))
     , m_pages(std::make_unique<PageRequests>(navigator, *Navigator::instance()))
+    , m_chrome(std::make_unique<WindowChrome>(app, config))
+    , m_plugins(std::make_unique<PlatformPlugins>(PlatformPlugins::Settings{
+          .isService = false,
+          .text =
+              [](const QString &key) { return AppLocalizations::instance().messageForKey(key); },
+          .installAppNative =
+              [](PlatformChannel &channel) {
+                  DesktopAppChannel::install(channel,
+                                             {QStringLiteral(":/assets/images/icon.png"),
+                                              QStringLiteral(":/assets/images/icon_light.png")});
+              },
+          .core = {},
+      }))
 {
     m_authGate->setHooks({
         .importSubscription = {},
@@ -35,6 +60,7 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
     PanelAuth::setProcessInstance(m_panelAuth.get());
     AuthGateState::setProcessInstance(m_authGate.get());
     HomeModel::setProcessInstance(m_home.get());
+    WindowChrome::setProcessInstance(m_chrome.get());
 }
 
 void RootScreens::setDashboard(std::unique_ptr<DashboardContext> dashboard)
@@ -46,6 +72,7 @@ void RootScreens::setDashboard(std::unique_ptr<DashboardContext> dashboard)
 RootScreens::~RootScreens()
 {
     m_managers.reset();
+    WindowChrome::setProcessInstance(nullptr);
     DashboardContext::setProcessInstance(nullptr);
     HomeModel::setProcessInstance(nullptr);
     AuthGateState::setProcessInstance(nullptr);
@@ -114,4 +141,22 @@ void RootScreens::startManagers(const ManagerServices &given)
     }
 #endif
     m_managers = std::make_unique<ManagerNest>(services);
+    m_chrome->setWindow(services.appWindow);
+
+    // The theme follows the theme settings and the system's brightness; colour changes are
+    // animated.
+    Theme *theme = Theme::instance();
+    ThemeManager *themeManager = &m_managers->theme();
+    theme->setTransitionDuration(kThemeTransitionMs);
+    const auto applySettings = [theme, themeManager] {
+        theme->setSettings(themeManager->themeSettings());
+    };
+    QObject::connect(themeManager, &ThemeManager::rebuilt, themeManager, applySettings);
+    applySettings();
+    ValueCell<Brightness> *brightness = services.app.systemBrightness();
+    const auto applyBrightness = [theme, brightness] {
+        theme->setSystemDark(brightness->value() == Brightness::dark);
+    };
+    QObject::connect(brightness, &StateCell::valueChanged, themeManager, applyBrightness);
+    applyBrightness();
 }

@@ -14,6 +14,8 @@ class HotKeyPlatform;
 class ManagerNest;
 class NetworkConnectivity;
 class PageRequests;
+class PlatformPlugins;
+class WindowChrome;
 class WindowExtManager;
 struct ManagerServices;
 class PanelAuth;
@@ -39,6 +41,9 @@ public:
     PanelAuth &panelAuth() const { return *m_panelAuth; }
     AuthGateState &authGate() const { return *m_authGate; }
     HomeModel &home() const { return *m_home; }
+    WindowChrome &chrome() const { return *m_chrome; }
+    // The platform channels ("app" with the desktop's native half; no "vpn" here).
+    PlatformPlugins &plugins() const { return *m_plugins; }
     // The dashboard's services, made its QML singleton until this ends.
     void setDashboard(std::unique_ptr<DashboardContext> dashboard);
 
@@ -51,6 +56,8 @@ private:
     std::unique_ptr<AuthGateState> m_authGate;
     std::unique_ptr<HomeModel> m_home;
     std::unique_ptr<PageRequests> m_pages;
+    std::unique_ptr<WindowChrome> m_chrome;
+    std::unique_ptr<PlatformPlugins> m_plugins;
     std::unique_ptr<WindowExtManager> m_windowExt;
     std::unique_ptr<NetworkConnectivity> m_connectivity;
     std::unique_ptr<HotKeyPlatform> m_hotKeys;

@@ -7,6 +7,9 @@
 #include <QFontDatabase>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 namespace {
 // The accent colour when the platform gives none.
@@ -16,6 +19,22 @@ constexpr std::size_t kSchemeCacheSize = 8;
 theme::Argb argbOf(const QColor &color)
 {
     return theme::Argb(color.rgba());
+}
+
+// Every role of `from` moved towards `to` by `t` (0..1), channel by channel.
+theme::ColorScheme blend(const theme::ColorScheme &from, const theme::ColorScheme &to, double t)
+{
+    theme::ColorScheme out = to;
+    for (std::size_t i = 0; i < out.colors.size(); ++i) {
+        theme::Argb mixed = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const double a = (from.colors[i] >> shift) & 0xff;
+            const double b = (to.colors[i] >> shift) & 0xff;
+            mixed |= theme::Argb(std::lround(a + (b - a) * t)) << shift;
+        }
+        out.colors[i] = mixed;
+    }
+    return out;
 }
 } // namespace
 
@@ -154,13 +173,13 @@ bool Theme::dark() const
 QColor Theme::darken2SecondaryContainer() const
 {
     return QColor::fromRgba(theme::ColorOps::blendDarken(
-        m_colors->scheme()[theme::ColorRole::secondaryContainer], dark(), 0.2));
+        m_targetScheme[theme::ColorRole::secondaryContainer], dark(), 0.2));
 }
 
 QColor Theme::darken3PrimaryContainer() const
 {
     return QColor::fromRgba(theme::ColorOps::blendDarken(
-        m_colors->scheme()[theme::ColorRole::primaryContainer], dark(), 0.3));
+        m_targetScheme[theme::ColorRole::primaryContainer], dark(), 0.3));
 }
 
 qreal Theme::textScaleFactor() const
@@ -243,8 +262,30 @@ void Theme::update()
     const bool isDark = dark();
     const theme::ColorScheme scheme =
         schemeFor(isDark, std::nullopt, false).toPureBlack(isDark && m_settings.pureBlack);
-    if (scheme != m_colors->scheme()) {
-        m_colors->setScheme(scheme);
+    if (!m_schemeShown || scheme != m_targetScheme) {
+        const theme::ColorScheme from = m_colors->scheme();
+        m_targetScheme = scheme;
+        if (m_transition)
+            m_transition->stop();
+        if (m_schemeShown && m_transitionMs > 0) {
+            if (!m_transition) {
+                m_transition = new QVariantAnimation(this);
+                m_transition->setStartValue(0.0);
+                m_transition->setEndValue(1.0);
+            }
+            m_transition->disconnect(this);
+            m_transition->setDuration(m_transitionMs);
+            connect(m_transition, &QVariantAnimation::valueChanged, this,
+                    [this, from](const QVariant &value) {
+                        m_colors->setScheme(blend(from, m_targetScheme, value.toDouble()));
+                    });
+            connect(m_transition, &QVariantAnimation::finished, this,
+                    [this] { m_colors->setScheme(m_targetScheme); });
+            m_transition->start();
+        } else {
+            m_colors->setScheme(scheme);
+        }
+        m_schemeShown = true;
         emit schemeChanged();
     }
     const qreal factor = textScaleFactor();

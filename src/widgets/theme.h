@@ -14,6 +14,7 @@
 #include <tuple>
 
 class QQmlEngine;
+class QVariantAnimation;
 class QJSEngine;
 
 // The application's theme: the colour scheme generated from the theme settings for the
@@ -114,6 +115,13 @@ public:
     static QString emojiFontFamily();
     static QStringList variantNames();
 
+    // How long a change of the colours takes: the shown scheme moves to the new one over this
+    // time (0, the default: at once).
+    void setTransitionDuration(int milliseconds) { m_transitionMs = milliseconds; }
+    int transitionDuration() const { return m_transitionMs; }
+    // The scheme being moved to (the shown one unless a transition runs).
+    const theme::ColorScheme &targetScheme() const { return m_targetScheme; }
+
     // A size scaled with the text scale (sizes grow by half as much as the text).
     Q_INVOKABLE qreal ap(qreal size) const;
 
@@ -141,6 +149,10 @@ private:
     QColor m_accentColor;
     qreal m_systemTextScale = 1.0;
     ThemeColors *m_colors = nullptr;
+    theme::ColorScheme m_targetScheme;
+    bool m_schemeShown = false;
+    int m_transitionMs = 0;
+    QVariantAnimation *m_transition = nullptr;
     TextTheme *m_textTheme = nullptr;
     Measure *m_measure = nullptr;
     mutable std::optional<qreal> m_baseInfoInset;

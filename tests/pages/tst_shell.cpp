@@ -1,8 +1,11 @@
+#include "common/base/common_print.h"
 #include "common/desktop/app_navigator.h"
+#include "common/desktop/app_window.h"
 #include "enum/enums.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
+#include "pages/window_chrome.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
@@ -42,9 +45,11 @@ struct Shell {
         PanelAuth::setProcessInstance(&auth);
         AuthGateState::setProcessInstance(&gate);
         HomeModel::setProcessInstance(&home);
+        WindowChrome::setProcessInstance(&chrome);
     }
     ~Shell()
     {
+        WindowChrome::setProcessInstance(nullptr);
         HomeModel::setProcessInstance(nullptr);
         AuthGateState::setProcessInstance(nullptr);
         PanelAuth::setProcessInstance(nullptr);
@@ -59,6 +64,7 @@ struct Shell {
     FakePanelAuth auth;
     AuthGateState gate{auth};
     HomeModel home{view, app, config};
+    WindowChrome chrome{app, config};
     QStringList effects;
 };
 
@@ -77,6 +83,12 @@ class TestShell : public QObject {
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void chromeRules_data();
+    void chromeRules();
+    void railSteps_data();
+    void railSteps();
+    void windowLock();
+    void windowChrome();
 
     // The start-up check: only a refused token is removed; an unreachable panel keeps it.
     void startUpCheck_data()
@@ -337,6 +349,121 @@ private slots:
         QVERIFY(screen.clean());
     }
 };
+
+void TestShell::chromeRules_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("mobile");
+    QTest::addColumn<bool>("authenticated");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<bool>("sidebar");
+    QTest::newRow("macOS 10.15, narrow") << 10 << true << true << false << false;
+    QTest::newRow("macOS 11, narrow") << 11 << true << true << true << false;
+    QTest::newRow("macOS 14, wide") << 14 << false << true << false << true;
+    QTest::newRow("wide before the login") << 14 << false << false << false << false;
+}
+
+void TestShell::chromeRules()
+{
+    QFETCH(int, version);
+    QFETCH(bool, mobile);
+    QFETCH(bool, authenticated);
+    QFETCH(bool, header);
+    QFETCH(bool, sidebar);
+    QCOMPARE(WindowChrome::showsHeader(version, mobile), header);
+    QCOMPARE(WindowChrome::showsSidebar(mobile, authenticated), sidebar);
+}
+
+void TestShell::railSteps_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("target");
+    QTest::newRow("up on the first does nothing") << 0 << -1 << -1;
+    QTest::newRow("down on the last does nothing") << 4 << 1 << -1;
+    QTest::newRow("down") << 0 << 1 << 1;
+    QTest::newRow("up") << 3 << -1 << 2;
+}
+
+void TestShell::railSteps()
+{
+    QFETCH(int, current);
+    QFETCH(int, delta);
+    QFETCH(int, target);
+    QCOMPARE(WindowChrome::railStep(current, 5, delta), target);
+}
+
+// Locking makes the window keep its size and shows the closed lock; unlocking reverses both.
+// Without a window the failure is logged and the stored lock stays.
+void TestShell::windowLock()
+{
+    Shell shell;
+    QStringList logs;
+    CommonPrint::setSink([&logs](const QString &line) { logs << line; });
+    shell.chrome.toggleLock();
+    QTRY_VERIFY(!logs.filter(QStringLiteral("Window Lock Failed: ")).isEmpty());
+    QVERIFY(!shell.chrome.locked());
+
+    QWindow window;
+    window.resize(900, 700);
+    AppWindow appWindow(&window, nullptr);
+    shell.chrome.setWindow(&appWindow);
+    shell.chrome.toggleLock();
+    QVERIFY(shell.chrome.locked());
+    QVERIFY(shell.config.windowSetting()->value().isLocked);
+    QCOMPARE(window.minimumSize(), QSize(900, 700));
+    QCOMPARE(window.maximumSize(), QSize(900, 700));
+    shell.chrome.toggleLock();
+    QVERIFY(!shell.chrome.locked());
+    QCOMPARE(window.minimumSize(), AppWindow::minimumSize);
+    QVERIFY(window.maximumSize().width() > 10000);
+    CommonPrint::setSink({});
+}
+
+// The wide window after the login: the sidebar with its rail (focused, arrow keys move between
+// pages), the lock button only with a window service, the loading bar while something loads;
+// the narrow window on macOS 11 gets the title strip instead.
+void TestShell::windowChrome()
+{
+    Shell shell;
+    ScreenHarness screen;
+    QVERIFY(screen.showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml"), {1280, 800}));
+    QTRY_VERIFY(screen.findVisible(QStringLiteral("loginPage")));
+    QVERIFY(!screen.findVisible(QStringLiteral("appSidebar")));
+
+    shell.gate.loginSucceeded();
+    QTRY_VERIFY(screen.findVisible(QStringLiteral("navigationRail")));
+    QVERIFY(screen.findVisible(QStringLiteral("appSidebar")));
+    QVERIFY(!screen.findVisible(QStringLiteral("windowLockButton")));
+    QVERIFY(!screen.findVisible(QStringLiteral("sidebarLoading")));
+    QVERIFY(!screen.findVisible(QStringLiteral("windowHeader")));
+
+    QQuickItem *rail = screen.find(QStringLiteral("navigationRail"));
+    QTRY_VERIFY(rail->hasActiveFocus());
+    QCOMPARE(shell.home.currentIndex(), 0);
+    QTest::keyClick(screen.window(), Qt::Key_Up);
+    QCOMPARE(shell.home.currentIndex(), 0);
+    QTest::keyClick(screen.window(), Qt::Key_Down);
+    QTRY_COMPARE(shell.home.currentIndex(), 1);
+    QTest::keyClick(screen.window(), Qt::Key_Return);
+    QCOMPARE(shell.home.currentIndex(), 1);
+
+    shell.app.loading()->setValue(true);
+    QTRY_VERIFY(screen.findVisible(QStringLiteral("sidebarLoading")));
+    AppWindow appWindow(screen.window(), nullptr);
+    shell.chrome.setWindow(&appWindow);
+    QTRY_VERIFY(screen.findVisible(QStringLiteral("windowLockButton")));
+
+    shell.chrome.setMajorVersion(11);
+    QVERIFY(!screen.findVisible(QStringLiteral("windowHeader")));
+    screen.resize(480, 800);
+    QTRY_VERIFY(screen.findVisible(QStringLiteral("windowHeader")));
+    QVERIFY(!screen.findVisible(QStringLiteral("appSidebar")));
+    shell.chrome.setMajorVersion(10);
+    QTRY_VERIFY(!screen.findVisible(QStringLiteral("windowHeader")));
+    shell.chrome.setWindow(nullptr);
+    QVERIFY(screen.clean());
+}
 
 QTEST_MAIN(TestShell)
 #include "tst_shell.moc"

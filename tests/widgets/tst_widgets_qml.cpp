@@ -868,6 +868,26 @@ private slots:
         QCOMPARE(given->primary(), configured->primary());
     }
 
+    // With a transition time the shown colours move from the old scheme to the new one: part
+    // way through they are neither, at the end they are the new scheme.
+    void themeChangeIsAnimated()
+    {
+        Theme theme(nullptr);
+        theme.setTransitionDuration(200);
+        const QColor light = theme.colors()->surface();
+        theme.setThemeMode(Theme::Dark);
+        QVERIFY(theme.dark());
+        const QColor dark = QColor::fromRgba(theme.targetScheme()[theme::ColorRole::surface]);
+        QVERIFY(dark != light);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QColor shown = theme.colors()->surface();
+                return shown != light && shown != dark;
+            },
+            1000));
+        QTRY_COMPARE_WITH_TIMEOUT(theme.colors()->surface(), dark, 2000);
+    }
+
     void textScaleSizesAndTheFixedInfoInset()
     {
         Theme theme(nullptr);

@@ -4,8 +4,10 @@
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
 #include "canned_tickets_api.h"
+#include "common/desktop/app_window.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
+#include "pages/window_chrome.h"
 #include "widgets/icon_file_cache.h"
 #include "widgets/target_icon_loader.h"
 #include "widgets/theme.h"
@@ -13,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -138,6 +141,13 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 1;
+
+    // The window chrome's lock acts on the gallery's window; closing it ends the gallery.
+    AppWindow appWindow(window, nullptr);
+    QObject::connect(&appWindow, &AppWindow::closeRequested, &app, &QGuiApplication::quit);
+    const int chromeType = qmlTypeId("Tavrix.Pages", 1, 0, "WindowChrome");
+    if (auto *chrome = engine.singletonInstance<WindowChrome *>(chromeType))
+        chrome->setWindow(&appWindow);
 
     if (parser.isSet(outOption)) {
         const QString out = parser.value(outOption);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 AppWindow::AppWindow(QWindow *window, Render *render, QObject *parent)
     : QObject(parent)
@@ -67,6 +68,21 @@ void AppWindow::hide()
         m_render->pause();
     if (m_window)
         m_window->hide();
+}
+
+void AppWindow::setResizable(bool resizable)
+{
+    if (!m_window)
+        throw std::runtime_error("the window is gone");
+    if (resizable) {
+        m_window->setMinimumSize(minimumSize);
+        // Qt's largest window size (QWINDOWSIZE_MAX, not public).
+        constexpr int kLargest = (1 << 24) - 1;
+        m_window->setMaximumSize(QSize(kLargest, kLargest));
+    } else {
+        m_window->setMinimumSize(m_window->size());
+        m_window->setMaximumSize(m_window->size());
+    }
 }
 
 bool AppWindow::isVisible() const

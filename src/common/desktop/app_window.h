@@ -36,6 +36,9 @@ public:
     void show();
     void hide();
     bool isVisible() const;
+    // A resizable window takes any size from the minimum up; a fixed one keeps its current
+    // size. Throws std::runtime_error when there is no window.
+    void setResizable(bool resizable);
 
     // Destroys the tray icon, then ends the process with exit code 0.
     void close();

@@ -1,21 +1,22 @@
 import QtQuick
-import QtQuick.Layouts
 import Tavrix.Pages
 
-// The navigation shell as a logged-in user sees it: the rail beside the pages on a wide
-// window, the bottom bar under them on a narrow one.
-RowLayout {
-    spacing: 0
-
+// The navigation shell as a logged-in user sees it on macOS 14: the sidebar with the rail and
+// the lock button beside the pages on a wide window; the title strip over the pages and the
+// bottom bar under them on a narrow one.
+AppSidebarContainer {
     onWidthChanged: HomeModel.setViewSize(width, height)
-    Component.onCompleted: HomeModel.setViewSize(width, height)
-
-    NavigationRail {
-        Layout.fillHeight: true
-        visible: !HomeModel.mobile
+    Component.onCompleted: {
+        WindowChrome.majorVersion = 14
+        AuthGateState.loginSucceeded()
+        HomeModel.setViewSize(width, height)
     }
-    HomePage {
-        Layout.fillWidth: true
-        Layout.fillHeight: true
+
+    WindowHeaderContainer {
+        anchors.fill: parent
+
+        HomePage {
+            anchors.fill: parent
+        }
     }
 }
