@@ -36,6 +36,16 @@ void ConnectionTracker::close(const std::string &id)
         emit closeRequested(QString::fromStdString(id));
 }
 
+void ConnectionTracker::dialFailed(const std::string &id, const std::string &error)
+{
+    const auto found = m_connections.find(id);
+    if (found == m_connections.end())
+        return;
+    const Json info = toJson(found->second);
+    m_connections.erase(found);
+    emit dialFailure(info, error);
+}
+
 void ConnectionTracker::closeAll()
 {
     const auto connections = m_connections;

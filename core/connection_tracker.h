@@ -38,6 +38,8 @@ public:
     void addTraffic(const std::string &id, std::int64_t up, std::int64_t down);
     void close(const std::string &id);
     void closeAll();
+    // A connection whose upstream could not be reached: it is forgotten and reported.
+    void dialFailed(const std::string &id, const std::string &error);
 
     // The sample since the previous call, as {"up": n, "down": n}.
     Json takeSample();
@@ -49,6 +51,7 @@ public:
 signals:
     void opened(const pelmo::Json &trackerInfo);
     void closeRequested(const QString &id);
+    void dialFailure(const pelmo::Json &trackerInfo, const std::string &error);
 
 private:
     std::map<std::string, Connection> m_connections;

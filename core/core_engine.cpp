@@ -58,6 +58,20 @@ CoreEngine::CoreEngine(QObject *parent)
                         info["metadata"]["destinationIP"].get<std::string>() + ":" +
                         info["metadata"]["destinationPort"].get<std::string>());
     });
+    // Like a real core, a connection that cannot be made is a warning.
+    connect(&m_tracker, &ConnectionTracker::dialFailure, this,
+            [this](const Json &info, const std::string &error) {
+                const Json &m = info["metadata"];
+                const std::string host = m["host"].get<std::string>();
+                const std::string chain = info["chains"].empty()
+                                              ? std::string("DIRECT")
+                                              : info["chains"].back().get<std::string>();
+                log("warning",
+                    "[TCP] dial " + chain + " (match " + info["rule"].get<std::string>() + ") " +
+                        m["sourceIP"].get<std::string>() + " --> " +
+                        (host.empty() ? m["destinationIP"].get<std::string>() : host) + ":" +
+                        m["destinationPort"].get<std::string>() + " error: " + error);
+            });
 }
 
 void CoreEngine::record(const std::string &method, const Json &data, const Reply &reply) const
@@ -75,7 +89,7 @@ void CoreEngine::record(const std::string &method, const Json &data, const Reply
         if (params.is_object() && params.contains("config") && params["config"].is_object())
             entry["mixed-port"] = params["config"].value("mixed-port", Json());
         entry["reply"] = reply.data;
-    } else if (method == "updateConfig" || method == "setState") {
+    } else if (method == "updateConfig" || method == "setState" || method == "updateGeoData") {
         entry["data"] = params;
         entry["reply"] = reply.data;
     }

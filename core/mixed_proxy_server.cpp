@@ -205,6 +205,7 @@ void ProxySession::connectUpstream(const std::string &host, quint16 port, QByteA
     connect(m_upstream, &QTcpSocket::disconnected, this, &ProxySession::shutdown);
     connect(m_upstream, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (m_upstream && m_upstream->state() != QAbstractSocket::ConnectedState) {
+            m_tracker->dialFailed(m_id, m_upstream->errorString().toStdString());
             if (m_client && m_client->bytesToWrite() == 0)
                 m_client->write("HTTP/1.1 502 Bad Gateway\r\nConnection: close\r\n\r\n");
         }

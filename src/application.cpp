@@ -297,6 +297,11 @@ AppController *Application::controller() const
     return m_services->controller;
 }
 
+ClashCore *Application::core() const
+{
+    return m_services->core.get();
+}
+
 bool Application::acquireInstanceLock()
 {
     const AppPath &paths = AppPath::instance();

@@ -14,6 +14,7 @@ class AppController;
 class AppControllerBridge;
 class AppNavigator;
 class AppStateCells;
+class ClashCore;
 class ConfigCells;
 class DashboardRefreshManager;
 class DetectionState;
@@ -77,6 +78,8 @@ public:
     AppNavigator *navigator() const;
     AppControllerBridge *controllerBridge() const;
     AppController *controller() const;
+    // The typed core link; null until start-up made it.
+    ClashCore *core() const;
 
 signals:
     // Start-up could not go on (the core link or the root view failed); the process should

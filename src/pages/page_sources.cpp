@@ -21,6 +21,10 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"PanelTicketsListPage", "Tavrix/Views/Tickets"},
     {"PanelCreateTicketPage", "Tavrix/Views/Tickets"},
     {"PanelTicketDetailPage", "Tavrix/Views/Tickets"},
+    {"LogsView", "Tavrix/Views/Logs"},
+    {"ConnectionsView", "Tavrix/Views/Connections"},
+    {"RequestsView", "Tavrix/Views/Connections"},
+    {"ResourcesView", "Tavrix/Views/Resources"},
 };
 
 const char *folderOf(const QString &view)

@@ -2,12 +2,14 @@
 
 #include "application.h"
 #include "common/async/debouncer.h"
+#include "common/base/app_path.h"
 #include "controller/app_controller_bridge.h"
 #include "l10n/app_localizations.h"
 #include "manager/manager_nest.h"
 #include "manager/manager_services.h"
 #include "manager/theme_manager.h"
 #include "pages/auth_gate_state.h"
+#include "pages/core_screens.h"
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
 #include "pages/window_chrome.h"
@@ -84,7 +86,8 @@ void RootScreens::install(Application &application)
     // The root screens live as long as the root view; the managers join them once the
     // controller exists.
     auto current = std::make_shared<std::weak_ptr<RootScreens>>();
-    application.setRootSetup([current](const Application::RootServices &services) {
+    Application *app = &application;
+    application.setRootSetup([current, app](const Application::RootServices &services) {
         auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
                                                   services.view, services.navigator);
         *current = root;
@@ -111,7 +114,17 @@ void RootScreens::install(Application &application)
             .store = services.store,
             .appName = Application::appName(),
         }));
-        return std::shared_ptr<void>(std::move(root));
+        // The logs, connections and resources pages over the core link and the controller.
+        struct Screens {
+            std::shared_ptr<RootScreens> root;
+            std::unique_ptr<CoreScreens> core;
+        };
+        auto screens = std::make_shared<Screens>(
+            Screens{std::move(root),
+                    std::make_unique<CoreScreens>(CoreScreens::Services{
+                        services.state, services.app, services.config, *app->core(),
+                        AppPath::instance().homeDirPath(), [app] { return app->controller(); }})});
+        return std::shared_ptr<void>(std::move(screens));
     });
     application.setManagerSetup([current](const ManagerServices &services) {
         if (const std::shared_ptr<RootScreens> root = current->lock())

@@ -1,5 +1,6 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
+#include "canned_core_screens.h"
 #include "canned_dashboard.h"
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
@@ -33,6 +34,9 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_TicketsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -99,6 +103,8 @@ int main(int argc, char *argv[])
     CannedPanelPages pages;
     PanelPagesApi::setProcessInstance(&pages);
     CannedDashboard dashboard;
+    // The logs, connections, requests and resources screens show canned state.
+    CannedCoreScreens coreScreens;
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AppController;
+class AppStateCells;
+class ClashCore;
+class ConfigCells;
+class ConnectionsSource;
+class GlobalState;
+class LogExporter;
+class LogsSource;
+class ResourcesSource;
+
+// What the core's screens (logs, connections and requests, resources) are given: the
+// application's cells, core link and controller behind their sources, made the QML
+// singletons for as long as this lives. Create it before the root QML loads and end it
+// after the engine.
+class CoreScreens {
+public:
+    struct Services {
+        GlobalState &state;
+        AppStateCells &app;
+        ConfigCells &config;
+        ClashCore &core;
+        // Where the core reads its geodata files.
+        QString homeDir;
+        // The controller once it exists (it is made after the first frame), else null.
+        std::function<AppController *()> controller;
+    };
+
+    explicit CoreScreens(Services services);
+    ~CoreScreens();
+    CoreScreens(const CoreScreens &) = delete;
+    CoreScreens &operator=(const CoreScreens &) = delete;
+
+    LogsSource &logs() const { return *m_logs; }
+    ConnectionsSource &connections() const { return *m_connections; }
+    ResourcesSource &resources() const { return *m_resources; }
+
+private:
+    Services m_services;
+    std::unique_ptr<LogExporter> m_exporter;
+    std::unique_ptr<LogsSource> m_logs;
+    std::unique_ptr<ConnectionsSource> m_connections;
+    std::unique_ptr<ResourcesSource> m_resources;
+};

@@ -1,0 +1,74 @@
+import QtQuick
+import Tavrix.Widgets
+
+// A row of the detail view: the label on the left, the value (selectable, wrapping) or the
+// chain chips on the right.
+Item {
+    id: root
+
+    property string label
+    property string value
+    property var chains: null
+    property ThemeColors colors: Theme.colors
+
+    implicitHeight: Math.max(56, Math.max(labelText.implicitHeight, valueBox.height) + 24)
+
+    Text {
+        id: labelText
+
+        x: 16
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, (root.width - 48) / 2)
+        text: root.label
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: Theme.textTheme.bodyLarge
+        color: root.colors.onSurface
+    }
+    Item {
+        id: valueBox
+
+        anchors.left: labelText.right
+        anchors.leftMargin: 16
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        height: root.chains !== null ? chips.implicitHeight : valueText.implicitHeight
+
+        TextEdit {
+            id: valueText
+
+            objectName: "detailValue"
+            width: parent.width
+            visible: root.chains === null
+            readOnly: true
+            selectByMouse: true
+            text: root.value
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            horizontalAlignment: TextEdit.AlignRight
+            font: Theme.textTheme.bodyMedium
+            color: root.colors.onSurfaceVariant
+        }
+        Flow {
+            id: chips
+
+            width: parent.width
+            visible: root.chains !== null
+            spacing: 8
+            layoutDirection: Qt.RightToLeft
+
+            Repeater {
+                model: root.chains !== null ? root.chains.slice().reverse() : []
+
+                // The chain is shown, not used: a tap does nothing here.
+                CommonChip {
+                    required property string modelData
+
+                    interactive: true
+                    label: modelData
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,98 @@
+#include "views/connections/connections_view_model.h"
+
+#include "common/async/detached_task.h"
+#include "common/async/timings.h"
+
+ConnectionsViewModel::ConnectionsViewModel(QObject *parent)
+    : QObject(parent)
+    , m_model(this)
+{
+    connect(&m_model, &TrackerInfoListModel::keywordRequested, this,
+            &ConnectionsViewModel::keywordRequested);
+    connect(&m_model, &TrackerInfoListModel::openRequested, this,
+            &ConnectionsViewModel::openRequested);
+    connect(&m_model, &TrackerInfoListModel::closeRequested, this,
+            &ConnectionsViewModel::closeRequested);
+    m_poll.setSingleShot(true);
+    connect(&m_poll, &QTimer::timeout, this,
+            [this] { startDetached(pollOnce(), QStringLiteral("[Connections]")); });
+}
+
+void ConnectionsViewModel::setSource(ConnectionsSource *source)
+{
+    if (m_source == source)
+        return;
+    m_source = source;
+    m_poll.stop();
+    emit sourceChanged();
+    // The first fetch after the page's first frame.
+    if (source)
+        m_poll.start(0);
+}
+
+// One pass of the poll loop: the next one starts one interval after this answer.
+QCoro::Task<> ConnectionsViewModel::pollOnce()
+{
+    QPointer<ConnectionsViewModel> self(this);
+    co_await refresh();
+    if (self && self->m_source)
+        self->m_poll.start(Timings::current().updateLoop);
+}
+
+QCoro::Task<> ConnectionsViewModel::refresh()
+{
+    QPointer<ConnectionsViewModel> self(this);
+    QPointer<ConnectionsSource> source = m_source;
+    if (!source)
+        co_return;
+    const quint64 fetch = ++m_nextFetch;
+    std::vector<TrackerInfo> answer = co_await source->getConnections();
+    if (!self || fetch < self->m_lastTaken)
+        co_return;
+    self->m_lastTaken = fetch;
+    // The search and the chips as they are now, not as they were when the fetch began.
+    self->m_state.trackerInfos = std::move(answer);
+    self->refilter();
+    emit self->refreshed();
+}
+
+void ConnectionsViewModel::search(const QString &text)
+{
+    if (m_state.query == text)
+        return;
+    m_state.query = text;
+    refilter();
+}
+
+void ConnectionsViewModel::setKeywords(const QStringList &keywords)
+{
+    if (m_state.keywords == keywords)
+        return;
+    m_state.keywords = keywords;
+    refilter();
+}
+
+// Neither close waits for the core; the refresh that follows leaves the poll's rhythm alone.
+void ConnectionsViewModel::closeConnection(const QString &id)
+{
+    if (!m_source)
+        return;
+    m_source->closeConnection(id);
+    startDetached(refresh(), QStringLiteral("[Connections]"));
+}
+
+void ConnectionsViewModel::closeAll()
+{
+    if (!m_source)
+        return;
+    m_source->closeConnections();
+    startDetached(refresh(), QStringLiteral("[Connections]"));
+}
+
+void ConnectionsViewModel::refilter()
+{
+    const int before = count();
+    m_model.setRecords(m_state.list(), QDateTime::currentDateTime());
+    if (count() != before)
+        emit countChanged();
+}

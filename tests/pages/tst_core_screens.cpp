@@ -1,0 +1,281 @@
+// The core's screens over the application's own services: the cells, the controller, the
+// one listener of pushed messages and the stand-in core.
+#include "clash/clash_core.h"
+#include "clash/clash_message.h"
+#include "clash/clash_service.h"
+#include "common/async/debouncer.h"
+#include "common/async/timings.h"
+#include "common/profiles/profile_operations.h"
+#include "common/profiles/profile_store.h"
+#include "config_saver.h"
+#include "controller/app_controller.h"
+#include "controller/clash_manager.h"
+#include "controller/controller_platform.h"
+#include "controller/core_profile_applier.h"
+#include "core_config/core_config_builder.h"
+#include "pages/core_screens.h"
+#include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+#include "support/run_task.h"
+#include "views/connections/connections_view_model.h"
+#include "views/logs/logs_view_model.h"
+#include "views/resources/geo_items_model.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace {
+
+class IdlePlatform : public ControllerPlatform {
+public:
+    QCoro::Task<bool> isWakelockEnabled() override { co_return false; }
+    void updateTray() override {}
+    bool hasAutoLaunch() const override { return false; }
+    void updateAutoLaunch(bool) override {}
+    std::optional<bool> isWindowVisible() const override { return true; }
+    void showWindow() override {}
+    void hideWindow() override {}
+    bool isApplicationActive() const override { return true; }
+    QCoro::Task<> restoreDns() override { co_return; }
+    QCoro::Task<> stopSystemProxy() override { co_return; }
+    QCoro::Task<> destroyCoreLink() override { co_return; }
+    void exitProcess() override {}
+    void deletePreferencesFile() override {}
+};
+
+struct NoValidation : ConfigValidator {
+    QCoro::Task<QString> validate(QString) override { co_return QString(); }
+};
+
+template <typename T> void run(QCoro::Task<T> task)
+{
+    runTask([](QCoro::Task<T> inner) -> QCoro::Task<bool> {
+        co_await std::move(inner);
+        co_return true;
+    }(std::move(task)));
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// The stand-in core with a journal, the application's state, controller and core manager,
+// and the screens' services over them. The profile lets everything through DIRECT on a
+// mixed port of its own.
+struct App {
+    App()
+    {
+        qputenv("PELMO_JOURNAL", journalPath().toLocal8Bit());
+        service = std::make_unique<ClashService>(ClashService::Settings{
+            dir.filePath(QStringLiteral("core.sock")),
+            qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/PelmoCore"), dir.path()});
+        service->setMessageHub(&hub);
+        service->startAll();
+        qunsetenv("PELMO_JOURNAL");
+    }
+    static Config initialConfig(quint16 mixedPort)
+    {
+        Config initial;
+        Profile profile;
+        profile.id = QStringLiteral("direct");
+        initial.profiles = {profile};
+        initial.currentProfileId = profile.id;
+        initial.patchClashConfig.mixedPort = mixedPort;
+        initial.appSetting.openLogs = true;
+        initial.patchClashConfig.logLevel = LogLevel::info;
+        return initial;
+    }
+    ~App()
+    {
+        screens.reset();
+        manager.reset();
+        run(service->shutdown());
+        run(service->destroy());
+    }
+    QString journalPath() const { return dir.filePath(QStringLiteral("journal.jsonl")); }
+
+    // Initialises the core, applies the profile and starts proxying.
+    void start()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(service->isConnected(), 10000);
+        core = std::make_unique<ClashCore>(service.get(), dir.path());
+        state.setCoreListener(
+            {[this] { return core->startListener(); }, [this] { return core->stopListener(); }});
+        QVERIFY(runTask(core->init(true, 1)));
+        applier = std::make_unique<CoreProfileApplier>(state, *app, *config, *view, *core,
+                                                       operations, builder);
+        controller = std::make_unique<AppController>(AppController::Services{
+            state, *app, *config, *view, *core, saver, debouncer, *applier, platform, nullptr});
+        manager = std::make_unique<ClashManager>(ClashManager::Services{
+            state, *app, *config, *view, *core, hub, debouncer, *controller});
+        run(controller->applyProfile(true));
+        run(state.handleStart(std::vector<UpdateLoop::Task>{}));
+        screens = std::make_unique<CoreScreens>(CoreScreens::Services{
+            state, *app, *config, *core, dir.path(), [this] { return controller.get(); }});
+    }
+
+    QTemporaryDir dir;
+    ClashMessage hub;
+    std::unique_ptr<ClashService> service;
+    quint16 mixedPort = freePort();
+    GlobalState state;
+    bool configured = (state.setConfig(initialConfig(mixedPort)), true); // the cells start from it
+    std::unique_ptr<AppStateCells> app{nullptr};
+    std::unique_ptr<ConfigCells> config{nullptr};
+    std::unique_ptr<ViewState> view{nullptr};
+    bool cells =
+        (app = std::make_unique<AppStateCells>(state),
+         config = std::make_unique<ConfigCells>(state),
+         view = std::make_unique<ViewState>(state, *app, *config, [] { return true; }), true);
+    std::unique_ptr<ClashCore> core;
+    ProfileStore store{
+        ProfileStore::Locations{dir.filePath(QStringLiteral("profiles")), dir.path()}};
+    NoValidation validation;
+    ProfileOperations operations{
+        store, [](QString) -> QCoro::Task<HttpResponse> { co_return HttpResponse{}; }, validation};
+    CoreConfigBuilder builder{CoreConfigBuilder::Sources{
+        .config = [this]() -> const Config & { return state.config(); },
+        .profileConfig = [](QString) -> QCoro::Task<Json> {
+            co_return Json{{"proxies", Json::array()},
+                           {"proxy-groups", Json::array()},
+                           {"rules", {"MATCH,DIRECT"}}};
+        },
+        .uiPath = [] { return QStringLiteral("/tmp/ui"); },
+        .providersFilePath = [](const QString &, const QString &,
+                                const QString &) { return QString(); },
+        .remoteHostsMapping = [] { return Json::object(); },
+    }};
+    std::unique_ptr<CoreProfileApplier> applier;
+    IdlePlatform platform;
+    Debouncer debouncer;
+    ConfigSaver saver{state, debouncer, [](Config) -> QCoro::Task<bool> { co_return true; }};
+    std::unique_ptr<AppController> controller;
+    std::unique_ptr<ClashManager> manager;
+    std::unique_ptr<CoreScreens> screens;
+};
+
+} // namespace
+
+class TestCoreScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A connection through the mixed port to a loopback server shows on the connections
+    // page and closing it there ends it; the request it made shows on the requests side too.
+    void connectionShowsAndCloses()
+    {
+        App a;
+        a.start();
+        ScopedTimings timings(Timings::current().scaled(0.2));
+        QTcpServer origin;
+        QVERIFY(origin.listen(QHostAddress::LocalHost));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, a.mixedPort);
+        QVERIFY(client.waitForConnected(3000));
+        client.write(QStringLiteral("CONNECT 127.0.0.1:%1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+                         .arg(origin.serverPort())
+                         .toLatin1());
+        QTRY_VERIFY(origin.hasPendingConnections());
+        QTcpSocket *upstream = origin.nextPendingConnection();
+
+        ConnectionsViewModel model;
+        model.setSource(&a.screens->connections());
+        QTRY_COMPARE_WITH_TIMEOUT(model.count(), 1, 5000);
+        const TrackerInfo shown = model.connections()->rows().front();
+        QCOMPARE(shown.metadata.destinationPort, QString::number(origin.serverPort()));
+        QCOMPARE(shown.chains, QStringList{"DIRECT"});
+        QTRY_VERIFY(!a.app->requests()->value().empty());
+
+        model.closeConnection(shown.id);
+        QTRY_COMPARE_WITH_TIMEOUT(model.count(), 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(upstream->state() == QAbstractSocket::UnconnectedState, 5000);
+    }
+
+    // A warning the core pushes (a connection that cannot be made) reaches the logs page.
+    void pushedWarningShowsInTheLogs()
+    {
+        App a;
+        a.start();
+        LogsViewModel model;
+        model.setSource(&a.screens->logs());
+        model.setKeywords({QStringLiteral("warning")});
+        QCOMPARE(model.count(), 0);
+        const quint16 closed = freePort();
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, a.mixedPort);
+        QVERIFY(client.waitForConnected(3000));
+        client.write(
+            QStringLiteral("CONNECT 127.0.0.1:%1 HTTP/1.1\r\n\r\n").arg(closed).toLatin1());
+        QTRY_COMPARE_WITH_TIMEOUT(model.count(), 1, 5000);
+        const Log warning = model.lines()->rows().front();
+        QCOMPARE(warning.logLevel, LogLevel::warning);
+        QVERIFY2(warning.payload.contains(QStringLiteral(":%1").arg(closed)),
+                 qPrintable(warning.payload));
+    }
+
+    // A new log level goes to the running core; the export runs under the controller's
+    // user-operation wrapper and writes every line.
+    void logLevelAndExport()
+    {
+        App a;
+        a.start();
+        LogsViewModel model;
+        model.setSource(&a.screens->logs());
+        model.setLogLevel(QStringLiteral("debug"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile(a.journalPath()).exists() &&
+                [&] {
+                    QFile file(a.journalPath());
+                    file.open(QIODevice::ReadOnly);
+                    return file.readAll().contains("\"log-level\":\"debug\"");
+                }(),
+            5000);
+
+        const QString path = a.dir.filePath(QStringLiteral("export/logs.log"));
+        model.exportTo(QUrl::fromLocalFile(path));
+        QTRY_VERIFY(QFile::exists(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), qsizetype(a.app->logs()->value().size()));
+        QVERIFY(lines.front().startsWith("Log(logLevel: LogLevel."));
+    }
+
+    // A geodata sync reaches the core, which records it.
+    void geodataSyncReachesTheCore()
+    {
+        App a;
+        a.start();
+        GeoItemsModel model;
+        model.setSource(&a.screens->resources());
+        model.sync(3);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QFile file(a.journalPath());
+                file.open(QIODevice::ReadOnly);
+                for (const QByteArray &line : file.readAll().split('\n')) {
+                    if (line.contains("updateGeoData") && line.contains("ASN.mmdb"))
+                        return line.contains("\"reply\":\"\"");
+                }
+                return false;
+            }(),
+            5000);
+        QTRY_VERIFY(!model.index(3).data(GeoItemsModel::BusyRole).toBool());
+        QVERIFY(!model.index(3).data(GeoItemsModel::FileDescRole).toString().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCoreScreens)
+#include "tst_core_screens.moc"

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "models/app_state.h"
+#include "models/clash_config.h"
+#include "models/fixed_list.h"
+#include "providers/cell_operations.h"
+#include "views/connections/connections_source.h"
+#include "views/logs/logs_source.h"
+#include "views/resources/resources_source.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// The logs, connections, requests and resources screens of the gallery over canned state: a
+// few log lines of every level, live connections and requests through a proxy chain, and
+// geodata files of different ages. Nothing reaches a core.
+class CannedCoreScreens {
+public:
+    CannedCoreScreens()
+    {
+        const QString now = Log::currentDateTime();
+        const Log lines[] = {
+            {LogLevel::info, QStringLiteral("[Init] core started, version 1.19.3"), now},
+            {LogLevel::debug, QStringLiteral("[DNS] cache hit example.com --> 93.184.216.34"), now},
+            {LogLevel::info,
+             QStringLiteral("[TCP] 127.0.0.1:51234 --> example.com:443 match DomainSuffix(com) "
+                            "using Proxy[HK 01]"),
+             now},
+            {LogLevel::warning,
+             QStringLiteral("[TCP] dial DIRECT (match GeoIP(CN)) 127.0.0.1:51300 --> "
+                            "10.0.0.8:8080 error: connect: connection refused"),
+             now},
+            {LogLevel::error, QStringLiteral("[Provider] subscription update failed: timeout"),
+             now},
+            {LogLevel::info, QStringLiteral("<b>plain text, not markup</b> 日志行"), now},
+        };
+        for (const Log &line : lines)
+            CellOperations::append(m_logs, line);
+
+        m_connections = {
+            record("c1", "tcp", "www.example.com", "93.184.216.34", "443", {"Proxy", "HK 01"},
+                   "curl", 0, 1536, 2 * 1024 * 1024, -40),
+            record("c2", "udp", "", "8.8.8.8", "53", {"DIRECT"}, "dnsmasq", 501, 640, 1200,
+                   -3 * 60),
+            record("c3", "tcp", "api.github.com", "140.82.112.6", "443", {"Proxy", "JP 02"}, "", 0,
+                   48 * 1024, 3 * 1024 * 1024, -2 * 3600),
+        };
+        for (const TrackerInfo &info : m_connections)
+            CellOperations::append(m_requests, info);
+
+        const auto geo = [this](const char *name, qsizetype size, qint64 secondsAgo) {
+            QFile file(QDir(m_home.path()).filePath(QLatin1String(name)));
+            if (file.open(QIODevice::WriteOnly)) {
+                file.resize(size);
+                file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                 QFileDevice::FileModificationTime);
+            }
+        };
+        geo("GeoIP.dat", 1200 * 1024, 30);
+        geo("GeoSite.dat", 4 * 1024 * 1024, 5 * 3600);
+        geo("geoip.metadb", 900 * 1024, 40 * 86400);
+        ClashConfig patch;
+        patch.geoXUrl.asn = QStringLiteral("https://mirror.example.net/geodata/asn.mmdb");
+        m_patch.setValue(patch);
+
+        LogsSource::setProcessInstance(&m_logsSource);
+        ConnectionsSource::setProcessInstance(&m_connectionsSource);
+        ResourcesSource::setProcessInstance(&m_resourcesSource);
+    }
+    ~CannedCoreScreens()
+    {
+        ResourcesSource::setProcessInstance(nullptr);
+        ConnectionsSource::setProcessInstance(nullptr);
+        LogsSource::setProcessInstance(nullptr);
+    }
+    CannedCoreScreens(const CannedCoreScreens &) = delete;
+    CannedCoreScreens &operator=(const CannedCoreScreens &) = delete;
+
+private:
+    static TrackerInfo record(const char *id, const char *network, const char *host, const char *ip,
+                              const char *port, QStringList chains, const char *process, int uid,
+                              qint64 up, qint64 down, qint64 startOffset)
+    {
+        TrackerInfo info;
+        info.id = QLatin1String(id);
+        info.upload = up;
+        info.download = down;
+        info.start = QDateTime::currentDateTime().addSecs(startOffset);
+        info.metadata.network = QLatin1String(network);
+        info.metadata.host = QLatin1String(host);
+        info.metadata.destinationIP = QLatin1String(ip);
+        info.metadata.destinationPort = QLatin1String(port);
+        info.metadata.sourceIP = QStringLiteral("127.0.0.1");
+        info.metadata.sourcePort = QStringLiteral("51234");
+        info.metadata.process = QLatin1String(process);
+        info.metadata.uid = uid;
+        info.chains = std::move(chains);
+        info.rule = QStringLiteral("Match");
+        return info;
+    }
+
+    QTemporaryDir m_home;
+    ValueCell<FixedList<Log>> m_logs{FixedList<Log>(AppState::logsBound)};
+    ValueCell<FixedList<TrackerInfo>> m_requests{FixedList<TrackerInfo>(AppState::requestsBound)};
+    ValueCell<ClashConfig> m_patch{ClashConfig{}};
+    std::vector<TrackerInfo> m_connections;
+    LogsSource m_logsSource{LogsSource::Services{.logs = &m_logs, .patchClashConfig = &m_patch}};
+    ConnectionsSource m_connectionsSource{ConnectionsSource::Services{
+        .requests = &m_requests,
+        .getConnections = [this]() -> QCoro::Task<std::vector<TrackerInfo>> {
+            co_return std::vector<TrackerInfo>(m_connections); // a copy, not a move
+        },
+        .closeConnection =
+            [this](QString id) {
+                std::erase_if(m_connections, [&](const TrackerInfo &i) { return i.id == id; });
+            },
+        .closeConnections = [this] { m_connections.clear(); },
+    }};
+    ResourcesSource m_resourcesSource{
+        ResourcesSource::Services{.patchClashConfig = &m_patch, .homeDir = m_home.path()}};
+};
