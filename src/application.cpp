@@ -33,7 +33,9 @@
 #include "controller/app_secure_store.h"
 #include "controller/clash_manager.h"
 #include "controller/core_profile_applier.h"
+#include "controller/maintenance_seams.h"
 #include "controller/panel_preferences_adapter.h"
+#include "controller/profile_upkeep.h"
 #include "controller/proxy_groups.h"
 #include "core_config/core_config_builder.h"
 #include "desktop_platform.h"
@@ -666,6 +668,7 @@ void Application::onRootReady(QQuickWindow *window)
                           this);
     s.state->setAppController(s.controller);
     s.bridge->setController(s.controller);
+    s.controller->setMaintenanceSeams(maintenanceSeams());
     s.applier->setSeams(
         {.authorizeCore = [platform = s.platform.get()] { return platform->authorizeCore(); },
          .restartCore = [controller = s.controller]() -> QCoro::Task<> {
@@ -801,6 +804,9 @@ QCoro::Task<> Application::afterFirstFrame()
     if (!controller)
         co_return;
     co_await controller->init();
+    // A second pass once initialisation is over (the first one started inside it).
+    if (controller)
+        co_await controller->upkeep().autoUpdateProfiles();
 }
 
 void Application::armGroupRefresh()
@@ -827,9 +833,52 @@ void Application::armProfileUpdate()
 {
     // The periodic profile check re-arms itself after each run, so runs never overlap.
     m_profileTimer.disconnect();
-    connect(&m_profileTimer, &QTimer::timeout, this,
-            [this] { m_profileTimer.start(Timings::current().profileAutoUpdate); });
+    connect(&m_profileTimer, &QTimer::timeout, this, [this] {
+        startDetached(
+            [](QPointer<Application> self) -> QCoro::Task<> {
+                if (AppController *controller = self ? self->m_services->controller : nullptr)
+                    co_await controller->upkeep().autoUpdateProfiles();
+                if (self && !self->m_disposed)
+                    self->m_profileTimer.start(Timings::current().profileAutoUpdate);
+            }(QPointer<Application>(this)),
+            QStringLiteral("[Profiles]"));
+    });
     m_profileTimer.start(Timings::current().profileAutoUpdate);
+}
+
+MaintenanceSeams Application::maintenanceSeams() const
+{
+    const Services &s = *m_services;
+    MaintenanceSeams seams;
+    seams.profiles.updateFromUrl = [profiles = s.profiles.get()](Profile profile) {
+        return profiles->update(std::move(profile));
+    };
+    seams.profiles.updateFromPanel = [import = s.panelImport.get()](Profile profile) {
+        return import->fetchPanelSubscriptionProfile(std::move(profile));
+    };
+    seams.update.check = []() -> QCoro::Task<UpdateCheck::Result> {
+        const std::optional<AppConfig> &config = AppConfig::instance();
+        const QString api =
+            config && !config->apiBaseUrls.isEmpty() ? config->apiBaseUrls.front() : QString();
+        co_return co_await Request::instance().checkForUpdate(api);
+    };
+    seams.update.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    seams.clearing.clearPreferences = [preferences = s.preferences.get()] {
+        return preferences->clearPreferences();
+    };
+    seams.clearing.clearPanelCredentials = []() -> QCoro::Task<> {
+        co_await PanelStorage::instance().clearToken();
+        co_await PanelStorage::instance().clearPassword();
+    };
+    seams.clearing.deleteProfileFiles = [folder = AppPath::instance().profilesPath()] {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    };
+    seams.downloadScript = [](QString url) -> QCoro::Task<QString> {
+        const HttpResponse response = co_await Request::instance().getFileResponseForUrl(url);
+        co_return QString::fromUtf8(response.body);
+    };
+    return seams;
 }
 
 void Application::dispose()

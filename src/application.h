@@ -20,6 +20,7 @@ class DashboardRefreshManager;
 class DetectionState;
 class PreferencesStore;
 struct ManagerServices;
+struct MaintenanceSeams;
 class GlobalState;
 class ViewState;
 class QQmlApplicationEngine;
@@ -98,6 +99,8 @@ private:
     QCoro::Task<> afterFirstFrame();
     void armGroupRefresh();
     void armProfileUpdate();
+    // What the controller's profile upkeep, update check, clearing and scripts reach.
+    MaintenanceSeams maintenanceSeams() const;
     void dispose();
     void watchTerminationSignals();
     void requestExit(const QString &reason);

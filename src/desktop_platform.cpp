@@ -7,6 +7,7 @@
 #include "common/desktop/app_window.h"
 #include "common/desktop/system_tray.h"
 #include "common/platform/auto_launch.h"
+#include "common/platform/keep_awake.h"
 #include "common/platform/launch_at_startup.h"
 #include "common/platform/macos_tool_paths.h"
 #include "common/platform/process_command_runner.h"
@@ -41,6 +42,9 @@ DesktopPlatform::DesktopPlatform(Settings settings, ClashCore &core)
         m_autoLaunch = std::make_unique<AutoLaunch>(*m_launchAtStartup);
     m_authorisation =
         std::make_unique<CoreAuthorisation>(*m_runner, tools, AppPath::instance().corePath());
+    m_keepAwake = std::make_unique<KeepAwake>(
+        m_settings.appName.isEmpty() ? QStringLiteral("App") : m_settings.appName,
+        QStringLiteral("The user asked to keep the screen awake"));
 }
 
 QCoro::Task<AuthorizeCode> DesktopPlatform::authorizeCore()
@@ -79,8 +83,15 @@ void DesktopPlatform::setTray(SystemTray *tray)
 
 QCoro::Task<bool> DesktopPlatform::isWakelockEnabled()
 {
-    // Nothing keeps the screen awake until the user asks for it.
-    co_return false;
+    co_return m_keepAwake->isEnabled();
+}
+
+QCoro::Task<> DesktopPlatform::setWakelockEnabled(bool enabled)
+{
+    if (enabled)
+        co_await m_keepAwake->enable();
+    else
+        co_await m_keepAwake->disable();
 }
 
 void DesktopPlatform::updateTray()

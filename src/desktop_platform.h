@@ -13,6 +13,7 @@ class AutoLaunch;
 class ClashCore;
 class CommandRunner;
 class CoreAuthorisation;
+class KeepAwake;
 class LaunchAtStartup;
 class MacOS;
 class ProxyPlatform;
@@ -46,6 +47,7 @@ public:
     ProxyPlatform *systemProxy() const;
 
     QCoro::Task<bool> isWakelockEnabled() override;
+    QCoro::Task<> setWakelockEnabled(bool enabled) override;
     void updateTray() override;
     bool hasAutoLaunch() const override;
     void updateAutoLaunch(bool enabled) override;
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<LaunchAtStartup> m_launchAtStartup;
     std::unique_ptr<AutoLaunch> m_autoLaunch;
     std::unique_ptr<CoreAuthorisation> m_authorisation;
+    std::unique_ptr<KeepAwake> m_keepAwake;
     QPointer<AppWindow> m_window;
     QPointer<SystemTray> m_tray;
     TrayUpdate m_trayUpdate;

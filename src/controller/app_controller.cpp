@@ -8,12 +8,20 @@
 #include "common/config/preferences_store.h"
 #include "config_saver.h"
 #include "controller/controller_platform.h"
+#include "controller/data_clearing.h"
+#include "controller/delay_tester.h"
+#include "controller/hot_key_bindings.h"
+#include "controller/maintenance_seams.h"
 #include "controller/mode_operations.h"
 #include "controller/profile_applier.h"
 #include "controller/profile_selection.h"
+#include "controller/profile_upkeep.h"
 #include "controller/proxy_groups.h"
+#include "controller/proxy_queries.h"
+#include "controller/script_operations.h"
 #include "controller/system_refresh.h"
 #include "controller/tray_operations.h"
+#include "controller/update_check.h"
 #include "controller/wakelock_keeper.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state_cells.h"
@@ -68,6 +76,14 @@ AppController::AppController(Services services, QObject *parent)
         },
         this);
     m_system = new SystemRefresh(services.state, services.app, services.platform, this);
+    m_queries = std::make_unique<ProxyQueries>(services.app, services.config, services.view);
+    m_delays = new DelayTester(services.core, services.config, *m_queries, *m_groups, this);
+    m_hotKeys = std::make_unique<HotKeyBindings>(services.config);
+    m_scripts = new ScriptOperations(services.state, services.config, {}, this);
+    m_upkeep = new ProfileUpkeep(services.config, {}, this);
+    m_updates = new UpdateCheck(services.state, services.store, {}, this);
+    m_clearing = new DataClearing(services.state, services.config, {}, this);
+    setMaintenanceSeams({});
     m_exitDeadline.setSingleShot(true);
     connect(&m_exitDeadline, &QTimer::timeout, this, [this] {
         log(QStringLiteral("[Exit] the exit steps did not finish in time"));
@@ -76,6 +92,16 @@ AppController::AppController(Services services, QObject *parent)
 }
 
 AppController::~AppController() = default;
+
+void AppController::setMaintenanceSeams(MaintenanceSeams seams)
+{
+    if (!seams.profiles.reapplyCurrent)
+        seams.profiles.reapplyCurrent = [this] { applyProfileDebounce(true); };
+    m_upkeep->setSeams(std::move(seams.profiles));
+    m_updates->setSeams(std::move(seams.update));
+    m_clearing->setSeams(std::move(seams.clearing));
+    m_scripts->setDownload(std::move(seams.downloadScript));
+}
 
 // ---- initialisation
 
@@ -123,6 +149,8 @@ QCoro::Task<> AppController::init()
     const AppSettingProps settings = m_services.config.appSetting()->value();
     if (m_services.platform.hasAutoLaunch())
         m_services.platform.updateAutoLaunch(settings.autoLaunch);
+    startDetached(m_upkeep->autoUpdateProfiles(), QStringLiteral("[Profiles]"));
+    startDetached(m_updates->autoCheckUpdate(settings.autoCheckUpdate), QStringLiteral("[Update]"));
 
     const std::optional<bool> visible = m_services.platform.isWindowVisible();
     if (visible.value_or(false) || !settings.silentLaunch)

@@ -26,17 +26,25 @@ class ClashCore;
 class ConfigCells;
 class ConfigSaver;
 class ControllerPlatform;
+class DataClearing;
+class DelayTester;
+class HotKeyBindings;
 class Debouncer;
 class GlobalState;
 class ModeOperations;
 class PreferencesStore;
 class ProfileApplier;
 class ProfileSelection;
+class ProfileUpkeep;
 class ProxyGroups;
+class ProxyQueries;
+class ScriptOperations;
 class SystemRefresh;
 class TrayOperations;
+class UpdateCheck;
 class ViewState;
 class WakelockKeeper;
+struct MaintenanceSeams;
 
 // The command layer behind the user's operations: brings the application into its running
 // state after the first frame, moves the proxy between started and stopped, runs user
@@ -116,6 +124,16 @@ public:
     WakelockKeeper &wakelock() { return *m_wakelock; }
     TrayOperations &tray() { return *m_tray; }
     SystemRefresh &system() { return *m_system; }
+    ProxyQueries &queries() { return *m_queries; }
+    DelayTester &delays() { return *m_delays; }
+    HotKeyBindings &hotKeys() { return *m_hotKeys; }
+    ScriptOperations &scripts() { return *m_scripts; }
+    ProfileUpkeep &upkeep() { return *m_upkeep; }
+    UpdateCheck &updates() { return *m_updates; }
+    DataClearing &clearing() { return *m_clearing; }
+    // What the maintenance operations reach beyond the controller (downloads, the panel,
+    // the update request, the stores); until it is given they fail or do nothing.
+    void setMaintenanceSeams(MaintenanceSeams seams);
 
     QCoro::Task<> updateRunTime();
     QCoro::Task<> updateTraffic();
@@ -166,6 +184,13 @@ private:
     WakelockKeeper *m_wakelock;
     TrayOperations *m_tray;
     SystemRefresh *m_system;
+    std::unique_ptr<ProxyQueries> m_queries;
+    DelayTester *m_delays;
+    std::unique_ptr<HotKeyBindings> m_hotKeys;
+    ScriptOperations *m_scripts;
+    ProfileUpkeep *m_upkeep;
+    UpdateCheck *m_updates;
+    DataClearing *m_clearing;
     QTimer m_exitDeadline;
     bool m_exiting = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+#include <QVariantList>
 
 #include <QCoro/QCoroTask>
 
@@ -33,6 +35,23 @@ class QQmlEngine;
 //   updateAutoLaunch()        toggles launch at login
 //   toggleWakelock()          switches the keep-awake lock over
 //   updateLocalIp()           reads the intranet address again
+//   selectProxy(group, proxy) a card's choice: remembered at once, told to the core after
+//                             the debounce (per group), then the groups are loaded again
+//   updateCurrentGroupName(name), updateCurrentUnfoldSet(names)
+//   updateGroups(), updateProviders()
+//   delayTest(names, testUrl) tests the proxies in batches of the concurrency limit;
+//                             delayTestFinished(names, ok) tells the end
+//   proxyDelayTest(name, testUrl)
+//   sortProxyNames(names, sortType, testUrl)
+//                             the names in the order of the sort type
+//   checkForUpdate()          the settings' version row: the manual update check
+//   handleClear()             deletes every stored setting, the panel login and the profiles
+//   saveScript(id, label, content, url)
+//                             stores a script (a new one with an empty id); deleteScript(label),
+//                             scriptExists(label), selectScript(id), syncScript(id) with
+//                             scriptSynced(id, error) ("" on success)
+//   updateHotKey(action, key, modifiers)
+//                             stores the binding of an action (key -1: none)
 //   restartCore()             (C++) the core restarted, proxying goes on as before
 class AppControllerBridge : public QObject {
     Q_OBJECT
@@ -73,10 +92,32 @@ public:
     Q_INVOKABLE void toggleWakelock();
     Q_INVOKABLE void updateLocalIp();
 
+    Q_INVOKABLE void selectProxy(const QString &groupName, const QString &proxyName);
+    Q_INVOKABLE void updateCurrentGroupName(const QString &groupName);
+    Q_INVOKABLE void updateCurrentUnfoldSet(const QStringList &groupNames);
+    Q_INVOKABLE void updateGroups();
+    Q_INVOKABLE void updateProviders();
+    Q_INVOKABLE void delayTest(const QStringList &proxyNames, const QString &testUrl);
+    Q_INVOKABLE void proxyDelayTest(const QString &proxyName, const QString &testUrl);
+    Q_INVOKABLE QStringList sortProxyNames(const QStringList &proxyNames, ProxiesSortType sortType,
+                                           const QString &testUrl) const;
+
+    Q_INVOKABLE void checkForUpdate();
+    Q_INVOKABLE void handleClear();
+    Q_INVOKABLE void saveScript(const QString &id, const QString &label, const QString &content,
+                                const QString &url);
+    Q_INVOKABLE void deleteScript(const QString &label);
+    Q_INVOKABLE bool scriptExists(const QString &label) const;
+    Q_INVOKABLE void selectScript(const QString &id);
+    Q_INVOKABLE void syncScript(const QString &id);
+    Q_INVOKABLE void updateHotKey(HotAction action, int key, const QVariantList &modifiers);
+
 signals:
     void readyChanged();
     void initializedChanged();
     void panelSubscriptionImported(bool ok);
+    void delayTestFinished(const QStringList &proxyNames, bool ok);
+    void scriptSynced(const QString &id, const QString &error);
 
 private:
     QPointer<AppController> m_controller;

@@ -71,7 +71,9 @@ void ProxyGroups::setProvider(const std::optional<ExternalProvider> &provider)
 QCoro::Task<> ProxyGroups::changeProxy(const QString &groupName, const QString &proxyName)
 {
     QPointer<ProxyGroups> self(this);
-    co_await m_services.core.changeProxy(ChangeProxyParams{groupName, proxyName});
+    // A named value: a temporary inside the co_await expression would not outlive it here.
+    const ChangeProxyParams params{groupName, proxyName};
+    co_await m_services.core.changeProxy(params);
     if (!self)
         co_return;
     if (m_services.config.appSetting()->value().closeConnections)
@@ -89,17 +91,17 @@ void ProxyGroups::changeProxyDebounce(const QString &groupName, const QString &p
     }
     timer->disconnect();
     connect(timer, &QTimer::timeout, this, [this, groupName, proxyName] {
-        startDetached(
-            [](QPointer<ProxyGroups> self, QString group, QString proxy) -> QCoro::Task<> {
-                if (!self)
-                    co_return;
-                co_await self->changeProxy(group, proxy);
-                if (self)
-                    co_await self->updateGroups();
-            }(QPointer<ProxyGroups>(this), groupName, proxyName),
-            QStringLiteral("[Proxy]"));
+        startDetached(applyChange(groupName, proxyName), QStringLiteral("[Proxy]"));
     });
     timer->start(Timings::current().forTag(FunctionTag::changeProxy));
+}
+
+QCoro::Task<> ProxyGroups::applyChange(QString groupName, QString proxyName)
+{
+    QPointer<ProxyGroups> self(this);
+    co_await changeProxy(groupName, proxyName);
+    if (self)
+        co_await updateGroups();
 }
 
 void ProxyGroups::setDelay(const Delay &delay)

@@ -60,6 +60,8 @@ public:
     void addSortNum();
 
 private:
+    QCoro::Task<> applyChange(QString groupName, QString proxyName);
+
     Services m_services;
     QHash<QString, QTimer *> m_changeTimers;
 };

@@ -157,7 +157,8 @@ private slots:
         // Far more than a socket buffer each way: the request goes out in pieces as the core
         // reads, and the reply comes back in many reads. Twenty thousand proxies take the
         // sanitised core longer than the application's reply limits on a busy machine.
-        ScopedTimings slow(Timings{}.scaled(4));
+        ScopedTimings slow(Timings{}.scaled(12));
+        constexpr auto kSlowLimit = std::chrono::seconds(60);
         Json proxies = Json::array();
         Json names = Json::array();
         for (int i = 0; i < 20000; ++i) {
@@ -181,8 +182,8 @@ private slots:
         const SetupParams setup{config, {}, QStringLiteral("http://127.0.0.1:9/generate_204")};
         QVERIFY(Action::withParams(ActionMethod::setupConfig, setup, {}).toJsonText().size() >
                 2 << 20);
-        QCOMPARE(runTask(service.setupConfig(setup)), QString());
-        const Json all = runTask(service.getProxies());
+        QCOMPARE(runTask(service.setupConfig(setup), kSlowLimit), QString());
+        const Json all = runTask(service.getProxies(), kSlowLimit);
         QVERIFY(all.contains("node-19999"));
         QCOMPARE(all["Proxy"]["all"].size(), 20000u);
         runTask(service.shutdown());

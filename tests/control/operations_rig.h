@@ -85,6 +85,8 @@ struct OperationsRig {
         transport.respond = [this](FakeTransport &core, const Json &action) {
             if (respond)
                 respond(core, action);
+            else if (action["method"] == "closeConnections")
+                core.replyTo(action, Json(true));
             else
                 core.replyTo(action, Json(""));
         };
@@ -115,7 +117,13 @@ struct OperationsRig {
     FakeTransport::Responder respond;
     ClashCore core{&transport, dir.path()};
     Debouncer debouncer;
-    ConfigSaver saver{state, debouncer, [](Config) -> QCoro::Task<bool> { co_return true; }};
+    // Where the saver writes; nothing by default.
+    std::function<QCoro::Task<bool>(Config)> writer;
+    ConfigSaver saver{state, debouncer, [this](Config value) -> QCoro::Task<bool> {
+                          if (writer)
+                              co_return co_await writer(std::move(value));
+                          co_return true;
+                      }};
     IdleApplier applier;
     RecordingPlatform platform;
     std::unique_ptr<PreferencesStore> store;

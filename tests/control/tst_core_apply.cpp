@@ -12,6 +12,10 @@
 #include "controller/clash_manager.h"
 #include "controller/controller_platform.h"
 #include "controller/core_profile_applier.h"
+#include "controller/delay_tester.h"
+#include "controller/profile_selection.h"
+#include "controller/proxy_groups.h"
+#include "controller/proxy_queries.h"
 #include "core_config/core_config_builder.h"
 #include "message_manager.h"
 #include "providers/app_state_cells.h"
@@ -21,6 +25,7 @@
 #include "support/run_task.h"
 
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +40,18 @@ Json goodProfile()
 {
     return {{"proxies", {{{"name", "HK"}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", 1}}}},
             {"proxy-groups", {{{"name", "Proxy"}, {"type", "select"}, {"proxies", {"HK"}}}}},
+            {"rule", {"MATCH,Proxy"}}};
+}
+
+// Two proxies in one selector: HK at a port the test serves, JP at one nobody serves.
+int g_servedPort = 1;
+
+Json groupsProfile()
+{
+    return {{"proxies",
+             {{{"name", "HK"}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", g_servedPort}},
+              {{"name", "JP"}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", 1}}}},
+            {"proxy-groups", {{{"name", "Proxy"}, {"type", "select"}, {"proxies", {"HK", "JP"}}}}},
             {"rule", {"MATCH,Proxy"}}};
 }
 
@@ -106,6 +123,8 @@ struct Rig {
     CoreConfigBuilder builder{CoreConfigBuilder::Sources{
         .config = [this]() -> const Config & { return state.config(); },
         .profileConfig = [](QString id) -> QCoro::Task<Json> {
+            if (id == QStringLiteral("groups"))
+                co_return groupsProfile();
             co_return id == QStringLiteral("good") ? goodProfile() : refusedProfile();
         },
         .uiPath = [] { return QStringLiteral("/tmp/ui"); },
@@ -180,6 +199,45 @@ class TestCoreApply : public QObject {
     };
 
 private slots:
+    // Against the stand-in core: the groups load, a choice reaches the core and comes back as
+    // its selection, and a group's delay test stores what the core measured.
+    void groupsChoiceAndDelaysAgainstTheCore()
+    {
+        QTcpServer served;
+        QVERIFY(served.listen(QHostAddress::LocalHost));
+        g_servedPort = served.serverPort();
+        LiveCore live;
+        QTRY_VERIFY_WITH_TIMEOUT(live.service->isConnected(), 10000);
+        Rig rig(*live.service, live.dir.path());
+        std::vector<Profile> profiles = rig.config.profiles()->value();
+        profiles.push_back(profile(QStringLiteral("groups")));
+        rig.config.profiles()->setValue(profiles);
+        rig.config.currentProfileId()->setValue(QStringLiteral("groups"));
+        run(rig.applier.setupConfig(std::nullopt));
+
+        run(rig.controller.groups().updateGroups());
+        const auto nowOf = [&rig]() -> std::optional<QString> {
+            const Group *group = findGroup(rig.app.groups()->value(), QStringLiteral("Proxy"));
+            return group ? group->now : std::nullopt;
+        };
+        QCOMPARE(nowOf(), std::optional<QString>(QStringLiteral("HK")));
+
+        rig.controller.selection().updateCurrentSelectedMap(QStringLiteral("Proxy"),
+                                                            QStringLiteral("JP"));
+        rig.controller.groups().changeProxyDebounce(QStringLiteral("Proxy"), QStringLiteral("JP"));
+        QTRY_COMPARE_WITH_TIMEOUT(nowOf(), std::optional<QString>(QStringLiteral("JP")), 10000);
+
+        run(rig.controller.delays().delayTest({QStringLiteral("HK"), QStringLiteral("JP")},
+                                              std::nullopt));
+        const QString url = rig.controller.queries().getRealTestUrl(std::nullopt);
+        const auto &delays = rig.app.delayDataSource()->value().at(url);
+        QVERIFY(delays.at(QStringLiteral("HK")).has_value());
+        QVERIFY(*delays.at(QStringLiteral("HK")) >= 0);
+        QCOMPARE(delays.at(QStringLiteral("JP")), std::optional<int>(-1));
+        QCOMPARE(rig.app.sortNum()->value(), 1);
+        g_servedPort = 1;
+    }
+
     // A configuration the core refuses: the last accepted one goes back exactly as it was
     // accepted, and the setup fails with the core's own text.
     void refusedSetupRollsBack()

@@ -1,13 +1,17 @@
 #include "common/async/timings.h"
 #include "common/desktop/tray_menu_model.h"
 #include "common/log_capture.h"
+#include "common/platform/process_command_runner.h"
 #include "controller/mode_operations.h"
 #include "controller/profile_selection.h"
 #include "controller/system_refresh.h"
 #include "controller/tray_operations.h"
 #include "controller/wakelock_keeper.h"
+#include "manager/proxy_manager.h"
 #include "operations_rig.h"
+#include "proxy/system_proxy.h"
 #include "support/run_task.h"
+#include "support/standin_home.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -145,6 +149,36 @@ private slots:
         QCOMPARE(rig.state.config().patchClashConfig.tun.mtu, 1400);
         QCOMPARE(rig.view.trayState()->value().systemProxy, systemProxyAfter);
         QCOMPARE(rig.view.trayState()->value().tunEnable, tunAfter);
+    }
+
+    // The toggles as the system sees them: the proxy manager follows the cells and the
+    // stand-in networksetup keeps what it was told.
+    void togglesReachTheSystemTools()
+    {
+        StandinHome home;
+        ProcessCommandRunner runner(home.environment());
+        SystemProxy tools(runner, home.tools().networksetup);
+        Config config = withSwitches(false, true);
+        config.patchClashConfig.mixedPort = 7888;
+        OperationsRig rig(config);
+        ProxyManager manager(*rig.view.proxyState(), &tools);
+        rig.app.runTime()->setValue(1000); // proxying runs
+        const auto settled = [&] {
+            return QTest::qWaitFor([&] { return !manager.isBusy(); }, 10000);
+        };
+        QVERIFY(settled());
+        QCOMPARE(home.service("Wi-Fi")["webProxy"]["enabled"], StandinHome::Json(false));
+
+        rig.controller->modes().updateSystemProxy();
+        QVERIFY(settled());
+        QCOMPARE(home.service("Wi-Fi")["webProxy"],
+                 (StandinHome::Json{{"enabled", true}, {"server", "127.0.0.1"}, {"port", 7888}}));
+        QVERIFY(!rig.state.config().patchClashConfig.tun.enable);
+
+        rig.controller->modes().updateTun();
+        QVERIFY(settled());
+        QCOMPARE(home.service("Wi-Fi")["webProxy"]["enabled"], StandinHome::Json(false));
+        QVERIFY(rig.state.config().patchClashConfig.tun.enable);
     }
 
     void autoLaunchToggles()

@@ -44,11 +44,14 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
                                         QStringLiteral("Send numbers and flags as texts."));
     const QCommandLineOption drop(QStringLiteral("drop-connections"),
                                   QStringLiteral("Close the connection without an answer."));
+    const QCommandLineOption lose(
+        QStringLiteral("lose-replies"),
+        QStringLiteral("Carry out the request, then close the connection without an answer."));
     const QCommandLineOption scope(QStringLiteral("only"),
                                    QStringLiteral("Apply the test switches only under this path."),
                                    QStringLiteral("PREFIX"));
     parser.addOptions({port, email, password, appVersion, openDelay, delay, status, envelope,
-                       wrongKinds, drop, scope});
+                       wrongKinds, drop, lose, scope});
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return std::nullopt;
@@ -85,6 +88,7 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
     options.errorEnvelope = parser.isSet(envelope);
     options.wrongKinds = parser.isSet(wrongKinds);
     options.dropConnections = parser.isSet(drop);
+    options.loseReplies = parser.isSet(lose);
     options.scope = parser.value(scope);
     if (!ok) {
         std::fprintf(stderr, "invalid number in the options\n");

@@ -22,6 +22,8 @@ struct DemoOptions {
     bool errorEnvelope = false;
     bool wrongKinds = false;
     bool dropConnections = false;
+    // The request is carried out, then the connection closes without the answer.
+    bool loseReplies = false;
     QString scope;
 
     bool switchesApplyTo(const QString &path) const;

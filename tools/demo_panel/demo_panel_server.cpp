@@ -113,6 +113,17 @@ bool DemoPanelServer::handleRequest(const QHttpServerRequest &request, QTcpSocke
         return true;
     }
     const DemoReply answer = reply(request, path);
+    if (affected && options.loseReplies) {
+        // Done on the panel's side; the answer is lost on the way back.
+        QMetaObject::invokeMethod(
+            this,
+            [guard] {
+                if (guard)
+                    guard->abort();
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     if (affected && options.delayMs > 0) {
         QTimer::singleShot(options.delayMs, this, [guard, responder, answer] {

@@ -4,6 +4,7 @@
 #include "canned_dashboard.h"
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
+#include "canned_shop_api.h"
 #include "canned_tickets_api.h"
 #include "common/desktop/app_window.h"
 #include "gallery_pages.h"
@@ -31,6 +32,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_TicketsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
@@ -100,6 +102,8 @@ int main(int argc, char *argv[])
     PanelAuth::setProcessInstance(&panel);
     CannedTicketsApi tickets;
     TicketsApi::setProcessInstance(&tickets);
+    CannedShopApi shop;
+    ShopApi::setProcessInstance(&shop);
     CannedPanelPages pages;
     PanelPagesApi::setProcessInstance(&pages);
     CannedDashboard dashboard;

@@ -1,6 +1,7 @@
 #include "views/account/account_view_model.h"
 
 #include "common/async/detached_task.h"
+#include "views/account/page_action.h"
 #include "views/account/panel_page_formats.h"
 
 #include <QUrl>
@@ -238,20 +239,10 @@ void AccountViewModel::redeemGiftCard(const QString &code)
 
 QCoro::Task<> AccountViewModel::runRedeem(QString code)
 {
-    QPointer<AccountViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    std::exception_ptr failure;
-    try {
-        co_await api->redeemGiftCard(std::move(code));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const auto call = [api, code] { return api->redeemGiftCard(code); };
+    if (!co_await runPageAction(this, call))
         co_return;
-    if (failure) {
-        emit notice(PanelPagesApi::errorText(failure));
-        co_return;
-    }
     emit notice(QStringLiteral("兑换成功"));
     co_await loadUser();
 }
@@ -264,21 +255,10 @@ void AccountViewModel::logout()
 
 QCoro::Task<> AccountViewModel::runLogout()
 {
-    QPointer<AccountViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    std::exception_ptr failure;
-    try {
-        co_await api->logout();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        emit notice(PanelPagesApi::errorText(failure));
-        co_return;
-    }
-    emit loggedOut();
+    const auto call = [api] { return api->logout(); };
+    if (co_await runPageAction(this, call))
+        emit loggedOut();
 }
 
 void AccountViewModel::openEntry(const QString &key)

@@ -2,6 +2,7 @@
 
 #include "common/async/detached_task.h"
 #include "ostrel_panel/utils/panel_format.h"
+#include "views/account/page_action.h"
 #include "views/account/panel_page_formats.h"
 
 namespace {
@@ -127,20 +128,10 @@ void InvitesViewModel::createCode()
 
 QCoro::Task<> InvitesViewModel::runCreateCode()
 {
-    QPointer<InvitesViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    std::exception_ptr failure;
-    try {
-        co_await api->createInviteCode();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const auto call = [api] { return api->createInviteCode(); };
+    if (!co_await runPageAction(this, call))
         co_return;
-    if (failure) {
-        emit notice(PanelPagesApi::errorText(failure));
-        co_return;
-    }
     emit notice(QStringLiteral("已生成"));
     co_await load();
 }
@@ -208,20 +199,10 @@ void InvitesViewModel::withdraw(const QString &method, const QString &account)
 
 QCoro::Task<> InvitesViewModel::runWithdraw(QString method, QString account)
 {
-    QPointer<InvitesViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    std::exception_ptr failure;
-    try {
-        co_await api->withdraw(std::move(method), std::move(account));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const auto call = [api, method, account] { return api->withdraw(method, account); };
+    if (!co_await runPageAction(this, call))
         co_return;
-    if (failure) {
-        emit notice(PanelPagesApi::errorText(failure));
-        co_return;
-    }
     emit notice(QStringLiteral("已提交提现申请"));
     co_await load();
 }
@@ -245,20 +226,10 @@ void InvitesViewModel::transfer(const QString &amountText)
 
 QCoro::Task<> InvitesViewModel::runTransfer(qint64 cents)
 {
-    QPointer<InvitesViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    std::exception_ptr failure;
-    try {
-        co_await api->transfer(cents);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const auto call = [api, cents] { return api->transfer(cents); };
+    if (!co_await runPageAction(this, call))
         co_return;
-    if (failure) {
-        emit notice(PanelPagesApi::errorText(failure));
-        co_return;
-    }
     emit notice(QStringLiteral("已提交划转"));
     co_await load();
 }

@@ -4,8 +4,9 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
-// The tickets page shows the panel's ticket list; its module is loaded with the host's.
+// The hosts show the panel's ticket list and shop: their modules are loaded with the hosts'.
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_TicketsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ShopPlugin)
 
 TicketsHostModel::TicketsHostModel(QObject *parent)
     : QObject(parent)

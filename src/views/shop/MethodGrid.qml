@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrix.Widgets
+
+// The items of the payment method chooser: a radio mark and the name; a tap chooses.
+GridLayout {
+    id: root
+
+    property var methods: []
+
+    signal chosen(int methodId)
+
+    columnSpacing: 8
+    rowSpacing: 8
+
+    Repeater {
+        model: root.methods
+
+        AbstractButton {
+            id: method
+
+            required property var modelData
+            readonly property ThemeColors colors: Theme.colors
+            readonly property MethodGrid grid: parent as MethodGrid
+
+            objectName: "paymentMethod"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            focusPolicy: Qt.StrongFocus
+            padding: 12
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            Accessible.name: modelData.name
+            Accessible.role: Accessible.RadioButton
+            Accessible.checked: modelData.selected
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: if (grid) grid.chosen(modelData.id)
+
+            background: Rectangle {
+                radius: 12
+                color: method.modelData.selected
+                       ? Qt.rgba(method.colors.primary.r, method.colors.primary.g,
+                                 method.colors.primary.b, 0.08)
+                       : "transparent"
+                border.width: method.visualFocus ? 2 : 1
+                border.color: method.modelData.selected || method.visualFocus
+                              ? method.colors.primary : method.colors.outlineVariant
+            }
+            contentItem: Row {
+                spacing: 10
+
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: method.modelData.selected ? "radio_button_checked"
+                                                    : "radio_button_unchecked"
+                    size: 20
+                    color: method.modelData.selected ? method.colors.primary
+                                                     : method.colors.onSurfaceVariant
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: method.modelData.name
+                    textFormat: Text.PlainText
+                    font: Theme.textTheme.bodyLarge
+                    color: method.colors.onSurface
+                }
+            }
+        }
+    }
+}

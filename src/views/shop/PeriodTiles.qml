@@ -1,0 +1,31 @@
+import QtQuick
+import Tavrix.Views.Shop
+
+// The periods of a plan as tiles, as many per row as fit at 142 each, 10 apart.
+Flow {
+    id: root
+
+    property PlanPurchaseModel purchase
+    readonly property int columns: purchase ? purchase.tileColumns(width, purchase.options.length)
+                                            : 1
+    readonly property real tileWidth: purchase ? purchase.tileWidth(width, columns) : width
+
+    spacing: 10
+
+    Repeater {
+        model: root.purchase ? root.purchase.options : []
+
+        PeriodTile {
+            required property var modelData
+            readonly property PeriodTiles tiles: parent as PeriodTiles
+
+            objectName: "periodTile"
+            width: tiles ? tiles.tileWidth : 0
+            label: modelData.label
+            priceText: modelData.priceText
+            perMonthText: modelData.perMonthText
+            selected: modelData.selected
+            onClicked: if (tiles && tiles.purchase) tiles.purchase.selectOption(modelData.key)
+        }
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrix.Widgets
+
+// One segment of the shop's filter: an icon and a label, tinted while chosen.
+AbstractButton {
+    id: root
+
+    property string iconName
+    property bool selected: false
+    property ThemeColors colors: Theme.colors
+
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: text
+    Accessible.role: Accessible.RadioButton
+    Accessible.checked: selected
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: 20
+        color: root.selected ? root.colors.secondaryContainer : "transparent"
+        border.width: root.visualFocus ? 2 : 0
+        border.color: root.colors.primary
+    }
+    contentItem: Item {
+        Row {
+            anchors.centerIn: parent
+            spacing: 6
+
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: root.iconName
+                size: 18
+                color: root.selected ? root.colors.onSecondaryContainer
+                                     : root.colors.onSurfaceVariant
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.text
+                font: Theme.textTheme.labelLarge
+                color: root.selected ? root.colors.onSecondaryContainer : root.colors.onSurface
+            }
+        }
+    }
+}
