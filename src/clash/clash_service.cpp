@@ -87,10 +87,12 @@ QCoro::Task<> ClashService::reStart()
         // A core stopped by shutdown() or replaced by a restart is no longer m_process.
         if (m_process.get() == ended) {
             CommonPrint::log(lcClash(), QStringLiteral("[ClashService] the core process ended"));
+            m_ended = true;
             emit coreEnded();
         }
     });
     m_process = std::move(process);
+    m_ended = false;
 }
 
 void ClashService::sendMessage(const QByteArray &text)
@@ -106,6 +108,7 @@ void ClashService::sendMessage(const QByteArray &text)
 QCoro::Task<bool> ClashService::shutdown()
 {
     destroySocket();
+    m_ended = false;
     if (m_process) {
         m_process->terminate();
         m_process.reset();

@@ -51,6 +51,9 @@ public:
 
     bool isRestarting() const { return m_isRestarting; }
     bool hasProcess() const { return m_process != nullptr; }
+    // The core this service started last ended without being asked to, and no restart
+    // replaced it yet.
+    bool hasEnded() const { return m_ended; }
     qint64 processId() const { return m_process ? m_process->pid() : -1; }
     bool isConnected() const;
     const Settings &settings() const { return m_settings; }
@@ -86,6 +89,7 @@ private:
     QString m_bindError;
     bool m_serverReady = false;
     bool m_isRestarting = false;
+    bool m_ended = false;
     std::shared_ptr<ConnectionSlot> m_connection;
     std::unique_ptr<ChildProcess> m_process;
 };
