@@ -35,6 +35,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
 
 using namespace std::chrono_literals;
 using W = DashboardWidget;
