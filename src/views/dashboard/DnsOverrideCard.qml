@@ -21,8 +21,25 @@ SwitchCard {
         _route = Navigator.showExtend(page, { title: "DNS" }, 0, false)
         _route.done.connect(() => root._route = null)
     }
-    onPressAndHold: root.model.clearDnsCache()
+    onPressAndHold: {
+        if (_route)
+            return
+        _route = Navigator.showDialog(clearDialog, {
+            title: AppLocalizations.clearCacheTitle,
+            message: AppLocalizations.clearCacheDesc
+        })
+        _route.done.connect((value, hasValue) => {
+            root._route = null
+            if (hasValue && value === true)
+                root.model.clearDnsCache()
+        })
+    }
 
+    Component {
+        id: clearDialog
+
+        MessageDialog {}
+    }
     Component {
         id: page
 

@@ -188,11 +188,6 @@ void SwitchCardModel::clearDnsCache()
         return;
     startDetached(
         [](QPointer<DashboardContext> context) -> QCoro::Task<> {
-            const AppLocalizations &texts = AppLocalizations::instance();
-            const std::optional<bool> answer = co_await context->state().showMessage(
-                texts.clearCacheDesc(), texts.clearCacheTitle());
-            if (!context || answer != true)
-                co_return;
             if (co_await flushDns(context) && context)
                 context->state().showNotifier(AppLocalizations::instance().success());
         }(m_context),

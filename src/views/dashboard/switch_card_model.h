@@ -34,8 +34,8 @@ public:
 
     // The switch was flipped to `checked`.
     Q_INVOKABLE void setChecked(bool checked);
-    // The DNS card's long press: after confirmation the fake-IP pool and then the DNS cache
-    // are flushed, and "Success" follows once both answered.
+    // The DNS card's long press, once confirmed: the fake-IP pool and then the DNS cache are
+    // flushed, and "Success" follows once both answered.
     Q_INVOKABLE void clearDnsCache();
 
     // Whether a card kind is one of these switch cards.
