@@ -67,6 +67,9 @@ QCoro::Task<> ClashService::reStart()
         ~Reset() { flag = false; }
     } reset{m_isRestarting};
 
+    // What was sent to the core this restart replaces is never answered.
+    if (m_process || m_ended)
+        expirePending();
     // Messages sent from now on wait for the new core's connection.
     m_connection = std::make_shared<ConnectionSlot>();
     if (m_process)
@@ -88,6 +91,8 @@ QCoro::Task<> ClashService::reStart()
         if (m_process.get() == ended) {
             CommonPrint::log(lcClash(), QStringLiteral("[ClashService] the core process ended"));
             m_ended = true;
+            // Nothing it was asked is answered any more: the waiting requests end now.
+            expirePending();
             emit coreEnded();
         }
     });

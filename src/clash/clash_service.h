@@ -17,8 +17,9 @@
 // The desktop transport to the proxy core: a Unix-domain server socket that the core connects
 // back to, and the core process itself. Requests are written one JSON text per line; every
 // line the core sends is decoded (strict UTF-8, one JSON object, read as an ActionResult) and
-// handed to the request matcher. Nothing restarts the core by itself: when it dies, requests
-// yield their defaults at their limits until someone calls reStart; coreEnded() tells so.
+// handed to the request matcher. Nothing restarts the core by itself: when it dies, the
+// requests waiting on it yield their defaults at once, and later ones at their limits until
+// someone calls reStart; coreEnded() tells so.
 class ClashService : public ClashHandlerInterface {
     Q_OBJECT
 public:

@@ -264,7 +264,8 @@ QCoro::Task<> AppController::updateStatus(bool start)
     } catch (...) {
         log(QStringLiteral("[Stop] handleStop error: ") + failureText(std::current_exception()));
     }
-    if (!self)
+    // A start asked for meanwhile wins: its run time and traffic stay.
+    if (!self || m_services.state.isStart())
         co_return;
     m_services.core.resetTraffic();
     CellOperations::clearShared(*m_services.app.traffics());

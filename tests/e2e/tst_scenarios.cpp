@@ -319,6 +319,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")) != ready, 10000);
         QVERIFY(app.clean());
     }
+
+    // Every main page opened once after each switch of language and theme (each language,
+    // light and dark): each shows, and none leaves a QML warning behind.
+    void everyPageInEachLanguageAndTheme()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(app.logInAsDemo());
+        const QList<std::pair<const char *, PageLabel>> rail{
+            {"rail_shop", PageLabel::shop},
+            {"rail_tickets", PageLabel::tickets},
+            {"rail_ostrelPanel", PageLabel::ostrelPanel},
+            {"rail_tools", PageLabel::tools},
+            {"rail_dashboard", PageLabel::dashboard}};
+        const QStringList requested{QStringLiteral("RequestsView"),
+                                    QStringLiteral("ConnectionsView"),
+                                    QStringLiteral("ResourcesView"), QStringLiteral("LogsView")};
+        const QList<std::pair<const char *, ThemeMode>> looks{{"en", ThemeMode::light},
+                                                              {"zh_CN", ThemeMode::dark},
+                                                              {"zh_TC", ThemeMode::light},
+                                                              {"en", ThemeMode::dark}};
+        for (const auto &[locale, mode] : looks) {
+            STEP(app.useLanguageAndTheme(QLatin1String(locale), mode));
+            for (const auto &[entry, label] : rail) {
+                app.click(QLatin1String(entry));
+                QTRY_COMPARE(app.state().appState().pageLabel, label);
+            }
+            for (const QString &page : requested) {
+                const QString view = page.left(1).toLower() + page.mid(1);
+                app.openPage(page);
+                QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(view), 10000);
+                app.click(app.findVisible(view, QStringLiteral("leadingButton")));
+                QTRY_VERIFY(!app.find(view));
+            }
+        }
+        QVERIFY(app.clean());
+    }
 };
 
 TAVRIX_SCENARIO_MAIN(TestScenarios)

@@ -22,6 +22,8 @@
 #include "common/config/app_config.h"
 #include "common/desktop/app_navigator.h"
 #include "controller/app_controller.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_resolver.h"
 #include "ostrel_panel/panel_test_support.h"
 #include "pages/root_screens.h"
 #include "state.h"
@@ -30,6 +32,7 @@
 #include "support/core_journal.h"
 #include "support/screen_harness.h"
 #include "widgets/app_navigator_foreign.h"
+#include "widgets/theme.h"
 
 #include <QDir>
 #include <QFile>
@@ -304,6 +307,15 @@ public:
         logIn(QStringLiteral("demo@tavrix.local"), QStringLiteral("tavrix-demo"));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(QStringLiteral("dashboardView")), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(state().lastSuccessfulSetupParams.has_value(), 30000);
+    }
+
+    // Switches the texts and the theme the whole interface is drawn with.
+    static void useLanguageAndTheme(const QString &locale, ThemeMode mode)
+    {
+        AppLocalizations::load(LocaleResolver::localeForSetting(locale));
+        Theme::instance()->setThemeMode(mode == ThemeMode::dark ? Theme::Mode::Dark
+                                                                : Theme::Mode::Light);
+        QCOMPARE(Theme::instance()->dark(), mode == ThemeMode::dark);
     }
 
     // -- QML warnings -------------------------------------------------------------------------
