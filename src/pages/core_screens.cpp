@@ -2,13 +2,16 @@
 
 #include "clash/clash_core.h"
 #include "common/async/detached_task.h"
+#include "common/base/picker.h"
 #include "controller/app_controller.h"
 #include "controller/log_exporter.h"
+#include "controller/provider_operations.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "state.h"
 #include "views/connections/connections_source.h"
 #include "views/logs/logs_source.h"
+#include "views/providers/providers_source.h"
 #include "views/resources/resources_source.h"
 
 CoreScreens::CoreScreens(Services services)
@@ -67,10 +70,34 @@ CoreScreens::CoreScreens(Services services)
         .showMessage = showMessage,
     });
     ResourcesSource::setProcessInstance(m_resources.get());
+
+    m_providers = std::make_unique<ProvidersSource>(ProvidersSource::Services{
+        .providers = m_services.app.providers(),
+        .refresh =
+            [controller](QString name) {
+                if (AppController *c = controller())
+                    startDetached(c->providers().refresh(std::move(name)),
+                                  QStringLiteral("[Providers]"));
+            },
+        .refreshAll =
+            [controller] {
+                if (AppController *c = controller())
+                    startDetached(c->providers().refreshAll(), QStringLiteral("[Providers]"));
+            },
+        .sideLoad =
+            [controller](QString name, QString path) {
+                if (AppController *c = controller())
+                    startDetached(c->providers().sideLoad(std::move(name), std::move(path)),
+                                  QStringLiteral("[Providers]"));
+            },
+        .startFolder = Picker::startFolder(),
+    });
+    ProvidersSource::setProcessInstance(m_providers.get());
 }
 
 CoreScreens::~CoreScreens()
 {
+    ProvidersSource::setProcessInstance(nullptr);
     ResourcesSource::setProcessInstance(nullptr);
     ConnectionsSource::setProcessInstance(nullptr);
     LogsSource::setProcessInstance(nullptr);
