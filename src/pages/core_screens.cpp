@@ -12,6 +12,7 @@
 #include "views/connections/connections_source.h"
 #include "views/logs/logs_source.h"
 #include "views/providers/providers_source.h"
+#include "views/proxies_settings/proxies_settings_source.h"
 #include "views/resources/resources_source.h"
 
 CoreScreens::CoreScreens(Services services)
@@ -93,10 +94,22 @@ CoreScreens::CoreScreens(Services services)
         .startFolder = Picker::startFolder(),
     });
     ProvidersSource::setProcessInstance(m_providers.get());
+
+    m_proxiesSettings = std::make_unique<ProxiesSettingsSource>(ProxiesSettingsSource::Services{
+        .state = m_services.state,
+        .config = m_services.config,
+        .applyProfileDebounce =
+            [controller] {
+                if (AppController *c = controller())
+                    c->applyProfileDebounce();
+            },
+    });
+    ProxiesSettingsSource::setProcessInstance(m_proxiesSettings.get());
 }
 
 CoreScreens::~CoreScreens()
 {
+    ProxiesSettingsSource::setProcessInstance(nullptr);
     ProvidersSource::setProcessInstance(nullptr);
     ResourcesSource::setProcessInstance(nullptr);
     ConnectionsSource::setProcessInstance(nullptr);

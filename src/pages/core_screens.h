@@ -14,11 +14,12 @@ class GlobalState;
 class LogExporter;
 class LogsSource;
 class ProvidersSource;
+class ProxiesSettingsSource;
 class ResourcesSource;
 
-// What the core's screens (logs, connections and requests, resources, providers) are given: the
-// application's cells, core link and controller behind their sources, made the QML
-// singletons for as long as this lives. Create it before the root QML loads and end it
+// What the core's screens (logs, connections and requests, resources, providers, the proxies
+// settings) are given: the application's cells, core link and controller behind their sources, made
+// the QML singletons for as long as this lives. Create it before the root QML loads and end it
 // after the engine.
 class CoreScreens {
 public:
@@ -42,6 +43,7 @@ public:
     ConnectionsSource &connections() const { return *m_connections; }
     ResourcesSource &resources() const { return *m_resources; }
     ProvidersSource &providers() const { return *m_providers; }
+    ProxiesSettingsSource &proxiesSettings() const { return *m_proxiesSettings; }
 
 private:
     Services m_services;
@@ -50,4 +52,5 @@ private:
     std::unique_ptr<ConnectionsSource> m_connections;
     std::unique_ptr<ResourcesSource> m_resources;
     std::unique_ptr<ProvidersSource> m_providers;
+    std::unique_ptr<ProxiesSettingsSource> m_proxiesSettings;
 };
