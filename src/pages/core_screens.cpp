@@ -10,10 +10,13 @@
 #include "providers/config_cells.h"
 #include "state.h"
 #include "views/connections/connections_source.h"
+#include "views/dashboard/status_source.h"
 #include "views/logs/logs_source.h"
 #include "views/providers/providers_source.h"
 #include "views/proxies_settings/proxies_settings_source.h"
 #include "views/resources/resources_source.h"
+
+#include <QDesktopServices>
 
 CoreScreens::CoreScreens(Services services)
     : m_services(std::move(services))
@@ -105,10 +108,21 @@ CoreScreens::CoreScreens(Services services)
             },
     });
     ProxiesSettingsSource::setProcessInstance(m_proxiesSettings.get());
+
+    m_status = std::make_unique<StatusSource>(StatusSource::Services{
+        .patchClashConfig = m_services.config.patchClashConfig(),
+        .getMemory = [core] { return core->getMemory(); },
+        .getConnections = [core] { return core->getConnections(); },
+        .requestGc = [core] { return core->requestGc(); },
+        .openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); },
+        .showNotifier = [state](const QString &text) { state->showNotifier(text); },
+    });
+    StatusSource::setProcessInstance(m_status.get());
 }
 
 CoreScreens::~CoreScreens()
 {
+    StatusSource::setProcessInstance(nullptr);
     ProxiesSettingsSource::setProcessInstance(nullptr);
     ProvidersSource::setProcessInstance(nullptr);
     ResourcesSource::setProcessInstance(nullptr);

@@ -16,6 +16,7 @@ class LogsSource;
 class ProvidersSource;
 class ProxiesSettingsSource;
 class ResourcesSource;
+class StatusSource;
 
 // What the core's screens (logs, connections and requests, resources, providers, the proxies
 // settings) are given: the application's cells, core link and controller behind their sources, made
@@ -44,6 +45,7 @@ public:
     ResourcesSource &resources() const { return *m_resources; }
     ProvidersSource &providers() const { return *m_providers; }
     ProxiesSettingsSource &proxiesSettings() const { return *m_proxiesSettings; }
+    StatusSource &status() const { return *m_status; }
 
 private:
     Services m_services;
@@ -53,4 +55,5 @@ private:
     std::unique_ptr<ResourcesSource> m_resources;
     std::unique_ptr<ProvidersSource> m_providers;
     std::unique_ptr<ProxiesSettingsSource> m_proxiesSettings;
+    std::unique_ptr<StatusSource> m_status;
 };
