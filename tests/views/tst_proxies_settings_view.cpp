@@ -148,10 +148,11 @@ private slots:
         model.setHealthCheckTimeout(1234);
         QCOMPARE(rig.state.config().healthCheckTimeout, 2000);
 
-        QCOMPARE(AdvancedSettingsModel::concurrencyTexts().last(),
+        QCOMPARE(AdvancedSettingsModel::concurrencyTexts().last().toString(),
                  QStringLiteral("64 (Not Recommended)"));
-        QCOMPARE(AdvancedSettingsModel::timeoutTexts().first(), QStringLiteral("1s"));
-        QCOMPARE(AdvancedSettingsModel::animationTexts().first(), QStringLiteral("Default"));
+        QCOMPARE(AdvancedSettingsModel::timeoutTexts().first().toString(), QStringLiteral("1s"));
+        QCOMPARE(AdvancedSettingsModel::animationTexts().first().toString(),
+                 QStringLiteral("Default"));
         model.setConcurrencyLimit(64);
         model.setDelayAnimation(int(DelayAnimationType::wave));
         QCOMPARE(rig.config.proxiesStyleSetting()->value().concurrencyLimit, 64);

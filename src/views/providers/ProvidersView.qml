@@ -34,6 +34,14 @@ AdaptiveSheetScaffold {
         }
     ]
 
+    Connections {
+        target: providers
+
+        function onUploadRequested(row) {
+            root._pickingRow = row
+            fileDialog.open()
+        }
+    }
     FileDialog {
         id: fileDialog
 
@@ -60,11 +68,8 @@ AdaptiveSheetScaffold {
 
         delegate: ProviderItem {
             width: ListView.view.width
-            onSyncRequested: providers.refresh(index)
-            onUploadRequested: {
-                root._pickingRow = index
-                fileDialog.open()
-            }
+            onSyncRequested: ListView.view.model.refresh(index)
+            onUploadRequested: ListView.view.model.requestUpload(index)
         }
     }
 }

@@ -56,10 +56,13 @@ public:
     Q_INVOKABLE void refresh(int row) const;
     Q_INVOKABLE void refreshAll() const;
     Q_INVOKABLE void sideLoad(int row, const QUrl &fileUrl) const;
+    // A row's Upload chip: the sheet asks for the file.
+    Q_INVOKABLE void requestUpload(int row) { emit uploadRequested(row); }
 
 signals:
     void sourceChanged();
     void countChanged();
+    void uploadRequested(int row);
 
 private:
     void reload();

@@ -43,7 +43,7 @@ AdaptiveSheetScaffold {
                     required property var modelData
 
                     objectName: "section_" + modelData.name
-                    width: column.width
+                    width: parent ? parent.width : 0
 
                     ListHeader {
                         width: parent.width
@@ -70,14 +70,13 @@ AdaptiveSheetScaffold {
                                 delegate: StyleOptionCard {
                                     required property var modelData
 
-                                    objectName: "option_" + section.modelData.name + "_"
-                                                + modelData.value
-                                    withIcon: section.modelData.withIcons
+                                    objectName: "option_" + modelData.section + "_" + modelData.value
+                                    withIcon: modelData.withIcon
                                     label: modelData.label
                                     icon: modelData.icon
-                                    isSelected: modelData.value === section.modelData.selected
-                                    onClicked: style.choose(section.modelData.name,
-                                                            modelData.value)
+                                    isSelected: modelData.selected
+                                    onClicked: modelData.model.choose(modelData.section,
+                                                                      modelData.value)
                                 }
                             }
                         }

@@ -95,9 +95,9 @@ QVariantList AdvancedSettingsModel::concurrencyOptions()
     return toList(kConcurrency);
 }
 
-QStringList AdvancedSettingsModel::concurrencyTexts()
+QVariantList AdvancedSettingsModel::concurrencyTexts()
 {
-    QStringList texts;
+    QVariantList texts;
     for (int value : kConcurrency) {
         texts << (value == 64 ? QStringLiteral("64 (%1)").arg(appLocalizations().notRecommended())
                               : QString::number(value));
@@ -110,9 +110,9 @@ QVariantList AdvancedSettingsModel::timeoutOptions()
     return toList(kTimeouts);
 }
 
-QStringList AdvancedSettingsModel::timeoutTexts()
+QVariantList AdvancedSettingsModel::timeoutTexts()
 {
-    QStringList texts;
+    QVariantList texts;
     for (int value : kTimeouts)
         texts << QString::number(value / 1000) + QLatin1Char('s');
     return texts;
@@ -126,9 +126,9 @@ QVariantList AdvancedSettingsModel::animationOptions()
     return list;
 }
 
-QStringList AdvancedSettingsModel::animationTexts()
+QVariantList AdvancedSettingsModel::animationTexts()
 {
-    QStringList texts;
+    QVariantList texts;
     for (const char *key : kAnimationKeys)
         texts << appLocalizations().messageForKey(QString::fromLatin1(key));
     return texts;

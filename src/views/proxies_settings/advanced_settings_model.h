@@ -23,11 +23,11 @@ class AdvancedSettingsModel : public QObject {
     Q_PROPERTY(int delayAnimation READ delayAnimation NOTIFY changed)
     // The subtitles are the rows' descriptions; the option lists with their labels:
     Q_PROPERTY(QVariantList concurrencyOptions READ concurrencyOptions CONSTANT)
-    Q_PROPERTY(QStringList concurrencyTexts READ concurrencyTexts NOTIFY languageChanged)
+    Q_PROPERTY(QVariantList concurrencyTexts READ concurrencyTexts NOTIFY languageChanged)
     Q_PROPERTY(QVariantList timeoutOptions READ timeoutOptions CONSTANT)
-    Q_PROPERTY(QStringList timeoutTexts READ timeoutTexts CONSTANT)
+    Q_PROPERTY(QVariantList timeoutTexts READ timeoutTexts CONSTANT)
     Q_PROPERTY(QVariantList animationOptions READ animationOptions CONSTANT)
-    Q_PROPERTY(QStringList animationTexts READ animationTexts NOTIFY languageChanged)
+    Q_PROPERTY(QVariantList animationTexts READ animationTexts NOTIFY languageChanged)
     // The icon configuration as [pattern, icon] pairs in its order.
     Q_PROPERTY(QVariantList iconEntries READ iconEntries NOTIFY changed)
 
@@ -44,11 +44,11 @@ public:
     QVariantList iconEntries() const;
 
     static QVariantList concurrencyOptions();
-    static QStringList concurrencyTexts();
+    static QVariantList concurrencyTexts();
     static QVariantList timeoutOptions();
-    static QStringList timeoutTexts();
+    static QVariantList timeoutTexts();
     static QVariantList animationOptions();
-    static QStringList animationTexts();
+    static QVariantList animationTexts();
 
     // Stores the trimmed filter and asks for the apply; a filter the validator refuses is
     // not stored (false).

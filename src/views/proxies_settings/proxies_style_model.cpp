@@ -128,13 +128,19 @@ QVariantList ProxiesStyleModel::sections() const
     if (!m_source)
         return list;
     for (const Section &section : sectionsFor(m_source->config().proxiesStyleSetting()->value())) {
+        const QString name = QString::fromLatin1(fieldName(section.field));
         QVariantList options;
         for (const Option &option : section.options) {
             options << QVariantMap{{QStringLiteral("value"), option.value},
                                    {QStringLiteral("label"), option.label},
-                                   {QStringLiteral("icon"), option.icon}};
+                                   {QStringLiteral("icon"), option.icon},
+                                   {QStringLiteral("section"), name},
+                                   {QStringLiteral("withIcon"), section.withIcons},
+                                   {QStringLiteral("selected"), option.value == section.selected},
+                                   {QStringLiteral("model"),
+                                    QVariant::fromValue(const_cast<ProxiesStyleModel *>(this))}};
         }
-        list << QVariantMap{{QStringLiteral("name"), QString::fromLatin1(fieldName(section.field))},
+        list << QVariantMap{{QStringLiteral("name"), name},
                             {QStringLiteral("title"), section.title},
                             {QStringLiteral("withIcons"), section.withIcons},
                             {QStringLiteral("selected"), section.selected},

@@ -18,7 +18,8 @@ class ProxiesStyleModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ProxiesSettingsSource *source READ source WRITE setSource NOTIFY sourceChanged)
-    // Each section: {name, title, withIcons, selected, options: [{value, label, icon}]}.
+    // Each section: {name, title, withIcons, selected, options}; each option: {value, label,
+    // icon, section, withIcon, selected, model} (model: this, to choose it).
     Q_PROPERTY(QVariantList sections READ sections NOTIFY sectionsChanged)
 
 public:
