@@ -10,6 +10,7 @@
 #include "providers/config_cells.h"
 #include "state.h"
 #include "views/connections/connections_source.h"
+#include "views/core_settings/core_settings_context.h"
 #include "views/dashboard/status_source.h"
 #include "views/logs/logs_source.h"
 #include "views/providers/providers_source.h"
@@ -118,6 +119,31 @@ CoreScreens::CoreScreens(Services services)
         .showNotifier = [state](const QString &text) { state->showNotifier(text); },
     });
     StatusSource::setProcessInstance(m_status.get());
+    m_coreSettings = std::make_unique<CoreSettingsContext>(CoreSettingsContext::Services{
+        .state = m_services.state,
+        .app = m_services.app,
+        .config = m_services.config,
+        .operations = {
+            .updateClashConfig = [controller]() -> QCoro::Task<> {
+                if (AppController *c = controller())
+                    co_await c->updateClashConfig();
+            },
+            .restartCore = [controller]() -> QCoro::Task<bool> {
+                QPointer<AppController> c = controller();
+                if (!c)
+                    co_return false;
+                auto run = c->safeRun<void>(
+                    [c]() -> QCoro::Task<> {
+                        if (c)
+                            co_await c->restartCore();
+                    },
+                    {.needLoading = true});
+                const auto done = co_await std::move(run);
+                co_return done.has_value();
+            },
+        },
+    });
+    CoreSettingsContext::setProcessInstance(m_coreSettings.get());
 }
 
 CoreScreens::~CoreScreens()
@@ -125,6 +151,7 @@ CoreScreens::~CoreScreens()
     StatusSource::setProcessInstance(nullptr);
     ProxiesSettingsSource::setProcessInstance(nullptr);
     ProvidersSource::setProcessInstance(nullptr);
+    CoreSettingsContext::setProcessInstance(nullptr);
     ResourcesSource::setProcessInstance(nullptr);
     ConnectionsSource::setProcessInstance(nullptr);
     LogsSource::setProcessInstance(nullptr);

@@ -10,6 +10,7 @@ class AppStateCells;
 class ClashCore;
 class ConfigCells;
 class ConnectionsSource;
+class CoreSettingsContext;
 class GlobalState;
 class LogExporter;
 class LogsSource;
@@ -18,9 +19,10 @@ class ProxiesSettingsSource;
 class ResourcesSource;
 class StatusSource;
 
-// What the core's screens (logs, connections and requests, resources, providers, the proxies
-// settings) are given: the application's cells, core link and controller behind their sources, made
-// the QML singletons for as long as this lives. Create it before the root QML loads and end it
+// What the core's screens (logs, connections and requests, resources, the core settings,
+// providers, the proxies settings, the dashboard's status cards) are given: the application's
+// cells, core link and controller behind their sources, made the QML singletons for as long
+// as this lives. Create it before the root QML loads and end it
 // after the engine.
 class CoreScreens {
 public:
@@ -46,6 +48,7 @@ public:
     ProvidersSource &providers() const { return *m_providers; }
     ProxiesSettingsSource &proxiesSettings() const { return *m_proxiesSettings; }
     StatusSource &status() const { return *m_status; }
+    CoreSettingsContext &coreSettings() const { return *m_coreSettings; }
 
 private:
     Services m_services;
@@ -56,4 +59,5 @@ private:
     std::unique_ptr<ProvidersSource> m_providers;
     std::unique_ptr<ProxiesSettingsSource> m_proxiesSettings;
     std::unique_ptr<StatusSource> m_status;
+    std::unique_ptr<CoreSettingsContext> m_coreSettings;
 };
