@@ -39,7 +39,7 @@ StatusCard {
                 color: Theme.colors.onSurface
             }
         }
-        BusyIndicator {
+        Spinner {
             objectName: "intranetSpinner"
             width: parent.height
             height: parent.height

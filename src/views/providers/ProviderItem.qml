@@ -74,7 +74,7 @@ Item {
                 avatar: Component { Icon { name: "sync"; size: 18 } }
                 onClicked: root.syncRequested()
             }
-            BusyIndicator {
+            Spinner {
                 objectName: "syncSpinner"
                 visible: root.canSync && root.updating
                 running: visible
