@@ -14,8 +14,10 @@ class GlobalState;
 class LogExporter;
 class LogsSource;
 class ResourcesSource;
+class SettingsSource;
+class ViewState;
 
-// What the core's screens (logs, connections and requests, resources) are given: the
+// What the core's screens (logs, connections and requests, resources, settings) are given: the
 // application's cells, core link and controller behind their sources, made the QML
 // singletons for as long as this lives. Create it before the root QML loads and end it
 // after the engine.
@@ -25,6 +27,7 @@ public:
         GlobalState &state;
         AppStateCells &app;
         ConfigCells &config;
+        ViewState &view;
         ClashCore &core;
         // Where the core reads its geodata files.
         QString homeDir;
@@ -40,6 +43,7 @@ public:
     LogsSource &logs() const { return *m_logs; }
     ConnectionsSource &connections() const { return *m_connections; }
     ResourcesSource &resources() const { return *m_resources; }
+    SettingsSource &settings() const { return *m_settings; }
 
 private:
     Services m_services;
@@ -47,4 +51,5 @@ private:
     std::unique_ptr<LogsSource> m_logs;
     std::unique_ptr<ConnectionsSource> m_connections;
     std::unique_ptr<ResourcesSource> m_resources;
+    std::unique_ptr<SettingsSource> m_settings;
 };

@@ -28,6 +28,7 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"ConnectionsView", "Tavrix/Views/Connections"},
     {"RequestsView", "Tavrix/Views/Connections"},
     {"ResourcesView", "Tavrix/Views/Resources"},
+    {"ToolsView", "Tavrix/Views/Settings"},
 };
 
 const char *folderOf(const QString &view)
