@@ -3,7 +3,6 @@
 // the core's journal of the actions it received.
 #include "clash/clash_core.h"
 #include "clash/clash_message.h"
-#include "clash/clash_service.h"
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "common/profiles/profile_operations.h"
@@ -19,7 +18,7 @@
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
 #include "state.h"
-#include "support/run_task.h"
+#include "support/live_core.h"
 #include "views/settings/application_settings_model.h"
 #include "views/settings/general_settings_model.h"
 #include "views/settings/hosts_model.h"
@@ -42,35 +41,6 @@
 
 namespace {
 
-class IdlePlatform : public ControllerPlatform {
-public:
-    QCoro::Task<bool> isWakelockEnabled() override { co_return false; }
-    void updateTray() override {}
-    bool hasAutoLaunch() const override { return false; }
-    void updateAutoLaunch(bool) override {}
-    std::optional<bool> isWindowVisible() const override { return true; }
-    void showWindow() override {}
-    void hideWindow() override {}
-    bool isApplicationActive() const override { return true; }
-    QCoro::Task<> restoreDns() override { co_return; }
-    QCoro::Task<> stopSystemProxy() override { co_return; }
-    QCoro::Task<> destroyCoreLink() override { co_return; }
-    void exitProcess() override {}
-    void deletePreferencesFile() override {}
-};
-
-struct NoValidation : ConfigValidator {
-    QCoro::Task<QString> validate(QString) override { co_return QString(); }
-};
-
-template <typename T> void run(QCoro::Task<T> task)
-{
-    runTask([](QCoro::Task<T> inner) -> QCoro::Task<bool> {
-        co_await std::move(inner);
-        co_return true;
-    }(std::move(task)));
-}
-
 quint16 freePort()
 {
     QTcpServer probe;
@@ -82,16 +52,6 @@ quint16 freePort()
 // and the screens' services over them. The profile lets everything through DIRECT on a
 // mixed port of its own.
 struct App {
-    App()
-    {
-        qputenv("PELMO_JOURNAL", journalPath().toLocal8Bit());
-        service = std::make_unique<ClashService>(ClashService::Settings{
-            dir.filePath(QStringLiteral("core.sock")),
-            qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/PelmoCore"), dir.path()});
-        service->setMessageHub(&hub);
-        service->startAll();
-        qunsetenv("PELMO_JOURNAL");
-    }
     static Config initialConfig(quint16 mixedPort)
     {
         Config initial;
@@ -108,16 +68,13 @@ struct App {
     {
         screens.reset();
         manager.reset();
-        run(service->shutdown());
-        run(service->destroy());
     }
-    QString journalPath() const { return dir.filePath(QStringLiteral("journal.jsonl")); }
 
     // Initialises the core, applies the profile and starts proxying.
     void start()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(service->isConnected(), 10000);
-        core = std::make_unique<ClashCore>(service.get(), dir.path());
+        QVERIFY(live.waitConnected());
+        core = std::make_unique<ClashCore>(live.service.get(), dir.path());
         state.setCoreListener(
             {[this] { return core->startListener(); }, [this] { return core->stopListener(); }});
         QVERIFY(runTask(core->init(true, 1)));
@@ -127,15 +84,15 @@ struct App {
             state, *app, *config, *view, *core, saver, debouncer, *applier, platform, nullptr});
         manager = std::make_unique<ClashManager>(ClashManager::Services{
             state, *app, *config, *view, *core, hub, debouncer, *controller});
-        run(controller->applyProfile(true));
-        run(state.handleStart(std::vector<UpdateLoop::Task>{}));
+        runToEnd(controller->applyProfile(true));
+        runToEnd(state.handleStart(std::vector<UpdateLoop::Task>{}));
         screens = std::make_unique<CoreScreens>(CoreScreens::Services{
             state, *app, *config, *view, *core, dir.path(), [this] { return controller.get(); }});
     }
 
-    QTemporaryDir dir;
     ClashMessage hub;
-    std::unique_ptr<ClashService> service;
+    LiveCore live{&hub};
+    const QTemporaryDir &dir = live.dir;
     quint16 mixedPort = freePort();
     GlobalState state;
     bool configured = (state.setConfig(initialConfig(mixedPort)), true); // the cells start from it
@@ -172,22 +129,6 @@ struct App {
     std::unique_ptr<ClashManager> manager;
     std::unique_ptr<CoreScreens> screens;
 };
-
-// How many actions of each method the core's journal holds.
-QMap<QString, int> countsIn(const QString &path)
-{
-    QMap<QString, int> counts;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return counts;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
-        const Json entry = Json::parse(line.toStdString());
-        ++counts[QString::fromStdString(entry["method"].get<std::string>())];
-    }
-    return counts;
-}
 
 } // namespace
 
@@ -236,7 +177,11 @@ private slots:
         }
         const auto settle = [] { QTest::qWait(int(Timings::current().debounce.count()) + 300); };
         settle();
-        const QMap<QString, int> before = countsIn(app.journalPath());
+        const CoreJournal journal = app.live.journal();
+        const auto count = [&journal](const char *method) { return journal.of(method).size(); };
+        const qsizetype setupsBefore = count("setupConfig");
+        const qsizetype updatesBefore = count("updateConfig");
+        const qsizetype statesBefore = count("setState");
 
         SettingsSource &source = app.screens->settings();
         GeneralSettingsModel general;
@@ -281,13 +226,9 @@ private slots:
         actions.at(row)();
         settle();
 
-        const QMap<QString, int> after = countsIn(app.journalPath());
-        const auto sent = [&](const char *method) {
-            return after.value(QLatin1String(method)) - before.value(QLatin1String(method));
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(sent("setupConfig"), setups, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(sent("updateConfig"), updates, 5000);
-        QCOMPARE(sent("setState"), states);
+        QTRY_COMPARE_WITH_TIMEOUT(count("setupConfig") - setupsBefore, setups, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("updateConfig") - updatesBefore, updates, 5000);
+        QCOMPARE(count("setState") - statesBefore, states);
         if (row == QLatin1String("controller")) {
             const Json &sentConfig = app.state.lastSuccessfulSetupParams->config.value();
             QCOMPARE(sentConfig["external-controller"], Json("127.0.0.1:9090"));
@@ -306,20 +247,7 @@ private slots:
         QTest::qWait(int(Timings::current().debounce.count()) + 300);
         GeneralSettingsModel general;
         general.setSource(&app.screens->settings());
-        const auto updates = [&app] {
-            QList<Json> out;
-            QFile file(app.journalPath());
-            if (file.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &line : file.readAll().split('\n')) {
-                    if (!line.trimmed().isEmpty()) {
-                        const Json entry = Json::parse(line.toStdString());
-                        if (entry["method"] == "updateConfig")
-                            out << entry;
-                    }
-                }
-            }
-            return out;
-        };
+        const auto updates = [&app] { return app.live.journal().of("updateConfig"); };
         for (const char *level : {"debug", "warning", "silent"})
             general.setLogLevel(QLatin1String(level));
         QTRY_COMPARE_WITH_TIMEOUT(updates().size(), 1, 5000);
@@ -327,7 +255,7 @@ private slots:
         QCOMPARE(updates().size(), 1);
         QCOMPARE(updates()[0]["data"]["log-level"], Json("silent"));
 
-        run(app.state.handleStop());
+        runToEnd(app.state.handleStop());
         general.setLogLevel(QStringLiteral("info"));
         QTest::qWait(int(Timings::current().debounce.count()) + 200);
         QCOMPARE(updates().size(), 1);
