@@ -5,6 +5,7 @@
 #include "models/app_defaults.h"
 #include "providers/config_cells.h"
 #include "state.h"
+#include "support/run_task.h"
 #include "views/settings/application_settings_model.h"
 #include "views/settings/general_settings_model.h"
 #include "views/settings/other_settings_model.h"
@@ -39,6 +40,14 @@ struct Rig {
                     applies << silence;
                     co_return;
                 },
+                .updateClashConfig = [this]() -> QCoro::Task<> {
+                    ++liveUpdates;
+                    co_return;
+                },
+                .restartCore = [this]() -> QCoro::Task<bool> {
+                    ++restarts;
+                    co_return true;
+                },
                 .setClipboardText = [this](const QString &text) { clipboard = text; },
                 .openUrl = [this](const QUrl &url) { opened << url; },
                 .appDefaults =
@@ -55,6 +64,8 @@ struct Rig {
     std::unique_ptr<SettingsSource> owned;
     std::unique_ptr<SettingsSource> source;
     QList<bool> applies;
+    int liveUpdates = 0;
+    int restarts = 0;
     QString clipboard;
     QList<QUrl> opened;
 };
@@ -454,6 +465,31 @@ private slots:
         model.setSwitch(QStringLiteral("enableCrashReport"), true);
         QTRY_COMPARE(state.messages()->currentText(),
                      QStringLiteral("Restart the app for changes to take effect"));
+    }
+
+    // A TUN option that needs a restart: stopped, the live update goes out at once; running,
+    // a notice offers the restart, which ends with "Success".
+    void tunOptionRestart()
+    {
+        Rig rig;
+        GlobalState &state = rig.owned->state();
+        rig.source->applyTunOption();
+        QTRY_COMPARE(rig.liveUpdates, 1);
+        QCOMPARE(state.messages()->currentText(), QString());
+
+        state.setCoreListener(
+            {[]() -> QCoro::Task<> { co_return; }, []() -> QCoro::Task<> { co_return; }});
+        runTask(state.handleStart(std::vector<UpdateLoop::Task>{}));
+        QVERIFY(state.isStart());
+        rig.source->applyTunOption();
+        QCOMPARE(rig.liveUpdates, 1);
+        QTRY_COMPARE(state.messages()->currentText(),
+                     QStringLiteral("Restart the app for changes to take effect"));
+        QCOMPARE(state.messages()->currentActionLabel(), QStringLiteral("Restart"));
+        state.messages()->pressAction(state.messages()->currentId());
+        QTRY_COMPARE(rig.restarts, 1);
+        QTRY_COMPARE(state.messages()->currentText(), QStringLiteral("Success"));
+        runTask(state.handleStop());
     }
 
     void enhancedTools()

@@ -162,6 +162,20 @@ void SettingsSource::restartCore()
         QStringLiteral("[Restart]"));
 }
 
+void SettingsSource::applyTunOption()
+{
+    if (!isStart()) {
+        updateClashConfig();
+        return;
+    }
+    const AppLocalizations &texts = AppLocalizations::instance();
+    m_services.state.showNotifier(texts.restartTip(), texts.restart(),
+                                  [self = QPointer<SettingsSource>(this)] {
+                                      if (self)
+                                          self->restartCore();
+                                  });
+}
+
 void SettingsSource::notify(const QString &text) const
 {
     m_services.state.showNotifier(text);

@@ -100,6 +100,10 @@ public:
     Q_INVOKABLE void updateClashConfig();
     // Restarts the core and tells of the success with a notice.
     Q_INVOKABLE void restartCore();
+    // After a TUN option that the running core takes only on a restart (ICMP forwarding, DNS
+    // hijack, stack, MTU): while stopped, the live update at once; while running, a notice
+    // offering the restart.
+    Q_INVOKABLE void applyTunOption();
     // A short notice at the bottom of the window.
     Q_INVOKABLE void notify(const QString &text) const;
     void setClipboardText(const QString &text) const;
