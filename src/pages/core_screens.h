@@ -10,6 +10,7 @@ class AppStateCells;
 class ClashCore;
 class ConfigCells;
 class ConnectionsSource;
+class CoreSettingsContext;
 class GlobalState;
 class LogExporter;
 class LogsSource;
@@ -17,7 +18,8 @@ class ResourcesSource;
 class SettingsSource;
 class ViewState;
 
-// What the core's screens (logs, connections and requests, resources, settings) are given: the
+// What the core's screens (logs, connections and requests, resources, the core settings and
+// the settings pages) are given: the
 // application's cells, core link and controller behind their sources, made the QML
 // singletons for as long as this lives. Create it before the root QML loads and end it
 // after the engine.
@@ -44,6 +46,7 @@ public:
     ConnectionsSource &connections() const { return *m_connections; }
     ResourcesSource &resources() const { return *m_resources; }
     SettingsSource &settings() const { return *m_settings; }
+    CoreSettingsContext &coreSettings() const { return *m_coreSettings; }
 
 private:
     Services m_services;
@@ -52,4 +55,5 @@ private:
     std::unique_ptr<ConnectionsSource> m_connections;
     std::unique_ptr<ResourcesSource> m_resources;
     std::unique_ptr<SettingsSource> m_settings;
+    std::unique_ptr<CoreSettingsContext> m_coreSettings;
 };
