@@ -67,7 +67,7 @@ struct App {
         runToEnd(rig->controller.applyProfile(true));
         runToEnd(state().handleStart(std::vector<UpdateLoop::Task>{}));
         screens = std::make_unique<CoreScreens>(
-            CoreScreens::Services{state(), *app(), rig->config, rig->core, dir.path(),
+            CoreScreens::Services{state(), *app(), rig->config, rig->view, rig->core, dir.path(),
                                   [this] { return &rig->controller; }});
     }
     GlobalState &state() const { return rig->state; }
