@@ -371,6 +371,65 @@ private slots:
                  QStringLiteral("80, 8080-8880"));
     }
 
+    // The server row: a preset is marked as itself, anything else as the custom entry, whose
+    // dialog starts empty for a preset and resets to the first preset.
+    void ntpServer()
+    {
+        Fixture f;
+        NtpRows rows;
+        rows.setContext(&f.context);
+        const int server = rows.indexOf(QStringLiteral("ntpServer"));
+        const QString marker = NtpRows::customMarker();
+        QCOMPARE(NtpRows::serverPresets().first(), Ntp{}.server);
+        QVERIFY(rows.pick(server, marker));
+        QVariantMap seed = rows.customSeed(server).toMap();
+        QCOMPARE(seed.value(QStringLiteral("value")).toString(), QString());
+        QCOMPARE(seed.value(QStringLiteral("resetValue")).toString(), Ntp{}.server);
+        QCOMPARE(rows.validateCustom(server, QString()), QStringLiteral("Server cannot be empty"));
+        rows.submitCustom(server, QStringLiteral("time.example.org"));
+        QCOMPARE(f.patch().ntp.server, QStringLiteral("time.example.org"));
+        QCOMPARE(rows.index(server).data(R::CurrentRole).toString(), marker);
+        seed = rows.customSeed(server).toMap();
+        QCOMPARE(seed.value(QStringLiteral("value")).toString(),
+                 QStringLiteral("time.example.org"));
+        rows.submitCustom(server, NtpRows::serverPresets().at(1));
+        QCOMPARE(rows.index(server).data(R::CurrentRole).toString(),
+                 NtpRows::serverPresets().at(1));
+
+        // Any integer is a port; letters are not.
+        const int port = rows.indexOf(QStringLiteral("ntpPort"));
+        QCOMPARE(rows.validate(port, QStringLiteral("12a")),
+                 QStringLiteral("Port must be a number"));
+        rows.submitText(port, QStringLiteral("70000"));
+        QCOMPARE(f.patch().ntp.port, 70000);
+    }
+
+    // The list and map rows open their editors as pages over the stored values.
+    void dnsEditorsOpen()
+    {
+        Fixture f;
+        CoreSettingsContext::setProcessInstance(&f.context);
+        ScreenHarness screen;
+        QVERIFY(screen.showText("import QtQuick\nimport Tavrix.Widgets\n"
+                                "import Tavrix.Views.CoreSettings\n"
+                                "Item {\n    DnsListView { anchors.fill: parent }\n"
+                                "    OverlayHost { anchors.fill: parent }\n}\n",
+                                {480, 3000}));
+        screen.click(QStringLiteral("row_nameserverPolicy"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("mapEditor")));
+        QQuickItem *editor = screen.findVisible(QStringLiteral("mapEditor"));
+        QCOMPARE(editor->property("entries").toList().size(), 4);
+        QVERIFY(!screen.findVisible(QStringLiteral("resetListButton")));
+        Navigator::instance()->back();
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("mapEditor")));
+        screen.click(QStringLiteral("row_nameserver"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("listEditor")));
+        QCOMPARE(screen.findVisible(QStringLiteral("listEditor"))->property("items").toStringList(),
+                 QStringList{QStringLiteral("1.1.1.1")});
+        CoreSettingsContext::setProcessInstance(nullptr);
+        QVERIFY(screen.clean());
+    }
+
     void tunnels_data()
     {
         QTest::addColumn<QString>("network");
