@@ -1,5 +1,4 @@
 #include "l10n/app_localizations.h"
-#include "message_manager.h"
 #include "models/network_props.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
@@ -32,22 +31,12 @@ struct Fixture {
     GlobalState state;
     AppStateCells app{state};
     ConfigCells config{state};
-    int updates = 0;
-    int restarts = 0;
+    int tunApplies = 0;
     CoreSettingsContext context{CoreSettingsContext::Services{
         .state = state,
         .app = app,
         .config = config,
-        .operations = {
-            .updateClashConfig = [this]() -> QCoro::Task<> {
-                ++updates;
-                co_return;
-            },
-            .restartCore = [this]() -> QCoro::Task<bool> {
-                ++restarts;
-                co_return true;
-            },
-        },
+        .operations = {.applyTunOption = [this] { ++tunApplies; }},
     }};
 
     const ClashConfig &patch() const { return config.patchClashConfig()->value(); }
@@ -66,13 +55,6 @@ template <typename Record> QStringList changedKeys(const Record &before, const R
     return keys;
 }
 
-QString noticeText(const GlobalState &state)
-{
-    QStringList texts;
-    for (const CommonMessage &message : state.messages()->shownMessages())
-        texts << message.text;
-    return texts.join(QLatin1Char('|'));
-}
 } // namespace
 
 class TestCoreSettingsViews : public QObject {
@@ -277,11 +259,12 @@ private slots:
         const int mtu = rows.indexOf(QStringLiteral("mtu"));
         rows.submitCustom(mtu, text);
         QCOMPARE(f.patch().tun.mtu, error.isEmpty() ? text.toInt() : 4064);
-        QCOMPARE(f.updates, error.isEmpty() ? 1 : 0);
+        QCOMPARE(f.tunApplies, error.isEmpty() ? 1 : 0);
     }
 
-    // The four TUN options push the live parameters while stopped and offer a restart while
-    // running; a preset picked again still does.
+    // The four TUN options hand over to the TUN-option handling after their write, also when
+    // the current stack or MTU is picked again; the TUN and system-proxy switches write their
+    // own field only.
     void networkChangeHandler()
     {
         Fixture f;
@@ -294,33 +277,32 @@ private slots:
         rows.setChecked(hijack, true);
         QCOMPARE(f.patch().tun.dnsHijack,
                  (QStringList{QStringLiteral("any:53"), QStringLiteral("tcp://any:53")}));
-        QCOMPARE(f.updates, 2);
+        QCOMPARE(f.tunApplies, 2);
+
+        const int icmp = rows.indexOf(QStringLiteral("icmpForwarding"));
+        rows.setChecked(icmp, true);
+        QVERIFY(!f.patch().tun.disableIcmpForwarding);
+        QVERIFY(!rows.pick(rows.indexOf(QStringLiteral("tunStack")), QStringLiteral("system")));
+        QCOMPARE(f.tunApplies, 4);
 
         const int mtu = rows.indexOf(QStringLiteral("mtu"));
         QVERIFY(rows.pick(mtu, QStringLiteral("custom")));
+        QCOMPARE(f.tunApplies, 4);
         QVERIFY(!rows.pick(mtu, QStringLiteral("4064")));
-        QCOMPARE(f.updates, 3);
+        QCOMPARE(f.tunApplies, 5);
         rows.submitCustom(mtu, QStringLiteral("1500"));
         QCOMPARE(rows.index(mtu).data(R::SubtitleRole).toString(), QStringLiteral("1500 (Custom)"));
         QCOMPARE(rows.index(mtu).data(R::CurrentRole).toString(), QStringLiteral("custom"));
         QCOMPARE(rows.customSeed(mtu).toMap().value(QStringLiteral("value")).toString(),
                  QStringLiteral("1500"));
+        rows.submitCustom(mtu, QStringLiteral("4064"));
+        QCOMPARE(rows.index(mtu).data(R::SubtitleRole).toString(), QStringLiteral("4064"));
 
-        f.app.runTime()->setValue(1000);
-        const int icmp = rows.indexOf(QStringLiteral("icmpForwarding"));
-        rows.setChecked(icmp, true);
-        QVERIFY(!f.patch().tun.disableIcmpForwarding);
-        QCOMPARE(f.updates, 4);
-        QTRY_VERIFY(noticeText(f.state).contains(QStringLiteral("Restart the app")));
-        f.state.messages()->pressAction(f.state.messages()->currentId());
-        QTRY_COMPARE(f.restarts, 1);
-        QTRY_VERIFY(noticeText(f.state).contains(QStringLiteral("Success")));
-
-        // The TUN and system-proxy rows write their own field only.
         rows.setChecked(rows.indexOf(QStringLiteral("systemProxy")), true);
         rows.setChecked(rows.indexOf(QStringLiteral("tun")), true);
         QVERIFY(f.state.config().networkProps.systemProxy);
         QVERIFY(f.patch().tun.enable);
+        QCOMPARE(f.tunApplies, 7);
     }
 
     void snifferPorts_data()
@@ -547,7 +529,7 @@ private slots:
         QTRY_VERIFY(confirm->isEnabled());
         screen.key(Qt::Key_Return);
         QTRY_COMPARE(f.patch().tun.mtu, 1280);
-        QCOMPARE(f.updates, 1);
+        QCOMPARE(f.tunApplies, 1);
         CoreSettingsContext::setProcessInstance(nullptr);
         QVERIFY(screen.clean());
     }
