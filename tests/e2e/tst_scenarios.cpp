@@ -366,7 +366,12 @@ private slots:
         const std::optional<apprun::CoreChild> restarted = apprun::coreChildOf(::getpid());
         QVERIFY(restarted);
         QVERIFY(restarted->pid != core->pid);
-        QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")) != ready, 10000);
+        // The new core proxies: a connection through the mixed port is answered.
+        QTRY_VERIFY_WITH_TIMEOUT(app.journal().count("startListener") >= 2, 10000);
+        LoopbackHttp origin("x");
+        QTcpSocket client;
+        QVERIFY(connectThrough(client, app.mixedPort(), origin.port()));
+        QVERIFY(client.readAll().startsWith("HTTP/1.1 200"));
         QVERIFY(app.clean());
     }
 
