@@ -3,12 +3,16 @@
 #include "clash/clash_core.h"
 #include "common/async/detached_task.h"
 #include "controller/app_controller.h"
+#include "controller/delay_tester.h"
 #include "controller/log_exporter.h"
+#include "controller/profile_selection.h"
+#include "controller/proxy_groups.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "state.h"
 #include "views/connections/connections_source.h"
 #include "views/logs/logs_source.h"
+#include "views/proxies/proxies_source.h"
 #include "views/resources/resources_source.h"
 
 CoreScreens::CoreScreens(Services services)
@@ -67,10 +71,50 @@ CoreScreens::CoreScreens(Services services)
         .showMessage = showMessage,
     });
     ResourcesSource::setProcessInstance(m_resources.get());
+
+    AppStateCells *app = &m_services.app;
+    m_proxies = std::make_unique<ProxiesSource>(ProxiesSource::Services{
+        .app = &m_services.app,
+        .config = &m_services.config,
+        .view = &m_services.view,
+        .operations = {
+            .selectProxy =
+                [controller](QString group, QString proxy) {
+                    if (AppController *c = controller()) {
+                        c->selection().updateCurrentSelectedMap(group, proxy);
+                        c->groups().changeProxyDebounce(group, proxy);
+                    }
+                },
+            .updateCurrentGroupName =
+                [controller](std::optional<QString> group) {
+                    if (AppController *c = controller())
+                        c->selection().updateCurrentGroupName(group);
+                },
+            .delayTest = [controller](std::vector<QString> names,
+                                      std::optional<QString> url) -> QCoro::Task<> {
+                AppController *c = controller();
+                if (!c)
+                    co_return;
+                auto task = c->delays().delayTest(std::move(names), std::move(url));
+                co_await std::move(task);
+            },
+            .proxyDelayTest =
+                [controller](QString name, std::optional<QString> url) {
+                    if (AppController *c = controller())
+                        startDetached(c->delays().proxyDelayTest(std::move(name), std::move(url)),
+                                      QStringLiteral("[Delay]"));
+                },
+            .importSubscription = m_services.importSubscription,
+            .showNotice = [state](QString text) { state->showNotifier(text); },
+            .toDashboard = [app] { app->currentPageLabel()->setValue(PageLabel::dashboard); },
+        },
+    });
+    ProxiesSource::setProcessInstance(m_proxies.get());
 }
 
 CoreScreens::~CoreScreens()
 {
+    ProxiesSource::setProcessInstance(nullptr);
     ResourcesSource::setProcessInstance(nullptr);
     ConnectionsSource::setProcessInstance(nullptr);
     LogsSource::setProcessInstance(nullptr);

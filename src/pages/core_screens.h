@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
 
@@ -13,9 +15,11 @@ class ConnectionsSource;
 class GlobalState;
 class LogExporter;
 class LogsSource;
+class ProxiesSource;
 class ResourcesSource;
+class ViewState;
 
-// What the core's screens (logs, connections and requests, resources) are given: the
+// What the core's screens (proxies, logs, connections and requests, resources) are given: the
 // application's cells, core link and controller behind their sources, made the QML
 // singletons for as long as this lives. Create it before the root QML loads and end it
 // after the engine.
@@ -30,6 +34,10 @@ public:
         QString homeDir;
         // The controller once it exists (it is made after the first frame), else null.
         std::function<AppController *()> controller;
+        ViewState &view;
+        // Downloads the panel's subscription into its profile and applies it; true on
+        // success. None: the import fails.
+        std::function<QCoro::Task<bool>()> importSubscription = {};
     };
 
     explicit CoreScreens(Services services);
@@ -40,6 +48,7 @@ public:
     LogsSource &logs() const { return *m_logs; }
     ConnectionsSource &connections() const { return *m_connections; }
     ResourcesSource &resources() const { return *m_resources; }
+    ProxiesSource &proxies() const { return *m_proxies; }
 
 private:
     Services m_services;
@@ -47,4 +56,5 @@ private:
     std::unique_ptr<LogsSource> m_logs;
     std::unique_ptr<ConnectionsSource> m_connections;
     std::unique_ptr<ResourcesSource> m_resources;
+    std::unique_ptr<ProxiesSource> m_proxies;
 };

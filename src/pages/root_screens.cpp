@@ -114,16 +114,24 @@ void RootScreens::install(Application &application)
             .store = services.store,
             .appName = Application::appName(),
         }));
-        // The logs, connections and resources pages over the core link and the controller.
+        // The proxies, logs, connections and resources pages over the core link and the
+        // controller.
         struct Screens {
             std::shared_ptr<RootScreens> root;
             std::unique_ptr<CoreScreens> core;
         };
         auto screens = std::make_shared<Screens>(
-            Screens{std::move(root),
-                    std::make_unique<CoreScreens>(CoreScreens::Services{
-                        services.state, services.app, services.config, *app->core(),
-                        AppPath::instance().homeDirPath(), [app] { return app->controller(); }})});
+            Screens{std::move(root), std::make_unique<CoreScreens>(CoreScreens::Services{
+                                         services.state, services.app, services.config,
+                                         *app->core(), AppPath::instance().homeDirPath(),
+                                         [app] { return app->controller(); }, services.view,
+                                         [controller]() -> QCoro::Task<bool> {
+                                             AppControllerBridge::PanelImport import =
+                                                 controller->panelImport();
+                                             if (!import)
+                                                 co_return false;
+                                             co_return co_await import();
+                                         }})});
         return std::shared_ptr<void>(std::move(screens));
     });
     application.setManagerSetup([current](const ManagerServices &services) {

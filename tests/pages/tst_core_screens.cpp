@@ -123,7 +123,7 @@ struct App {
         run(controller->applyProfile(true));
         run(state.handleStart(std::vector<UpdateLoop::Task>{}));
         screens = std::make_unique<CoreScreens>(CoreScreens::Services{
-            state, *app, *config, *core, dir.path(), [this] { return controller.get(); }});
+            state, *app, *config, *core, dir.path(), [this] { return controller.get(); }, *view});
     }
 
     QTemporaryDir dir;

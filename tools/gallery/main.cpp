@@ -4,6 +4,7 @@
 #include "canned_dashboard.h"
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
+#include "canned_proxies.h"
 #include "canned_shop_api.h"
 #include "canned_tickets_api.h"
 #include "common/desktop/app_window.h"
@@ -39,6 +40,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -109,6 +111,8 @@ int main(int argc, char *argv[])
     CannedDashboard dashboard;
     // The logs, connections, requests and resources screens show canned state.
     CannedCoreScreens coreScreens;
+    // The proxies screen shows canned groups.
+    CannedProxies proxies;
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);
