@@ -51,9 +51,9 @@ AdaptiveSheetScaffold {
 
     // A pick shows its tab (the view model hears it from the tabs) and closes the sheet.
     Connections {
-        target: root.viewModel ? root.viewModel.tabs : null
+        target: root.viewModel
 
-        function onChosen() {
+        function onGroupChosen() {
             Navigator.dismiss(Navigator.routeOf(root))
         }
     }

@@ -25,7 +25,10 @@ ProxiesViewModel::ProxiesViewModel(QObject *parent)
     : QObject(parent)
     , m_tabs(new ProxyTabsModel(this))
 {
-    connect(m_tabs, &ProxyTabsModel::chosen, this, &ProxiesViewModel::chooseGroup);
+    connect(m_tabs, &ProxyTabsModel::chosen, this, [this](const QString &name) {
+        chooseGroup(name);
+        emit groupChosen(name);
+    });
 }
 
 ProxiesViewModel::~ProxiesViewModel() = default;

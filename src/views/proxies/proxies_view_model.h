@@ -158,6 +158,8 @@ signals:
     void orderChanged();
     // A card was picked: the page closes and the dashboard is shown.
     void closeRequested();
+    // The group chooser's pick (through tabs()->choose()): its tab is shown.
+    void groupChosen(const QString &name);
     void menuEntriesChanged();
     void lineHeightsChanged();
     void cardHeightChanged();
