@@ -12,6 +12,7 @@ class AppStateCells;
 class ClashCore;
 class ConfigCells;
 class ConnectionsSource;
+class CoreSettingsContext;
 class GlobalState;
 class LogExporter;
 class LogsSource;
@@ -19,7 +20,8 @@ class ProxiesSource;
 class ResourcesSource;
 class ViewState;
 
-// What the core's screens (proxies, logs, connections and requests, resources) are given: the
+// What the core's screens (proxies, logs, connections and requests, resources, the core
+// settings) are given: the
 // application's cells, core link and controller behind their sources, made the QML
 // singletons for as long as this lives. Create it before the root QML loads and end it
 // after the engine.
@@ -49,6 +51,7 @@ public:
     ConnectionsSource &connections() const { return *m_connections; }
     ResourcesSource &resources() const { return *m_resources; }
     ProxiesSource &proxies() const { return *m_proxies; }
+    CoreSettingsContext &coreSettings() const { return *m_coreSettings; }
 
 private:
     Services m_services;
@@ -57,4 +60,5 @@ private:
     std::unique_ptr<ConnectionsSource> m_connections;
     std::unique_ptr<ResourcesSource> m_resources;
     std::unique_ptr<ProxiesSource> m_proxies;
+    std::unique_ptr<CoreSettingsContext> m_coreSettings;
 };

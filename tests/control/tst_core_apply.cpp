@@ -4,6 +4,7 @@
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "common/log_capture.h"
+#include "common/platform/process_command_runner.h"
 #include "common/profiles/profile_operations.h"
 #include "common/profiles/profile_store.h"
 #include "config_saver.h"
@@ -16,12 +17,15 @@
 #include "controller/proxy_groups.h"
 #include "controller/proxy_queries.h"
 #include "core_config/core_config_builder.h"
+#include "l10n/app_localizations.h"
 #include "message_manager.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
+#include "proxy/core_authorisation.h"
 #include "state.h"
 #include "support/live_core.h"
+#include "support/standin_home.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -297,6 +301,45 @@ private slots:
         rig.config.patchClashConfig()->setValue(patch);
         QTest::qWait(Timings::current().debounce.count() + 100);
         QCOMPARE(live.journal().of("updateConfig").size(), 1);
+    }
+
+    // TUN switched on while the stand-in osascript refuses the administrator prompt: the core
+    // gets TUN off, and the switch goes back to off with a notice instead of showing TUN on.
+    void refusedTunAuthorisationTurnsTheSwitchOff()
+    {
+        StandinHome home;
+        StandinHome::Json tools = StandinHome::defaultState();
+        tools["adminPrompt"] = "cancel";
+        home.writeState(tools);
+        const QString corePath = home.path() + QStringLiteral("/PelmoCore");
+        QFile coreFile(corePath);
+        QVERIFY(coreFile.open(QIODevice::WriteOnly));
+        coreFile.close();
+        ProcessCommandRunner runner(home.environment());
+        CoreAuthorisation authorisation(runner, home.tools(), corePath);
+
+        LiveCore live;
+        QVERIFY(live.waitConnected());
+        Rig rig(*live.service, live.dir.path());
+        rig.applier.setSeams(
+            {.authorizeCore = [&authorisation] { return authorisation.authorizeCore(); }});
+        runToEnd(rig.applier.setupConfig(std::nullopt));
+
+        rig.config.patchClashConfig()->update([](ClashConfig config) {
+            config.tun.enable = true;
+            return config;
+        });
+        runToEnd(rig.applier.updateClashConfig());
+
+        QVERIFY(home.journal().join(QLatin1Char('\n')).contains(QStringLiteral("osascript")));
+        QVERIFY(!rig.app.realTunEnable()->value());
+        QVERIFY(!rig.config.patchClashConfig()->value().tun.enable);
+        QVERIFY(!rig.state.config().patchClashConfig.tun.enable);
+        QTRY_COMPARE(rig.state.messages()->currentText(),
+                     AppLocalizations::instance().tunAuthorizationRefused());
+        const QList<Json> updates = live.journal().of("updateConfig");
+        QCOMPARE(updates.size(), 1);
+        QCOMPARE(updates[0]["data"]["tun"]["enable"], Json(false));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
 #include "state.h"
+#include "views/core_settings/core_settings_context.h"
 #include "views/dashboard/dashboard_context.h"
 #include "views/dashboard/plan_panel.h"
 
@@ -56,7 +57,18 @@ public:
         AppSettingProps settings = config.appSetting()->value();
         settings.dashboardWidgets.insert(settings.dashboardWidgets.begin(),
                                          DashboardWidget::networkSpeed);
+        settings.dashboardWidgets.push_back(DashboardWidget::dnsOverride);
+        settings.dashboardWidgets.push_back(DashboardWidget::wakelockSwitch);
         config.appSetting()->setValue(settings);
+        ClashConfig patch = config.patchClashConfig()->value();
+        patch.tunnels = {TunnelEntry{QStringLiteral("t1"),
+                                     QStringList{QStringLiteral("tcp"), QStringLiteral("udp")},
+                                     QStringLiteral("127.0.0.1:6553"),
+                                     QStringLiteral("114.114.114.114:53"), std::nullopt},
+                         TunnelEntry{QStringLiteral("t2"), std::nullopt,
+                                     QStringLiteral("127.0.0.1:8022"),
+                                     QStringLiteral("10.0.0.5:22"), QStringLiteral("Proxy")}};
+        config.patchClashConfig()->setValue(patch);
         app.runTime()->setValue(INT64_C(5025000));
         for (int i = 0; i < 30; ++i) {
             const double wave = std::sin(i / 3.0) * 0.5 + 0.6;
@@ -80,6 +92,7 @@ public:
         });
         DashboardContext::setProcessInstance(context.get());
         PlanPanel::setProcessInstance(&planPanel);
+        CoreSettingsContext::setProcessInstance(&coreSettings);
         Group proxy;
         proxy.name = QStringLiteral("Proxy");
         proxy.now = QString::fromUtf8("🇯🇵 日本 01");
@@ -88,6 +101,7 @@ public:
     }
     ~CannedDashboard()
     {
+        CoreSettingsContext::setProcessInstance(nullptr);
         PlanPanel::setProcessInstance(nullptr);
         DashboardContext::setProcessInstance(nullptr);
     }
@@ -100,5 +114,7 @@ public:
     DetectionState detection{state, debouncer, {}};
     DashboardRefreshManager refresh;
     CannedPlanPanel planPanel;
+    // The core settings pages and the cards' sheets over the same cells.
+    CoreSettingsContext coreSettings{CoreSettingsContext::Services{state, app, config, {}}};
     std::unique_ptr<DashboardContext> context;
 };
