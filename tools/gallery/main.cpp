@@ -5,6 +5,7 @@
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
 #include "canned_proxies.h"
+#include "canned_proxies_screens.h"
 #include "canned_shop_api.h"
 #include "canned_tickets_api.h"
 #include "common/desktop/app_window.h"
@@ -42,6 +43,8 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -112,6 +115,8 @@ int main(int argc, char *argv[])
     CannedDashboard dashboard;
     // The logs, connections, requests and resources screens show canned state.
     CannedCoreScreens coreScreens;
+    // The providers sheet, the proxies settings and the status cards show canned state.
+    CannedProxiesScreens proxiesScreens;
     // The proxies screen shows canned groups.
     CannedProxies proxies;
     Theme *theme = Theme::instance();
