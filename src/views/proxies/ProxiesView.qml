@@ -3,6 +3,8 @@ import QtQuick.Controls
 import Tavrix.Widgets
 import Tavrix.L10n
 import Tavrix.Views.Proxies
+import Tavrix.Views.Providers
+import Tavrix.Views.ProxiesSettings
 
 // The proxies screen: the groups of the running core in the layout of the stored style, with
 // a search of its own over the proxies' names, the update of the nodes from the panel, the
@@ -22,6 +24,14 @@ CommonScaffold {
     // Opens the sheet of a more-menu entry.
     function openMenuEntry(entry) {
         menuEntryRequested(entry)
+        if (entry === "settings")
+            Navigator.showSheet(settingsSheet, {}, true)
+        else if (entry === "providers")
+            Navigator.showExtend(providersSheet)
+        else if (entry === "advancedSettings")
+            Navigator.showExtend(advancedSheet)
+        else if (entry === "iconConfiguration")
+            Navigator.showExtend(iconSheet)
     }
 
     objectName: "proxiesView"
@@ -95,14 +105,38 @@ CommonScaffold {
 
         objectName: "proxiesBody"
         anchors.fill: parent
-        // The list layout shows here once it exists; until then both styles show the tabs.
-        sourceComponent: tabView
+        sourceComponent: screen.tabLayout ? tabView : listView
     }
 
     Component {
         id: tabView
 
         ProxiesTabView {}
+    }
+    Component {
+        id: listView
+
+        ProxiesListView {}
+    }
+    Component {
+        id: settingsSheet
+
+        ProxiesSettingsSheet {}
+    }
+    Component {
+        id: providersSheet
+
+        ProvidersView {}
+    }
+    Component {
+        id: advancedSheet
+
+        ProxiesAdvancedSettings {}
+    }
+    Component {
+        id: iconSheet
+
+        IconConfigView {}
     }
     Binding {
         target: body.item
