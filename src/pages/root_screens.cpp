@@ -128,17 +128,16 @@ void RootScreens::install(Application &application)
             std::unique_ptr<CoreScreens> core;
         };
         auto screens = std::make_shared<Screens>(
-            Screens{std::move(root), std::make_unique<CoreScreens>(CoreScreens::Services{
-                                         services.state, services.app, services.config,
-                                         *app->core(), AppPath::instance().homeDirPath(),
-                                         [app] { return app->controller(); }, services.view,
-                                         [controller]() -> QCoro::Task<bool> {
-                                             AppControllerBridge::PanelImport import =
-                                                 controller->panelImport();
-                                             if (!import)
-                                                 co_return false;
-                                             co_return co_await import();
-                                         }})});
+            Screens{std::move(root),
+                    std::make_unique<CoreScreens>(CoreScreens::Services{
+                        services.state, services.app, services.config, services.view, *app->core(),
+                        AppPath::instance().homeDirPath(), [app] { return app->controller(); },
+                        [controller]() -> QCoro::Task<bool> {
+                            AppControllerBridge::PanelImport import = controller->panelImport();
+                            if (!import)
+                                co_return false;
+                            co_return co_await import();
+                        }})});
         return std::shared_ptr<void>(std::move(screens));
     });
     application.setManagerSetup([current](const ManagerServices &services) {

@@ -43,6 +43,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
 
