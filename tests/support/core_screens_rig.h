@@ -48,11 +48,7 @@ struct CoreScreensRig {
     {
         QVERIFY(live.waitConnected());
         rig = std::make_unique<ControllerRig>(*live.service, dir.path(), initialConfig(mixedPort),
-                                              [](const QString &) {
-                                                  return Json{{"proxies", Json::array()},
-                                                              {"proxy-groups", Json::array()},
-                                                              {"rules", {"MATCH,DIRECT"}}};
-                                              });
+                                              [this](const QString &) { return profile; });
         QVERIFY(runTask(rig->core.init(true, 1)));
         manager = std::make_unique<ClashManager>(
             ClashManager::Services{state(), *app(), rig->config, rig->view, rig->core, hub,
@@ -67,6 +63,9 @@ struct CoreScreensRig {
     AppStateCells *app() const { return &rig->app; }
     ConfigCells *config() const { return &rig->config; }
 
+    // The profile the core is given; set it before start().
+    Json profile{
+        {"proxies", Json::array()}, {"proxy-groups", Json::array()}, {"rules", {"MATCH,DIRECT"}}};
     ClashMessage hub;
     LiveCore live{&hub};
     const QTemporaryDir &dir = live.dir;
