@@ -28,6 +28,7 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"ConnectionsView", "Tavrix/Views/Connections"},
     {"RequestsView", "Tavrix/Views/Connections"},
     {"ResourcesView", "Tavrix/Views/Resources"},
+    {"ScriptsView", "Tavrix/Views/Scripts"},
 };
 
 const char *folderOf(const QString &view)

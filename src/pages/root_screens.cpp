@@ -12,7 +12,9 @@
 #include "pages/core_screens.h"
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
+#include "pages/tool_screens.h"
 #include "pages/window_chrome.h"
+#include "plugins/app_plugin.h"
 #include "plugins/desktop_app_channel.h"
 #include "plugins/network_connectivity.h"
 #include "plugins/platform_plugins.h"
@@ -118,12 +120,17 @@ void RootScreens::install(Application &application)
         struct Screens {
             std::shared_ptr<RootScreens> root;
             std::unique_ptr<CoreScreens> core;
+            std::unique_ptr<ToolScreens> tools;
         };
+        App *appChannel = &root->plugins().app();
         auto screens = std::make_shared<Screens>(
             Screens{std::move(root),
                     std::make_unique<CoreScreens>(CoreScreens::Services{
                         services.state, services.app, services.config, *app->core(),
-                        AppPath::instance().homeDirPath(), [app] { return app->controller(); }})});
+                        AppPath::instance().homeDirPath(), [app] { return app->controller(); }}),
+                    std::make_unique<ToolScreens>(
+                        ToolScreens::Services{services.state, services.app, services.config,
+                                              [app] { return app->controller(); }, appChannel})});
         return std::shared_ptr<void>(std::move(screens));
     });
     application.setManagerSetup([current](const ManagerServices &services) {
