@@ -402,6 +402,22 @@ private slots:
         QTRY_COMPARE(source.scripts().value().scripts.size(), std::size_t(2));
         QCOMPARE(source.scripts().value().scripts.back().label, QStringLiteral("Mine"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
+
+        // Deleting the current script asks first; Cancel keeps it, Confirm leaves none current.
+        const auto deleteFirst = [&](const char *answer) {
+            screen.click(QStringLiteral("scriptMenuButton"));
+            QTRY_VERIFY(screen.findVisible(QStringLiteral("menuRow1")));
+            screen.click(QStringLiteral("menuRow1"));
+            QTRY_VERIFY(screen.findVisible(QLatin1String(answer)));
+            QTest::qWait(400); // the dialog's entrance
+            screen.click(QLatin1String(answer));
+            QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
+        };
+        deleteFirst("cancelButton");
+        QCOMPARE(source.scripts().value().scripts.size(), std::size_t(2));
+        deleteFirst("confirmButton");
+        QTRY_COMPARE(source.scripts().value().scripts.size(), std::size_t(1));
+        QCOMPARE(source.scripts().value().currentId, std::nullopt);
         QVERIFY(screen.clean());
         ScriptsSource::setProcessInstance(nullptr);
     }

@@ -6,6 +6,7 @@
 #include "canned_panel_pages.h"
 #include "canned_shop_api.h"
 #include "canned_tickets_api.h"
+#include "canned_tool_screens.h"
 #include "common/desktop/app_window.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
@@ -39,6 +40,10 @@ Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ScriptsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_HotKeysPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ThemeSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_DeveloperPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -109,6 +114,8 @@ int main(int argc, char *argv[])
     CannedDashboard dashboard;
     // The logs, connections, requests and resources screens show canned state.
     CannedCoreScreens coreScreens;
+    // The scripts, theme, hotkeys and developer pages over canned settings.
+    CannedToolScreens toolScreens;
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);

@@ -89,35 +89,35 @@ Flickable {
 
                 ListItem {
                     objectName: "messageTestRow"
-                    width: parent.width
+                    width: column.width
                     interactive: true
                     title: AppLocalizations.messageTest
                     onClicked: developer.messageTest()
                 }
                 ListItem {
                     objectName: "logsTestRow"
-                    width: parent.width
+                    width: column.width
                     interactive: true
                     title: AppLocalizations.logsTest
                     onClicked: developer.logsTest()
                 }
                 ListItem {
                     objectName: "crashTestRow"
-                    width: parent.width
+                    width: column.width
                     interactive: true
                     title: AppLocalizations.crashTest
                     onClicked: root.askCrash()
                 }
                 ListItem {
                     objectName: "clearDataRow"
-                    width: parent.width
+                    width: column.width
                     interactive: true
                     title: AppLocalizations.clearData
                     onClicked: developer.clearData()
                 }
                 ListItem {
                     objectName: "loadingRow"
-                    width: parent.width
+                    width: column.width
                     interactive: true
                     title: "loading"
                     onClicked: developer.loading()

@@ -16,9 +16,10 @@ CommonCard {
     Text {
         id: text
 
-        anchors.centerIn: parent
         text: root.label
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         font.pixelSize: Theme.ap(16)
         color: root.colors.onSurface
     }

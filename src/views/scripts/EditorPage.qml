@@ -53,15 +53,20 @@ FocusScope {
     function openImport() {
         const route = Navigator.showDialog(importDialog)
         route.done.connect((value, hasValue) => {
-            if (!hasValue)
-                return
-            if (value === "file")
-                fileDialog.open()
-            else
-                Navigator.showDialog(urlDialog).done.connect((url, given) => {
-                    if (given && root.model)
-                        root.model.fetch(url)
-                })
+            // Once the choice's route is gone, so that the next dialog stands on top.
+            if (hasValue)
+                Qt.callLater(root.importFrom, value)
+        })
+    }
+
+    function importFrom(kind) {
+        if (kind === "file") {
+            fileDialog.open()
+            return
+        }
+        Navigator.showDialog(urlDialog).done.connect((url, given) => {
+            if (given && root.model)
+                root.model.fetch(url)
         })
     }
 

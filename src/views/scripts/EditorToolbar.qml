@@ -57,6 +57,9 @@ Rectangle {
             objectName: "saveButton"
             iconName: "save"
             enabled: root.canSave
+            iconColor: enabled ? root.colors.onSurfaceVariant
+                               : Qt.rgba(root.colors.onSurface.r, root.colors.onSurface.g,
+                                         root.colors.onSurface.b, 0.38)
             ToolTip.text: AppLocalizations.save
             ToolTip.visible: hovered
             onClicked: root.saveRequested()
@@ -77,7 +80,7 @@ Rectangle {
                 if (!hasValue)
                     return
                 if (value === 0)
-                    root.searchRequested()
+                    Qt.callLater(root.searchRequested)
                 else if (value === 1)
                     root.undoRequested()
                 else

@@ -22,6 +22,15 @@ Item {
 
     implicitHeight: card.height + 12
 
+    function act(action) {
+        if (action === "edit")
+            editRequested(scriptId)
+        else if (action === "sync")
+            syncRequested(scriptId)
+        else
+            deleteRequested(label)
+    }
+
     CommonCard {
         id: card
 
@@ -38,44 +47,44 @@ Item {
         focusPolicy: Qt.NoFocus
         onClicked: root.chosen(root.scriptId)
 
-        ListItem {
-            id: row
+        Item {
+            implicitHeight: row.implicitHeight
 
-            objectName: "scriptRow"
-            width: parent.width
-            leftPadding: 12
-            rightPadding: 12 + 48
-            title: root.label
-            delegate: RadioDelegate {
-                value: root.scriptId
-                groupValue: root.current ? root.scriptId : ""
-                onChanged: value => root.chosen(String(value))
+            ListItem {
+                id: row
+
+                objectName: "scriptRow"
+                width: parent.width
+                leftPadding: 12
+                rightPadding: 12 + 48
+                title: root.label
+                delegate: RadioDelegate {
+                    value: root.scriptId
+                    groupValue: root.current ? root.scriptId : ""
+                    onChanged: value => root.chosen(String(value))
+                }
             }
-        }
-        CommonPopupBox {
-            id: box
+            CommonPopupBox {
+                id: box
 
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            popup: root.hasUrl ? menuWithSync : menu
-            onClosed: (value, hasValue) => {
-                if (!hasValue)
-                    return
-                const actions = root.hasUrl ? ["edit", "sync", "delete"] : ["edit", "delete"]
-                const action = actions[value]
-                if (action === "edit")
-                    root.editRequested(root.scriptId)
-                else if (action === "sync")
-                    root.syncRequested(root.scriptId)
-                else
-                    root.deleteRequested(root.label)
-            }
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                popup: root.hasUrl ? menuWithSync : menu
+                onClosed: (value, hasValue) => {
+                    if (!hasValue)
+                        return
+                    const actions = root.hasUrl ? ["edit", "sync", "delete"] : ["edit", "delete"]
+                    // After the menu's route is gone, so that a page or dialog opened for the
+                    // action stands on top.
+                    Qt.callLater(root.act, actions[value])
+                }
 
-            ToolbarIconButton {
-                objectName: "scriptMenuButton"
-                iconName: "more_vert"
-                onClicked: box.open(Qt.point(0, 20))
+                ToolbarIconButton {
+                    objectName: "scriptMenuButton"
+                    iconName: "more_vert"
+                    onClicked: box.open(Qt.point(0, 20))
+                }
             }
         }
     }

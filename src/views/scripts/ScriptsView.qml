@@ -49,7 +49,7 @@ CommonScaffold {
             const route = Navigator.showDialog(nameDialog, { scriptId: scriptId, model: scripts })
             route.done.connect((value, hasValue) => {
                 if (hasValue && value !== "")
-                    root.save(scriptId, value, text, url)
+                    Qt.callLater(root.save, scriptId, value, text, url)
             })
             return
         }
@@ -69,9 +69,9 @@ CommonScaffold {
         const route = Navigator.showDialog(messageDialog, { message: AppLocalizations.saveChanges })
         route.done.connect((value, hasValue) => {
             if (hasValue && value === true)
-                root.save(scriptId, title, text, scriptUrl)
+                Qt.callLater(root.save, scriptId, title, text, scriptUrl)
             else
-                root.closeEditor()
+                Qt.callLater(root.closeEditor)
         })
     }
 

@@ -12,7 +12,9 @@ EffectGestureDetector {
     property int colorIndex: -1
     property ThemeSettingsModel model: null
     property real side: 0
-    readonly property color swatchColor: model === null || colorIndex < 0 ? Theme.accentColor
+    // Never set: the system entry previews without a colour of its own (with the picker mark).
+    property color noColor
+    readonly property color swatchColor: model === null || colorIndex < 0 ? noColor
                                                                           : model.colors[colorIndex]
     readonly property bool selected: model !== null && model.selectedIndex === colorIndex
     readonly property bool marked: model !== null && colorIndex >= 0 && model.markedIndex === colorIndex
