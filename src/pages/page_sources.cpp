@@ -29,6 +29,9 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"RequestsView", "Tavrix/Views/Connections"},
     {"ResourcesView", "Tavrix/Views/Resources"},
     {"ScriptsView", "Tavrix/Views/Scripts"},
+    {"ThemeView", "Tavrix/Views/ThemeSettings"},
+    {"HotKeyView", "Tavrix/Views/HotKeys"},
+    {"DeveloperView", "Tavrix/Views/Developer"},
 };
 
 const char *folderOf(const QString &view)

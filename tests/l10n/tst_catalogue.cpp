@@ -47,7 +47,7 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 381);
+    EXPECT_EQ(readers[MessageReader::Accessor], 383);
     EXPECT_EQ(oneArgumentAccessors, 10);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
