@@ -2,15 +2,22 @@
 
 #include "clash/clash_core.h"
 #include "common/async/detached_task.h"
+#include "common/base/picker.h"
 #include "controller/app_controller.h"
 #include "controller/log_exporter.h"
+#include "controller/provider_operations.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "state.h"
 #include "views/connections/connections_source.h"
 #include "views/core_settings/core_settings_context.h"
+#include "views/dashboard/status_source.h"
 #include "views/logs/logs_source.h"
+#include "views/providers/providers_source.h"
+#include "views/proxies_settings/proxies_settings_source.h"
 #include "views/resources/resources_source.h"
+
+#include <QDesktopServices>
 
 CoreScreens::CoreScreens(Services services)
     : m_services(std::move(services))
@@ -69,6 +76,49 @@ CoreScreens::CoreScreens(Services services)
     });
     ResourcesSource::setProcessInstance(m_resources.get());
 
+    m_providers = std::make_unique<ProvidersSource>(ProvidersSource::Services{
+        .providers = m_services.app.providers(),
+        .refresh =
+            [controller](QString name) {
+                if (AppController *c = controller())
+                    startDetached(c->providers().refresh(std::move(name)),
+                                  QStringLiteral("[Providers]"));
+            },
+        .refreshAll =
+            [controller] {
+                if (AppController *c = controller())
+                    startDetached(c->providers().refreshAll(), QStringLiteral("[Providers]"));
+            },
+        .sideLoad =
+            [controller](QString name, QString path) {
+                if (AppController *c = controller())
+                    startDetached(c->providers().sideLoad(std::move(name), std::move(path)),
+                                  QStringLiteral("[Providers]"));
+            },
+        .startFolder = Picker::startFolder(),
+    });
+    ProvidersSource::setProcessInstance(m_providers.get());
+
+    m_proxiesSettings = std::make_unique<ProxiesSettingsSource>(ProxiesSettingsSource::Services{
+        .state = m_services.state,
+        .config = m_services.config,
+        .applyProfileDebounce =
+            [controller] {
+                if (AppController *c = controller())
+                    c->applyProfileDebounce();
+            },
+    });
+    ProxiesSettingsSource::setProcessInstance(m_proxiesSettings.get());
+
+    m_status = std::make_unique<StatusSource>(StatusSource::Services{
+        .patchClashConfig = m_services.config.patchClashConfig(),
+        .getMemory = [core] { return core->getMemory(); },
+        .getConnections = [core] { return core->getConnections(); },
+        .requestGc = [core] { return core->requestGc(); },
+        .openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); },
+        .showNotifier = [state](const QString &text) { state->showNotifier(text); },
+    });
+    StatusSource::setProcessInstance(m_status.get());
     m_coreSettings = std::make_unique<CoreSettingsContext>(CoreSettingsContext::Services{
         .state = m_services.state,
         .app = m_services.app,
@@ -98,6 +148,9 @@ CoreScreens::CoreScreens(Services services)
 
 CoreScreens::~CoreScreens()
 {
+    StatusSource::setProcessInstance(nullptr);
+    ProxiesSettingsSource::setProcessInstance(nullptr);
+    ProvidersSource::setProcessInstance(nullptr);
     CoreSettingsContext::setProcessInstance(nullptr);
     ResourcesSource::setProcessInstance(nullptr);
     ConnectionsSource::setProcessInstance(nullptr);

@@ -4,6 +4,7 @@
 #include "canned_dashboard.h"
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
+#include "canned_proxies_screens.h"
 #include "canned_shop_api.h"
 #include "canned_tickets_api.h"
 #include "canned_tool_screens.h"
@@ -45,6 +46,8 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_ScriptsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_HotKeysPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ThemeSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_DeveloperPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -117,6 +120,8 @@ int main(int argc, char *argv[])
     CannedCoreScreens coreScreens;
     // The scripts, theme, hotkeys and developer pages over canned settings.
     CannedToolScreens toolScreens;
+    // The providers sheet, the proxies settings and the status cards show canned state.
+    CannedProxiesScreens proxiesScreens;
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);
