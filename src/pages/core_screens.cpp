@@ -3,9 +3,12 @@
 #include "clash/clash_core.h"
 #include "common/async/detached_task.h"
 #include "common/base/picker.h"
+#include "common/config/current_app_defaults.h"
 #include "controller/app_controller.h"
 #include "controller/log_exporter.h"
 #include "controller/provider_operations.h"
+#include "controller/update_check.h"
+#include "pages/page_sources.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "state.h"
@@ -16,8 +19,12 @@
 #include "views/providers/providers_source.h"
 #include "views/proxies_settings/proxies_settings_source.h"
 #include "views/resources/resources_source.h"
+#include "views/settings/settings_source.h"
 
+#include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 
 CoreScreens::CoreScreens(Services services)
     : m_services(std::move(services))
@@ -144,10 +151,62 @@ CoreScreens::CoreScreens(Services services)
         },
     });
     CoreSettingsContext::setProcessInstance(m_coreSettings.get());
+
+    m_settings = std::make_unique<SettingsSource>(SettingsSource::Services{
+        .state = m_services.state,
+        .config = m_services.config,
+        .view = m_services.view,
+        .operations = {
+            .applyProfile = [controller](bool silence) -> QCoro::Task<> {
+                if (AppController *c = controller())
+                    co_await c->applyProfile(silence);
+            },
+            .updateClashConfig = [controller]() -> QCoro::Task<> {
+                if (AppController *c = controller())
+                    co_await c->updateClashConfig();
+            },
+            .restartCore = [controller]() -> QCoro::Task<bool> {
+                QPointer<AppController> c = controller();
+                if (!c)
+                    co_return false;
+                const std::optional<bool> done = co_await c->safeRun<void>(
+                    [c]() -> QCoro::Task<> {
+                        if (c)
+                            co_await c->restartCore();
+                    },
+                    {.needLoading = true, .silence = true});
+                co_return done.has_value();
+            },
+            .checkForUpdate =
+                [controller] {
+                    QPointer<AppController> c = controller();
+                    if (!c)
+                        return;
+                    startDetached(c->safeRun<void>(
+                                      [c]() -> QCoro::Task<> {
+                                          if (c)
+                                              co_await c->updates().manualCheck();
+                                      },
+                                      {.needLoading = true}),
+                                  QStringLiteral("[Update]"));
+                },
+            .setClipboardText =
+                [](const QString &text) {
+                    if (QClipboard *clipboard = QGuiApplication::clipboard())
+                        clipboard->setText(text);
+                },
+            .openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); },
+            .pageSource = [](const QString &page) { return PageSources::requested(page); },
+            .appDefaults = [] { return currentAppDefaults(); },
+        },
+        .version = QCoreApplication::applicationVersion(),
+    });
+    SettingsSource::setProcessInstance(m_settings.get());
 }
 
 CoreScreens::~CoreScreens()
 {
+    SettingsSource::setProcessInstance(nullptr);
     StatusSource::setProcessInstance(nullptr);
     ProxiesSettingsSource::setProcessInstance(nullptr);
     ProvidersSource::setProcessInstance(nullptr);

@@ -32,6 +32,13 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"ThemeView", "Tavrix/Views/ThemeSettings"},
     {"HotKeyView", "Tavrix/Views/HotKeys"},
     {"DeveloperView", "Tavrix/Views/Developer"},
+    {"ToolsView", "Tavrix/Views/Settings"},
+    {"NetworkListView", "Tavrix/Views/CoreSettings"},
+    {"DnsListView", "Tavrix/Views/CoreSettings"},
+    {"NtpListView", "Tavrix/Views/CoreSettings"},
+    {"SnifferListView", "Tavrix/Views/CoreSettings"},
+    {"TunnelListView", "Tavrix/Views/CoreSettings"},
+    {"ExperimentalListView", "Tavrix/Views/CoreSettings"},
 };
 
 const char *folderOf(const QString &view)

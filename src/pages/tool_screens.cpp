@@ -40,12 +40,22 @@ ToolScreens::ToolScreens(Services services)
 
     m_scripts = std::make_unique<ScriptsSource>(ScriptsSource::Services{
         .scripts = config->scriptState(),
-        .setId = [controller](QString id) { requireController(controller).scripts().setId(id); },
+        // Before the controller exists (the first frame) a choice or an edit does nothing.
+        .setId =
+            [controller](QString id) {
+                if (AppController *c = controller())
+                    c->scripts().setId(id);
+            },
         .setScript =
             [controller](Script script) {
-                requireController(controller).scripts().setScript(script);
+                if (AppController *c = controller())
+                    c->scripts().setScript(script);
             },
-        .del = [controller](QString label) { requireController(controller).scripts().del(label); },
+        .del =
+            [controller](QString label) {
+                if (AppController *c = controller())
+                    c->scripts().del(label);
+            },
         .syncScript = [controller](QString id) -> QCoro::Task<> {
             co_await requireController(controller).scripts().syncScript(id);
         },

@@ -46,6 +46,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_ScriptsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_HotKeysPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ThemeSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_DeveloperPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
 

@@ -263,6 +263,7 @@ FocusScope {
         id: fileDialog
 
         fileMode: FileDialog.OpenFile
+        currentFolder: editorState.startFolder()
         onAccepted: {
             const read = editorState.readFile(selectedFile)
             if (read.error !== undefined)

@@ -121,6 +121,11 @@ QString ScriptEditorState::urlError(const QString &url)
     return {};
 }
 
+QUrl ScriptEditorState::startFolder()
+{
+    return QUrl::fromLocalFile(Picker::startFolder());
+}
+
 QVariantMap ScriptEditorState::readFile(const QUrl &file)
 {
     const AppLocalizations &texts = AppLocalizations::instance();

@@ -53,6 +53,8 @@ public:
     // A picked file as script text: {"text": ...}, or {"error": ...} when it cannot be read or
     // is not UTF-8 text.
     Q_INVOKABLE static QVariantMap readFile(const QUrl &file);
+    // Where the file dialog opens: the user's downloads folder.
+    Q_INVOKABLE static QUrl startFolder();
 
 signals:
     void documentChanged();
