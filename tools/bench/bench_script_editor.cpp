@@ -136,6 +136,7 @@ int main(int argc, char *argv[])
     QMetaObject::invokeMethod(edit, "select", Q_ARG(int, edit->property("length").toInt() / 2),
                               Q_ARG(int, edit->property("length").toInt() / 2));
     settle(200);
+    const int lengthBefore = edit->property("length").toInt();
     std::vector<double> keys;
     for (int i = 0; i < 120; ++i) {
         const QChar c = QLatin1Char(i % 10 == 9 ? ' ' : char('a' + i % 26));
@@ -156,6 +157,7 @@ int main(int argc, char *argv[])
         }));
     }
 
+    const int typed = edit->property("length").toInt() - lengthBefore;
     // Scrolling: three lines at a time down through the script, then page jumps.
     QQuickItem *flick = edit->parentItem() ? edit->parentItem()->parentItem() : nullptr;
     std::vector<double> scrolls;
@@ -178,8 +180,9 @@ int main(int argc, char *argv[])
     const Stats key = stats(keys), enter = stats(enters), scroll = stats(scrolls),
                 jump = stats(jumps);
     std::printf("open 5,000 lines to first frame: %.1f ms\n", openMs);
-    std::printf("keystroke to frame: median %.2f ms, longest %.2f ms (%zu keys)\n", key.median,
-                key.max, keys.size());
+    std::printf("keystroke to frame: median %.2f ms, longest %.2f ms (%zu keys, %d characters "
+                "reached the text)\n",
+                key.median, key.max, keys.size(), typed);
     std::printf("new line to frame: median %.2f ms, longest %.2f ms\n", enter.median, enter.max);
     std::printf("scroll 3 lines to frame: median %.2f ms, longest %.2f ms\n", scroll.median,
                 scroll.max);
