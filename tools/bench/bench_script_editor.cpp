@@ -149,6 +149,8 @@ int main(int argc, char *argv[])
             QCoreApplication::sendEvent(&window, &release);
         }));
     }
+    // Keys the editor dropped would make the timings look better than typing is.
+    const int typed = edit->property("length").toInt() - lengthBefore;
     std::vector<double> enters;
     for (int i = 0; i < 40; ++i) {
         enters.push_back(toFrame(window, [&] {
@@ -157,7 +159,6 @@ int main(int argc, char *argv[])
         }));
     }
 
-    const int typed = edit->property("length").toInt() - lengthBefore;
     // Scrolling: three lines at a time down through the script, then page jumps.
     QQuickItem *flick = edit->parentItem() ? edit->parentItem()->parentItem() : nullptr;
     std::vector<double> scrolls;
