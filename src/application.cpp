@@ -10,7 +10,7 @@
 #include "common/async/timings.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
-#include "common/base/unix_socket_path.h"
+#include "common/base/core_socket_folder.h"
 #include "common/config/app_config.h"
 #include "common/config/preferences.h"
 #include "common/config/remote_config.h"
@@ -89,6 +89,18 @@ void onTerminationSignal(int)
 void logStep(const QString &text)
 {
     CommonPrint::log(QStringLiteral("[Init] ") + text);
+}
+
+// The marker of a run that did not end cleanly names the socket folder it left behind (an
+// older marker is empty).
+void removeSocketFolderLeftIn(const QString &marker)
+{
+    QFile file(marker);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString folder = QFile::decodeName(file.read(4096)).trimmed();
+    if (!folder.isEmpty() && CoreSocketFolder::removeLeftOver(folder))
+        logStep(QStringLiteral("the socket folder of the last run removed"));
 }
 
 int osMajorVersion()
@@ -192,6 +204,8 @@ struct Application::Services {
     std::shared_ptr<PanelPreferencesAdapter> panelPreferences;
     std::unique_ptr<ConfigSaver> saver;
 
+    // Outlives the service that listens in it.
+    std::unique_ptr<CoreSocketFolder> socketFolder;
     QString socketPath;
     std::unique_ptr<ClashService> service;
     ClashMessage hub;
@@ -328,9 +342,15 @@ QCoro::Task<> Application::startUp()
     // killed or crashed, and may have left the system proxy and DNS changed.
     s.runMarker = QDir(AppPath::instance().homeDirPath()).filePath(QStringLiteral("running"));
     const bool endedUncleanly = QFileInfo::exists(s.runMarker);
+    // The marker names the run's socket folder: a killed run cannot remove it itself.
+    if (endedUncleanly)
+        removeSocketFolderLeftIn(s.runMarker);
+    s.socketFolder = std::make_unique<CoreSocketFolder>();
+    s.socketPath = s.socketFolder->socketPath();
     {
         QFile marker(s.runMarker);
-        if (!marker.open(QIODevice::WriteOnly))
+        if (!marker.open(QIODevice::WriteOnly) ||
+            marker.write(QFile::encodeName(s.socketFolder->folder())) < 0)
             CommonPrint::log(QStringLiteral("[Init] the run marker cannot be written"));
     }
 
@@ -360,7 +380,6 @@ QCoro::Task<> Application::startUp()
 
     // The core link: bind the socket and start the core before any screen exists.
     const AppPath &paths = AppPath::instance();
-    s.socketPath = unixSocketPath();
     s.service = std::make_unique<ClashService>(
         ClashService::Settings{s.socketPath, paths.corePath(), paths.homeDirPath()},
         [state = QPointer<GlobalState>(s.state)](const QString &text) {
@@ -919,7 +938,8 @@ void Application::requestExit(const QString &reason)
                 ClashService &service = *self->m_services->service;
                 co_await service.shutdown();
                 co_await service.destroy();
-                QDir().rmdir(QFileInfo(self->m_services->socketPath).absolutePath());
+                if (self)
+                    self->m_services->socketFolder.reset();
             }
             QCoreApplication::exit(0);
         }(QPointer<Application>(this)),

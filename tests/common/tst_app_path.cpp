@@ -1,14 +1,17 @@
 #include "common/base/app_path.h"
 #include "common/base/constants.h"
-#include "common/base/unix_socket_path.h"
+#include "common/base/core_socket_folder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -64,22 +67,88 @@ TEST(AppPath, ProcessInstanceTakesInjectedRoots)
     EXPECT_EQ(AppPath::instance().lockFilePath(), "/x/home/Tavrix.lock");
 }
 
-// The socket sits in a private folder made once per process, whatever was planted in the
-// shared temporary directory before.
-TEST(UnixSocketPath, LivesInAPrivateFolderMadeOncePerProcess)
+namespace {
+bool exists(const QString &path)
 {
-    const QString path = unixSocketPath();
-    EXPECT_EQ(path, unixSocketPath());
-    static const QRegularExpression shape(
-        QStringLiteral("^/tmp/TavrixSocket_[A-Za-z0-9]{6}/core\\.sock$"));
-    EXPECT_TRUE(shape.match(path).hasMatch()) << path.toStdString();
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
     struct stat info {};
-    ASSERT_EQ(::lstat(folder.constData(), &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(info.st_uid, ::getuid());
-    ::rmdir(folder.constData());
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// A socket bound at `path`, as the core link leaves it when its process is killed.
+void bindSocketAt(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), name.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+}
+} // namespace
+
+// The socket sits in a private folder of its own, whatever was planted in the shared
+// temporary directory before; the folder goes with its owner, socket and all.
+TEST(CoreSocketFolder, IsPrivateAndGoesWithItsOwner)
+{
+    QString folder;
+    {
+        const CoreSocketFolder owner;
+        const QString path = owner.socketPath();
+        static const QRegularExpression shape(
+            QStringLiteral("^/tmp/TavrixSocket_[A-Za-z0-9]{6}/core\\.sock$"));
+        EXPECT_TRUE(shape.match(path).hasMatch()) << path.toStdString();
+        folder = owner.folder();
+        EXPECT_EQ(QFileInfo(path).path(), folder);
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_NE(CoreSocketFolder().folder(), folder);
+        bindSocketAt(path);
+    }
+    EXPECT_FALSE(exists(folder));
+}
+
+// What a later run removes of a folder an earlier one left: only a folder of this kind, and
+// only with nothing in it but the socket.
+TEST(CoreSocketFolder, RemovesOnlyWhatAnEarlierRunLeft)
+{
+    auto leftOver = [] {
+        QByteArray folder = "/tmp/TavrixSocket_XXXXXX";
+        EXPECT_NE(::mkdtemp(folder.data()), nullptr);
+        return QFile::decodeName(folder);
+    };
+
+    const QString withSocket = leftOver();
+    bindSocketAt(withSocket + QStringLiteral("/core.sock"));
+    EXPECT_TRUE(CoreSocketFolder::removeLeftOver(withSocket));
+    EXPECT_FALSE(exists(withSocket));
+
+    const QString withMore = leftOver();
+    QFile other(withMore + QStringLiteral("/notes"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    EXPECT_FALSE(CoreSocketFolder::removeLeftOver(withMore));
+    EXPECT_TRUE(exists(other.fileName()));
+    QFile::remove(other.fileName());
+    EXPECT_TRUE(CoreSocketFolder::removeLeftOver(withMore));
+
+    // A link of the right name, another place or name, a path that climbs out: left alone.
+    const QString target = leftOver();
+    const QString link = leftOver();
+    ASSERT_EQ(::rmdir(QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(QFile::link(target, link));
+    for (const QString &path :
+         {link, QStringLiteral("/tmp"), QStringLiteral("/var/tmp/") + QFileInfo(target).fileName(),
+          target + QStringLiteral("/.."), target + QLatin1Char('/'), QString()})
+        EXPECT_FALSE(CoreSocketFolder::removeLeftOver(path)) << path.toStdString();
+    EXPECT_TRUE(exists(link));
+    EXPECT_TRUE(exists(target));
+    QFile::remove(link);
+    EXPECT_TRUE(CoreSocketFolder::removeLeftOver(target));
 }
 
 TEST(Constants, WidgetHeightOfStackedRows)

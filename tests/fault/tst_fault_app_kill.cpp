@@ -1,5 +1,6 @@
 // The application killed (SIGKILL) while proxying: at the next start the system proxy and the
-// DNS list are as they were before the first start, and every profile and setting is intact.
+// DNS list are as they were before the first start, every profile and setting is intact, and
+// the socket folder the killed run left is gone.
 #include "common/profiles/profile_store.h"
 #include "macos_standins/standin_state.h"
 #include "models/config.h"
@@ -120,14 +121,20 @@ private slots:
         ::kill(static_cast<pid_t>(first.process().processId()), SIGKILL);
         QVERIFY(first.process().waitForFinished(5000));
         QCOMPARE(first.process().exitStatus(), QProcess::CrashExit);
-        // Its core ends with the connection to it.
+        // Its core ends with the connection to it; the folder of the socket stays behind.
         QTRY_VERIFY_WITH_TIMEOUT(processGone(core->pid), 10000);
+        const QString leftFolder = QFileInfo(core->socketPath).path();
+        QVERIFY2(QFileInfo(leftFolder).isDir(), qPrintable(leftFolder));
 
         AppRun second(home);
         second.start();
         QVERIFY2(second.waitForLine(QStringLiteral("[Init] the controller is initialised")),
                  qPrintable(second.output()));
         QVERIFY(second.output().contains(QStringLiteral("the last run did not end cleanly")));
+        QVERIFY(!QFileInfo::exists(leftFolder));
+        const std::optional<apprun::CoreChild> secondCore =
+            coreChildOf(second.process().processId());
+        QVERIFY(secondCore);
         QCOMPARE(inForce(second.standins()), inForce(before));
         QVERIFY(!QFileInfo::exists(second.appHome() + QStringLiteral("/dns.json")));
         QCOMPARE(storedConfig(second), settings);
@@ -137,6 +144,7 @@ private slots:
         ::kill(static_cast<pid_t>(second.process().processId()), SIGTERM);
         QVERIFY(second.process().waitForFinished(15000));
         QCOMPARE(second.process().exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(QFileInfo(secondCore->socketPath).path()));
         // The window's place is recorded as it moves: the one thing a run changes by itself.
         Json after = storedConfig(second);
         Json expected = settings;
