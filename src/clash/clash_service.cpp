@@ -67,11 +67,12 @@ QCoro::Task<> ClashService::reStart()
         ~Reset() { flag = false; }
     } reset{m_isRestarting};
 
+    // Messages sent from now on wait for the new core's connection. First: the callers of
+    // the requests ended below go on at once, and what they ask next is for the new core.
+    m_connection = std::make_shared<ConnectionSlot>();
     // What was sent to the core this restart replaces is never answered.
     if (m_process || m_ended)
         expirePending();
-    // Messages sent from now on wait for the new core's connection.
-    m_connection = std::make_shared<ConnectionSlot>();
     if (m_process)
         co_await shutdown();
     co_await preload();

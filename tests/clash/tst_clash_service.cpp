@@ -33,6 +33,14 @@ struct LogListener : AppMessageListener {
     void onRequest(const TrackerInfo &) override {}
     void onLoaded(const QString &) override {}
 };
+// Validates a configuration, and once that is answered, validates it again.
+QCoro::Task<std::pair<QString, QString>> askTwice(ClashService &service)
+{
+    QString first = co_await service.validateConfig(QStringLiteral("mode: rule"));
+    QString second = co_await service.validateConfig(QStringLiteral("mode: rule"));
+    co_return std::pair{std::move(first), std::move(second)};
+}
+
 // Takes the test process itself for the core, so a test can speak the core's side.
 class SelfPeerService : public ClashService {
 public:
@@ -213,7 +221,8 @@ private slots:
     }
 
     // Requests waiting on a core that dies end at once with their defaults, not at their
-    // (default, 30 s) limits; so do the ones sent after its death when the restart begins.
+    // (default, 30 s) limits; so do the ones sent after its death when the restart begins,
+    // and what their callers ask next reaches the new core.
     void requestsToACoreThatDiesEndAtOnce()
     {
         ClashService service(settings(socketPath(), corePath()));
@@ -226,9 +235,12 @@ private slots:
         QCOMPARE(runTask(std::move(waiting)), ClashHandlerInterface::kNoAnswer);
         QVERIFY(service.hasEnded());
 
-        auto late = service.validateConfig(QStringLiteral("mode: rule"));
+        auto late = askTwice(service);
         runTask(service.reStart());
-        QCOMPARE(runTask(std::move(late)), ClashHandlerInterface::kNoAnswer);
+        // The second question, asked the moment the restart ended the first, goes to the new
+        // core rather than waiting out its limit on the dead one.
+        QCOMPARE(runTask(std::move(late)),
+                 (std::pair{ClashHandlerInterface::kNoAnswer, QString()}));
         QVERIFY(!service.hasEnded());
         QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
         QCOMPARE(runTask(service.validateConfig(QStringLiteral("mode: rule"))), QString());

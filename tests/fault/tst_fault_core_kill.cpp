@@ -1,11 +1,14 @@
 // The core killed (SIGKILL) while the application proxies through it: the application shows
 // proxying stopped, requests to the dead core end with their defaults, and the user's restart
-// of the core brings a core back that takes the profile and proxies again.
+// of the core brings a core back that takes the profile and proxies again; a start soon after
+// the kill shows the run as soon as the new core runs.
 #include "common/async/timings.h"
 #include "controller/app_controller.h"
+#include "l10n/app_localizations.h"
 #include "support/app_fixture.h"
 #include "support/app_run.h"
 #include "support/run_task.h"
+#include "support/scenario_main.h"
 #include "update_loop.h"
 
 #include <QtTest>
@@ -55,7 +58,44 @@ private slots:
         QVERIFY(app.journal().count("startListener") >= 2);
         QVERIFY(app.clean());
     }
+
+    // Start pressed on the dashboard while the stop that followed the kill still waits on the
+    // dead core: the run shows as soon as the new core runs, not once the dead core's requests
+    // have reached their limit.
+    void startSoonAfterAKillShowsTheRunAtOnce()
+    {
+        // A limit no wait of this test comes near: whatever waits on it fails the test.
+        Timings timings = Timings::current();
+        timings.requestTimeout = std::chrono::seconds(120);
+        ScopedTimings longLimits(timings);
+
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        app.logInAsDemo();
+        GlobalState &state = app.state();
+        const QString ready =
+            AppLocalizations::instance().messageForKey(QStringLiteral("serviceReady"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
+                                 15000);
+        app.click(QStringLiteral("startButtonCard"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")) != ready, 15000);
+
+        const std::optional<apprun::CoreChild> core = apprun::coreChildOf(::getpid());
+        QVERIFY(core);
+        ::kill(static_cast<pid_t>(core->pid), SIGKILL);
+        QTRY_COMPARE_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")), ready, 5000);
+
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
+                                 5000);
+        app.click(QStringLiteral("startButtonCard"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")) != ready, 20000);
+        QVERIFY(state.isStart());
+        const std::optional<apprun::CoreChild> restarted = apprun::coreChildOf(::getpid());
+        QVERIFY(restarted && restarted->pid != core->pid);
+        QVERIFY(app.clean());
+    }
 };
 
-QTEST_MAIN(TestFaultCoreKill)
+TAVRIX_SCENARIO_MAIN(TestFaultCoreKill)
 #include "tst_fault_core_kill.moc"
