@@ -193,7 +193,8 @@ void TestPanelDemo::aGivenSubscriptionFileIsServedInstead()
     QVERIFY(data.subscribeUrl);
     QCOMPARE(runTask(fetchPage(*data.subscribeUrl)), QByteArray("proxies: []\n"));
     // A file that cannot be read stops the panel before it listens.
-    DemoPanelProcess missing({QStringLiteral("--subscription"), dir.filePath(QStringLiteral("absent.yaml"))});
+    DemoPanelProcess missing(
+        {QStringLiteral("--subscription"), dir.filePath(QStringLiteral("absent.yaml"))});
     QVERIFY(!missing.isRunning());
 }
 

@@ -50,8 +50,8 @@ std::vector<TrackerInfo> sample()
 QStringList ids(const TrackerInfoListModel &model)
 {
     QStringList out;
-    for (const TrackerInfo &info : model.rows())
-        out << info.id;
+    for (const auto &row : model.rows())
+        out << row->id;
     return out;
 }
 
