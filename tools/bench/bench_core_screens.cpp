@@ -7,6 +7,9 @@
 
 #include "l10n/app_localizations.h"
 #include "models/app_state.h"
+#include "models/json_parse.h"
+#include "models/record/codec.h"
+#include "models/record/json_value.h"
 #include "providers/cell_operations.h"
 #include "views/connections/connections_source.h"
 #include "views/connections/connections_view_model.h"
@@ -49,32 +52,6 @@ Stats stats(std::vector<double> samples)
     return {samples[samples.size() / 2], samples.back()};
 }
 
-// The gaps between the ticks of a 5 ms timer on the interface thread: how long the event
-// loop was kept from running, beyond the 5 ms.
-class LoopProbe {
-public:
-    LoopProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_gaps.push_back(std::max(0.0, m_tick.nsecsElapsed() / 1e6 - 5.0));
-            m_tick.restart();
-        });
-        m_tick.start();
-        m_timer.start(5);
-    }
-    Stats stop()
-    {
-        m_timer.stop();
-        return stats(m_gaps);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_tick;
-    std::vector<double> m_gaps;
-};
-
 // CPU time the interface thread has used, read from any thread: on a busy machine the wall
 // clock also counts the time other programs had the cores.
 class GuiCpuClock {
@@ -89,6 +66,45 @@ public:
 
 private:
     clockid_t m_clock{};
+};
+
+// The gaps between the ticks of a 5 ms timer on the interface thread: how long the event
+// loop was kept from running beyond the 5 ms, and how much of that the thread spent working
+// (the rest it waited: for the render thread, or for a core on a busy machine).
+class LoopProbe {
+public:
+    struct Result {
+        Stats held;
+        double longestBusy = 0;
+    };
+
+    LoopProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_gaps.push_back(std::max(0.0, m_tick.nsecsElapsed() / 1e6 - 5.0));
+            const double cpu = m_cpu.ms();
+            m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
+            m_lastCpu = cpu;
+            m_tick.restart();
+        });
+        m_lastCpu = m_cpu.ms();
+        m_tick.start();
+        m_timer.start(5);
+    }
+    Result stop()
+    {
+        m_timer.stop();
+        return {stats(m_gaps), m_longestBusy};
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_tick;
+    GuiCpuClock m_cpu;
+    double m_lastCpu = 0;
+    double m_longestBusy = 0;
+    std::vector<double> m_gaps;
 };
 
 // Runs the event loop for `ms` without keeping a core busy.
@@ -116,6 +132,23 @@ public:
         for (int i = 0; i < 50; ++i)
             m_list.push_back(make(m_nextId));
         return m_list;
+    }
+    // The same records with texts of their own, as a newly read answer has them.
+    std::vector<TrackerInfo> nextRead()
+    {
+        std::vector<TrackerInfo> list = next();
+        const auto own = [](QString &text) { text = QString(text.constData(), text.size()); };
+        for (TrackerInfo &info : list) {
+            for (QString *text : {&info.id, &info.metadata.network, &info.metadata.host,
+                                  &info.metadata.destinationIP, &info.metadata.destinationPort,
+                                  &info.metadata.process})
+                own(*text);
+            QStringList chains;
+            for (const QString &chain : std::as_const(info.chains))
+                chains << QString(chain.constData(), chain.size());
+            info.chains = chains;
+        }
+        return list;
     }
 
 private:
@@ -165,6 +198,39 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
+    // ---- reading the core's answer of 5,000 connections: the line that comes from the socket
+    // is read on the interface thread (an envelope whose data is the answer as a text), the
+    // answer's text on a worker
+    {
+        LiveConnections sample;
+        Json list = Json::array();
+        for (const TrackerInfo &info : sample.next())
+            list.push_back(toJson(info));
+        const std::string answer = Json{{"connections", list}}.dump();
+        const std::string line =
+            Json{{"id", "1"}, {"method", "getConnections"}, {"data", answer}}.dump();
+        std::vector<double> envelope, worker;
+        JsonParser parser;
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            Json parsed = parser.parse(line);
+            const QString text = QString::fromStdString(parsed["data"].get<std::string>());
+            envelope.push_back(clock.nsecsElapsed() / 1e6);
+            clock.restart();
+            const Json inner = parseJson(text.toStdString());
+            const auto records = record::readValue<std::vector<TrackerInfo>>(
+                record::JsonValue(inner).find("connections"));
+            worker.push_back(clock.nsecsElapsed() / 1e6);
+            if (records.size() != 5000)
+                std::exit(1);
+        }
+        std::printf(
+            "reading the answer (%.1f MB): the line on the interface thread median %.1f ms; "
+            "the records on a worker median %.1f ms\n",
+            static_cast<double>(line.size()) / 1e6, stats(envelope).median, stats(worker).median);
+    }
+
     // ---- connections: the interface thread's time from the core's answer to the next frame
     LiveConnections live;
     ValueCell<FixedList<TrackerInfo>> requests{FixedList<TrackerInfo>(AppState::requestsBound)};
@@ -174,7 +240,7 @@ int main(int argc, char *argv[])
     ConnectionsSource connections(ConnectionsSource::Services{
         .requests = &requests,
         .getConnections = [&]() -> QCoro::Task<std::vector<TrackerInfo>> {
-            std::vector<TrackerInfo> list = live.next();
+            std::vector<TrackerInfo> list = live.nextRead();
             answered.start();
             answeredCpu = guiCpu.ms();
             co_return list;
@@ -220,16 +286,16 @@ int main(int argc, char *argv[])
         const double cpuBefore = guiCpu.ms();
         spin(10000);
         const double busy = (guiCpu.ms() - cpuBefore) / 100.0;
-        const Stats loop = probe.stop();
+        const LoopProbe::Result loop = probe.stop();
         const Stats update = stats(updates);
         const Stats frame = stats(frames);
         std::printf("connections%s: %zu updates, %d frames; interface thread CPU per update: "
                     "model %.1f ms, to the frame %.1f ms (max %.1f), busy %.1f %%; wall clock: "
                     "model median %.1f ms (max %.1f), answer to frame median %.1f ms (max %.1f); "
-                    "event loop held median %.1f ms, longest %.1f ms\n",
+                    "event loop held median %.1f ms, longest %.1f ms (busy %.1f ms of it)\n",
                     what, updates.size(), frameCount, stats(updateCpu).median,
                     stats(frameCpu).median, stats(frameCpu).max, busy, update.median, update.max,
-                    frame.median, frame.max, loop.median, loop.max);
+                    frame.median, frame.max, loop.held.median, loop.held.max, loop.longestBusy);
     };
     spin(2000); // the first answer fills the list
     measure("");
@@ -261,15 +327,17 @@ int main(int argc, char *argv[])
         spin(16);
     }
     const double scrollBusy = guiCpu.ms() - scrollCpu;
-    const Stats scrollLoop = scrollProbe.stop();
+    const LoopProbe::Result scrollLoop = scrollProbe.stop();
     QObject::disconnect(scrollFrame);
     scrollFrames.erase(scrollFrames.begin(),
                        scrollFrames.begin() + std::min<std::size_t>(scrollFrames.size(), 2));
     const Stats frame = stats(scrollFrames);
-    std::printf("scrolling: %zu frames, median %.1f ms, longest %.1f ms; interface thread CPU "
-                "%.1f ms per step; event loop held median %.1f ms, longest %.1f ms\n",
-                scrollFrames.size(), frame.median, frame.max, scrollBusy / 300, scrollLoop.median,
-                scrollLoop.max);
+    std::printf(
+        "scrolling: %zu frames, median %.1f ms, longest %.1f ms; interface thread CPU "
+        "%.1f ms per step; event loop held median %.1f ms, longest %.1f ms (busy %.1f ms of "
+        "it)\n",
+        scrollFrames.size(), frame.median, frame.max, scrollBusy / 300, scrollLoop.held.median,
+        scrollLoop.held.max, scrollLoop.longestBusy);
     delete window;
 
     // ---- logs: 1,000 lines a second for ten seconds
@@ -309,10 +377,11 @@ int main(int argc, char *argv[])
     const double logsCpu = guiCpu.ms();
     spin(10000);
     pusher.stop();
-    const Stats gap = probe.stop();
+    const LoopProbe::Result gap = probe.stop();
     std::printf("logs: %d lines in 10 s, %d frames; interface thread busy %.1f %%; event loop "
-                "held median %.1f ms, longest %.1f ms\n",
-                pushed, logFrames.load(), (guiCpu.ms() - logsCpu) / 100.0, gap.median, gap.max);
+                "held median %.1f ms, longest %.1f ms (busy %.1f ms of it)\n",
+                pushed, logFrames.load(), (guiCpu.ms() - logsCpu) / 100.0, gap.held.median,
+                gap.held.max, gap.longestBusy);
     delete logsWindow;
     return 0;
 }

@@ -4,6 +4,10 @@
 #include "common/async/timings.h"
 #include "views/connections/tracker_info_filter.h"
 
+#include <QThreadPool>
+
+#include <utility>
+
 ConnectionsViewModel::ConnectionsViewModel(QObject *parent)
     : QObject(parent)
     , m_model(this)
@@ -52,8 +56,13 @@ QCoro::Task<> ConnectionsViewModel::refresh()
         co_return;
     self->m_lastTaken = fetch;
     // The search and the chips as they are now, not as they were when the fetch began.
-    self->m_records = std::make_shared<const std::vector<TrackerInfo>>(std::move(answer));
+    TrackerInfoListModel::Records previous = std::exchange(
+        self->m_records, std::make_shared<const std::vector<TrackerInfo>>(std::move(answer)));
     self->refilter();
+    // The rows now point into the new answer: the thousands of texts of the old one are freed
+    // on a worker.
+    QThreadPool::globalInstance()->start(
+        [previous = std::move(previous)]() mutable { previous.reset(); });
     emit self->refreshed();
 }
 
