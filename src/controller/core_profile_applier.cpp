@@ -139,9 +139,17 @@ QCoro::Task<bool> CoreProfileApplier::requestAdmin(bool wanted)
                 co_await m_seams.restartCore();
             co_return false;
         }
-        // Refused or failed: on without TUN; the setting stays, so the next apply asks again.
-        if (code == AuthorizeCode::error)
+        // Refused or failed: on without TUN. The switch goes back to off, so that it shows
+        // what really runs, and the user is told why; turning it on again asks again.
+        if (code == AuthorizeCode::error) {
             wanted = false;
+            m_config.patchClashConfig()->update([](ClashConfig config) {
+                config.tun.enable = false;
+                return config;
+            });
+            applierLog(QStringLiteral("[TUN] administrator rights refused; TUN switched off"));
+            m_state.showNotifier(AppLocalizations::instance().tunAuthorizationRefused());
+        }
     }
     m_app.realTunEnable()->setValue(wanted);
     co_return true;

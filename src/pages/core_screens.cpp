@@ -8,6 +8,7 @@
 #include "providers/config_cells.h"
 #include "state.h"
 #include "views/connections/connections_source.h"
+#include "views/core_settings/core_settings_context.h"
 #include "views/logs/logs_source.h"
 #include "views/resources/resources_source.h"
 
@@ -67,10 +68,37 @@ CoreScreens::CoreScreens(Services services)
         .showMessage = showMessage,
     });
     ResourcesSource::setProcessInstance(m_resources.get());
+
+    m_coreSettings = std::make_unique<CoreSettingsContext>(CoreSettingsContext::Services{
+        .state = m_services.state,
+        .app = m_services.app,
+        .config = m_services.config,
+        .operations = {
+            .updateClashConfig = [controller]() -> QCoro::Task<> {
+                if (AppController *c = controller())
+                    co_await c->updateClashConfig();
+            },
+            .restartCore = [controller]() -> QCoro::Task<bool> {
+                QPointer<AppController> c = controller();
+                if (!c)
+                    co_return false;
+                auto run = c->safeRun<void>(
+                    [c]() -> QCoro::Task<> {
+                        if (c)
+                            co_await c->restartCore();
+                    },
+                    {.needLoading = true});
+                const auto done = co_await std::move(run);
+                co_return done.has_value();
+            },
+        },
+    });
+    CoreSettingsContext::setProcessInstance(m_coreSettings.get());
 }
 
 CoreScreens::~CoreScreens()
 {
+    CoreSettingsContext::setProcessInstance(nullptr);
     ResourcesSource::setProcessInstance(nullptr);
     ConnectionsSource::setProcessInstance(nullptr);
     LogsSource::setProcessInstance(nullptr);

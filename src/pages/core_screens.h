@@ -10,12 +10,14 @@ class AppStateCells;
 class ClashCore;
 class ConfigCells;
 class ConnectionsSource;
+class CoreSettingsContext;
 class GlobalState;
 class LogExporter;
 class LogsSource;
 class ResourcesSource;
 
-// What the core's screens (logs, connections and requests, resources) are given: the
+// What the core's screens (logs, connections and requests, resources, the core settings) are
+// given: the
 // application's cells, core link and controller behind their sources, made the QML
 // singletons for as long as this lives. Create it before the root QML loads and end it
 // after the engine.
@@ -40,6 +42,7 @@ public:
     LogsSource &logs() const { return *m_logs; }
     ConnectionsSource &connections() const { return *m_connections; }
     ResourcesSource &resources() const { return *m_resources; }
+    CoreSettingsContext &coreSettings() const { return *m_coreSettings; }
 
 private:
     Services m_services;
@@ -47,4 +50,5 @@ private:
     std::unique_ptr<LogsSource> m_logs;
     std::unique_ptr<ConnectionsSource> m_connections;
     std::unique_ptr<ResourcesSource> m_resources;
+    std::unique_ptr<CoreSettingsContext> m_coreSettings;
 };

@@ -1,6 +1,7 @@
 #include "pages/root_screens.h"
 
 #include "application.h"
+#include "clash/clash_core.h"
 #include "common/async/debouncer.h"
 #include "common/base/app_path.h"
 #include "controller/app_controller_bridge.h"
@@ -110,6 +111,12 @@ void RootScreens::install(Application &application)
                 .updateStatus = [controller](bool start) { controller->updateStatus(start); },
                 .restartCore = [controller] { return controller->restartCore(); },
                 .changeMode = [controller](Mode mode) { controller->changeMode(mode); },
+                .toggleWakelock = [controller]() -> QCoro::Task<> {
+                    controller->toggleWakelock();
+                    co_return;
+                },
+                .flushFakeIp = [app] { return app->core()->flushFakeIP(); },
+                .flushDnsCache = [app] { return app->core()->flushDnsCache(); },
             },
             .store = services.store,
             .appName = Application::appName(),

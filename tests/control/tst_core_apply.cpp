@@ -1,10 +1,10 @@
 #include "clash/clash_core.h"
 #include "clash/clash_message.h"
-#include "clash/clash_service.h"
 #include "clash/fake_transport.h"
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "common/log_capture.h"
+#include "common/platform/process_command_runner.h"
 #include "common/profiles/profile_operations.h"
 #include "common/profiles/profile_store.h"
 #include "config_saver.h"
@@ -17,12 +17,15 @@
 #include "controller/proxy_groups.h"
 #include "controller/proxy_queries.h"
 #include "core_config/core_config_builder.h"
+#include "l10n/app_localizations.h"
 #include "message_manager.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
+#include "proxy/core_authorisation.h"
 #include "state.h"
-#include "support/run_task.h"
+#include "support/live_core.h"
+#include "support/standin_home.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -69,27 +72,6 @@ Profile profile(const QString &id)
     p.label = id;
     return p;
 }
-
-class IdlePlatform : public ControllerPlatform {
-public:
-    QCoro::Task<bool> isWakelockEnabled() override { co_return false; }
-    void updateTray() override {}
-    bool hasAutoLaunch() const override { return false; }
-    void updateAutoLaunch(bool) override {}
-    std::optional<bool> isWindowVisible() const override { return true; }
-    void showWindow() override {}
-    void hideWindow() override {}
-    bool isApplicationActive() const override { return true; }
-    QCoro::Task<> restoreDns() override { co_return; }
-    QCoro::Task<> stopSystemProxy() override { co_return; }
-    QCoro::Task<> destroyCoreLink() override { co_return; }
-    void exitProcess() override {}
-    void deletePreferencesFile() override {}
-};
-
-struct NoValidation : ConfigValidator {
-    QCoro::Task<QString> validate(QString) override { co_return QString(); }
-};
 
 // The controller, its setup and the core manager over a core link given by the test.
 struct Rig {
@@ -140,63 +122,10 @@ struct Rig {
                                                      debouncer, applier, platform, nullptr}};
 };
 
-template <typename T> void run(QCoro::Task<T> task)
-{
-    runTask([](QCoro::Task<T> inner) -> QCoro::Task<bool> {
-        co_await std::move(inner);
-        co_return true;
-    }(std::move(task)));
-}
-
-QList<Json> journal(const QString &path)
-{
-    QList<Json> entries;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return entries;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (!line.trimmed().isEmpty())
-            entries << Json::parse(line.toStdString());
-    }
-    return entries;
-}
-
-QList<Json> entriesOf(const QList<Json> &entries, const char *method)
-{
-    QList<Json> out;
-    for (const Json &entry : entries) {
-        if (entry["method"] == method)
-            out << entry;
-    }
-    return out;
-}
-
 } // namespace
 
 class TestCoreApply : public QObject {
     Q_OBJECT
-
-    // The stand-in core with a journal of the actions it received.
-    struct LiveCore {
-        LiveCore()
-        {
-            qputenv("PELMO_JOURNAL", journalPath().toLocal8Bit());
-            service = std::make_unique<ClashService>(ClashService::Settings{
-                dir.filePath(QStringLiteral("core.sock")),
-                qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/PelmoCore"), dir.path()});
-            service->startAll();
-            qunsetenv("PELMO_JOURNAL");
-        }
-        ~LiveCore()
-        {
-            run(service->shutdown());
-            run(service->destroy());
-        }
-        QString journalPath() const { return dir.filePath(QStringLiteral("journal.jsonl")); }
-
-        QTemporaryDir dir;
-        std::unique_ptr<ClashService> service;
-    };
 
 private slots:
     // Against the stand-in core: the groups load, a choice reaches the core and comes back as
@@ -207,15 +136,15 @@ private slots:
         QVERIFY(served.listen(QHostAddress::LocalHost));
         g_servedPort = served.serverPort();
         LiveCore live;
-        QTRY_VERIFY_WITH_TIMEOUT(live.service->isConnected(), 10000);
+        QVERIFY(live.waitConnected());
         Rig rig(*live.service, live.dir.path());
         std::vector<Profile> profiles = rig.config.profiles()->value();
         profiles.push_back(profile(QStringLiteral("groups")));
         rig.config.profiles()->setValue(profiles);
         rig.config.currentProfileId()->setValue(QStringLiteral("groups"));
-        run(rig.applier.setupConfig(std::nullopt));
+        runToEnd(rig.applier.setupConfig(std::nullopt));
 
-        run(rig.controller.groups().updateGroups());
+        runToEnd(rig.controller.groups().updateGroups());
         const auto nowOf = [&rig]() -> std::optional<QString> {
             const Group *group = findGroup(rig.app.groups()->value(), QStringLiteral("Proxy"));
             return group ? group->now : std::nullopt;
@@ -227,8 +156,8 @@ private slots:
         rig.controller.groups().changeProxyDebounce(QStringLiteral("Proxy"), QStringLiteral("JP"));
         QTRY_COMPARE_WITH_TIMEOUT(nowOf(), std::optional<QString>(QStringLiteral("JP")), 10000);
 
-        run(rig.controller.delays().delayTest({QStringLiteral("HK"), QStringLiteral("JP")},
-                                              std::nullopt));
+        runToEnd(rig.controller.delays().delayTest({QStringLiteral("HK"), QStringLiteral("JP")},
+                                                   std::nullopt));
         const QString url = rig.controller.queries().getRealTestUrl(std::nullopt);
         const auto &delays = rig.app.delayDataSource()->value().at(url);
         QVERIFY(delays.at(QStringLiteral("HK")).has_value());
@@ -243,23 +172,24 @@ private slots:
     void refusedSetupRollsBack()
     {
         LiveCore live;
-        QTRY_VERIFY_WITH_TIMEOUT(live.service->isConnected(), 10000);
+        QVERIFY(live.waitConnected());
         Rig rig(*live.service, live.dir.path());
 
         LogCapture log;
         rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, run(rig.applier.setupConfig(std::nullopt)));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 runToEnd(rig.applier.setupConfig(std::nullopt)));
         QVERIFY(log.contains(QStringLiteral("No backup config available for rollback")));
         QVERIFY(!rig.state.lastSuccessfulSetupParams);
 
         rig.config.currentProfileId()->setValue(QStringLiteral("good"));
-        run(rig.applier.setupConfig(std::nullopt));
+        runToEnd(rig.applier.setupConfig(std::nullopt));
         QVERIFY(rig.state.lastSuccessfulSetupParams);
         const SetupParams accepted = *rig.state.lastSuccessfulSetupParams;
 
         rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
         try {
-            run(rig.applier.setupConfig(std::nullopt));
+            runToEnd(rig.applier.setupConfig(std::nullopt));
             QFAIL("the refused setup did not fail");
         } catch (const std::runtime_error &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("Gone")),
@@ -268,7 +198,7 @@ private slots:
         QCOMPARE(*rig.state.lastSuccessfulSetupParams, accepted);
         QVERIFY(log.contains(QStringLiteral("Config rollback successful")));
 
-        const QList<Json> setups = entriesOf(journal(live.journalPath()), "setupConfig");
+        const QList<Json> setups = live.journal().of("setupConfig");
         QCOMPARE(setups.size(), 4);
         QVERIFY(setups[0]["reply"] != "");
         QCOMPARE(setups[1]["reply"], Json(""));
@@ -291,10 +221,11 @@ private slots:
                 core.replyTo(action, method == "forceGc" ? Json(true) : Json(""));
         };
         Rig rig(transport, home.path());
-        run(rig.applier.setupConfig(std::nullopt));
+        runToEnd(rig.applier.setupConfig(std::nullopt));
         rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
         LogCapture log;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, run(rig.applier.setupConfig(std::nullopt)));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 runToEnd(rig.applier.setupConfig(std::nullopt)));
         QCOMPARE(setups, 3);
         QVERIFY(!log.contains(QStringLiteral("Config rollback successful")));
         QVERIFY(log.contains(
@@ -343,12 +274,12 @@ private slots:
     void portChangesFoldIntoOneUpdate()
     {
         LiveCore live;
-        QTRY_VERIFY_WITH_TIMEOUT(live.service->isConnected(), 10000);
+        QVERIFY(live.waitConnected());
         Rig rig(*live.service, live.dir.path());
         ClashMessage hub;
         ClashManager manager(ClashManager::Services{rig.state, rig.app, rig.config, rig.view,
                                                     rig.core, hub, rig.debouncer, rig.controller});
-        run(rig.state.handleStart(std::vector<UpdateLoop::Task>{}));
+        runToEnd(rig.state.handleStart(std::vector<UpdateLoop::Task>{}));
         QVERIFY(rig.state.isStart());
 
         for (int port : {17801, 17802, 17803, 17804, 17805}) {
@@ -357,20 +288,58 @@ private slots:
             rig.config.patchClashConfig()->setValue(patch);
             QTest::qWait(80);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(entriesOf(journal(live.journalPath()), "updateConfig").size(), 1,
-                                  3000);
+        QTRY_COMPARE_WITH_TIMEOUT(live.journal().of("updateConfig").size(), 1, 3000);
         QTest::qWait(Timings::current().debounce.count() + 100);
-        const QList<Json> updates = entriesOf(journal(live.journalPath()), "updateConfig");
+        const QList<Json> updates = live.journal().of("updateConfig");
         QCOMPARE(updates.size(), 1);
         QCOMPARE(updates[0]["data"]["mixed-port"], Json(17805));
 
         // While stopped a change sends nothing.
-        run(rig.state.handleStop());
+        runToEnd(rig.state.handleStop());
         ClashConfig patch = rig.config.patchClashConfig()->value();
         patch.mode = Mode::global;
         rig.config.patchClashConfig()->setValue(patch);
         QTest::qWait(Timings::current().debounce.count() + 100);
-        QCOMPARE(entriesOf(journal(live.journalPath()), "updateConfig").size(), 1);
+        QCOMPARE(live.journal().of("updateConfig").size(), 1);
+    }
+
+    // TUN switched on while the stand-in osascript refuses the administrator prompt: the core
+    // gets TUN off, and the switch goes back to off with a notice instead of showing TUN on.
+    void refusedTunAuthorisationTurnsTheSwitchOff()
+    {
+        StandinHome home;
+        StandinHome::Json tools = StandinHome::defaultState();
+        tools["adminPrompt"] = "cancel";
+        home.writeState(tools);
+        const QString corePath = home.path() + QStringLiteral("/PelmoCore");
+        QFile coreFile(corePath);
+        QVERIFY(coreFile.open(QIODevice::WriteOnly));
+        coreFile.close();
+        ProcessCommandRunner runner(home.environment());
+        CoreAuthorisation authorisation(runner, home.tools(), corePath);
+
+        LiveCore live;
+        QVERIFY(live.waitConnected());
+        Rig rig(*live.service, live.dir.path());
+        rig.applier.setSeams(
+            {.authorizeCore = [&authorisation] { return authorisation.authorizeCore(); }});
+        runToEnd(rig.applier.setupConfig(std::nullopt));
+
+        rig.config.patchClashConfig()->update([](ClashConfig config) {
+            config.tun.enable = true;
+            return config;
+        });
+        runToEnd(rig.applier.updateClashConfig());
+
+        QVERIFY(home.journal().join(QLatin1Char('\n')).contains(QStringLiteral("osascript")));
+        QVERIFY(!rig.app.realTunEnable()->value());
+        QVERIFY(!rig.config.patchClashConfig()->value().tun.enable);
+        QVERIFY(!rig.state.config().patchClashConfig.tun.enable);
+        QTRY_COMPARE(rig.state.messages()->currentText(),
+                     AppLocalizations::instance().tunAuthorizationRefused());
+        const QList<Json> updates = live.journal().of("updateConfig");
+        QCOMPARE(updates.size(), 1);
+        QCOMPARE(updates[0]["data"]["tun"]["enable"], Json(false));
     }
 };
 

@@ -2,79 +2,23 @@
 // stand-in core and the stand-in macOS tools: logging in through the login page imports the
 // panel's subscription and sets the core up; a refused token returns to the login page.
 
-#include "application.h"
-#include "common/base/app_path.h"
-#include "common/config/app_config.h"
 #include "common/desktop/app_navigator.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "message_manager.h"
-#include "ostrel_panel/panel_test_support.h"
 #include "pages/page_requests.h"
-#include "pages/root_screens.h"
-#include "state.h"
-#include "support/app_qml_modules.h"
-#include "support/qml_warning_guard.h"
-#include "support/screen_harness.h"
-#include "widgets/app_navigator_foreign.h"
+#include "support/app_fixture.h"
 #include "widgets/navigator.h"
 #include "widgets/theme.h"
 
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <nlohmann/json.hpp>
-
-#include <memory>
-#include <optional>
 
 namespace {
 using Json = nlohmann::ordered_json;
 
 QQuickWindow *mainWindow()
 {
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (auto *quick = qobject_cast<QQuickWindow *>(window))
-            return quick;
-    }
-    return nullptr;
-}
-
-QQuickItem *findVisible(const char *name)
-{
-    QQuickWindow *window = mainWindow();
-    return window ? ScreenHarness::findIn(window->contentItem(), QLatin1String(name), true)
-                  : nullptr;
-}
-
-// Types into the focused item of the window, key by key.
-void type(const QString &text)
-{
-    for (const QChar c : text) {
-        const ushort code = c.toUpper().unicode();
-        QTest::sendKeyEvent(QTest::Click, mainWindow(),
-                            code < 0x7f ? Qt::Key(code) : Qt::Key_unknown, QString(c),
-                            Qt::NoModifier);
-    }
-}
-
-void fillIn(const char *field, const QString &text)
-{
-    QQuickItem *item = findVisible(field);
-    QVERIFY(item);
-    QQuickItem *input = ScreenHarness::findIn(item, QStringLiteral("input"));
-    QVERIFY(input);
-    input->setProperty("text", QString());
-    input->forceActiveFocus();
-    type(text);
-}
-
-void click(QQuickItem *item)
-{
-    QTest::mouseClick(mainWindow(), Qt::LeftButton, {},
-                      item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+    return AppFixture::window();
 }
 
 bool hasProfile(const GlobalState &state, const QString &id)
@@ -99,22 +43,6 @@ bool coreTookThePanelProfile(const GlobalState &state)
     return false;
 }
 
-// The setups the stand-in core accepted, from its journal.
-int acceptedSetups(const QString &journalPath)
-{
-    QFile file(journalPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    int accepted = 0;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
-        const Json entry = Json::parse(line.toStdString(), nullptr, false);
-        if (entry.value("method", "") == "setupConfig" && entry.value("reply", "-") == "")
-            ++accepted;
-    }
-    return accepted;
-}
 // With TAVRIX_SHOTS_DIR set, saves the window there as it is now at two widths, light and
 // dark, in English and Chinese (run under xvfb-run with QT_QPA_PLATFORM=xcb for the real
 // window system). The configuration and texts are put back after.
@@ -161,63 +89,28 @@ void saveShots(GlobalState &state, const QString &stage)
 class TestLogin : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-
-    QString journalPath() const { return m_home.filePath(QStringLiteral("journal.jsonl")); }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        // No keychain of the machine is touched: secrets stay in memory for the run.
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("PELMO_JOURNAL", journalPath().toLocal8Bit());
-        QVERIFY(Application::loadAppConfig());
-        AppPath::Roots roots;
-        roots.supportDirectory = m_home.filePath(QStringLiteral("support"));
-        roots.downloadsDirectory = m_home.filePath(QStringLiteral("downloads"));
-        roots.temporaryDirectory = m_home.filePath(QStringLiteral("tmp"));
-        roots.executableDirectory = qEnvironmentVariable("TAVRIX_BIN_DIR");
-        for (const QString &dir :
-             {roots.supportDirectory, roots.downloadsDirectory, roots.temporaryDirectory})
-            QVERIFY(QDir().mkpath(dir));
-        AppPath::setInstanceRoots(roots);
-    }
-
     void loginImportsTheSubscriptionAndARefusalLogsOut()
     {
-        auto panel = std::make_unique<DemoPanelProcess>();
-        QVERIFY(panel->isRunning());
-        const QString address = panel->baseUrl();
-        std::optional<AppConfig> config = AppConfig::instance();
-        config->apiBaseUrls = {address};
-        AppConfig::setInstance(config);
-
-        Application app;
-        AppNavigatorForeign::setInstance(app.navigator());
-        RootScreens::install(app);
-        QVERIFY(app.acquireInstanceLock());
+        AppFixture app;
+        app.startPanel();
         app.start();
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible("loginPage"), 30000);
-        auto *engine = qmlEngine(findVisible("loginPage"));
-        QVERIFY(engine);
-        QmlWarningGuard guard(*engine);
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 30000);
 
-        saveShots(*app.globalState(), QStringLiteral("login"));
+        saveShots(app.state(), QStringLiteral("login"));
 
         // The register and forgot links ask for their pages by name: a page of the page table
         // opens above the login page (closed here unused); without one the request is
         // answered at once, so the link never leaves the page waiting.
         Navigator &navigator = *Navigator::instance();
+        AppNavigator &requests = *app.app().navigator();
         const QList<std::pair<const char *, QString>> links{
             {"registerButton", QStringLiteral("PanelRegisterPage")},
             {"forgotButton", QStringLiteral("PanelForgotPasswordPage")}};
         for (const auto &[link, page] : links) {
             const int depth = navigator.depth();
-            QSignalSpy asked(app.navigator(), &AppNavigator::pageRequested);
-            QVERIFY(findVisible(link));
-            click(findVisible(link));
+            QSignalSpy asked(&requests, &AppNavigator::pageRequested);
+            app.click(QLatin1String(link));
             QTRY_COMPARE(asked.count(), 1);
             QCOMPARE(asked.first().at(1).toString(), page);
             if (!PageRequests::pageUrl(page).isEmpty()) {
@@ -225,45 +118,39 @@ private slots:
                 QCOMPARE(navigator.top()->source(), PageRequests::pageUrl(page));
                 navigator.dismiss(navigator.top());
             }
-            QTRY_COMPARE(app.navigator()->pendingCount(), 0);
+            QTRY_COMPARE(requests.pendingCount(), 0);
             QCOMPARE(navigator.depth(), depth);
-            QVERIFY(findVisible("loginPage"));
+            QVERIFY(app.findVisible(QStringLiteral("loginPage")));
         }
 
         // A wrong password: the panel's own words in the error box.
-        fillIn("emailField", QStringLiteral("demo@tavrix.local"));
-        fillIn("passwordField", QStringLiteral("wrong-password"));
-        QTest::keyClick(mainWindow(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible("errorBox"), 15000);
-        QCOMPARE(findVisible("errorText")->property("text").toString(),
-                 QStringLiteral("邮箱或密码错误"));
-        QVERIFY(findVisible("loginPage"));
+        app.logIn(QStringLiteral("demo@tavrix.local"), QStringLiteral("wrong-password"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("errorBox")), 15000);
+        QCOMPARE(app.textOf(QStringLiteral("errorText")), QStringLiteral("邮箱或密码错误"));
+        QVERIFY(app.findVisible(QStringLiteral("loginPage")));
 
-        fillIn("passwordField", QStringLiteral("tavrix-demo"));
-        QTest::keyClick(mainWindow(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible("homePage"), 15000);
+        app.fillIn(QStringLiteral("passwordField"), QStringLiteral("tavrix-demo"));
+        app.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("homePage")), 15000);
 
         // The panel's subscription became the current profile and the core took it.
-        GlobalState &state = *app.globalState();
+        GlobalState &state = app.state();
         QTRY_VERIFY_WITH_TIMEOUT(hasProfile(state, QStringLiteral("panel_subscription")), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(coreTookThePanelProfile(state), 30000);
         QCOMPARE(state.config().currentProfileId,
                  std::optional(QStringLiteral("panel_subscription")));
-        QTRY_VERIFY_WITH_TIMEOUT(acceptedSetups(journalPath()) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.journal().acceptedSetups() > 0, 10000);
         saveShots(state, QStringLiteral("home"));
 
         // The panel starts over on the same address and no longer knows the token: the next
         // panel request (the tickets page loads the user) ends the session.
-        const QString port = address.section(QLatin1Char(':'), -1);
-        panel.reset();
-        panel = std::make_unique<DemoPanelProcess>(QStringList{QStringLiteral("--port"), port});
-        QVERIFY(panel->isRunning());
+        app.restartPanel();
         mainWindow()->resize(1280, 800);
-        QTRY_VERIFY(findVisible("rail_tickets"));
-        click(findVisible("rail_tickets"));
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible("loginPage"), 15000);
+        QTRY_VERIFY(app.findVisible(QStringLiteral("rail_tickets")));
+        app.click(QStringLiteral("rail_tickets"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 15000);
         QCOMPARE(state.messages()->currentText(), QStringLiteral("登录已过期，请重新登录"));
-        QVERIFY2(guard.messages().isEmpty(), qPrintable(guard.messages().join('\n')));
+        QVERIFY(app.clean());
     }
 };
 

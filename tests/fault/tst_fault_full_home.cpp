@@ -1,17 +1,9 @@
 // The application's home on a full disk: a change of a setting cannot be stored; the user is
 // told so, and the stored file is the one from before, whole.
-#include "application.h"
-#include "common/base/app_path.h"
-#include "common/config/app_config.h"
 #include "l10n/app_localizations.h"
 #include "message_manager.h"
-#include "pages/root_screens.h"
-#include "state.h"
-#include "support/app_qml_modules.h"
-#include "widgets/app_navigator_foreign.h"
+#include "support/app_fixture.h"
 
-#include <QQuickStyle>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -57,34 +49,12 @@ private:
 class TestFaultFullHome : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        QVERIFY(Application::loadAppConfig());
-        AppPath::Roots roots;
-        roots.supportDirectory = m_home.filePath(QStringLiteral("support"));
-        roots.downloadsDirectory = m_home.filePath(QStringLiteral("downloads"));
-        roots.temporaryDirectory = m_home.filePath(QStringLiteral("tmp"));
-        roots.executableDirectory = qEnvironmentVariable("TAVRIX_BIN_DIR");
-        for (const QString &dir :
-             {roots.supportDirectory, roots.downloadsDirectory, roots.temporaryDirectory})
-            QVERIFY(QDir().mkpath(dir));
-        AppPath::setInstanceRoots(roots);
-    }
-
     void failedSaveIsShownAndKeepsTheStoredFile()
     {
-        Application app;
-        AppNavigatorForeign::setInstance(app.navigator());
-        RootScreens::install(app);
-        QVERIFY(app.acquireInstanceLock());
+        AppFixture app;
         app.start();
-        GlobalState &state = *app.globalState();
+        GlobalState &state = app.state();
         QTRY_VERIFY_WITH_TIMEOUT(state.appState().isInit, 30000);
 
         // A first change is stored as usual.
@@ -110,6 +80,7 @@ private slots:
         for (const QString &name : left)
             QVERIFY2(!name.startsWith(QStringLiteral("shared_preferences.json.")),
                      qPrintable(name));
+        QVERIFY(app.clean());
     }
 };
 

@@ -2,7 +2,6 @@
 // one listener of pushed messages and the stand-in core.
 #include "clash/clash_core.h"
 #include "clash/clash_message.h"
-#include "clash/clash_service.h"
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "common/profiles/profile_operations.h"
@@ -18,7 +17,7 @@
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
 #include "state.h"
-#include "support/run_task.h"
+#include "support/live_core.h"
 #include "views/connections/connections_view_model.h"
 #include "views/logs/logs_view_model.h"
 #include "views/resources/geo_items_model.h"
@@ -35,35 +34,6 @@
 
 namespace {
 
-class IdlePlatform : public ControllerPlatform {
-public:
-    QCoro::Task<bool> isWakelockEnabled() override { co_return false; }
-    void updateTray() override {}
-    bool hasAutoLaunch() const override { return false; }
-    void updateAutoLaunch(bool) override {}
-    std::optional<bool> isWindowVisible() const override { return true; }
-    void showWindow() override {}
-    void hideWindow() override {}
-    bool isApplicationActive() const override { return true; }
-    QCoro::Task<> restoreDns() override { co_return; }
-    QCoro::Task<> stopSystemProxy() override { co_return; }
-    QCoro::Task<> destroyCoreLink() override { co_return; }
-    void exitProcess() override {}
-    void deletePreferencesFile() override {}
-};
-
-struct NoValidation : ConfigValidator {
-    QCoro::Task<QString> validate(QString) override { co_return QString(); }
-};
-
-template <typename T> void run(QCoro::Task<T> task)
-{
-    runTask([](QCoro::Task<T> inner) -> QCoro::Task<bool> {
-        co_await std::move(inner);
-        co_return true;
-    }(std::move(task)));
-}
-
 quint16 freePort()
 {
     QTcpServer probe;
@@ -75,16 +45,6 @@ quint16 freePort()
 // and the screens' services over them. The profile lets everything through DIRECT on a
 // mixed port of its own.
 struct App {
-    App()
-    {
-        qputenv("PELMO_JOURNAL", journalPath().toLocal8Bit());
-        service = std::make_unique<ClashService>(ClashService::Settings{
-            dir.filePath(QStringLiteral("core.sock")),
-            qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/PelmoCore"), dir.path()});
-        service->setMessageHub(&hub);
-        service->startAll();
-        qunsetenv("PELMO_JOURNAL");
-    }
     static Config initialConfig(quint16 mixedPort)
     {
         Config initial;
@@ -101,16 +61,13 @@ struct App {
     {
         screens.reset();
         manager.reset();
-        run(service->shutdown());
-        run(service->destroy());
     }
-    QString journalPath() const { return dir.filePath(QStringLiteral("journal.jsonl")); }
 
     // Initialises the core, applies the profile and starts proxying.
     void start()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(service->isConnected(), 10000);
-        core = std::make_unique<ClashCore>(service.get(), dir.path());
+        QVERIFY(live.waitConnected());
+        core = std::make_unique<ClashCore>(live.service.get(), dir.path());
         state.setCoreListener(
             {[this] { return core->startListener(); }, [this] { return core->stopListener(); }});
         QVERIFY(runTask(core->init(true, 1)));
@@ -120,15 +77,15 @@ struct App {
             state, *app, *config, *view, *core, saver, debouncer, *applier, platform, nullptr});
         manager = std::make_unique<ClashManager>(ClashManager::Services{
             state, *app, *config, *view, *core, hub, debouncer, *controller});
-        run(controller->applyProfile(true));
-        run(state.handleStart(std::vector<UpdateLoop::Task>{}));
+        runToEnd(controller->applyProfile(true));
+        runToEnd(state.handleStart(std::vector<UpdateLoop::Task>{}));
         screens = std::make_unique<CoreScreens>(CoreScreens::Services{
             state, *app, *config, *core, dir.path(), [this] { return controller.get(); }});
     }
 
-    QTemporaryDir dir;
     ClashMessage hub;
-    std::unique_ptr<ClashService> service;
+    LiveCore live{&hub};
+    const QTemporaryDir &dir = live.dir;
     quint16 mixedPort = freePort();
     GlobalState state;
     bool configured = (state.setConfig(initialConfig(mixedPort)), true); // the cells start from it
@@ -234,14 +191,7 @@ private slots:
         LogsViewModel model;
         model.setSource(&a.screens->logs());
         model.setLogLevel(QStringLiteral("debug"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QFile(a.journalPath()).exists() &&
-                [&] {
-                    QFile file(a.journalPath());
-                    file.open(QIODevice::ReadOnly);
-                    return file.readAll().contains("\"log-level\":\"debug\"");
-                }(),
-            5000);
+        QTRY_COMPARE_WITH_TIMEOUT(a.live.journal().lastUpdateOf("log-level"), Json("debug"), 5000);
 
         const QString path = a.dir.filePath(QStringLiteral("export/logs.log"));
         model.exportTo(QUrl::fromLocalFile(path));
@@ -261,17 +211,14 @@ private slots:
         GeoItemsModel model;
         model.setSource(&a.screens->resources());
         model.sync(3);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                QFile file(a.journalPath());
-                file.open(QIODevice::ReadOnly);
-                for (const QByteArray &line : file.readAll().split('\n')) {
-                    if (line.contains("updateGeoData") && line.contains("ASN.mmdb"))
-                        return line.contains("\"reply\":\"\"");
-                }
-                return false;
-            }(),
-            5000);
+        const auto asnSynced = [&a] {
+            for (const Json &entry : a.live.journal().of("updateGeoData")) {
+                if (entry.dump().find("ASN.mmdb") != std::string::npos)
+                    return entry.value("reply", "-") == "";
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(asnSynced(), 5000);
         QTRY_VERIFY(!model.index(3).data(GeoItemsModel::BusyRole).toBool());
         QVERIFY(!model.index(3).data(GeoItemsModel::FileDescRole).toString().isEmpty());
     }

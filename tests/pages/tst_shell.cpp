@@ -26,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 
 namespace {

@@ -1,29 +1,39 @@
+#include "clash/clash_core.h"
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "common/config/preferences_store.h"
+#include "common/platform/process_command_runner.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
+#include "manager/proxy_manager.h"
 #include "message_manager.h"
 #include "providers/app_state_cells.h"
 #include "providers/cell_operations.h"
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
+#include "proxy/system_proxy.h"
 #include "state.h"
+#include "support/live_core.h"
 #include "support/run_task.h"
 #include "support/screen_harness.h"
+#include "support/standin_home.h"
+#include "views/core_settings/core_settings_context.h"
 #include "views/dashboard/dashboard_context.h"
 #include "views/dashboard/dashboard_layout.h"
 #include "views/dashboard/dashboard_view_model.h"
 #include "views/dashboard/network_detection_model.h"
 #include "views/dashboard/start_button_model.h"
+#include "views/dashboard/switch_card_model.h"
 #include "views/dashboard/traffic_model.h"
 #include "widgets/navigator.h"
 #include "widgets/theme/text_scale.h"
 
+#include <QGuiApplication>
 #include <QQuickStyle>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -35,6 +45,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
 
 using namespace std::chrono_literals;
 using W = DashboardWidget;
@@ -69,6 +80,10 @@ struct DashboardFixture {
     QList<Mode> modes;
     int restarts = 0;
     bool restartWorks = true;
+    // The core link of the flushes; set by the tests that flush.
+    ClashCore *core = nullptr;
+    // The settings sheets work over the same cells.
+    CoreSettingsContext settings{CoreSettingsContext::Services{state, app, config, {}}};
     std::unique_ptr<DashboardContext> context;
 
     DashboardFixture()
@@ -88,11 +103,22 @@ struct DashboardFixture {
                     co_return restartWorks;
                 },
                 .changeMode = [this](Mode mode) { modes << mode; },
+                .toggleWakelock = [this]() -> QCoro::Task<> {
+                    state.setWakelockState(!state.wakelockState());
+                    co_return;
+                },
+                .flushFakeIp = [this] { return core->flushFakeIP(); },
+                .flushDnsCache = [this] { return core->flushDnsCache(); },
             },
         });
         DashboardContext::setProcessInstance(context.get());
+        CoreSettingsContext::setProcessInstance(&settings);
     }
-    ~DashboardFixture() { DashboardContext::setProcessInstance(nullptr); }
+    ~DashboardFixture()
+    {
+        CoreSettingsContext::setProcessInstance(nullptr);
+        DashboardContext::setProcessInstance(nullptr);
+    }
 
     void setCards(std::vector<W> cards)
     {
@@ -537,6 +563,169 @@ private slots:
         QCOMPARE(done.size(), 1);
         QCOMPARE(done.first().first().toString(), QStringLiteral("domestic"));
         QVERIFY(dialog.clean());
+    }
+
+    // Each switch card shows and writes its one setting; nothing else of the configuration
+    // moves, and the keep-awake card switches the lock over.
+    void switchCardWrites_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("tun") << int(W::tunButton) << "patchClashConfig.tun.enable";
+        QTest::newRow("system proxy") << int(W::systemProxyButton) << "networkProps.systemProxy";
+        QTest::newRow("vpn") << int(W::vpnButton) << "vpnProps.enable";
+        QTest::newRow("dns") << int(W::dnsOverride) << "overrideDns";
+        QTest::newRow("sniffer") << int(W::snifferOverride) << "overrideSniffer";
+        QTest::newRow("ntp") << int(W::ntpOverride) << "overrideNtp";
+        QTest::newRow("ipv6") << int(W::ipv6Switch) << "patchClashConfig.ipv6";
+        QTest::newRow("wakelock") << int(W::wakelockSwitch) << "";
+    }
+    void switchCardWrites()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, changed);
+        DashboardFixture f;
+        SwitchCardModel model;
+        model.setContext(f.context.get());
+        model.setKind(kind);
+        const bool before = model.checked();
+        const Json stored = toJson(f.state.config());
+        model.setChecked(!before);
+        QTRY_COMPARE(model.checked(), !before);
+        QStringList paths;
+        const std::function<void(const Json &, const Json &, QString)> diff =
+            [&](const Json &a, const Json &b, QString path) {
+                if (a.is_object() && b.is_object()) {
+                    for (const auto &[key, value] : b.items())
+                        diff(a.contains(key) ? a[key] : Json(), value,
+                             path.isEmpty() ? QString::fromStdString(key)
+                                            : path + '.' + QString::fromStdString(key));
+                } else if (a != b) {
+                    paths << path;
+                }
+            };
+        diff(stored, toJson(f.state.config()), {});
+        QCOMPARE(paths, changed.isEmpty() ? QStringList() : QStringList{changed});
+        // The card follows a change made elsewhere.
+        model.setChecked(before);
+        QTRY_COMPARE(model.checked(), before);
+    }
+
+    // Flipping a card's switch writes the setting and opens nothing; a click beside it opens
+    // the sheet, whose first row shows and moves the same value.
+    void switchCardSheet()
+    {
+        DashboardFixture f;
+        ScreenHarness screen;
+        QVERIFY(screen.showText("import QtQuick\nimport Tavrix.Widgets\n"
+                                "import Tavrix.Views.Dashboard\n"
+                                "Item {\n    TunButtonCard { width: 300 }\n"
+                                "    OverlayHost { anchors.fill: parent }\n}\n",
+                                {1280, 800}));
+        const int depth = Navigator::instance()->depth();
+        screen.click(QStringLiteral("cardSwitch"));
+        QTRY_VERIFY(f.state.config().patchClashConfig.tun.enable);
+        QTest::qWait(50);
+        QCOMPARE(Navigator::instance()->depth(), depth);
+        QVERIFY(!f.state.config().networkProps.systemProxy);
+
+        QQuickItem *card =
+            screen.find(QStringLiteral("switchCard_") + QString::number(int(W::tunButton)));
+        QVERIFY(card);
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                          card->mapToScene(QPointF(40, card->height() - 20)).toPoint());
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("networkRowsSheet")));
+        QVERIFY(f.state.config().patchClashConfig.tun.enable);
+        QQuickItem *sheet = screen.findVisible(QStringLiteral("networkRowsSheet"));
+        QVERIFY(sheet->width() <= 360);
+        QQuickItem *row = ScreenHarness::findIn(sheet, QStringLiteral("row_tun"));
+        QVERIFY(row);
+        // The side sheet has slid in.
+        QTRY_VERIFY(row->mapToScene(QPointF(row->width(), 0)).x() <= screen.window()->width());
+        QVERIFY(
+            ScreenHarness::findIn(row, QStringLiteral("rowSwitch"))->property("checked").toBool());
+        screen.click(QStringLiteral("row_tun"));
+        QTRY_VERIFY(!f.state.config().patchClashConfig.tun.enable);
+        QTRY_VERIFY(!screen.find(QStringLiteral("cardSwitch"))->property("checked").toBool());
+        QVERIFY(screen.clean());
+    }
+
+    // The system-proxy card as the system sees it: the proxy manager follows the setting and
+    // the stand-in networksetup keeps what it was told; TUN keeps its place.
+    void systemProxyCardReachesTheTools()
+    {
+        StandinHome home;
+        ProcessCommandRunner runner(home.environment());
+        SystemProxy tools(runner, home.tools().networksetup);
+        DashboardFixture f;
+        f.config.patchClashConfig()->update([](ClashConfig c) {
+            c.mixedPort = 7888;
+            c.tun.enable = true;
+            return c;
+        });
+        ProxyManager manager(*f.view.proxyState(), &tools);
+        f.app.runTime()->setValue(1000);
+        const auto settled = [&] {
+            return QTest::qWaitFor([&] { return !manager.isBusy(); }, 10000);
+        };
+        SwitchCardModel model;
+        model.setContext(f.context.get());
+        model.setKind(int(W::systemProxyButton));
+        model.setChecked(true);
+        QVERIFY(settled());
+        QCOMPARE(home.service("Wi-Fi")["webProxy"],
+                 (StandinHome::Json{{"enabled", true}, {"server", "127.0.0.1"}, {"port", 7888}}));
+        QVERIFY(f.state.config().patchClashConfig.tun.enable);
+        model.setChecked(false);
+        QVERIFY(settled());
+        QCOMPARE(home.service("Wi-Fi")["webProxy"]["enabled"], StandinHome::Json(false));
+    }
+
+    // A long press on the DNS card asks first: Cancel sends nothing; Confirm flushes the
+    // fake-IP pool, then the DNS cache, and says "Success".
+    void dnsLongPressFlushesTheCore()
+    {
+        LiveCore live;
+        QVERIFY(live.waitConnected());
+        ClashCore core(live.service.get(), live.dir.path());
+        DashboardFixture f;
+        f.core = &core;
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(100);
+        ScreenHarness screen;
+        QVERIFY(screen.showText("import QtQuick\nimport Tavrix.Widgets\n"
+                                "import Tavrix.Views.Dashboard\n"
+                                "Item {\n    DnsOverrideCard { width: 300 }\n"
+                                "    OverlayHost { anchors.fill: parent }\n}\n",
+                                {1280, 800}));
+        QQuickItem *card =
+            screen.find(QStringLiteral("switchCard_") + QString::number(int(W::dnsOverride)));
+        QVERIFY(card);
+        const QPoint at = card->mapToScene(QPointF(40, card->height() - 20)).toPoint();
+        const auto longPress = [&] {
+            QTest::mousePress(screen.window(), Qt::LeftButton, {}, at);
+            QTRY_VERIFY(screen.findVisible(QStringLiteral("messageText")));
+            QTest::mouseRelease(screen.window(), Qt::LeftButton, {}, at);
+        };
+        longPress();
+        screen.click(QStringLiteral("cancelButton"));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
+        QTest::qWait(50);
+        QCOMPARE(live.journal().count("flushFakeIP"), 0);
+
+        longPress();
+        screen.click(QStringLiteral("confirmButton"));
+        QTRY_COMPARE(f.state.messages()->currentText(), QStringLiteral("Success"));
+        QStringList flushes;
+        for (const Json &entry : live.journal().entries()) {
+            const QString method = QString::fromStdString(entry.value("method", ""));
+            if (method.startsWith(QLatin1String("flush")))
+                flushes << method;
+        }
+        QCOMPARE(flushes,
+                 (QStringList{QStringLiteral("flushFakeIP"), QStringLiteral("flushDnsCache")}));
+        QVERIFY(!f.state.config().overrideDns);
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(-1);
+        QVERIFY(screen.clean());
     }
 
     // The title dialog: checked as it changes, Confirm disabled while too long.

@@ -9,6 +9,7 @@
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
 #include "state.h"
+#include "views/core_settings/core_settings_context.h"
 #include "views/dashboard/dashboard_context.h"
 
 #include <cmath>
@@ -29,7 +30,18 @@ public:
         AppSettingProps settings = config.appSetting()->value();
         settings.dashboardWidgets.insert(settings.dashboardWidgets.begin(),
                                          DashboardWidget::networkSpeed);
+        settings.dashboardWidgets.push_back(DashboardWidget::dnsOverride);
+        settings.dashboardWidgets.push_back(DashboardWidget::wakelockSwitch);
         config.appSetting()->setValue(settings);
+        ClashConfig patch = config.patchClashConfig()->value();
+        patch.tunnels = {TunnelEntry{QStringLiteral("t1"),
+                                     QStringList{QStringLiteral("tcp"), QStringLiteral("udp")},
+                                     QStringLiteral("127.0.0.1:6553"),
+                                     QStringLiteral("114.114.114.114:53"), std::nullopt},
+                         TunnelEntry{QStringLiteral("t2"), std::nullopt,
+                                     QStringLiteral("127.0.0.1:8022"),
+                                     QStringLiteral("10.0.0.5:22"), QStringLiteral("Proxy")}};
+        config.patchClashConfig()->setValue(patch);
         app.runTime()->setValue(INT64_C(5025000));
         for (int i = 0; i < 30; ++i) {
             const double wave = std::sin(i / 3.0) * 0.5 + 0.6;
@@ -52,8 +64,13 @@ public:
             .operations = {},
         });
         DashboardContext::setProcessInstance(context.get());
+        CoreSettingsContext::setProcessInstance(&coreSettings);
     }
-    ~CannedDashboard() { DashboardContext::setProcessInstance(nullptr); }
+    ~CannedDashboard()
+    {
+        CoreSettingsContext::setProcessInstance(nullptr);
+        DashboardContext::setProcessInstance(nullptr);
+    }
 
     GlobalState state;
     AppStateCells app{state};
@@ -62,5 +79,7 @@ public:
     Debouncer debouncer;
     DetectionState detection{state, debouncer, {}};
     DashboardRefreshManager refresh;
+    // The core settings pages and the cards' sheets over the same cells.
+    CoreSettingsContext coreSettings{CoreSettingsContext::Services{state, app, config, {}}};
     std::unique_ptr<DashboardContext> context;
 };

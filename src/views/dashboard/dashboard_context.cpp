@@ -125,6 +125,22 @@ QString DashboardContext::cardFile(int kind)
         return QStringLiteral("NetworkDetectionCard.qml");
     case W::outboundMode:
         return QStringLiteral("OutboundModeCard.qml");
+    case W::tunButton:
+        return QStringLiteral("TunButtonCard.qml");
+    case W::systemProxyButton:
+        return QStringLiteral("SystemProxyButtonCard.qml");
+    case W::vpnButton:
+        return QStringLiteral("VpnButtonCard.qml");
+    case W::dnsOverride:
+        return QStringLiteral("DnsOverrideCard.qml");
+    case W::snifferOverride:
+        return QStringLiteral("SnifferOverrideCard.qml");
+    case W::ntpOverride:
+        return QStringLiteral("NtpOverrideCard.qml");
+    case W::ipv6Switch:
+        return QStringLiteral("Ipv6SwitchCard.qml");
+    case W::wakelockSwitch:
+        return QStringLiteral("WakelockSwitchCard.qml");
     default:
         return QStringLiteral("PendingCard.qml");
     }
@@ -152,9 +168,11 @@ QString DashboardContext::cardLabel(int kind)
     case W::wakelockSwitch:
         return text("wakelock");
     case W::snifferOverride:
-        return text("sniffer");
+        return QStringLiteral("Sniffer");
     case W::ntpOverride:
-        return text("ntp");
+        return QStringLiteral("NTP");
+    case W::vpnButton:
+        return QStringLiteral("VPN");
     case W::providersInfo:
         return text("providers");
     case W::onlinePanel:
@@ -194,6 +212,18 @@ QString DashboardContext::cardIcon(int kind)
         return QStringLiteral("memory");
     case W::connectionsCount:
         return QStringLiteral("ballot");
+    case W::vpnButton:
+        return QStringLiteral("stacked_line_chart");
+    case W::dnsOverride:
+        return QStringLiteral("dns");
+    case W::snifferOverride:
+        return QStringLiteral("radar");
+    case W::ntpOverride:
+        return QStringLiteral("access_time");
+    case W::ipv6Switch:
+        return QStringLiteral("looks_6");
+    case W::wakelockSwitch:
+        return QStringLiteral("lightbulb_outline");
     default:
         return QStringLiteral("widgets");
     }

@@ -49,6 +49,11 @@ public:
         // show).
         std::function<QCoro::Task<bool>()> restartCore;
         std::function<void(Mode mode)> changeMode;
+        // The keep-awake toggle: the lock is switched over from what the platform holds.
+        std::function<QCoro::Task<>()> toggleWakelock;
+        // The core's fake-IP pool and DNS cache; a failed request throws.
+        std::function<QCoro::Task<>()> flushFakeIp;
+        std::function<QCoro::Task<>()> flushDnsCache;
     };
 
     struct Services {

@@ -1,0 +1,100 @@
+#include "views/core_settings/core_settings_context.h"
+
+#include "common/async/detached_task.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
+#include "state.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace {
+QPointer<CoreSettingsContext> &contextSlot()
+{
+    static QPointer<CoreSettingsContext> context;
+    return context;
+}
+} // namespace
+
+struct CoreSettingsContext::Owned {
+    GlobalState state;
+    AppStateCells app{state};
+    ConfigCells config{state};
+};
+
+CoreSettingsContext::CoreSettingsContext(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+}
+
+CoreSettingsContext::~CoreSettingsContext() = default;
+
+void CoreSettingsContext::setProcessInstance(CoreSettingsContext *context)
+{
+    contextSlot() = context;
+}
+
+CoreSettingsContext *CoreSettingsContext::create(QQmlEngine *engine, QJSEngine *)
+{
+    CoreSettingsContext *context = contextSlot();
+    if (!context) {
+        context = standalone().release();
+        context->setParent(engine);
+    }
+    QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
+    return context;
+}
+
+std::unique_ptr<CoreSettingsContext> CoreSettingsContext::standalone()
+{
+    auto owned = std::make_unique<Owned>();
+    Owned &o = *owned;
+    auto context = std::make_unique<CoreSettingsContext>(
+        Services{.state = o.state, .app = o.app, .config = o.config, .operations = {}});
+    context->m_owned = std::move(owned);
+    return context;
+}
+
+bool CoreSettingsContext::isStarted() const
+{
+    return m_services.app.runTime()->value().has_value();
+}
+
+void CoreSettingsContext::showNotifier(const QString &text) const
+{
+    m_services.state.showNotifier(text);
+}
+
+QCoro::Task<bool> CoreSettingsContext::confirmReset() const
+{
+    const AppLocalizations &texts = AppLocalizations::instance();
+    const std::optional<bool> answer =
+        co_await m_services.state.showMessage(texts.resetTip(), texts.reset());
+    co_return answer.value_or(false);
+}
+
+void CoreSettingsContext::networkConfigChanged()
+{
+    const AppLocalizations &texts = AppLocalizations::instance();
+    if (!isStarted()) {
+        if (const auto &update = m_services.operations.updateClashConfig)
+            startDetached(update(), QStringLiteral("[ClashConfig]"));
+        return;
+    }
+    QPointer<CoreSettingsContext> self(this);
+    m_services.state.showNotifier(texts.restartTip(), texts.restart(), [self] {
+        if (!self || !self->m_services.operations.restartCore)
+            return;
+        startDetached(
+            [](QPointer<CoreSettingsContext> self) -> QCoro::Task<> {
+                const bool restarted = co_await self->m_services.operations.restartCore();
+                // A failed restart is shown by the controller; it is no success.
+                if (restarted && self)
+                    self->showNotifier(AppLocalizations::instance().success());
+            }(self),
+            QStringLiteral("[Settings]"));
+    });
+}

@@ -1,0 +1,306 @@
+#pragma once
+
+// The whole application as main() builds it, run in the test's own process, offscreen, in a
+// fresh home of its own, against the stand-in core (which keeps a journal of the actions it
+// receives), the stand-in macOS tools and, when the test starts it, the demo panel; and a
+// user's hands on its window: controls found by objectName, clicks, typing and keys. Any QML
+// warning from the start on is collected, so a test ends with QVERIFY(app.clean()).
+//
+//   AppFixture app;
+//   app.startPanel();
+//   app.start();
+//   app.logInAsDemo();
+//   app.click("startButtonCard");
+//
+// The application's paths, asset configuration and singletons belong to the process: one
+// fixture per process. Include this header once, in the file with main() (it imports the
+// application's QML modules); scenario_main.h runs each test function in a process of its own.
+
+#include "application.h"
+#include "common/base/app_path.h"
+#include "common/config/app_config.h"
+#include "controller/app_controller.h"
+#include "ostrel_panel/panel_test_support.h"
+#include "pages/root_screens.h"
+#include "state.h"
+#include "support/app_qml_modules.h"
+#include "support/core_journal.h"
+#include "support/screen_harness.h"
+#include "widgets/app_navigator_foreign.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+
+class AppFixture {
+public:
+    using Json = nlohmann::ordered_json;
+
+    AppFixture()
+    {
+        QVERIFY(m_home.isValid());
+        s_current = this;
+        m_previousHandler = qInstallMessageHandler(&AppFixture::onMessage);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        // Nothing of the machine's own is touched: no keychain (secrets stay in memory for the
+        // run), no autostart entry or settings outside the home.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString dir = m_home.filePath(QString::fromLatin1(name).toLower());
+            QDir().mkpath(dir);
+            qputenv(name, dir.toLocal8Bit());
+        }
+        // Every core this run starts writes its actions here.
+        qputenv("PELMO_JOURNAL", journalPath().toLocal8Bit());
+        QVERIFY(Application::loadAppConfig());
+        AppPath::Roots roots;
+        roots.supportDirectory = m_home.filePath(QStringLiteral("support"));
+        roots.downloadsDirectory = m_home.filePath(QStringLiteral("downloads"));
+        roots.temporaryDirectory = m_home.filePath(QStringLiteral("tmp"));
+        roots.executableDirectory = qEnvironmentVariable("TAVRIX_BIN_DIR");
+        for (const QString &dir :
+             {roots.supportDirectory, roots.downloadsDirectory, roots.temporaryDirectory})
+            QVERIFY(QDir().mkpath(dir));
+        AppPath::setInstanceRoots(roots);
+    }
+
+    ~AppFixture()
+    {
+        m_app.reset();
+        m_panel.reset();
+        qInstallMessageHandler(m_previousHandler);
+        s_current = nullptr;
+    }
+
+    AppFixture(const AppFixture &) = delete;
+    AppFixture &operator=(const AppFixture &) = delete;
+
+    // -- Before start() ---------------------------------------------------------------------
+
+    // The application's home (AppPath's support directory).
+    QString appHome() const { return AppPath::instance().homeDirPath(); }
+
+    // Stores `config` as the configuration a previous run left.
+    void writeConfig(const Json &config) const
+    {
+        QFile file(AppPath::instance().sharedPreferencesPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(Json{{"config", config.dump()}}.dump()));
+    }
+
+    // Starts the demo panel on a free port (or the one in `arguments`) and points the
+    // application at it.
+    DemoPanelProcess &startPanel(const QStringList &arguments = {})
+    {
+        m_panel.reset();
+        m_panel = std::make_unique<DemoPanelProcess>(arguments);
+        [&] { QVERIFY(m_panel->isRunning()); }();
+        std::optional<AppConfig> config = AppConfig::instance();
+        config->apiBaseUrls = {m_panel->baseUrl()};
+        AppConfig::setInstance(config);
+        return *m_panel;
+    }
+
+    // Starts the demo panel over again on the same address: it no longer knows any token.
+    DemoPanelProcess &restartPanel(const QStringList &arguments = {})
+    {
+        const QString port = m_panel->baseUrl().section(QLatin1Char(':'), -1);
+        m_panel.reset();
+        m_panel = std::make_unique<DemoPanelProcess>(QStringList{QStringLiteral("--port"), port} +
+                                                     arguments);
+        [&] { QVERIFY(m_panel->isRunning()); }();
+        return *m_panel;
+    }
+
+    DemoPanelProcess *panel() const { return m_panel.get(); }
+
+    // Builds the application as main() does and starts it.
+    void start()
+    {
+        m_app = std::make_unique<Application>();
+        AppNavigatorForeign::setInstance(m_app->navigator());
+        RootScreens::install(*m_app);
+        QVERIFY(m_app->acquireInstanceLock());
+        m_app->start();
+    }
+
+    // -- The running application -------------------------------------------------------------
+
+    Application &app() const { return *m_app; }
+    GlobalState &state() const { return *m_app->globalState(); }
+    AppController &controller() const { return *m_app->controller(); }
+
+    CoreJournal journal() const { return CoreJournal(journalPath()); }
+    QString journalPath() const { return m_home.filePath(QStringLiteral("journal.jsonl")); }
+
+    // The state the stand-in macOS tools keep in the home.
+    Json standins() const
+    {
+        QFile file(QDir(appHome()).filePath(QStringLiteral("macos_standins.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return Json::object();
+        const Json state = Json::parse(file.readAll().toStdString(), nullptr, false);
+        return state.is_discarded() ? Json::object() : state;
+    }
+
+    // The web proxy of every network service of the stand-in tools, as "host:port", or ""
+    // where it is off.
+    QStringList systemProxies() const
+    {
+        QStringList out;
+        for (const Json &service : standins().value("services", Json::array())) {
+            const Json &proxy = service.value("webProxy", Json::object());
+            out << (proxy.value("enabled", false)
+                        ? QStringLiteral("%1:%2")
+                              .arg(QString::fromStdString(proxy.value("server", "")))
+                              .arg(proxy.value("port", 0))
+                        : QString());
+        }
+        return out;
+    }
+    bool systemProxyIs(const QString &hostPort) const
+    {
+        const QStringList proxies = systemProxies();
+        return !proxies.isEmpty() &&
+               std::ranges::all_of(proxies, [&](const QString &p) { return p == hostPort; });
+    }
+
+    // -- The user's hands --------------------------------------------------------------------
+
+    // The application's window (the one showing the login gate).
+    static QQuickWindow *window()
+    {
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            auto *quick = qobject_cast<QQuickWindow *>(window);
+            if (quick && ScreenHarness::findIn(quick->contentItem(), QStringLiteral("gateContent")))
+                return quick;
+        }
+        return nullptr;
+    }
+
+    static QQuickItem *find(const QString &name)
+    {
+        QQuickWindow *shown = window();
+        return shown ? ScreenHarness::findIn(shown->contentItem(), name) : nullptr;
+    }
+    static QQuickItem *findVisible(const QString &name)
+    {
+        QQuickWindow *shown = window();
+        return shown ? ScreenHarness::findIn(shown->contentItem(), name, true) : nullptr;
+    }
+    // The first visible item named `name` inside the visible item named `within`.
+    static QQuickItem *findVisible(const QString &within, const QString &name)
+    {
+        QQuickItem *outer = findVisible(within);
+        return outer ? ScreenHarness::findIn(outer, name, true) : nullptr;
+    }
+    static QString textOf(const QString &name)
+    {
+        QQuickItem *item = findVisible(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    static void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene({item->width() / 2, item->height() / 2});
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    static void click(const QString &name)
+    {
+        QQuickItem *item = findVisible(name);
+        QVERIFY2(item, qPrintable(name));
+        click(item);
+    }
+
+    // Types into the focused item of the window, a key press a character.
+    static void type(const QString &text)
+    {
+        for (const QChar c : text) {
+            const ushort code = c.toUpper().unicode();
+            QTest::sendKeyEvent(QTest::Click, window(),
+                                code < 0x7f ? Qt::Key(code) : Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        }
+    }
+    static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window(), key, modifiers);
+    }
+
+    // Empties the text input inside the field named `field` and types `text` into it.
+    static void fillIn(const QString &field, const QString &text)
+    {
+        QQuickItem *item = findVisible(field);
+        QVERIFY2(item, qPrintable(field));
+        QQuickItem *input = ScreenHarness::findIn(item, QStringLiteral("input"));
+        if (!input)
+            input = item;
+        input->setProperty("text", QString());
+        input->forceActiveFocus();
+        type(text);
+    }
+
+    // Waits for the login page and logs in through it with Return; waits for the page to go.
+    void logIn(const QString &email, const QString &password) const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(QStringLiteral("loginPage")), 30000);
+        window()->resize(1280, 800);
+        fillIn(QStringLiteral("emailField"), email);
+        fillIn(QStringLiteral("passwordField"), password);
+        key(Qt::Key_Return);
+    }
+
+    // Logs in with the demo panel's account and waits for the dashboard and for the core to
+    // have taken the panel's subscription.
+    void logInAsDemo() const
+    {
+        logIn(QStringLiteral("demo@tavrix.local"), QStringLiteral("tavrix-demo"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(QStringLiteral("dashboardView")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(state().lastSuccessfulSetupParams.has_value(), 30000);
+    }
+
+    // -- QML warnings -------------------------------------------------------------------------
+
+    const QStringList &warnings() const { return m_warnings; }
+    // No QML warning so far; prints them when there were.
+    bool clean() const
+    {
+        if (!m_warnings.isEmpty())
+            qWarning().noquote() << "QML warnings:\n" + m_warnings.join(QLatin1Char('\n'));
+        return m_warnings.isEmpty();
+    }
+
+private:
+    // The engine reports its warnings (and console.warn/error) with the document's URL as the
+    // file of the message.
+    static void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        const QLatin1String file(context.file ? context.file : "");
+        const bool fromQml = file.startsWith(QLatin1String("qrc:")) ||
+                             file.startsWith(QLatin1String("file:")) ||
+                             file.endsWith(QLatin1String(".qml"));
+        if (s_current && fromQml && type != QtDebugMsg && type != QtInfoMsg)
+            s_current->m_warnings << text;
+        if (s_current && s_current->m_previousHandler)
+            s_current->m_previousHandler(type, context, text);
+    }
+
+    static inline AppFixture *s_current = nullptr;
+    QtMessageHandler m_previousHandler = nullptr;
+    QStringList m_warnings;
+    QTemporaryDir m_home;
+    std::unique_ptr<DemoPanelProcess> m_panel;
+    std::unique_ptr<Application> m_app;
+};

@@ -1,0 +1,5 @@
+import QtQuick
+import Tavrix.Views.CoreSettings
+
+// The experimental page over the gallery's configuration.
+ExperimentalListView {}
