@@ -255,14 +255,14 @@ QCoro::Task<std::vector<TrackerInfo>> ClashCore::getConnections()
 {
     if (!m_interface)
         throw gone();
-    QString reply = co_await m_interface->getConnections();
-    if (reply.isEmpty())
+    Json reply = co_await m_interface->getConnections();
+    if (!reply.is_string() || reply.get_ref<const std::string &>().empty())
         co_return std::vector<TrackerInfo>{};
     // Thousands of live connections make a large answer, read off the interface thread.
     auto reading = QtConcurrent::run([reply = std::move(reply)] {
         WorkerOutcome<std::vector<TrackerInfo>> result;
         try {
-            const Json parsed = parseJson(reply.toStdString());
+            const Json parsed = parseJson(reply.get_ref<const std::string &>());
             const record::JsonValue object(parsed);
             if (!object.isObject())
                 record::typeError("Map<String, dynamic>", object);

@@ -209,14 +209,16 @@ int main(int argc, char *argv[])
         const std::string answer = Json{{"connections", list}}.dump();
         const std::string line =
             Json{{"id", "1"}, {"method", "getConnections"}, {"data", answer}}.dump();
-        std::vector<double> envelope, worker;
+        std::vector<double> envelope, toText, worker;
         JsonParser parser;
         for (int i = 0; i < 7; ++i) {
             QElapsedTimer clock;
             clock.start();
             Json parsed = parser.parse(line);
-            const QString text = QString::fromStdString(parsed["data"].get<std::string>());
             envelope.push_back(clock.nsecsElapsed() / 1e6);
+            clock.restart();
+            const QString text = QString::fromStdString(parsed["data"].get<std::string>());
+            toText.push_back(clock.nsecsElapsed() / 1e6);
             clock.restart();
             const Json inner = parseJson(text.toStdString());
             const auto records = record::readValue<std::vector<TrackerInfo>>(
@@ -226,9 +228,10 @@ int main(int argc, char *argv[])
                 std::exit(1);
         }
         std::printf(
-            "reading the answer (%.1f MB): the line on the interface thread median %.1f ms; "
-            "the records on a worker median %.1f ms\n",
-            static_cast<double>(line.size()) / 1e6, stats(envelope).median, stats(worker).median);
+            "reading the answer (%.1f MB): on the interface thread the line median %.1f ms and "
+            "its data as a text %.1f ms; the records on a worker median %.1f ms\n",
+            static_cast<double>(line.size()) / 1e6, stats(envelope).median, stats(toText).median,
+            stats(worker).median);
     }
 
     // ---- connections: the interface thread's time from the core's answer to the next frame
