@@ -19,6 +19,8 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 
+#include <functional>
+
 namespace {
 QPointer<AppControllerBridge> &processInstance()
 {
@@ -202,10 +204,14 @@ void AppControllerBridge::delayTest(const QStringList &proxyNames, const QString
         [](QPointer<AppControllerBridge> self, QPointer<AppController> controller,
            QStringList names, QString url) -> QCoro::Task<> {
             bool ok = true;
+            // Operands are named before the co_await: GCC 12 destroys a temporary made by a
+            // conditional inside a co_await expression twice.
+            std::optional<QString> urlToTest;
+            if (!url.isEmpty())
+                urlToTest = url;
             try {
                 co_await controller->delays().delayTest(
-                    std::vector<QString>(names.begin(), names.end()),
-                    url.isEmpty() ? std::nullopt : std::optional<QString>(url));
+                    std::vector<QString>(names.begin(), names.end()), std::move(urlToTest));
             } catch (...) {
                 ok = false;
                 logFailure(QStringLiteral("[Delay]"), std::current_exception());
@@ -248,12 +254,13 @@ void AppControllerBridge::checkForUpdate()
         return;
     startDetached(
         [](QPointer<AppController> controller) -> QCoro::Task<> {
-            co_await controller->safeRun<void>(
-                [controller]() -> QCoro::Task<> {
-                    if (controller)
-                        co_await controller->updates().manualCheck();
-                },
-                {.needLoading = true});
+            // Named before the co_await: GCC 12 destroys the captures of a lambda made inside a
+            // co_await expression twice.
+            std::function<QCoro::Task<>()> check = [controller]() -> QCoro::Task<> {
+                if (controller)
+                    co_await controller->updates().manualCheck();
+            };
+            co_await controller->safeRun<void>(std::move(check), {.needLoading = true});
         }(m_controller),
         QStringLiteral("[Update]"));
 }
@@ -330,11 +337,12 @@ QCoro::Task<bool> AppControllerBridge::restartCore()
     QPointer<AppController> controller = m_controller;
     if (!controller)
         co_return false;
+    // Named before the co_await (see checkForUpdate).
+    std::function<QCoro::Task<>()> restart = [controller]() -> QCoro::Task<> {
+        if (controller)
+            co_await controller->restartCore();
+    };
     const std::optional<bool> done = co_await controller->safeRun<void>(
-        [controller]() -> QCoro::Task<> {
-            if (controller)
-                co_await controller->restartCore();
-        },
-        {.needLoading = true, .silence = true});
+        std::move(restart), {.needLoading = true, .silence = true});
     co_return done.has_value();
 }

@@ -26,7 +26,7 @@ FocusScope {
         Rectangle {
             color: Theme.colors.surface
 
-            BusyIndicator {
+            Spinner {
                 objectName: "gateSpinner"
                 anchors.centerIn: parent
                 running: true

@@ -35,7 +35,7 @@ Button {
         elide: Text.ElideRight
     }
 
-    BusyIndicator {
+    Spinner {
         objectName: "busySpinner"
         anchors.centerIn: parent
         width: 20

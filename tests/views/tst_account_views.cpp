@@ -807,6 +807,22 @@ private slots:
         QCOMPARE(runTask(storage.getEmail()), std::optional(kEmail));
     }
 
+    // The texts a login hands over stay the caller's: the login form keeps its own copies of
+    // them, and a call that released one of those too often would free them under the form.
+    void signInLeavesTheGivenTextsAlone()
+    {
+        PanelClientAuth auth;
+        const QString email = QString::fromUtf8(kEmail.toUtf8());
+        const QString password = QString::fromUtf8(kPassword.toUtf8());
+        QVERIFY(email.isDetached() && password.isDetached());
+        const User user = runTask(auth.signIn(email, password, false));
+        QVERIFY(!user.email.isEmpty());
+        QVERIFY(email.isDetached());
+        QVERIFY(password.isDetached());
+        QCOMPARE(email, kEmail);
+        QCOMPARE(password, kPassword);
+    }
+
     // A token the panel refuses ends the session through the one forced-logout path.
     void refusedTokenEndsTheSession()
     {

@@ -116,7 +116,7 @@ Item {
                     color: Theme.colors.onSurface
                 }
             }
-            BusyIndicator {
+            Spinner {
                 objectName: "ipSpinner"
                 width: parent.height
                 height: parent.height

@@ -72,7 +72,7 @@ CommonCard {
             anchors.bottom: parent.bottom
             height: Theme.measure.titleMediumHeight
 
-            BusyIndicator {
+            Spinner {
                 objectName: "startSpinner"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24
