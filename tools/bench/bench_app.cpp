@@ -28,9 +28,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMutex>
 #include <QFile>
 #include <QHostAddress>
+#include <QMutex>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -46,7 +46,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <nlohmann/json.hpp>
-
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -155,7 +154,8 @@ QByteArray subscription(const std::vector<quint16> &ports)
     }
     out += "proxy-groups:\n";
     const auto group = [&out](const QString &name, const std::vector<int> &members) {
-        out += QStringLiteral("  - name: \"%1\"\n    type: select\n    proxies: [").arg(name).toUtf8();
+        out +=
+            QStringLiteral("  - name: \"%1\"\n    type: select\n    proxies: [").arg(name).toUtf8();
         for (std::size_t k = 0; k < members.size(); ++k)
             out += (k ? ", \"" : "\"") + proxyName(members[k]).toUtf8() + "\"";
         out += "]\n";

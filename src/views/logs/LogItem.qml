@@ -44,44 +44,10 @@ ItemDelegate {
         RowLayout {
             Layout.fillWidth: true
 
-            // A plain rounded rectangle, not a layered chip: the list shows many while lines
-            // stream in.
-            Rectangle {
-                id: levelChip
-
-                readonly property string label: root.level
-
+            LevelChip {
                 objectName: "levelChip"
-                implicitWidth: levelText.implicitWidth + 24
-                implicitHeight: 32
-                radius: 8
-                color: "transparent"
-                border.width: 1
-                border.color: root.colors.outlineVariant
-
-                Rectangle {
-                    anchors.fill: parent
-                    radius: parent.radius
-                    color: root.colors.onSurfaceVariant
-                    opacity: levelTap.pressed ? 0.1 : levelHover.hovered ? 0.08 : 0
-                }
-                Text {
-                    id: levelText
-
-                    anchors.centerIn: parent
-                    text: levelChip.label
-                    textFormat: Text.PlainText
-                    font: Theme.textTheme.labelLarge
-                    color: root.colors.onSurfaceVariant
-                }
-                HoverHandler {
-                    id: levelHover
-                }
-                TapHandler {
-                    id: levelTap
-
-                    onTapped: root.rows.requestKeyword(root.level)
-                }
+                label: root.level
+                onClicked: root.rows.requestKeyword(root.level)
             }
             Item {
                 Layout.fillWidth: true
