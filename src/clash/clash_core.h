@@ -36,6 +36,8 @@ public:
     ClashCore(ClashHandlerInterface *clashInterface, QString homeDir, QObject *parent = nullptr);
 
     ClashHandlerInterface *clashInterface() const { return m_interface.data(); }
+    // The core's home directory: its working folder, where its files live.
+    const QString &homeDir() const { return m_homeDir; }
     // Where getConfig gets the plain copy of a profile from.
     void setProfileStore(const ProfileStore *store) { m_profileStore = store; }
 

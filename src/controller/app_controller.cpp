@@ -16,6 +16,7 @@
 #include "controller/profile_applier.h"
 #include "controller/profile_selection.h"
 #include "controller/profile_upkeep.h"
+#include "controller/provider_operations.h"
 #include "controller/proxy_groups.h"
 #include "controller/proxy_queries.h"
 #include "controller/script_operations.h"
@@ -61,6 +62,9 @@ AppController::AppController(Services services, QObject *parent)
     m_groups = new ProxyGroups(ProxyGroups::Services{services.core, services.app, services.config,
                                                      services.debouncer, recheckIp},
                                this);
+    m_providers = new ProviderOperations(
+        ProviderOperations::Services{services.core, services.app, *m_groups, services.state, *this},
+        this);
     m_wakelock = new WakelockKeeper(
         services.state, services.platform, [this] { m_tray->updateTray(); }, this);
     m_tray = new TrayOperations(

@@ -36,6 +36,7 @@ class PreferencesStore;
 class ProfileApplier;
 class ProfileSelection;
 class ProfileUpkeep;
+class ProviderOperations;
 class ProxyGroups;
 class ProxyQueries;
 class ScriptOperations;
@@ -121,6 +122,7 @@ public:
     ModeOperations &modes() { return *m_modes; }
     ProfileSelection &selection() { return *m_selection; }
     ProxyGroups &groups() { return *m_groups; }
+    ProviderOperations &providers() { return *m_providers; }
     WakelockKeeper &wakelock() { return *m_wakelock; }
     TrayOperations &tray() { return *m_tray; }
     SystemRefresh &system() { return *m_system; }
@@ -181,6 +183,7 @@ private:
     std::unique_ptr<ModeOperations> m_modes;
     std::unique_ptr<ProfileSelection> m_selection;
     ProxyGroups *m_groups;
+    ProviderOperations *m_providers;
     WakelockKeeper *m_wakelock;
     TrayOperations *m_tray;
     SystemRefresh *m_system;

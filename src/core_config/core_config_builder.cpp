@@ -3,6 +3,7 @@
 #include "common/async/timings.h"
 #include "common/base/common_print.h"
 #include "core_config/core_config_log.h"
+#include "core_config/core_pattern.h"
 #include "core_config/script_evaluator.h"
 #include "enum/enum_info.h"
 #include "models/record/json_value.h"
@@ -253,13 +254,11 @@ void filterGroups(Json &raw, const Config &config)
     const auto groups = raw.find("proxy-groups");
     if (groups == raw.end() || !groups->is_array())
         return;
-    std::optional<QRegularExpression> filter;
+    std::optional<CorePattern> filter;
     if (!config.nodeExcludeFilter.isEmpty()) {
-        QRegularExpression pattern(config.nodeExcludeFilter);
-        if (pattern.isValid()) {
-            pattern.optimize();
+        CorePattern pattern(config.nodeExcludeFilter);
+        if (pattern.isValid())
             filter = std::move(pattern);
-        }
     }
     const std::string filterText = config.nodeExcludeFilter.toStdString();
 
@@ -276,7 +275,7 @@ void filterGroups(Json &raw, const Config &config)
     const auto excluded = [&](const std::string &name) {
         const auto [it, inserted] = matches.try_emplace(name, false);
         if (inserted)
-            it->second = filter->match(QString::fromStdString(name)).hasMatch();
+            it->second = filter->matches(QString::fromStdString(name));
         return it->second;
     };
 

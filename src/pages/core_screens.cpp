@@ -2,15 +2,29 @@
 
 #include "clash/clash_core.h"
 #include "common/async/detached_task.h"
+#include "common/base/picker.h"
+#include "common/config/current_app_defaults.h"
 #include "controller/app_controller.h"
 #include "controller/log_exporter.h"
+#include "controller/provider_operations.h"
+#include "controller/update_check.h"
+#include "pages/page_sources.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
 #include "state.h"
 #include "views/connections/connections_source.h"
 #include "views/core_settings/core_settings_context.h"
+#include "views/dashboard/status_source.h"
 #include "views/logs/logs_source.h"
+#include "views/providers/providers_source.h"
+#include "views/proxies_settings/proxies_settings_source.h"
 #include "views/resources/resources_source.h"
+#include "views/settings/settings_source.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
 
 CoreScreens::CoreScreens(Services services)
     : m_services(std::move(services))
@@ -69,6 +83,49 @@ CoreScreens::CoreScreens(Services services)
     });
     ResourcesSource::setProcessInstance(m_resources.get());
 
+    m_providers = std::make_unique<ProvidersSource>(ProvidersSource::Services{
+        .providers = m_services.app.providers(),
+        .refresh =
+            [controller](QString name) {
+                if (AppController *c = controller())
+                    startDetached(c->providers().refresh(std::move(name)),
+                                  QStringLiteral("[Providers]"));
+            },
+        .refreshAll =
+            [controller] {
+                if (AppController *c = controller())
+                    startDetached(c->providers().refreshAll(), QStringLiteral("[Providers]"));
+            },
+        .sideLoad =
+            [controller](QString name, QString path) {
+                if (AppController *c = controller())
+                    startDetached(c->providers().sideLoad(std::move(name), std::move(path)),
+                                  QStringLiteral("[Providers]"));
+            },
+        .startFolder = Picker::startFolder(),
+    });
+    ProvidersSource::setProcessInstance(m_providers.get());
+
+    m_proxiesSettings = std::make_unique<ProxiesSettingsSource>(ProxiesSettingsSource::Services{
+        .state = m_services.state,
+        .config = m_services.config,
+        .applyProfileDebounce =
+            [controller] {
+                if (AppController *c = controller())
+                    c->applyProfileDebounce();
+            },
+    });
+    ProxiesSettingsSource::setProcessInstance(m_proxiesSettings.get());
+
+    m_status = std::make_unique<StatusSource>(StatusSource::Services{
+        .patchClashConfig = m_services.config.patchClashConfig(),
+        .getMemory = [core] { return core->getMemory(); },
+        .getConnections = [core] { return core->getConnections(); },
+        .requestGc = [core] { return core->requestGc(); },
+        .openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); },
+        .showNotifier = [state](const QString &text) { state->showNotifier(text); },
+    });
+    StatusSource::setProcessInstance(m_status.get());
     m_coreSettings = std::make_unique<CoreSettingsContext>(CoreSettingsContext::Services{
         .state = m_services.state,
         .app = m_services.app,
@@ -94,10 +151,65 @@ CoreScreens::CoreScreens(Services services)
         },
     });
     CoreSettingsContext::setProcessInstance(m_coreSettings.get());
+
+    m_settings = std::make_unique<SettingsSource>(SettingsSource::Services{
+        .state = m_services.state,
+        .config = m_services.config,
+        .view = m_services.view,
+        .operations = {
+            .applyProfile = [controller](bool silence) -> QCoro::Task<> {
+                if (AppController *c = controller())
+                    co_await c->applyProfile(silence);
+            },
+            .updateClashConfig = [controller]() -> QCoro::Task<> {
+                if (AppController *c = controller())
+                    co_await c->updateClashConfig();
+            },
+            .restartCore = [controller]() -> QCoro::Task<bool> {
+                QPointer<AppController> c = controller();
+                if (!c)
+                    co_return false;
+                const std::optional<bool> done = co_await c->safeRun<void>(
+                    [c]() -> QCoro::Task<> {
+                        if (c)
+                            co_await c->restartCore();
+                    },
+                    {.needLoading = true, .silence = true});
+                co_return done.has_value();
+            },
+            .checkForUpdate =
+                [controller] {
+                    QPointer<AppController> c = controller();
+                    if (!c)
+                        return;
+                    startDetached(c->safeRun<void>(
+                                      [c]() -> QCoro::Task<> {
+                                          if (c)
+                                              co_await c->updates().manualCheck();
+                                      },
+                                      {.needLoading = true}),
+                                  QStringLiteral("[Update]"));
+                },
+            .setClipboardText =
+                [](const QString &text) {
+                    if (QClipboard *clipboard = QGuiApplication::clipboard())
+                        clipboard->setText(text);
+                },
+            .openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); },
+            .pageSource = [](const QString &page) { return PageSources::requested(page); },
+            .appDefaults = [] { return currentAppDefaults(); },
+        },
+        .version = QCoreApplication::applicationVersion(),
+    });
+    SettingsSource::setProcessInstance(m_settings.get());
 }
 
 CoreScreens::~CoreScreens()
 {
+    SettingsSource::setProcessInstance(nullptr);
+    StatusSource::setProcessInstance(nullptr);
+    ProxiesSettingsSource::setProcessInstance(nullptr);
+    ProvidersSource::setProcessInstance(nullptr);
     CoreSettingsContext::setProcessInstance(nullptr);
     ResourcesSource::setProcessInstance(nullptr);
     ConnectionsSource::setProcessInstance(nullptr);

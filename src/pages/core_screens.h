@@ -14,19 +14,24 @@ class CoreSettingsContext;
 class GlobalState;
 class LogExporter;
 class LogsSource;
+class ProvidersSource;
+class ProxiesSettingsSource;
 class ResourcesSource;
+class SettingsSource;
+class StatusSource;
+class ViewState;
 
-// What the core's screens (logs, connections and requests, resources, the core settings) are
-// given: the
-// application's cells, core link and controller behind their sources, made the QML
-// singletons for as long as this lives. Create it before the root QML loads and end it
-// after the engine.
+// What the core's screens (logs, connections and requests, resources, the core settings,
+// providers, the proxies settings, the dashboard's status cards, the settings pages) are given: the
+// application's cells, core link and controller behind their sources, made the QML singletons for
+// as long as this lives. Create it before the root QML loads and end it after the engine.
 class CoreScreens {
 public:
     struct Services {
         GlobalState &state;
         AppStateCells &app;
         ConfigCells &config;
+        ViewState &view;
         ClashCore &core;
         // Where the core reads its geodata files.
         QString homeDir;
@@ -42,6 +47,10 @@ public:
     LogsSource &logs() const { return *m_logs; }
     ConnectionsSource &connections() const { return *m_connections; }
     ResourcesSource &resources() const { return *m_resources; }
+    ProvidersSource &providers() const { return *m_providers; }
+    ProxiesSettingsSource &proxiesSettings() const { return *m_proxiesSettings; }
+    StatusSource &status() const { return *m_status; }
+    SettingsSource &settings() const { return *m_settings; }
     CoreSettingsContext &coreSettings() const { return *m_coreSettings; }
 
 private:
@@ -50,5 +59,9 @@ private:
     std::unique_ptr<LogsSource> m_logs;
     std::unique_ptr<ConnectionsSource> m_connections;
     std::unique_ptr<ResourcesSource> m_resources;
+    std::unique_ptr<ProvidersSource> m_providers;
+    std::unique_ptr<ProxiesSettingsSource> m_proxiesSettings;
+    std::unique_ptr<StatusSource> m_status;
+    std::unique_ptr<SettingsSource> m_settings;
     std::unique_ptr<CoreSettingsContext> m_coreSettings;
 };

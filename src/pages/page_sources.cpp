@@ -28,6 +28,13 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"ConnectionsView", "Tavrix/Views/Connections"},
     {"RequestsView", "Tavrix/Views/Connections"},
     {"ResourcesView", "Tavrix/Views/Resources"},
+    {"ToolsView", "Tavrix/Views/Settings"},
+    {"NetworkListView", "Tavrix/Views/CoreSettings"},
+    {"DnsListView", "Tavrix/Views/CoreSettings"},
+    {"NtpListView", "Tavrix/Views/CoreSettings"},
+    {"SnifferListView", "Tavrix/Views/CoreSettings"},
+    {"TunnelListView", "Tavrix/Views/CoreSettings"},
+    {"ExperimentalListView", "Tavrix/Views/CoreSettings"},
 };
 
 const char *folderOf(const QString &view)

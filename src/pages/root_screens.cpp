@@ -129,7 +129,7 @@ void RootScreens::install(Application &application)
         auto screens = std::make_shared<Screens>(
             Screens{std::move(root),
                     std::make_unique<CoreScreens>(CoreScreens::Services{
-                        services.state, services.app, services.config, *app->core(),
+                        services.state, services.app, services.config, services.view, *app->core(),
                         AppPath::instance().homeDirPath(), [app] { return app->controller(); }})});
         return std::shared_ptr<void>(std::move(screens));
     });

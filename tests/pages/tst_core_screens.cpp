@@ -80,7 +80,7 @@ struct App {
         runToEnd(controller->applyProfile(true));
         runToEnd(state.handleStart(std::vector<UpdateLoop::Task>{}));
         screens = std::make_unique<CoreScreens>(CoreScreens::Services{
-            state, *app, *config, *core, dir.path(), [this] { return controller.get(); }});
+            state, *app, *config, *view, *core, dir.path(), [this] { return controller.get(); }});
     }
 
     ClashMessage hub;

@@ -44,6 +44,8 @@
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
 

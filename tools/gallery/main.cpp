@@ -4,6 +4,7 @@
 #include "canned_dashboard.h"
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
+#include "canned_proxies_screens.h"
 #include "canned_shop_api.h"
 #include "canned_tickets_api.h"
 #include "common/desktop/app_window.h"
@@ -40,6 +41,9 @@ Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -110,6 +114,8 @@ int main(int argc, char *argv[])
     CannedDashboard dashboard;
     // The logs, connections, requests and resources screens show canned state.
     CannedCoreScreens coreScreens;
+    // The providers sheet, the proxies settings and the status cards show canned state.
+    CannedProxiesScreens proxiesScreens;
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);

@@ -46,14 +46,16 @@ Timings Timings::scaled(double factor) const
         return ms(std::max<ms::rep>(1, count));
     };
     Timings out = *this;
-    for (ms *field :
-         {&out.debounce,       &out.throttle,          &out.startButton,        &out.delayResults,
-          &out.checkIpFirst,   &out.checkIpLater,      &out.listRefresh,        &out.renderPause,
-          &out.retryPause,     &out.requestTimeout,    &out.requestCleanup,     &out.updateLoop,
-          &out.groupsRefresh,  &out.profileAutoUpdate, &out.wakelockRecovery,   &out.groupsRetry,
-          &out.localIpLoading, &out.renderToggle,      &out.smartAutoStopCheck, &out.exitDeadline,
-          &out.userScript,     &out.noticeGap,         &out.noticeDuration,     &out.checkIpRetry,
-          &out.dashboardTick,  &out.dashboardStart,    &out.startButtonLock})
+    for (ms *field : {&out.debounce,           &out.throttle,          &out.startButton,
+                      &out.delayResults,       &out.checkIpFirst,      &out.checkIpLater,
+                      &out.listRefresh,        &out.renderPause,       &out.retryPause,
+                      &out.requestTimeout,     &out.requestCleanup,    &out.updateLoop,
+                      &out.groupsRefresh,      &out.profileAutoUpdate, &out.wakelockRecovery,
+                      &out.groupsRetry,        &out.localIpLoading,    &out.renderToggle,
+                      &out.smartAutoStopCheck, &out.exitDeadline,      &out.userScript,
+                      &out.noticeGap,          &out.noticeDuration,    &out.checkIpRetry,
+                      &out.dashboardTick,      &out.dashboardStart,    &out.startButtonLock,
+                      &out.statusFirstPoll})
         *field = scale(*field);
     return out;
 }

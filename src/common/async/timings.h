@@ -48,6 +48,8 @@ struct Timings {
     // view before it starts.
     ms dashboardTick{1000};
     ms dashboardStart{1000};
+    // The dashboard's polling cards first ask this long after they appear.
+    ms statusFirstPoll{1000};
     // The start button ignores clicks this long after one it took.
     ms startButtonLock{1000};
     // Exit ends the process this long after it began even when a step hangs; it leaves the

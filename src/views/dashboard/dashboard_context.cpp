@@ -125,6 +125,18 @@ QString DashboardContext::cardFile(int kind)
         return QStringLiteral("NetworkDetectionCard.qml");
     case W::outboundMode:
         return QStringLiteral("OutboundModeCard.qml");
+    case W::memoryInfo:
+        return QStringLiteral("MemoryInfoCard.qml");
+    case W::connectionsCount:
+        return QStringLiteral("ConnectionsCountCard.qml");
+    case W::fcmStatus:
+        return QStringLiteral("FcmStatusCard.qml");
+    case W::intranetIp:
+        return QStringLiteral("IntranetIpCard.qml");
+    case W::onlinePanel:
+        return QStringLiteral("OnlinePanelCard.qml");
+    case W::providersInfo:
+        return QStringLiteral("ProvidersInfoCard.qml");
     case W::tunButton:
         return QStringLiteral("TunButtonCard.qml");
     case W::systemProxyButton:
@@ -207,11 +219,17 @@ QString DashboardContext::cardIcon(int kind)
     case W::systemProxyButton:
         return QStringLiteral("shuffle");
     case W::intranetIp:
-        return QStringLiteral("lan");
+        return QStringLiteral("devices");
     case W::memoryInfo:
         return QStringLiteral("memory");
     case W::connectionsCount:
         return QStringLiteral("ballot");
+    case W::fcmStatus:
+        return QStringLiteral("cloud_queue");
+    case W::onlinePanel:
+        return QStringLiteral("launch");
+    case W::providersInfo:
+        return QStringLiteral("poll");
     case W::vpnButton:
         return QStringLiteral("stacked_line_chart");
     case W::dnsOverride:

@@ -1,0 +1,266 @@
+// How each settings row's change reaches the running stand-in core: the live update after the
+// debounce, a full apply at once, the core state, or nothing until the next full apply; told by
+// the core's journal of the actions it received.
+#include "clash/clash_core.h"
+#include "clash/clash_message.h"
+#include "common/async/debouncer.h"
+#include "common/async/timings.h"
+#include "common/profiles/profile_operations.h"
+#include "common/profiles/profile_store.h"
+#include "config_saver.h"
+#include "controller/app_controller.h"
+#include "controller/clash_manager.h"
+#include "controller/controller_platform.h"
+#include "controller/core_profile_applier.h"
+#include "core_config/core_config_builder.h"
+#include "pages/core_screens.h"
+#include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+#include "support/live_core.h"
+#include "views/settings/application_settings_model.h"
+#include "views/settings/general_settings_model.h"
+#include "views/settings/hosts_model.h"
+#include "views/settings/other_settings_model.h"
+#include "views/settings/ports_form.h"
+#include "views/settings/settings_source.h"
+#include "views/settings/tools_model.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// The stand-in core with a journal, the application's state, controller and core manager,
+// and the screens' services over them. The profile lets everything through DIRECT on a
+// mixed port of its own.
+struct App {
+    static Config initialConfig(quint16 mixedPort)
+    {
+        Config initial;
+        Profile profile;
+        profile.id = QStringLiteral("direct");
+        initial.profiles = {profile};
+        initial.currentProfileId = profile.id;
+        initial.patchClashConfig.mixedPort = mixedPort;
+        initial.appSetting.openLogs = true;
+        initial.patchClashConfig.logLevel = LogLevel::info;
+        return initial;
+    }
+    ~App()
+    {
+        screens.reset();
+        manager.reset();
+    }
+
+    // Initialises the core, applies the profile and starts proxying.
+    void start()
+    {
+        QVERIFY(live.waitConnected());
+        core = std::make_unique<ClashCore>(live.service.get(), dir.path());
+        state.setCoreListener(
+            {[this] { return core->startListener(); }, [this] { return core->stopListener(); }});
+        QVERIFY(runTask(core->init(true, 1)));
+        applier = std::make_unique<CoreProfileApplier>(state, *app, *config, *view, *core,
+                                                       operations, builder);
+        controller = std::make_unique<AppController>(AppController::Services{
+            state, *app, *config, *view, *core, saver, debouncer, *applier, platform, nullptr});
+        manager = std::make_unique<ClashManager>(ClashManager::Services{
+            state, *app, *config, *view, *core, hub, debouncer, *controller});
+        runToEnd(controller->applyProfile(true));
+        runToEnd(state.handleStart(std::vector<UpdateLoop::Task>{}));
+        screens = std::make_unique<CoreScreens>(CoreScreens::Services{
+            state, *app, *config, *view, *core, dir.path(), [this] { return controller.get(); }});
+    }
+
+    ClashMessage hub;
+    LiveCore live{&hub};
+    const QTemporaryDir &dir = live.dir;
+    quint16 mixedPort = freePort();
+    GlobalState state;
+    bool configured = (state.setConfig(initialConfig(mixedPort)), true); // the cells start from it
+    std::unique_ptr<AppStateCells> app{nullptr};
+    std::unique_ptr<ConfigCells> config{nullptr};
+    std::unique_ptr<ViewState> view{nullptr};
+    bool cells =
+        (app = std::make_unique<AppStateCells>(state),
+         config = std::make_unique<ConfigCells>(state),
+         view = std::make_unique<ViewState>(state, *app, *config, [] { return true; }), true);
+    std::unique_ptr<ClashCore> core;
+    ProfileStore store{
+        ProfileStore::Locations{dir.filePath(QStringLiteral("profiles")), dir.path()}};
+    NoValidation validation;
+    ProfileOperations operations{
+        store, [](QString) -> QCoro::Task<HttpResponse> { co_return HttpResponse{}; }, validation};
+    CoreConfigBuilder builder{CoreConfigBuilder::Sources{
+        .config = [this]() -> const Config & { return state.config(); },
+        .profileConfig = [](QString) -> QCoro::Task<Json> {
+            co_return Json{{"proxies", Json::array()},
+                           {"proxy-groups", Json::array()},
+                           {"rules", {"MATCH,DIRECT"}}};
+        },
+        .uiPath = [] { return QStringLiteral("/tmp/ui"); },
+        .providersFilePath = [](const QString &, const QString &,
+                                const QString &) { return QString(); },
+        .remoteHostsMapping = [] { return Json::object(); },
+    }};
+    std::unique_ptr<CoreProfileApplier> applier;
+    IdlePlatform platform;
+    Debouncer debouncer;
+    ConfigSaver saver{state, debouncer, [](Config) -> QCoro::Task<bool> { co_return true; }};
+    std::unique_ptr<AppController> controller;
+    std::unique_ptr<ClashManager> manager;
+    std::unique_ptr<CoreScreens> screens;
+};
+
+} // namespace
+
+class TestSettingsPaths : public QObject {
+    Q_OBJECT
+
+private slots:
+    // One change per row while the proxy runs; what the core then received, counted by
+    // action once the live update's debounce has passed.
+    void pathOfEachRow_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("updates");
+        QTest::addColumn<int>("setups");
+        QTest::addColumn<int>("states");
+        QTest::newRow("log level: live update") << "logLevel" << 1 << 0 << 0;
+        QTest::newRow("allow LAN: live update") << "allowLan" << 1 << 0 << 0;
+        QTest::newRow("mixed port: live update") << "mixedPort" << 1 << 0 << 0;
+        QTest::newRow("keep-alive: next full apply") << "keepAlive" << 0 << 0 << 0;
+        QTest::newRow("socks port: next full apply") << "socksPort" << 0 << 0 << 0;
+        QTest::newRow("hosts: next full apply") << "hosts" << 0 << 0 << 0;
+        QTest::newRow("test URL: next full apply") << "testUrl" << 0 << 0 << 0;
+        QTest::newRow("controller: full apply and live update") << "controller" << 1 << 1 << 0;
+        QTest::newRow("secret: full apply") << "secret" << 0 << 1 << 0;
+        QTest::newRow("DNS bypass: silent full apply") << "remoteHosts" << 0 << 1 << 0;
+        QTest::newRow("proxy traffic only: core state") << "onlyProxy" << 0 << 0 << 1;
+        QTest::newRow("smart auto-stop: core state") << "smartAutoStop" << 0 << 0 << 1;
+        QTest::newRow("DNS reset, override on: full apply") << "dnsReset" << 0 << 1 << 0;
+        QTest::newRow("NTP reset: next full apply") << "ntpReset" << 0 << 0 << 0;
+        QTest::newRow("launch at login: nothing") << "autoLaunch" << 0 << 0 << 0;
+    }
+    void pathOfEachRow()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, updates);
+        QFETCH(int, setups);
+        QFETCH(int, states);
+        ScopedTimings timings(Timings::current().scaled(0.25));
+        App app;
+        app.start();
+        if (row == QLatin1String("dnsReset")) {
+            ClashConfig patch = app.config->patchClashConfig()->value();
+            patch.dns.ipv6 = !patch.dns.ipv6;
+            app.config->patchClashConfig()->setValue(patch);
+            app.config->overrideDns()->setValue(true);
+        }
+        const auto settle = [] { QTest::qWait(int(Timings::current().debounce.count()) + 300); };
+        settle();
+        const CoreJournal journal = app.live.journal();
+        const auto count = [&journal](const char *method) { return journal.of(method).size(); };
+        const qsizetype setupsBefore = count("setupConfig");
+        const qsizetype updatesBefore = count("updateConfig");
+        const qsizetype statesBefore = count("setState");
+
+        SettingsSource &source = app.screens->settings();
+        GeneralSettingsModel general;
+        general.setSource(&source);
+        ToolsModel tools;
+        tools.setSource(&source);
+        ApplicationSettingsModel application;
+        application.setSource(&source);
+        OtherSettingsModel other;
+        other.setSource(&source);
+        HostsModel hosts;
+        hosts.setSource(&source);
+        PortsForm ports;
+        ports.setSource(&source);
+        const auto submitPort = [&ports](PortsForm::Field field) {
+            ports.setText(field, QString::number(freePort()));
+            return ports.submit();
+        };
+        const std::map<QString, std::function<void()>> actions{
+            {"logLevel", [&] { general.setLogLevel(QStringLiteral("debug")); }},
+            {"allowLan", [&] { general.setAllowLan(true); }},
+            {"mixedPort", [&] { QVERIFY(submitPort(PortsForm::Mixed)); }},
+            {"keepAlive", [&] { general.setKeepAlive(QStringLiteral("15")); }},
+            {"socksPort", [&] { QVERIFY(submitPort(PortsForm::Socks)); }},
+            {"hosts",
+             [&] {
+                 hosts.setEntries(
+                     {QVariantList{QStringLiteral("a.test"), QStringLiteral("1.1.1.1")}});
+             }},
+            {"testUrl",
+             [&] { general.setTestUrl(QStringLiteral("https://probe.test/generate_204")); }},
+            {"controller", [&] { general.setExternalController(true); }},
+            {"secret", [&] { general.saveSecret(QStringLiteral("by hand")); }},
+            {"remoteHosts", [&] { tools.setRemoteHostsMapping(true); }},
+            {"onlyProxy",
+             [&] { application.setSwitch(QStringLiteral("onlyStatisticsProxy"), true); }},
+            {"smartAutoStop", [&] { other.setSmartAutoStop(true); }},
+            {"dnsReset", [&] { source.resetSection(QStringLiteral("dns")); }},
+            {"ntpReset", [&] { source.resetSection(QStringLiteral("ntp")); }},
+            {"autoLaunch", [&] { application.setSwitch(QStringLiteral("autoLaunch"), true); }},
+        };
+        actions.at(row)();
+        settle();
+
+        QTRY_COMPARE_WITH_TIMEOUT(count("setupConfig") - setupsBefore, setups, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("updateConfig") - updatesBefore, updates, 5000);
+        QCOMPARE(count("setState") - statesBefore, states);
+        if (row == QLatin1String("controller")) {
+            const Json &sentConfig = app.state.lastSuccessfulSetupParams->config.value();
+            QCOMPARE(sentConfig["external-controller"], Json("127.0.0.1:9090"));
+            QCOMPARE(QString::fromStdString(sentConfig["secret"].get<std::string>()),
+                     app.config->patchClashConfig()->value().secret.value_or(QString()));
+        }
+    }
+
+    // Live updates fold: three log levels within the debounce reach the core as one update
+    // with the last level; while stopped nothing is sent.
+    void burstOfChanges()
+    {
+        ScopedTimings timings(Timings::current().scaled(0.25));
+        App app;
+        app.start();
+        QTest::qWait(int(Timings::current().debounce.count()) + 300);
+        GeneralSettingsModel general;
+        general.setSource(&app.screens->settings());
+        const auto updates = [&app] { return app.live.journal().of("updateConfig"); };
+        for (const char *level : {"debug", "warning", "silent"})
+            general.setLogLevel(QLatin1String(level));
+        QTRY_COMPARE_WITH_TIMEOUT(updates().size(), 1, 5000);
+        QTest::qWait(int(Timings::current().debounce.count()) + 200);
+        QCOMPARE(updates().size(), 1);
+        QCOMPARE(updates()[0]["data"]["log-level"], Json("silent"));
+
+        runToEnd(app.state.handleStop());
+        general.setLogLevel(QStringLiteral("info"));
+        QTest::qWait(int(Timings::current().debounce.count()) + 200);
+        QCOMPARE(updates().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestSettingsPaths)
+#include "tst_settings_paths.moc"

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "models/external_provider.h"
+#include "providers/config_cells.h"
+#include "providers/value_cell.h"
+#include "state.h"
+#include "views/dashboard/status_source.h"
+#include "views/providers/providers_source.h"
+#include "views/proxies_settings/proxies_settings_source.h"
+
+#include <QDateTime>
+
+#include <vector>
+
+// The providers sheet, the proxies settings and the status cards of the gallery over canned
+// state: providers of both kinds (one refreshing, one with a subscription), a list layout
+// with two icon patterns, and a core using 45 MB with three connections. Nothing reaches a
+// core.
+class CannedProxiesScreens {
+public:
+    CannedProxiesScreens()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto provider = [&now](const char *name, const char *type, const char *vehicle,
+                                     int count, qint64 secondsAgo) {
+            ExternalProvider entry;
+            entry.name = QString::fromUtf8(name);
+            entry.type = QString::fromLatin1(type);
+            entry.vehicleType = QString::fromLatin1(vehicle);
+            entry.count = count;
+            entry.path = QStringLiteral("providers/") + entry.name + QStringLiteral(".yaml");
+            entry.updateAt = now.addSecs(-secondsAgo);
+            return entry;
+        };
+        ExternalProvider airport = provider("Airport 机场", "Proxy", "HTTP", 48, 3 * 3600);
+        airport.subscriptionInfo =
+            SubscriptionInfo{.upload = 3LL << 30, .download = 21LL << 30, .total = 100LL << 30};
+        ExternalProvider backup = provider("Backup", "Proxy", "HTTP", 12, 2 * 86400);
+        backup.isUpdating = true;
+        m_providers.setValue({airport, backup, provider("Local nodes", "Proxy", "File", 3, 40),
+                              provider("reject-list", "Rule", "HTTP", 1520, 6 * 3600),
+                              provider("private-lan", "Rule", "File", 18, 9 * 86400)});
+
+        ProxiesStyle style = m_config.proxiesStyleSetting()->value();
+        style.type = ProxiesType::list;
+        style.iconMap.insert(QStringLiteral("^HK"), QStringLiteral("https://example.net/hk.png"));
+        style.iconMap.insert(QStringLiteral("Netflix|Video"),
+                             QStringLiteral("https://example.net/icons/video.svg"));
+        m_config.proxiesStyleSetting()->setValue(style);
+        m_config.nodeExcludeFilter()->setValue(QStringLiteral("Expire|剩余流量"));
+
+        ClashConfig patch;
+        patch.externalController = ExternalControllerStatus::open;
+        m_patch.setValue(patch);
+
+        ProvidersSource::setProcessInstance(&m_providersSource);
+        ProxiesSettingsSource::setProcessInstance(&m_settingsSource);
+        StatusSource::setProcessInstance(&m_statusSource);
+    }
+    ~CannedProxiesScreens()
+    {
+        StatusSource::setProcessInstance(nullptr);
+        ProxiesSettingsSource::setProcessInstance(nullptr);
+        ProvidersSource::setProcessInstance(nullptr);
+    }
+    CannedProxiesScreens(const CannedProxiesScreens &) = delete;
+    CannedProxiesScreens &operator=(const CannedProxiesScreens &) = delete;
+
+private:
+    GlobalState m_state;
+    ConfigCells m_config{m_state};
+    ValueCell<std::vector<ExternalProvider>> m_providers{{}};
+    ValueCell<ClashConfig> m_patch{ClashConfig{}};
+    ProvidersSource m_providersSource{ProvidersSource::Services{.providers = &m_providers}};
+    ProxiesSettingsSource m_settingsSource{{m_state, m_config, {}}};
+    StatusSource m_statusSource{StatusSource::Services{
+        .patchClashConfig = &m_patch,
+        .getMemory = []() -> QCoro::Task<qint64> { co_return 45LL * 1024 * 1024; },
+        .getConnections = []() -> QCoro::Task<std::vector<TrackerInfo>> {
+            co_return std::vector<TrackerInfo>(3);
+        },
+        .requestGc = {},
+        .openUrl = {},
+        .showNotifier = {},
+    }};
+};

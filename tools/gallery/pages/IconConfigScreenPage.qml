@@ -1,0 +1,5 @@
+import QtQuick
+import Tavrix.Views.ProxiesSettings
+
+// The icon configuration of the list layout with two canned patterns.
+IconConfigView {}

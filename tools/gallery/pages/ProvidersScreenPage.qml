@@ -1,0 +1,5 @@
+import QtQuick
+import Tavrix.Views.Providers
+
+// The providers sheet over canned providers of both kinds.
+ProvidersView {}
