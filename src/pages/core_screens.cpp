@@ -126,29 +126,16 @@ CoreScreens::CoreScreens(Services services)
         .showNotifier = [state](const QString &text) { state->showNotifier(text); },
     });
     StatusSource::setProcessInstance(m_status.get());
+    // The TUN options of the core settings reach the core the way the settings pages do it.
     m_coreSettings = std::make_unique<CoreSettingsContext>(CoreSettingsContext::Services{
         .state = m_services.state,
         .app = m_services.app,
         .config = m_services.config,
-        .operations = {
-            .updateClashConfig = [controller]() -> QCoro::Task<> {
-                if (AppController *c = controller())
-                    co_await c->updateClashConfig();
-            },
-            .restartCore = [controller]() -> QCoro::Task<bool> {
-                QPointer<AppController> c = controller();
-                if (!c)
-                    co_return false;
-                auto run = c->safeRun<void>(
-                    [c]() -> QCoro::Task<> {
-                        if (c)
-                            co_await c->restartCore();
-                    },
-                    {.needLoading = true});
-                const auto done = co_await std::move(run);
-                co_return done.has_value();
-            },
-        },
+        .operations = {.applyTunOption =
+                           [this] {
+                               if (m_settings)
+                                   m_settings->applyTunOption();
+                           }},
     });
     CoreSettingsContext::setProcessInstance(m_coreSettings.get());
 

@@ -35,6 +35,7 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"SnifferListView", "Tavrix/Views/CoreSettings"},
     {"TunnelListView", "Tavrix/Views/CoreSettings"},
     {"ExperimentalListView", "Tavrix/Views/CoreSettings"},
+    {"GeneralSettingsPage", "Tavrix/Views/Settings"},
 };
 
 const char *folderOf(const QString &view)

@@ -13,6 +13,7 @@
 #include "pages/core_screens.h"
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
+#include "pages/page_sources.h"
 #include "pages/window_chrome.h"
 #include "plugins/desktop_app_channel.h"
 #include "plugins/network_connectivity.h"
@@ -117,6 +118,7 @@ void RootScreens::install(Application &application)
                 },
                 .flushFakeIp = [app] { return app->core()->flushFakeIP(); },
                 .flushDnsCache = [app] { return app->core()->flushDnsCache(); },
+                .pageSource = [](const QString &page) { return PageSources::requested(page); },
             },
             .store = services.store,
             .appName = Application::appName(),

@@ -1,5 +1,4 @@
 #include "l10n/app_localizations.h"
-#include "message_manager.h"
 #include "models/network_props.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
@@ -32,22 +31,12 @@ struct Fixture {
     GlobalState state;
     AppStateCells app{state};
     ConfigCells config{state};
-    int updates = 0;
-    int restarts = 0;
+    int tunApplies = 0;
     CoreSettingsContext context{CoreSettingsContext::Services{
         .state = state,
         .app = app,
         .config = config,
-        .operations = {
-            .updateClashConfig = [this]() -> QCoro::Task<> {
-                ++updates;
-                co_return;
-            },
-            .restartCore = [this]() -> QCoro::Task<bool> {
-                ++restarts;
-                co_return true;
-            },
-        },
+        .operations = {.applyTunOption = [this] { ++tunApplies; }},
     }};
 
     const ClashConfig &patch() const { return config.patchClashConfig()->value(); }
@@ -66,13 +55,6 @@ template <typename Record> QStringList changedKeys(const Record &before, const R
     return keys;
 }
 
-QString noticeText(const GlobalState &state)
-{
-    QStringList texts;
-    for (const CommonMessage &message : state.messages()->shownMessages())
-        texts << message.text;
-    return texts.join(QLatin1Char('|'));
-}
 } // namespace
 
 class TestCoreSettingsViews : public QObject {
@@ -277,11 +259,12 @@ private slots:
         const int mtu = rows.indexOf(QStringLiteral("mtu"));
         rows.submitCustom(mtu, text);
         QCOMPARE(f.patch().tun.mtu, error.isEmpty() ? text.toInt() : 4064);
-        QCOMPARE(f.updates, error.isEmpty() ? 1 : 0);
+        QCOMPARE(f.tunApplies, error.isEmpty() ? 1 : 0);
     }
 
-    // The four TUN options push the live parameters while stopped and offer a restart while
-    // running; a preset picked again still does.
+    // The four TUN options hand over to the TUN-option handling after their write, also when
+    // the current stack or MTU is picked again; the TUN and system-proxy switches write their
+    // own field only.
     void networkChangeHandler()
     {
         Fixture f;
@@ -294,33 +277,32 @@ private slots:
         rows.setChecked(hijack, true);
         QCOMPARE(f.patch().tun.dnsHijack,
                  (QStringList{QStringLiteral("any:53"), QStringLiteral("tcp://any:53")}));
-        QCOMPARE(f.updates, 2);
+        QCOMPARE(f.tunApplies, 2);
+
+        const int icmp = rows.indexOf(QStringLiteral("icmpForwarding"));
+        rows.setChecked(icmp, true);
+        QVERIFY(!f.patch().tun.disableIcmpForwarding);
+        QVERIFY(!rows.pick(rows.indexOf(QStringLiteral("tunStack")), QStringLiteral("system")));
+        QCOMPARE(f.tunApplies, 4);
 
         const int mtu = rows.indexOf(QStringLiteral("mtu"));
         QVERIFY(rows.pick(mtu, QStringLiteral("custom")));
+        QCOMPARE(f.tunApplies, 4);
         QVERIFY(!rows.pick(mtu, QStringLiteral("4064")));
-        QCOMPARE(f.updates, 3);
+        QCOMPARE(f.tunApplies, 5);
         rows.submitCustom(mtu, QStringLiteral("1500"));
         QCOMPARE(rows.index(mtu).data(R::SubtitleRole).toString(), QStringLiteral("1500 (Custom)"));
         QCOMPARE(rows.index(mtu).data(R::CurrentRole).toString(), QStringLiteral("custom"));
         QCOMPARE(rows.customSeed(mtu).toMap().value(QStringLiteral("value")).toString(),
                  QStringLiteral("1500"));
+        rows.submitCustom(mtu, QStringLiteral("4064"));
+        QCOMPARE(rows.index(mtu).data(R::SubtitleRole).toString(), QStringLiteral("4064"));
 
-        f.app.runTime()->setValue(1000);
-        const int icmp = rows.indexOf(QStringLiteral("icmpForwarding"));
-        rows.setChecked(icmp, true);
-        QVERIFY(!f.patch().tun.disableIcmpForwarding);
-        QCOMPARE(f.updates, 4);
-        QTRY_VERIFY(noticeText(f.state).contains(QStringLiteral("Restart the app")));
-        f.state.messages()->pressAction(f.state.messages()->currentId());
-        QTRY_COMPARE(f.restarts, 1);
-        QTRY_VERIFY(noticeText(f.state).contains(QStringLiteral("Success")));
-
-        // The TUN and system-proxy rows write their own field only.
         rows.setChecked(rows.indexOf(QStringLiteral("systemProxy")), true);
         rows.setChecked(rows.indexOf(QStringLiteral("tun")), true);
         QVERIFY(f.state.config().networkProps.systemProxy);
         QVERIFY(f.patch().tun.enable);
+        QCOMPARE(f.tunApplies, 7);
     }
 
     void snifferPorts_data()
@@ -369,6 +351,65 @@ private slots:
         QCOMPARE(f.patch().sniffer.sniff.keys().last(), QStringLiteral("HTTP"));
         QCOMPARE(rows.index(http).data(R::SubtitleRole).toString(),
                  QStringLiteral("80, 8080-8880"));
+    }
+
+    // The server row: a preset is marked as itself, anything else as the custom entry, whose
+    // dialog starts empty for a preset and resets to the first preset.
+    void ntpServer()
+    {
+        Fixture f;
+        NtpRows rows;
+        rows.setContext(&f.context);
+        const int server = rows.indexOf(QStringLiteral("ntpServer"));
+        const QString marker = NtpRows::customMarker();
+        QCOMPARE(NtpRows::serverPresets().first(), Ntp{}.server);
+        QVERIFY(rows.pick(server, marker));
+        QVariantMap seed = rows.customSeed(server).toMap();
+        QCOMPARE(seed.value(QStringLiteral("value")).toString(), QString());
+        QCOMPARE(seed.value(QStringLiteral("resetValue")).toString(), Ntp{}.server);
+        QCOMPARE(rows.validateCustom(server, QString()), QStringLiteral("Server cannot be empty"));
+        rows.submitCustom(server, QStringLiteral("time.example.org"));
+        QCOMPARE(f.patch().ntp.server, QStringLiteral("time.example.org"));
+        QCOMPARE(rows.index(server).data(R::CurrentRole).toString(), marker);
+        seed = rows.customSeed(server).toMap();
+        QCOMPARE(seed.value(QStringLiteral("value")).toString(),
+                 QStringLiteral("time.example.org"));
+        rows.submitCustom(server, NtpRows::serverPresets().at(1));
+        QCOMPARE(rows.index(server).data(R::CurrentRole).toString(),
+                 NtpRows::serverPresets().at(1));
+
+        // Any integer is a port; letters are not.
+        const int port = rows.indexOf(QStringLiteral("ntpPort"));
+        QCOMPARE(rows.validate(port, QStringLiteral("12a")),
+                 QStringLiteral("Port must be a number"));
+        rows.submitText(port, QStringLiteral("70000"));
+        QCOMPARE(f.patch().ntp.port, 70000);
+    }
+
+    // The list and map rows open their editors as pages over the stored values.
+    void dnsEditorsOpen()
+    {
+        Fixture f;
+        CoreSettingsContext::setProcessInstance(&f.context);
+        ScreenHarness screen;
+        QVERIFY(screen.showText("import QtQuick\nimport Tavrix.Widgets\n"
+                                "import Tavrix.Views.CoreSettings\n"
+                                "Item {\n    DnsListView { anchors.fill: parent }\n"
+                                "    OverlayHost { anchors.fill: parent }\n}\n",
+                                {480, 3000}));
+        screen.click(QStringLiteral("row_nameserverPolicy"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("mapEditor")));
+        QQuickItem *editor = screen.findVisible(QStringLiteral("mapEditor"));
+        QCOMPARE(editor->property("entries").toList().size(), 4);
+        QVERIFY(!screen.findVisible(QStringLiteral("resetListButton")));
+        Navigator::instance()->back();
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("mapEditor")));
+        screen.click(QStringLiteral("row_nameserver"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("listEditor")));
+        QCOMPARE(screen.findVisible(QStringLiteral("listEditor"))->property("items").toStringList(),
+                 QStringList{QStringLiteral("1.1.1.1")});
+        CoreSettingsContext::setProcessInstance(nullptr);
+        QVERIFY(screen.clean());
     }
 
     void tunnels_data()
@@ -488,7 +529,7 @@ private slots:
         QTRY_VERIFY(confirm->isEnabled());
         screen.key(Qt::Key_Return);
         QTRY_COMPARE(f.patch().tun.mtu, 1280);
-        QCOMPARE(f.updates, 1);
+        QCOMPARE(f.tunApplies, 1);
         CoreSettingsContext::setProcessInstance(nullptr);
         QVERIFY(screen.clean());
     }

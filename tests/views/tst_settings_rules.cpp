@@ -321,6 +321,21 @@ private slots:
         QCOMPARE(rig.clipboard, QStringLiteral("   "));
     }
 
+    // A stored configuration with the controller open and no secret gets one at once.
+    void openControllerAlwaysHasASecret()
+    {
+        Rig rig;
+        ClashConfig stored = rig.patch();
+        stored.externalController = ExternalControllerStatus::open;
+        stored.secret = QString();
+        rig.source->config().patchClashConfig()->setValue(stored);
+        SettingsSource again(SettingsSource::Services{
+            .state = rig.owned->state(), .config = rig.owned->config(), .view = rig.owned->view()});
+        QVERIFY(QRegularExpression(QStringLiteral("^[1-9][0-9]{7}$"))
+                    .match(rig.patch().secret.value_or(QString()))
+                    .hasMatch());
+    }
+
     void dashboardAddress_data()
     {
         QTest::addColumn<bool>("open");

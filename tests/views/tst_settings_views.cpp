@@ -208,6 +208,21 @@ private slots:
         }
         QVERIFY(!screen.findVisible(QStringLiteral("controlSecretRow")));
 
+        // Dismissing the user-agent dialog keeps a stored user agent; "Default" clears it.
+        ClashConfig withUa = cells().patchClashConfig()->value();
+        withUa.globalUa = QStringLiteral("custom/1.0");
+        cells().patchClashConfig()->setValue(withUa);
+        clickSettled(screen, QStringLiteral("uaRow"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("option0")));
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("option0")));
+        QCOMPARE(cells().patchClashConfig()->value().globalUa,
+                 std::optional<QString>(QStringLiteral("custom/1.0")));
+        clickSettled(screen, QStringLiteral("uaRow"));
+        clickSettled(screen, QStringLiteral("option0"));
+        QTRY_COMPARE(cells().patchClashConfig()->value().globalUa, std::nullopt);
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("option0")));
+
         clickSettled(screen, QStringLiteral("externalControllerRow"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("controlSecretRow")));
         QCOMPARE(m_applies, QList<bool>{false});

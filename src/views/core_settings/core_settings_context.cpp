@@ -1,6 +1,5 @@
 #include "views/core_settings/core_settings_context.h"
 
-#include "common/async/detached_task.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
@@ -58,16 +57,6 @@ std::unique_ptr<CoreSettingsContext> CoreSettingsContext::standalone()
     return context;
 }
 
-bool CoreSettingsContext::isStarted() const
-{
-    return m_services.app.runTime()->value().has_value();
-}
-
-void CoreSettingsContext::showNotifier(const QString &text) const
-{
-    m_services.state.showNotifier(text);
-}
-
 QCoro::Task<bool> CoreSettingsContext::confirmReset() const
 {
     const AppLocalizations &texts = AppLocalizations::instance();
@@ -76,25 +65,8 @@ QCoro::Task<bool> CoreSettingsContext::confirmReset() const
     co_return answer.value_or(false);
 }
 
-void CoreSettingsContext::networkConfigChanged()
+void CoreSettingsContext::networkConfigChanged() const
 {
-    const AppLocalizations &texts = AppLocalizations::instance();
-    if (!isStarted()) {
-        if (const auto &update = m_services.operations.updateClashConfig)
-            startDetached(update(), QStringLiteral("[ClashConfig]"));
-        return;
-    }
-    QPointer<CoreSettingsContext> self(this);
-    m_services.state.showNotifier(texts.restartTip(), texts.restart(), [self] {
-        if (!self || !self->m_services.operations.restartCore)
-            return;
-        startDetached(
-            [](QPointer<CoreSettingsContext> self) -> QCoro::Task<> {
-                const bool restarted = co_await self->m_services.operations.restartCore();
-                // A failed restart is shown by the controller; it is no success.
-                if (restarted && self)
-                    self->showNotifier(AppLocalizations::instance().success());
-            }(self),
-            QStringLiteral("[Settings]"));
-    });
+    if (const auto &apply = m_services.operations.applyTunOption)
+        apply();
 }

@@ -17,8 +17,8 @@ class QJSEngine;
 class QQmlEngine;
 
 // What the core-settings pages work through: the configuration cells they edit, the run time
-// they look at, the notices and confirmations of the global state, and the controller's live
-// update and core restart. QML sees the process's instance as the singleton
+// they look at, the notices and confirmations of the global state, and the settings'
+// handling of the TUN options. QML sees the process's instance as the singleton
 // `CoreSettingsContext`; an engine without one (the gallery, screen tests) gets an instance
 // over cells of its own.
 class CoreSettingsContext : public QObject {
@@ -27,13 +27,12 @@ class CoreSettingsContext : public QObject {
     QML_SINGLETON
 
 public:
-    // The controller's operations; an empty one does nothing.
+    // The application's operations; an empty one does nothing.
     struct Operations {
-        // Sends the core's live parameters now, with the loading indicator; a failure is the
-        // controller's to show.
-        std::function<QCoro::Task<>()> updateClashConfig;
-        // Restarts the core; true when it went through.
-        std::function<QCoro::Task<bool>()> restartCore;
+        // After a change of a TUN option that a running core takes only on a restart: the
+        // live parameters go out at once while proxying is stopped; while it runs, a notice
+        // offers to restart the core.
+        std::function<void()> applyTunOption;
     };
 
     struct Services {
@@ -57,14 +56,10 @@ public:
     ConfigCells &config() const { return m_services.config; }
     const Operations &operations() const { return m_services.operations; }
 
-    // Whether proxying is started (its run time is set).
-    bool isStarted() const;
-    void showNotifier(const QString &text) const;
     // The reset confirmation; true only when confirmed.
     QCoro::Task<bool> confirmReset() const;
-    // After a change of a TUN option: sent to the core at once while proxying is stopped;
-    // while it runs, a notice offers to restart the core.
-    void networkConfigChanged();
+    // After a change of a TUN option (Operations::applyTunOption).
+    void networkConfigChanged() const;
 
 private:
     struct Owned;

@@ -80,6 +80,9 @@ void SettingsRows::rebuild()
 
 void SettingsRows::refresh()
 {
+    // The rows read through the context's cells, which end with it.
+    if (!m_context)
+        return;
     bool moved = false;
     for (int i = 0; i < static_cast<int>(m_shown.size()); ++i) {
         QVariantMap next = snapshot(m_rows[m_shown[i]]);

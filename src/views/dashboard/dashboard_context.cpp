@@ -261,3 +261,8 @@ QString DashboardContext::titleError(const QString &title)
 {
     return DashboardLayout::titleError(title);
 }
+
+QUrl DashboardContext::pageSource(const QString &page) const
+{
+    return m_services.operations.pageSource ? m_services.operations.pageSource(page) : QUrl();
+}

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
@@ -54,6 +55,8 @@ public:
         // The core's fake-IP pool and DNS cache; a failed request throws.
         std::function<QCoro::Task<>()> flushFakeIp;
         std::function<QCoro::Task<>()> flushDnsCache;
+        // The QML file of a page of the application's page table; empty when it has none.
+        std::function<QUrl(const QString &page)> pageSource;
     };
 
     struct Services {
@@ -98,6 +101,8 @@ public:
     Q_INVOKABLE static QString cardIcon(int kind);
     Q_INVOKABLE static double widgetHeight(double rows, double sizeScale);
     Q_INVOKABLE static double spacing(double sizeScale);
+    // The QML file of a page another module provides (empty when the application has none).
+    Q_INVOKABLE QUrl pageSource(const QString &page) const;
     // The error under the title dialog's field, empty when the title fits.
     Q_INVOKABLE static QString titleError(const QString &title);
 

@@ -112,7 +112,11 @@ Flickable {
                 options: [""]
                 optionTexts: [AppLocalizations.defaultText]
                 value: ""
-                onChanged: general.clearUa()
+                // Dismissing the dialog keeps a user agent that a stored configuration set.
+                onChanged: value => {
+                    if (value !== undefined)
+                        general.clearUa()
+                }
             }
         }
         SettingsRow {

@@ -69,7 +69,7 @@ public:
     bool overrideTestUrl() const;
 
     Q_INVOKABLE void setLogLevel(const QString &level);
-    // The user-agent dialog offers only "Default": however it closes, no user agent is kept.
+    // The user-agent dialog offers only "Default": picking it keeps no user agent.
     Q_INVOKABLE void clearUa();
     // A text the keep-alive dialog accepted.
     Q_INVOKABLE void setKeepAlive(const QString &text);

@@ -1,6 +1,7 @@
 #include "views/settings/settings_source.h"
 
 #include "common/async/detached_task.h"
+#include "common/base/utils.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "models/app_defaults.h"
@@ -11,6 +12,7 @@
 #include "state.h"
 #include "views/settings/settings_logging.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QPointer>
 #include <QQmlEngine>
@@ -42,6 +44,14 @@ SettingsSource::SettingsSource(Services services, QObject *parent)
 {
     connect(m_services.config.appSetting(), &StateCell::valueChanged, this,
             &SettingsSource::followLocale);
+    ValueCell<ClashConfig> &patch = *m_services.config.patchClashConfig();
+    if (patch.value().externalController == ExternalControllerStatus::open &&
+        patch.value().secret.value_or(QString()).isEmpty()) {
+        ClashConfig next = patch.value();
+        next.secret = Utils::generateSecret();
+        patch.setValue(next);
+        qCInfo(lcSettings) << "The open controller had no secret; a new one was made";
+    }
 }
 
 SettingsSource::~SettingsSource() = default;
@@ -66,7 +76,10 @@ std::unique_ptr<SettingsSource> SettingsSource::standalone()
 {
     auto owned = std::make_unique<Owned>();
     auto source = std::make_unique<SettingsSource>(
-        Services{.state = owned->state, .config = owned->config, .view = owned->view});
+        Services{.state = owned->state,
+                 .config = owned->config,
+                 .view = owned->view,
+                 .version = QCoreApplication::applicationVersion()});
     source->m_owned = std::move(owned);
     return source;
 }

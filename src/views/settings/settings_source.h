@@ -66,7 +66,8 @@ public:
         QString version;
     };
 
-    // The services must outlive the source.
+    // The services must outlive the source. A stored configuration with the controller open
+    // and no secret gets a new secret at once: the controller never listens without one.
     explicit SettingsSource(Services services, QObject *parent = nullptr);
     ~SettingsSource() override;
 
