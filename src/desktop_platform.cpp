@@ -64,6 +64,12 @@ QCoro::Task<> DesktopPlatform::restartCoreProcess()
         co_await service->reStart();
 }
 
+bool DesktopPlatform::coreProcessEnded() const
+{
+    const auto *service = dynamic_cast<const ClashService *>(m_core.clashInterface());
+    return service && service->hasEnded();
+}
+
 DesktopPlatform::~DesktopPlatform() = default;
 
 void DesktopPlatform::setWindow(AppWindow *window)

@@ -65,6 +65,7 @@ public:
     void deletePreferencesFile() override;
     QCoro::Task<AuthorizeCode> authorizeCore() override;
     QCoro::Task<> restartCoreProcess() override;
+    bool coreProcessEnded() const override;
     void setClipboardText(const QString &text) override;
     Brightness platformBrightness() const override;
     void afterNextFrame(std::function<void()> callback) override;

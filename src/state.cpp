@@ -100,10 +100,11 @@ QCoro::Task<> GlobalState::handleStart(std::optional<std::vector<UpdateLoop::Tas
     QPointer<GlobalState> self(this);
     if (m_coreListener.start)
         co_await m_coreListener.start();
-    if (!self)
+    // A stop asked for while the core started has the last word.
+    if (!self || !m_startedAt)
         co_return;
     co_await writeRunningFlags(true, m_config.patchClashConfig.tun.enable);
-    if (!self)
+    if (!self || !m_startedAt)
         co_return;
     startUpdateTasks(std::move(tasks));
 }
@@ -114,10 +115,12 @@ QCoro::Task<> GlobalState::handleStop()
     QPointer<GlobalState> self(this);
     if (m_coreListener.stop)
         co_await m_coreListener.stop();
-    if (!self)
+    // A start asked for while the core stopped (a dead core answers only at its time limit)
+    // has the last word.
+    if (!self || m_startedAt)
         co_return;
     co_await writeRunningFlags(false, false);
-    if (!self)
+    if (!self || m_startedAt)
         co_return;
     stopUpdateTasks();
 }

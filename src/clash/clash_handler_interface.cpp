@@ -73,6 +73,15 @@ void ClashHandlerInterface::registerRequest(const QString &id,
     scheduleDeadlines();
 }
 
+void ClashHandlerInterface::expirePending()
+{
+    const ResumeQueue::Batch batch(m_resumeQueue);
+    for (const auto &[id, request] : m_pending) {
+        if (!request->isCompleted() && !request->isExpired())
+            request->expire();
+    }
+}
+
 void ClashHandlerInterface::processDeadlines()
 {
     m_timerDue.reset();

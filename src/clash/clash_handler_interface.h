@@ -115,6 +115,9 @@ protected:
     // Opened by a transport around the lines it handles in one go: the requests they complete
     // resume their waiters once the batch is over instead of on a later turn of the event loop.
     ResumeQueue &resumeQueue() { return m_resumeQueue; }
+    // Ends every request still waiting as if its time limit had passed (the core that was to
+    // answer it is gone).
+    void expirePending();
 
 private:
     template <typename T> static T plainDefault();

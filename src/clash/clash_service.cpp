@@ -67,6 +67,9 @@ QCoro::Task<> ClashService::reStart()
         ~Reset() { flag = false; }
     } reset{m_isRestarting};
 
+    // What was sent to the core this restart replaces is never answered.
+    if (m_process || m_ended)
+        expirePending();
     // Messages sent from now on wait for the new core's connection.
     m_connection = std::make_shared<ConnectionSlot>();
     if (m_process)
@@ -87,10 +90,14 @@ QCoro::Task<> ClashService::reStart()
         // A core stopped by shutdown() or replaced by a restart is no longer m_process.
         if (m_process.get() == ended) {
             CommonPrint::log(lcClash(), QStringLiteral("[ClashService] the core process ended"));
+            m_ended = true;
+            // Nothing it was asked is answered any more: the waiting requests end now.
+            expirePending();
             emit coreEnded();
         }
     });
     m_process = std::move(process);
+    m_ended = false;
 }
 
 void ClashService::sendMessage(const QByteArray &text)
@@ -106,6 +113,7 @@ void ClashService::sendMessage(const QByteArray &text)
 QCoro::Task<bool> ClashService::shutdown()
 {
     destroySocket();
+    m_ended = false;
     if (m_process) {
         m_process->terminate();
         m_process.reset();

@@ -17,8 +17,9 @@
 // The desktop transport to the proxy core: a Unix-domain server socket that the core connects
 // back to, and the core process itself. Requests are written one JSON text per line; every
 // line the core sends is decoded (strict UTF-8, one JSON object, read as an ActionResult) and
-// handed to the request matcher. Nothing restarts the core by itself: when it dies, requests
-// yield their defaults at their limits until someone calls reStart; coreEnded() tells so.
+// handed to the request matcher. Nothing restarts the core by itself: when it dies, the
+// requests waiting on it yield their defaults at once, and later ones at their limits until
+// someone calls reStart; coreEnded() tells so.
 class ClashService : public ClashHandlerInterface {
     Q_OBJECT
 public:
@@ -51,6 +52,9 @@ public:
 
     bool isRestarting() const { return m_isRestarting; }
     bool hasProcess() const { return m_process != nullptr; }
+    // The core this service started last ended without being asked to, and no restart
+    // replaced it yet.
+    bool hasEnded() const { return m_ended; }
     qint64 processId() const { return m_process ? m_process->pid() : -1; }
     bool isConnected() const;
     const Settings &settings() const { return m_settings; }
@@ -86,6 +90,7 @@ private:
     QString m_bindError;
     bool m_serverReady = false;
     bool m_isRestarting = false;
+    bool m_ended = false;
     std::shared_ptr<ConnectionSlot> m_connection;
     std::unique_ptr<ChildProcess> m_process;
 };

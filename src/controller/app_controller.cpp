@@ -250,18 +250,26 @@ QCoro::Task<> AppController::handlePreference()
 
 QCoro::Task<> AppController::updateStatus(bool start)
 {
+    QPointer<AppController> self(this);
     if (start) {
+        // A core that ended by itself is brought back (and given the profile) first: a start
+        // over a dead core would report proxying that does not happen.
+        if (m_services.platform.coreProcessEnded()) {
+            co_await restartCore();
+            if (!self)
+                co_return;
+        }
         co_await fastStart();
         log(QStringLiteral("[Start] proxying started"));
         co_return;
     }
-    QPointer<AppController> self(this);
     try {
         co_await m_services.state.handleStop();
     } catch (...) {
         log(QStringLiteral("[Stop] handleStop error: ") + failureText(std::current_exception()));
     }
-    if (!self)
+    // A start asked for meanwhile wins: its run time and traffic stay.
+    if (!self || m_services.state.isStart())
         co_return;
     m_services.core.resetTraffic();
     CellOperations::clearShared(*m_services.app.traffics());

@@ -48,6 +48,8 @@ public:
     virtual QCoro::Task<AuthorizeCode> authorizeCore() { co_return AuthorizeCode::none; }
     // Ends the core process and starts it again; the new one connects back to the socket.
     virtual QCoro::Task<> restartCoreProcess() { co_return; }
+    // The core process ended by itself (killed, crashed) and was not started again.
+    virtual bool coreProcessEnded() const { return false; }
 
     // Puts a text on the system clipboard.
     virtual void setClipboardText(const QString &text);

@@ -51,9 +51,6 @@ FocusScope {
         Navigator.markRoute(root, route)
         const component = route.component ? route.component : Qt.createComponent(route.source)
         const properties = Object.assign({}, route.properties)
-        // A sheet's content is told which presentation it is built for.
-        if (isPage || isSide || isBottom)
-            properties.sheetType = kind
         // A container draws its own motion along the route's.
         if (isContainer) {
             properties.routeProgress = Qt.binding(() => root.progress)
@@ -65,6 +62,10 @@ FocusScope {
             navigator.dismiss(route)
             return
         }
+        // A sheet's content that asks for it is told which presentation it is shown in;
+        // a page without the property (one asked for by name) is shown as it is.
+        if ((isPage || isSide || isBottom) && "sheetType" in view)
+            view.sheetType = kind
         view.anchors.fill = holder
         view.focus = true
         if (view.done)

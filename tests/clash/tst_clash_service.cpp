@@ -212,6 +212,30 @@ private slots:
         runTask(service.destroy());
     }
 
+    // Requests waiting on a core that dies end at once with their defaults, not at their
+    // (default, 30 s) limits; so do the ones sent after its death when the restart begins.
+    void requestsToACoreThatDiesEndAtOnce()
+    {
+        ClashService service(settings(socketPath(), corePath()));
+        service.startAll();
+        QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
+        const auto pid = static_cast<pid_t>(service.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0); // it can no longer answer
+        auto waiting = service.validateConfig(QStringLiteral("mode: rule"));
+        QCOMPARE(::kill(pid, SIGKILL), 0);
+        QCOMPARE(runTask(std::move(waiting)), ClashHandlerInterface::kNoAnswer);
+        QVERIFY(service.hasEnded());
+
+        auto late = service.validateConfig(QStringLiteral("mode: rule"));
+        runTask(service.reStart());
+        QCOMPARE(runTask(std::move(late)), ClashHandlerInterface::kNoAnswer);
+        QVERIFY(!service.hasEnded());
+        QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
+        QCOMPARE(runTask(service.validateConfig(QStringLiteral("mode: rule"))), QString());
+        runTask(service.shutdown());
+        runTask(service.destroy());
+    }
+
     // Another process of the same user connecting to the socket is refused: the link stays
     // with the core that was started, which keeps answering.
     void onlyTheStartedCoreMayConnect()

@@ -124,8 +124,16 @@ public:
     }
     void exitProcess() override { calls << QStringLiteral("exit"); }
     void deletePreferencesFile() override { calls << QStringLiteral("deletePreferences"); }
+    QCoro::Task<> restartCoreProcess() override
+    {
+        calls << QStringLiteral("restartCore");
+        coreEnded = false;
+        co_return;
+    }
+    bool coreProcessEnded() const override { return coreEnded; }
 
     QStringList calls;
+    bool coreEnded = false;
     std::optional<bool> visible = true;
     std::chrono::milliseconds dnsHang{0};
 };
@@ -301,6 +309,26 @@ private slots:
         QVERIFY(rig.app.traffics()->value().empty());
         QCOMPARE(rig.store->getBool(QStringLiteral("is_tun_running")), std::optional<bool>(false));
         QVERIFY(rig.transport.sentMethods().contains(QStringLiteral("resetTraffic")));
+    }
+
+    // A start after the core ended by itself first brings a new core up and gives it the
+    // profile; a start over a running core does not restart it.
+    void startAfterTheCoreEndedRestartsItFirst()
+    {
+        Rig rig;
+        rig.applier.reapply = false;
+        rig.platform.coreEnded = true;
+        run(rig.controller().updateStatus(true));
+        QCOMPARE(rig.platform.calls.count(QStringLiteral("restartCore")), 1);
+        QVERIFY(rig.transport.sentMethods().contains(QStringLiteral("getIsInit")));
+        QVERIFY(!rig.applier.calls.isEmpty());
+        QVERIFY(rig.applier.calls.first().startsWith(QStringLiteral("apply")));
+        QVERIFY(rig.state.isStart());
+
+        run(rig.controller().updateStatus(false));
+        run(rig.controller().updateStatus(true));
+        QCOMPARE(rig.platform.calls.count(QStringLiteral("restartCore")), 1);
+        QVERIFY(rig.state.isStart());
     }
 
     // A failure becomes a notice when silent or with the loading indicator, a dialog

@@ -1,30 +1,17 @@
-#include "clash/clash_core.h"
 #include "clash/clash_message.h"
 #include "clash/fake_transport.h"
-#include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "common/log_capture.h"
 #include "common/platform/process_command_runner.h"
-#include "common/profiles/profile_operations.h"
-#include "common/profiles/profile_store.h"
-#include "config_saver.h"
-#include "controller/app_controller.h"
 #include "controller/clash_manager.h"
-#include "controller/controller_platform.h"
-#include "controller/core_profile_applier.h"
 #include "controller/delay_tester.h"
 #include "controller/profile_selection.h"
 #include "controller/proxy_groups.h"
 #include "controller/proxy_queries.h"
-#include "core_config/core_config_builder.h"
 #include "l10n/app_localizations.h"
 #include "message_manager.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
 #include "proxy/core_authorisation.h"
-#include "state.h"
-#include "support/live_core.h"
+#include "support/controller_rig.h"
 #include "support/standin_home.h"
 
 #include <QFile>
@@ -73,13 +60,16 @@ Profile profile(const QString &id)
     return p;
 }
 
-// The controller, its setup and the core manager over a core link given by the test.
-struct Rig {
-    explicit Rig(ClashHandlerInterface &link, const QString &home)
-        : core(&link, home)
+// The controller, its setup and the core manager over a core link given by the test, with the
+// profiles "good" (current) and "refused" and, when added, "groups".
+struct Rig : ControllerRig {
+    Rig(ClashHandlerInterface &link, const QString &home)
+        : ControllerRig(link, home, twoProfiles(), [](const QString &id) {
+            if (id == QStringLiteral("groups"))
+                return groupsProfile();
+            return id == QStringLiteral("good") ? goodProfile() : refusedProfile();
+        })
     {
-        state.setCoreListener(
-            {[this] { return core.startListener(); }, [this] { return core.stopListener(); }});
     }
 
     static Config twoProfiles()
@@ -89,37 +79,6 @@ struct Rig {
         config.currentProfileId = QStringLiteral("good");
         return config;
     }
-
-    GlobalState state;
-    bool configured = (state.setConfig(twoProfiles()), true); // the cells start from it
-    AppStateCells app{state};
-    ConfigCells config{state};
-    ViewState view{state, app, config, [] { return true; }};
-    ClashCore core;
-    QTemporaryDir dir;
-    ProfileStore store{
-        ProfileStore::Locations{dir.filePath(QStringLiteral("profiles")), dir.path()}};
-    NoValidation validation;
-    ProfileOperations operations{
-        store, [](QString) -> QCoro::Task<HttpResponse> { co_return HttpResponse{}; }, validation};
-    CoreConfigBuilder builder{CoreConfigBuilder::Sources{
-        .config = [this]() -> const Config & { return state.config(); },
-        .profileConfig = [](QString id) -> QCoro::Task<Json> {
-            if (id == QStringLiteral("groups"))
-                co_return groupsProfile();
-            co_return id == QStringLiteral("good") ? goodProfile() : refusedProfile();
-        },
-        .uiPath = [] { return QStringLiteral("/tmp/ui"); },
-        .providersFilePath = [](const QString &, const QString &,
-                                const QString &) { return QString(); },
-        .remoteHostsMapping = [] { return Json::object(); },
-    }};
-    CoreProfileApplier applier{state, app, config, view, core, operations, builder};
-    IdlePlatform platform;
-    Debouncer debouncer;
-    ConfigSaver saver{state, debouncer, [](Config) -> QCoro::Task<bool> { co_return true; }};
-    AppController controller{AppController::Services{state, app, config, view, core, saver,
-                                                     debouncer, applier, platform, nullptr}};
 };
 
 } // namespace

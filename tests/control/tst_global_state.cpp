@@ -182,6 +182,40 @@ private slots:
         QCOMPARE(store.getBool(QStringLiteral("is_tun_running")), std::optional<bool>(false));
     }
 
+    // A stop that waits on a core that answers late (a dead one, at its time limit) does not
+    // undo a start asked for meanwhile, nor a start a stop asked for meanwhile.
+    void theNewestOfStartAndStopWins()
+    {
+        QTemporaryDir dir;
+        const auto opened = PreferencesStore::open(dir.filePath(QStringLiteral("prefs.json")));
+        m_state->setPreferencesStore(opened.get());
+        std::chrono::milliseconds startWait{0};
+        std::chrono::milliseconds stopWait{0};
+        m_state->setCoreListener({[&]() -> QCoro::Task<> { co_await QCoro::sleepFor(startWait); },
+                                  [&]() -> QCoro::Task<> { co_await QCoro::sleepFor(stopWait); }});
+        const std::vector<UpdateLoop::Task> none;
+        runTask(m_state->handleStart(none));
+
+        stopWait = 200ms;
+        auto stopping = m_state->handleStop();
+        QVERIFY(!m_state->isStart());
+        runTask(m_state->handleStart(none));
+        runTask(std::move(stopping));
+        QVERIFY(m_state->isStart());
+        QVERIFY(m_state->updateLoop()->isActive());
+        QCOMPARE(opened->getBool(QStringLiteral("is_vpn_running")), std::optional<bool>(true));
+
+        stopWait = 0ms;
+        startWait = 200ms;
+        runTask(m_state->handleStop());
+        auto starting = m_state->handleStart(none);
+        runTask(m_state->handleStop());
+        runTask(std::move(starting));
+        QVERIFY(!m_state->isStart());
+        QVERIFY(!m_state->updateLoop()->isActive());
+        QCOMPARE(opened->getBool(QStringLiteral("is_vpn_running")), std::optional<bool>(false));
+    }
+
     void failedListenerStopKeepsTheLoop()
     {
         m_state->setCoreListener({[]() -> QCoro::Task<> { co_return; },

@@ -9,13 +9,15 @@
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "common/desktop/system_tray.h"
-#include "common/desktop/tray_menu_model.h"
+#include "l10n/app_localizations.h"
 #include "pages/root_screens.h"
 #include "state.h"
 #include "support/app_qml_modules.h"
 #include "widgets/app_navigator_foreign.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -69,12 +71,21 @@ int main(int argc, char *argv[])
     whenInitialised(app, [&app, path] {
         std::cout << "[Probe] initialised, leaving through: " << path.toStdString() << std::endl;
         if (path == QLatin1String("tray")) {
+            // The Exit entry of the tray's menu, chosen as a user does.
             auto *tray = app.findChild<SystemTray *>();
-            if (!tray) {
+            QAction *exit = nullptr;
+            const QString label =
+                AppLocalizations::instance().messageForKey(QStringLiteral("exit"));
+            for (QAction *action :
+                 tray && tray->menu() ? tray->menu()->actions() : QList<QAction *>{}) {
+                if (action->text() == label)
+                    exit = action;
+            }
+            if (!exit) {
                 QCoreApplication::exit(70);
                 return;
             }
-            emit tray->actionTriggered(TrayAction{TrayAction::Kind::Exit});
+            exit->trigger();
         } else if (path == QLatin1String("quit")) {
             QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
         } else {

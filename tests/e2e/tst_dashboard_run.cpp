@@ -13,7 +13,6 @@
 
 namespace {
 using Json = nlohmann::ordered_json;
-constexpr int kMixedPort = 17893;
 const QString kIdleSpeed = QStringLiteral("↑ 0.00B/s   ↓ 0.00B/s");
 } // namespace
 
@@ -24,12 +23,11 @@ private slots:
     void startTrafficStop()
     {
         AppFixture app;
-        // The system proxy follows proxying; the mixed port is one of the test's own.
+        // The system proxy follows proxying.
         app.writeConfig({{"appSetting",
                           {{"dashboardWidgets", Json::array({"planInfo", "networkSpeed",
                                                              "startButton", "trafficUsage"})}}},
-                         {"networkProps", {{"systemProxy", true}}},
-                         {"patchClashConfig", {{"mixed-port", kMixedPort}}}});
+                         {"networkProps", {{"systemProxy", true}}}});
         app.startPanel();
         app.start();
         app.logInAsDemo();
@@ -37,7 +35,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
                                  15000);
         QVERIFY(!state.isStart());
-        const QString mixed = QStringLiteral("127.0.0.1:%1").arg(kMixedPort);
+        const QString mixed = QStringLiteral("127.0.0.1:%1").arg(app.mixedPort());
         QVERIFY(!app.systemProxyIs(mixed));
 
         // Start: the system proxy points at the mixed port.
@@ -61,7 +59,7 @@ private slots:
             });
         });
         QTcpSocket client;
-        client.connectToHost(QHostAddress::LocalHost, kMixedPort);
+        client.connectToHost(QHostAddress::LocalHost, app.mixedPort());
         QVERIFY(client.waitForConnected(5000));
         client.write(QStringLiteral("CONNECT 127.0.0.1:%1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
                          .arg(target.serverPort())

@@ -46,7 +46,8 @@ void leaveTheSystemTouched(AppRun &app)
     QFile record(app.appHome() + QStringLiteral("/dns.json"));
     QVERIFY(record.open(QIODevice::WriteOnly));
     record.write(R"({"services": {"Wi-Fi": ["8.8.8.8"]}})");
-    const Json config = {{"appSetting", {{"autoRun", true}}}};
+    const Json config = {{"appSetting", {{"autoRun", true}}},
+                         {"patchClashConfig", {{"mixed-port", apprun::freePort()}}}};
     app.writePreferences({{"config", config.dump()}});
 }
 

@@ -74,6 +74,7 @@ private slots:
         // A profile and settings of the user's own; proxying starts by itself.
         Config config;
         config.appSetting.autoRun = true;
+        config.patchClashConfig.mixedPort = apprun::freePort();
         config.nodeExcludeFilter = QStringLiteral("Expired");
         Profile profile;
         profile.id = kProfileId;

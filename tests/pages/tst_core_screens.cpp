@@ -1,23 +1,10 @@
 // The core's screens over the application's own services: the cells, the controller, the
 // one listener of pushed messages and the stand-in core.
-#include "clash/clash_core.h"
 #include "clash/clash_message.h"
-#include "common/async/debouncer.h"
 #include "common/async/timings.h"
-#include "common/profiles/profile_operations.h"
-#include "common/profiles/profile_store.h"
-#include "config_saver.h"
-#include "controller/app_controller.h"
 #include "controller/clash_manager.h"
-#include "controller/controller_platform.h"
-#include "controller/core_profile_applier.h"
-#include "core_config/core_config_builder.h"
 #include "pages/core_screens.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
-#include "support/live_core.h"
+#include "support/controller_rig.h"
 #include "views/connections/connections_view_model.h"
 #include "views/logs/logs_view_model.h"
 #include "views/resources/geo_items_model.h"
@@ -67,58 +54,30 @@ struct App {
     void start()
     {
         QVERIFY(live.waitConnected());
-        core = std::make_unique<ClashCore>(live.service.get(), dir.path());
-        state.setCoreListener(
-            {[this] { return core->startListener(); }, [this] { return core->stopListener(); }});
-        QVERIFY(runTask(core->init(true, 1)));
-        applier = std::make_unique<CoreProfileApplier>(state, *app, *config, *view, *core,
-                                                       operations, builder);
-        controller = std::make_unique<AppController>(AppController::Services{
-            state, *app, *config, *view, *core, saver, debouncer, *applier, platform, nullptr});
-        manager = std::make_unique<ClashManager>(ClashManager::Services{
-            state, *app, *config, *view, *core, hub, debouncer, *controller});
-        runToEnd(controller->applyProfile(true));
-        runToEnd(state.handleStart(std::vector<UpdateLoop::Task>{}));
-        screens = std::make_unique<CoreScreens>(CoreScreens::Services{
-            state, *app, *config, *view, *core, dir.path(), [this] { return controller.get(); }});
+        rig = std::make_unique<ControllerRig>(*live.service, dir.path(), initialConfig(mixedPort),
+                                              [](const QString &) {
+                                                  return Json{{"proxies", Json::array()},
+                                                              {"proxy-groups", Json::array()},
+                                                              {"rules", {"MATCH,DIRECT"}}};
+                                              });
+        QVERIFY(runTask(rig->core.init(true, 1)));
+        manager = std::make_unique<ClashManager>(
+            ClashManager::Services{state(), *app(), rig->config, rig->view, rig->core, hub,
+                                   rig->debouncer, rig->controller});
+        runToEnd(rig->controller.applyProfile(true));
+        runToEnd(state().handleStart(std::vector<UpdateLoop::Task>{}));
+        screens = std::make_unique<CoreScreens>(
+            CoreScreens::Services{state(), *app(), rig->config, rig->view, rig->core, dir.path(),
+                                  [this] { return &rig->controller; }});
     }
+    GlobalState &state() const { return rig->state; }
+    AppStateCells *app() const { return &rig->app; }
 
     ClashMessage hub;
     LiveCore live{&hub};
     const QTemporaryDir &dir = live.dir;
     quint16 mixedPort = freePort();
-    GlobalState state;
-    bool configured = (state.setConfig(initialConfig(mixedPort)), true); // the cells start from it
-    std::unique_ptr<AppStateCells> app{nullptr};
-    std::unique_ptr<ConfigCells> config{nullptr};
-    std::unique_ptr<ViewState> view{nullptr};
-    bool cells =
-        (app = std::make_unique<AppStateCells>(state),
-         config = std::make_unique<ConfigCells>(state),
-         view = std::make_unique<ViewState>(state, *app, *config, [] { return true; }), true);
-    std::unique_ptr<ClashCore> core;
-    ProfileStore store{
-        ProfileStore::Locations{dir.filePath(QStringLiteral("profiles")), dir.path()}};
-    NoValidation validation;
-    ProfileOperations operations{
-        store, [](QString) -> QCoro::Task<HttpResponse> { co_return HttpResponse{}; }, validation};
-    CoreConfigBuilder builder{CoreConfigBuilder::Sources{
-        .config = [this]() -> const Config & { return state.config(); },
-        .profileConfig = [](QString) -> QCoro::Task<Json> {
-            co_return Json{{"proxies", Json::array()},
-                           {"proxy-groups", Json::array()},
-                           {"rules", {"MATCH,DIRECT"}}};
-        },
-        .uiPath = [] { return QStringLiteral("/tmp/ui"); },
-        .providersFilePath = [](const QString &, const QString &,
-                                const QString &) { return QString(); },
-        .remoteHostsMapping = [] { return Json::object(); },
-    }};
-    std::unique_ptr<CoreProfileApplier> applier;
-    IdlePlatform platform;
-    Debouncer debouncer;
-    ConfigSaver saver{state, debouncer, [](Config) -> QCoro::Task<bool> { co_return true; }};
-    std::unique_ptr<AppController> controller;
+    std::unique_ptr<ControllerRig> rig;
     std::unique_ptr<ClashManager> manager;
     std::unique_ptr<CoreScreens> screens;
 };
@@ -153,7 +112,7 @@ private slots:
         const TrackerInfo shown = *model.connections()->rows().front();
         QCOMPARE(shown.metadata.destinationPort, QString::number(origin.serverPort()));
         QCOMPARE(shown.chains, QStringList{"DIRECT"});
-        QTRY_VERIFY(!a.app->requests()->value().empty());
+        QTRY_VERIFY(!a.app()->requests()->value().empty());
 
         model.closeConnection(shown.id);
         QTRY_COMPARE_WITH_TIMEOUT(model.count(), 0, 5000);
@@ -199,7 +158,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
-        QCOMPARE(lines.size(), qsizetype(a.app->logs()->value().size()));
+        QCOMPARE(lines.size(), qsizetype(a.app()->logs()->value().size()));
         QVERIFY(lines.front().startsWith("Log(logLevel: LogLevel."));
     }
 

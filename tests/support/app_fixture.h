@@ -17,16 +17,22 @@
 // application's QML modules); scenario_main.h runs each test function in a process of its own.
 
 #include "application.h"
+#include "common/async/detached_task.h"
 #include "common/base/app_path.h"
 #include "common/config/app_config.h"
+#include "common/desktop/app_navigator.h"
 #include "controller/app_controller.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_resolver.h"
 #include "ostrel_panel/panel_test_support.h"
 #include "pages/root_screens.h"
 #include "state.h"
 #include "support/app_qml_modules.h"
+#include "support/app_run.h"
 #include "support/core_journal.h"
 #include "support/screen_harness.h"
 #include "widgets/app_navigator_foreign.h"
+#include "widgets/theme.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +79,8 @@ public:
              {roots.supportDirectory, roots.downloadsDirectory, roots.temporaryDirectory})
             QVERIFY(QDir().mkpath(dir));
         AppPath::setInstanceRoots(roots);
+        // A mixed port of the run's own, so that runs side by side do not meet on one.
+        writeConfig(Json::object());
     }
 
     ~AppFixture()
@@ -91,13 +99,15 @@ public:
     // The application's home (AppPath's support directory).
     QString appHome() const { return AppPath::instance().homeDirPath(); }
 
-    // Stores `config` as the configuration a previous run left.
-    void writeConfig(const Json &config) const
+    // Stores the configuration a previous run left: `values` over a free mixed port.
+    void writeConfig(const Json &values)
     {
+        m_config.merge_patch(values);
         QFile file(AppPath::instance().sharedPreferencesPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(Json{{"config", config.dump()}}.dump()));
+        file.write(QByteArray::fromStdString(Json{{"config", m_config.dump()}}.dump()));
     }
+    int mixedPort() const { return m_config["patchClashConfig"]["mixed-port"].get<int>(); }
 
     // Starts the demo panel on a free port (or the one in `arguments`) and points the
     // application at it.
@@ -210,12 +220,36 @@ public:
         QQuickItem *item = findVisible(name);
         return item ? item->property("text").toString() : QString();
     }
+    // The `property` of every visible item named `name` inside the visible item `within`, in
+    // the order of the item tree.
+    static QStringList textsIn(const QString &within, const QString &name,
+                               const char *property = "text")
+    {
+        QStringList out;
+        collect(findVisible(within), name, property, out);
+        return out;
+    }
 
+    // Asks for a page by name, as the navigation does.
+    void openPage(const QString &page) const { startDetached(m_app->navigator()->openPage(page)); }
+
+    // Clicks the centre of `item` once it has come to rest inside the window (pages and
+    // dialogs slide in).
     static void click(QQuickItem *item)
     {
         QVERIFY(item);
-        const QPointF centre = item->mapToScene({item->width() / 2, item->height() / 2});
-        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+        const auto rect = [item] { return item->mapRectToScene(item->boundingRect()); };
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const QRectF before = rect();
+                         QTest::qWait(20);
+                         const QRectF after = rect();
+                         return before == after &&
+                                QRectF(QPointF(), window()->size()).contains(after.center());
+                     },
+                     5000),
+                 qPrintable(item->objectName()));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, rect().center().toPoint());
     }
     static void click(const QString &name)
     {
@@ -239,7 +273,8 @@ public:
         QTest::keyClick(window(), key, modifiers);
     }
 
-    // Empties the text input inside the field named `field` and types `text` into it.
+    // Empties the text input inside the field named `field` (or the field itself) and types
+    // `text` into it, as a user does: select all, delete, type.
     static void fillIn(const QString &field, const QString &text)
     {
         QQuickItem *item = findVisible(field);
@@ -247,8 +282,11 @@ public:
         QQuickItem *input = ScreenHarness::findIn(item, QStringLiteral("input"));
         if (!input)
             input = item;
-        input->setProperty("text", QString());
         input->forceActiveFocus();
+        QTRY_VERIFY(input->hasActiveFocus());
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        QCOMPARE(input->property("text").toString(), QString());
         type(text);
     }
 
@@ -271,6 +309,15 @@ public:
         QTRY_VERIFY_WITH_TIMEOUT(state().lastSuccessfulSetupParams.has_value(), 30000);
     }
 
+    // Switches the texts and the theme the whole interface is drawn with.
+    static void useLanguageAndTheme(const QString &locale, ThemeMode mode)
+    {
+        AppLocalizations::load(LocaleResolver::localeForSetting(locale));
+        Theme::instance()->setThemeMode(mode == ThemeMode::dark ? Theme::Mode::Dark
+                                                                : Theme::Mode::Light);
+        QCOMPARE(Theme::instance()->dark(), mode == ThemeMode::dark);
+    }
+
     // -- QML warnings -------------------------------------------------------------------------
 
     const QStringList &warnings() const { return m_warnings; }
@@ -283,6 +330,18 @@ public:
     }
 
 private:
+    static void collect(QQuickItem *item, const QString &name, const char *property,
+                        QStringList &out)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == name)
+            out << item->property(property).toString();
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            collect(child, name, property, out);
+    }
+
     // The engine reports its warnings (and console.warn/error) with the document's URL as the
     // file of the message.
     static void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -301,6 +360,7 @@ private:
     QtMessageHandler m_previousHandler = nullptr;
     QStringList m_warnings;
     QTemporaryDir m_home;
+    Json m_config = Json::object({{"patchClashConfig", {{"mixed-port", apprun::freePort()}}}});
     std::unique_ptr<DemoPanelProcess> m_panel;
     std::unique_ptr<Application> m_app;
 };

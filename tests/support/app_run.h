@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +21,14 @@
 
 namespace apprun {
 using Json = nlohmann::ordered_json;
+
+// A port on 127.0.0.1 free now: runs side by side each take a mixed port of their own.
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
 
 // One run of the application in a home of its own.
 class AppRun {

@@ -1,0 +1,363 @@
+// What a user does with the whole application, each in a fresh home against the demo panel,
+// the stand-in core and the stand-in macOS tools: the window is driven by the objectNames of
+// its controls, and each scenario checks what the user sees and what reached the core (its
+// journal), the stand-in tools and the panel.
+
+#include "clash/clash_core.h"
+#include "l10n/app_localizations.h"
+#include "message_manager.h"
+#include "support/app_fixture.h"
+#include "support/scenario_main.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+// Runs a step that checks with QVERIFY/QCOMPARE and ends the test when it failed.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+// An HTTP server on 127.0.0.1 that answers every request with `body` and keeps the connection
+// open for the next one.
+class LoopbackHttp {
+public:
+    explicit LoopbackHttp(QByteArray body)
+        : m_body(std::move(body))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            QTcpSocket *peer = m_server.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] {
+                m_pending[peer] += peer->readAll();
+                while (m_pending[peer].contains("\r\n\r\n")) {
+                    m_pending[peer].remove(0, m_pending[peer].indexOf("\r\n\r\n") + 4);
+                    ++m_requests;
+                    peer->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+                }
+            });
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    int requests() const { return m_requests; }
+
+private:
+    QByteArray m_body;
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+    int m_requests = 0;
+};
+
+// A connection through the mixed port to 127.0.0.1:`port` (CONNECT); true once the core
+// answered or closed the connection.
+bool connectThrough(QTcpSocket &client, int mixedPort, quint16 port)
+{
+    client.connectToHost(QHostAddress::LocalHost, quint16(mixedPort));
+    if (!client.waitForConnected(5000))
+        return false;
+    client.write(QStringLiteral("CONNECT 127.0.0.1:%1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+                     .arg(port)
+                     .toLatin1());
+    return QTest::qWaitFor(
+        [&client] {
+            return client.bytesAvailable() > 0 ||
+                   client.state() == QAbstractSocket::UnconnectedState;
+        },
+        5000);
+}
+
+bool anyContains(const QStringList &texts, const QString &part)
+{
+    return std::ranges::any_of(texts, [&](const QString &text) { return text.contains(part); });
+}
+
+// Logs in with the demo account and starts proxying from the dashboard's start button.
+void logInAndStart(AppFixture &app)
+{
+    app.logInAsDemo();
+    QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
+                             15000);
+    app.click(QStringLiteral("startButtonCard"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.state().isStart(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(app.journal().count("startListener") > 0, 5000);
+}
+
+} // namespace
+
+class TestScenarios : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A real HTTP request through the mixed port reaches a loopback server; the connection
+    // shows on the connections page and its bytes in the dashboard's traffic figures.
+    void httpRequestShowsOnConnectionsAndTraffic()
+    {
+        AppFixture app;
+        app.writeConfig({{"appSetting",
+                          {{"dashboardWidgets", Json::array({"planInfo", "networkSpeed",
+                                                             "startButton", "trafficUsage"})}}}});
+        app.startPanel();
+        app.start();
+        STEP(logInAndStart(app));
+        QCOMPARE(app.findVisible(QStringLiteral("downloadTotal"), QStringLiteral("value"))
+                     ->property("text")
+                     .toString(),
+                 QStringLiteral("0.00"));
+
+        const QByteArray body(96 * 1024, 'b');
+        LoopbackHttp origin(body);
+        QNetworkAccessManager network;
+        network.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
+                                       quint16(app.mixedPort())));
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/hello").arg(origin.port()));
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->readAll(), body);
+        QCOMPARE(origin.requests(), 1);
+
+        // The traffic figures count what went through.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            app.findVisible(QStringLiteral("downloadTotal"), QStringLiteral("value"))
+                    ->property("text")
+                    .toString() != QStringLiteral("0.00"),
+            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            app.textOf(QStringLiteral("speedText")).contains(QLatin1String("KB")), 10000);
+
+        // The connection, still open for the next request, is on the connections page.
+        app.openPage(QStringLiteral("ConnectionsView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("connectionsView")), 10000);
+        const QString target = QStringLiteral("127.0.0.1:%1").arg(origin.port());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyContains(app.textsIn(QStringLiteral("connectionList"), QStringLiteral("summary")),
+                        target),
+            10000);
+        QVERIFY(app.clean());
+    }
+
+    // The log level chosen on the logs page reaches the running core at once; the lines the
+    // core pushes from then on show there at their levels: at "info" a failed connection
+    // leaves its info line and its warning, at "warning" only failures show. Lines are found
+    // by searching the page for the connection's address.
+    void pushedLogsAndLiveLogLevel()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(logInAndStart(app));
+        app.openPage(QStringLiteral("LogsView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("logsView")), 10000);
+        const auto chooseLevel = [&app](int option, const QString &level) {
+            app.click(QStringLiteral("logLevelButton"));
+            const QString line = QStringLiteral("option%1").arg(option);
+            QTRY_VERIFY(app.findVisible(line));
+            QCOMPARE(app.findVisible(line, QStringLiteral("optionText"))->property("text"),
+                     QVariant(level));
+            app.click(line);
+            QTRY_COMPARE_WITH_TIMEOUT(app.journal().lastUpdateOf("log-level"),
+                                      Json(level.toStdString()), 5000);
+        };
+        const auto search = [&app](const QString &text) {
+            app.click(QStringLiteral("searchButton"));
+            QTRY_VERIFY(app.findVisible(QStringLiteral("searchField")));
+            app.fillIn(QStringLiteral("searchField"), text);
+        };
+        const auto shown = [&app] {
+            return app.textsIn(QStringLiteral("logList"), QStringLiteral("payload"));
+        };
+        const auto failThrough = [&app](quint16 port) {
+            QTcpSocket client;
+            QVERIFY(connectThrough(client, app.mixedPort(), port));
+        };
+
+        // At the level the application starts with ("error") a failed connection is not shown.
+        const quint16 unseen = apprun::freePort();
+        STEP(failThrough(unseen));
+        STEP(chooseLevel(1, QStringLiteral("info")));
+        const quint16 closed = apprun::freePort();
+        STEP(failThrough(closed));
+        STEP(search(QStringLiteral("127.0.0.1:")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown().size(), 2, 10000);
+        QVERIFY(!anyContains(shown(), QStringLiteral("127.0.0.1:%1").arg(unseen)));
+        // Each line with its level beside it: the connection and its failure.
+        const QStringList levels =
+            app.textsIn(QStringLiteral("logList"), QStringLiteral("levelChip"), "label");
+        QCOMPARE(levels.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(shown()[i].contains(QStringLiteral("127.0.0.1:%1").arg(closed)));
+            const bool failure = shown()[i].contains(QLatin1String(" error: "));
+            QCOMPARE(levels[i], failure ? QStringLiteral("warning") : QStringLiteral("info"));
+        }
+        QCOMPARE(levels.count(QStringLiteral("warning")), 1);
+        // The first close empties the search, the second leaves it.
+        app.click(QStringLiteral("closeButton"));
+        QTRY_COMPARE(app.textOf(QStringLiteral("searchField")), QString());
+        app.click(QStringLiteral("closeButton"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("logLevelButton")));
+
+        // At "warning": a connection that works leaves nothing, one that fails its warning.
+        STEP(chooseLevel(2, QStringLiteral("warning")));
+        LoopbackHttp origin("x");
+        QTcpSocket working;
+        QVERIFY(connectThrough(working, app.mixedPort(), origin.port()));
+        const quint16 closedAgain = apprun::freePort();
+        STEP(failThrough(closedAgain));
+        STEP(search(QStringLiteral("127.0.0.1:")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyContains(shown(), QStringLiteral("127.0.0.1:%1 error").arg(closedAgain)), 10000);
+        QCOMPARE(shown().size(), 3);
+        QVERIFY(!anyContains(shown(), QStringLiteral("127.0.0.1:%1").arg(origin.port())));
+        QVERIFY(app.clean());
+    }
+
+    // The outbound mode chosen on the dashboard reaches the running core by its path.
+    void outboundModeReachesTheCore()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(logInAndStart(app));
+        for (const char *mode : {"global", "direct", "rule"}) {
+            app.click(QStringLiteral("mode_") + QLatin1String(mode));
+            QTRY_COMPARE_WITH_TIMEOUT(app.journal().lastUpdateOf("mode"), Json(mode), 5000);
+        }
+        QVERIFY(app.clean());
+    }
+
+    // A 401 from the panel ends the session: back to the login page with the reason shown,
+    // and proxying stopped with the system proxy taken away.
+    void panelRefusalLogsOutAndStopsProxying()
+    {
+        AppFixture app;
+        app.writeConfig({{"networkProps", {{"systemProxy", true}}}});
+        app.startPanel();
+        app.start();
+        STEP(logInAndStart(app));
+        const QString mixed = QStringLiteral("127.0.0.1:%1").arg(app.mixedPort());
+        QTRY_VERIFY_WITH_TIMEOUT(app.systemProxyIs(mixed), 15000);
+
+        app.restartPanel({QStringLiteral("--status"), QStringLiteral("401")});
+        app.click(QStringLiteral("rail_tickets"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 15000);
+        QCOMPARE(app.state().messages()->currentText(), QStringLiteral("登录已过期，请重新登录"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.state().isStart(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.systemProxies().join(QString()).isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.journal().count("stopListener") > 0, 5000);
+        QVERIFY(app.clean());
+    }
+
+    // A geodata file the core cannot update: the sync from the resources page reaches the
+    // core, which refuses it, and the user is shown why.
+    void geodataSyncErrorIsShown()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(app.logInAsDemo());
+        // Folders where the geodata files should be: the core cannot write them.
+        for (const QString &name : ClashCore::geoFileNames()) {
+            const QString file = QDir(app.appHome()).filePath(name);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 10000);
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkpath(file));
+        }
+
+        app.openPage(QStringLiteral("ResourcesView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("resourcesView")), 10000);
+        QTRY_VERIFY(app.findVisible(QStringLiteral("syncChip")));
+        app.click(QStringLiteral("syncChip"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("messageText")), 10000);
+        QVERIFY2(app.textOf(QStringLiteral("messageText")).contains(QLatin1String("denied")),
+                 qPrintable(app.textOf(QStringLiteral("messageText"))));
+        QTRY_VERIFY(app.journal().count("updateGeoData") > 0);
+        QVERIFY(app.journal().of("updateGeoData").last().value("reply", "") != "");
+        QVERIFY(app.clean());
+    }
+
+    // The core killed from outside while proxying: the dashboard shows proxying stopped, and
+    // the start button brings a new core up that takes the profile and proxies again.
+    void killedCoreIsShownAndStartBringsItBack()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(logInAndStart(app));
+        const std::optional<apprun::CoreChild> core = apprun::coreChildOf(::getpid());
+        QVERIFY(core);
+        const QString ready =
+            AppLocalizations::instance().messageForKey(QStringLiteral("serviceReady"));
+        QTRY_VERIFY(app.textOf(QStringLiteral("startText")) != ready);
+
+        ::kill(static_cast<pid_t>(core->pid), SIGKILL);
+        QTRY_COMPARE_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")), ready, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.state().isStart(), 15000);
+
+        const int setups = app.journal().acceptedSetups();
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
+                                 15000);
+        app.click(QStringLiteral("startButtonCard"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.state().isStart(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.journal().acceptedSetups() > setups, 10000);
+        const std::optional<apprun::CoreChild> restarted = apprun::coreChildOf(::getpid());
+        QVERIFY(restarted);
+        QVERIFY(restarted->pid != core->pid);
+        QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")) != ready, 10000);
+        QVERIFY(app.clean());
+    }
+
+    // Every main page opened once after each switch of language and theme (each language,
+    // light and dark): each shows, and none leaves a QML warning behind.
+    void everyPageInEachLanguageAndTheme()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(app.logInAsDemo());
+        const QList<std::pair<const char *, PageLabel>> rail{
+            {"rail_shop", PageLabel::shop},
+            {"rail_tickets", PageLabel::tickets},
+            {"rail_ostrelPanel", PageLabel::ostrelPanel},
+            {"rail_tools", PageLabel::tools},
+            {"rail_dashboard", PageLabel::dashboard}};
+        const QStringList requested{QStringLiteral("RequestsView"),
+                                    QStringLiteral("ConnectionsView"),
+                                    QStringLiteral("ResourcesView"), QStringLiteral("LogsView")};
+        const QList<std::pair<const char *, ThemeMode>> looks{{"en", ThemeMode::light},
+                                                              {"zh_CN", ThemeMode::dark},
+                                                              {"zh_TC", ThemeMode::light},
+                                                              {"en", ThemeMode::dark}};
+        for (const auto &[locale, mode] : looks) {
+            STEP(app.useLanguageAndTheme(QLatin1String(locale), mode));
+            for (const auto &[entry, label] : rail) {
+                app.click(QLatin1String(entry));
+                QTRY_COMPARE(app.state().appState().pageLabel, label);
+            }
+            for (const QString &page : requested) {
+                const QString view = page.left(1).toLower() + page.mid(1);
+                app.openPage(page);
+                QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(view), 10000);
+                app.click(app.findVisible(view, QStringLiteral("leadingButton")));
+                QTRY_VERIFY(!app.find(view));
+            }
+        }
+        QVERIFY(app.clean());
+    }
+};
+
+TAVRIX_SCENARIO_MAIN(TestScenarios)
+#include "tst_scenarios.moc"
