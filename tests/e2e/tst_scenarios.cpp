@@ -192,16 +192,25 @@ private slots:
         const quint16 closed = apprun::freePort();
         STEP(failThrough(closed));
         STEP(search(QStringLiteral("127.0.0.1:")));
-        QTRY_COMPARE_WITH_TIMEOUT(shown().size(), 2, 10000);
-        QVERIFY(!anyContains(shown(), QStringLiteral("127.0.0.1:%1").arg(unseen)));
+        const QString target = QStringLiteral("127.0.0.1:%1").arg(closed);
+        // (Other connections of the application itself may show as well.)
+        const auto linesOf = [&shown](const QString &address) {
+            return shown().filter(address).size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(linesOf(target), 2, 10000);
+        QCOMPARE(linesOf(QStringLiteral("127.0.0.1:%1").arg(unseen)), 0);
         // Each line with its level beside it: the connection and its failure.
-        const QStringList levels =
+        const QStringList payloads = shown();
+        const QStringList allLevels =
             app.textsIn(QStringLiteral("logList"), QStringLiteral("levelChip"), "label");
-        QCOMPARE(levels.size(), 2);
-        for (int i = 0; i < 2; ++i) {
-            QVERIFY(shown()[i].contains(QStringLiteral("127.0.0.1:%1").arg(closed)));
-            const bool failure = shown()[i].contains(QLatin1String(" error: "));
-            QCOMPARE(levels[i], failure ? QStringLiteral("warning") : QStringLiteral("info"));
+        QCOMPARE(allLevels.size(), payloads.size());
+        QStringList levels;
+        for (qsizetype i = 0; i < payloads.size(); ++i) {
+            if (!payloads[i].contains(target))
+                continue;
+            const bool failure = payloads[i].contains(QLatin1String(" error: "));
+            QCOMPARE(allLevels[i], failure ? QStringLiteral("warning") : QStringLiteral("info"));
+            levels << allLevels[i];
         }
         QCOMPARE(levels.count(QStringLiteral("warning")), 1);
         // The first close empties the search, the second leaves it.
@@ -220,8 +229,49 @@ private slots:
         STEP(search(QStringLiteral("127.0.0.1:")));
         QTRY_VERIFY_WITH_TIMEOUT(
             anyContains(shown(), QStringLiteral("127.0.0.1:%1 error").arg(closedAgain)), 10000);
-        QCOMPARE(shown().size(), 3);
-        QVERIFY(!anyContains(shown(), QStringLiteral("127.0.0.1:%1").arg(origin.port())));
+        QCOMPARE(linesOf(QStringLiteral("127.0.0.1:%1").arg(closedAgain)), 1);
+        QCOMPARE(linesOf(QStringLiteral("127.0.0.1:%1").arg(origin.port())), 0);
+        QVERIFY(app.clean());
+    }
+
+    // Settings changed on the tools page's configuration pages reach the running core by
+    // their paths, and the core listens on the mixed port typed in.
+    void settingsReachTheCore()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(logInAndStart(app));
+        app.click(QStringLiteral("rail_tools"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("toolsView")));
+        app.click(QStringLiteral("pageRow_ConfigView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("configView")), 10000);
+        app.click(QStringLiteral("sectionRow_GeneralSettingsPage"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("allowLanRow")), 10000);
+
+        app.click(QStringLiteral("allowLanRow"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.journal().lastUpdateOf("allow-lan"), Json(true), 5000);
+        app.click(QStringLiteral("ipv6Row"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.journal().lastUpdateOf("ipv6"), Json(true), 5000);
+        app.click(QStringLiteral("logLevelRow"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("option0")));
+        app.click(QStringLiteral("option0"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.journal().lastUpdateOf("log-level"), Json("debug"), 5000);
+
+        const quint16 port = apprun::freePort();
+        app.click(QStringLiteral("portRow"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("portField0")));
+        app.fillIn(QStringLiteral("portField0"), QString::number(port));
+        app.click(QStringLiteral("submitButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.journal().lastUpdateOf("mixed-port"), Json(port), 5000);
+        QTcpSocket client;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                client.abort();
+                client.connectToHost(QHostAddress::LocalHost, port);
+                return client.waitForConnected(200);
+            }(),
+            5000);
         QVERIFY(app.clean());
     }
 
@@ -316,7 +366,12 @@ private slots:
         const std::optional<apprun::CoreChild> restarted = apprun::coreChildOf(::getpid());
         QVERIFY(restarted);
         QVERIFY(restarted->pid != core->pid);
-        QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")) != ready, 10000);
+        // The new core proxies: a connection through the mixed port is answered.
+        QTRY_VERIFY_WITH_TIMEOUT(app.journal().count("startListener") >= 2, 10000);
+        LoopbackHttp origin("x");
+        QTcpSocket client;
+        QVERIFY(connectThrough(client, app.mixedPort(), origin.port()));
+        QVERIFY(client.readAll().startsWith("HTTP/1.1 200"));
         QVERIFY(app.clean());
     }
 
@@ -347,9 +402,12 @@ private slots:
                 app.click(QLatin1String(entry));
                 QTRY_COMPARE(app.state().appState().pageLabel, label);
             }
+            // The More pages, from their rows on the tools page.
             for (const QString &page : requested) {
                 const QString view = page.left(1).toLower() + page.mid(1);
-                app.openPage(page);
+                app.click(QStringLiteral("rail_tools"));
+                QTRY_VERIFY(app.findVisible(QStringLiteral("moreRow_") + page));
+                app.click(QStringLiteral("moreRow_") + page);
                 QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(view), 10000);
                 app.click(app.findVisible(view, QStringLiteral("leadingButton")));
                 QTRY_VERIFY(!app.find(view));

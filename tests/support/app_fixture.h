@@ -281,7 +281,8 @@ public:
         QVERIFY2(item, qPrintable(field));
         QQuickItem *input = ScreenHarness::findIn(item, QStringLiteral("input"));
         if (!input)
-            input = item;
+            input = textInputIn(item);
+        QVERIFY2(input, qPrintable(field));
         input->forceActiveFocus();
         QTRY_VERIFY(input->hasActiveFocus());
         key(Qt::Key_A, Qt::ControlModifier);
@@ -330,6 +331,19 @@ public:
     }
 
 private:
+    // The item itself or the first item inside it that takes typed text.
+    static QQuickItem *textInputIn(QQuickItem *item)
+    {
+        if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = textInputIn(child))
+                return found;
+        }
+        return nullptr;
+    }
+
     static void collect(QQuickItem *item, const QString &name, const char *property,
                         QStringList &out)
     {

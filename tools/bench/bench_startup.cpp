@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,6 +42,27 @@ bool waitForLine(QProcess &process, QByteArray &output, const QByteArray &line)
         output += process.readAll();
     }
     return true;
+}
+
+// CPU time the process (all its threads) has used so far, in milliseconds. On a machine that
+// is busy with other work it tells more than the wall time does.
+std::optional<double> cpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    const double ticks = static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong());
+    return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 std::optional<long> residentKiB(qint64 pid)
@@ -79,6 +101,7 @@ int main(int argc, char *argv[])
     QThread::msleep(200);
 
     std::vector<double> samples;
+    std::vector<double> cpu;
     std::optional<long> resident;
     for (int run = 0; run < kRuns; ++run) {
         QTemporaryDir home;
@@ -96,6 +119,8 @@ int main(int argc, char *argv[])
             return 1;
         }
         samples.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        if (const std::optional<double> used = cpuMs(tavrix.processId()))
+            cpu.push_back(*used);
         if (run == kRuns - 1 &&
             waitForLine(tavrix, output, "[APP] [Init] the controller is initialised")) {
             // At rest: initialised, nothing asked of it for a while.
@@ -111,6 +136,10 @@ int main(int argc, char *argv[])
     std::printf("bench_startup: cold start to the first frame: median %.1f ms (min %.1f, max %.1f, "
                 "%d runs)\n",
                 samples[samples.size() / 2], samples.front(), samples.back(), kRuns);
+    if (!cpu.empty())
+        std::printf(
+            "bench_startup: CPU time of the process up to the first frame: median %.0f ms\n",
+            median(cpu));
     if (resident)
         std::printf("bench_startup: resident memory of the window at rest: %.1f MiB\n",
                     static_cast<double>(*resident) / 1024.0);

@@ -35,7 +35,7 @@ Button {
         color: root.tonal ? root.colors.onSecondaryContainer : root.colors.onPrimary
     }
 
-    BusyIndicator {
+    Spinner {
         objectName: "buttonSpinner"
         anchors.centerIn: parent
         width: 18

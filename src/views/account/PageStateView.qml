@@ -18,7 +18,7 @@ Item {
 
     signal retry()
 
-    BusyIndicator {
+    Spinner {
         objectName: "pageSpinner"
         anchors.centerIn: parent
         running: root.loading

@@ -151,7 +151,7 @@ Item {
         }
     }
 
-    BusyIndicator {
+    Spinner {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
         running: viewModel.loading

@@ -176,7 +176,7 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                 }
 
-                BusyIndicator {
+                Spinner {
                     objectName: "loginSpinner"
                     anchors.centerIn: parent
                     width: 28

@@ -80,7 +80,7 @@ Item {
                     avatar: Component { Icon { name: "sync"; size: 18 } }
                     onClicked: root.geoItems.sync(root.index)
                 }
-                BusyIndicator {
+                Spinner {
                     objectName: "syncSpinner"
                     visible: root.busy
                     running: visible

@@ -29,7 +29,7 @@ CommonScaffold {
             ToolTip.visible: hovered
             onClicked: geoItems.syncAll()
 
-            BusyIndicator {
+            Spinner {
                 anchors.centerIn: parent
                 width: 24
                 height: 24

@@ -68,7 +68,7 @@ CommonScaffold {
         PaymentWaitDialog {}
     }
 
-    BusyIndicator {
+    Spinner {
         objectName: "orderSpinner"
         anchors.centerIn: parent
         running: visible

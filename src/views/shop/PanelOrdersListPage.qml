@@ -30,7 +30,7 @@ CommonScaffold {
         navigator: AppNavigator
     }
 
-    BusyIndicator {
+    Spinner {
         objectName: "ordersSpinner"
         anchors.centerIn: parent
         running: visible

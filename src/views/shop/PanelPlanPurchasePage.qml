@@ -25,7 +25,7 @@ CommonScaffold {
         onFinished: tradeNo => root.done(tradeNo)
     }
 
-    BusyIndicator {
+    Spinner {
         objectName: "purchaseSpinner"
         anchors.centerIn: parent
         running: visible

@@ -16,7 +16,7 @@ Item {
         navigator: AppNavigator
     }
 
-    BusyIndicator {
+    Spinner {
         objectName: "shopSpinner"
         anchors.centerIn: parent
         running: visible

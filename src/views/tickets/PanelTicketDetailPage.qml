@@ -52,7 +52,7 @@ CommonScaffold {
         }
     }
 
-    BusyIndicator {
+    Spinner {
         objectName: "detailSpinner"
         anchors.centerIn: parent
         running: visible

@@ -64,7 +64,7 @@ Rectangle {
                     size: 24
                     color: root.colors.primary
                 }
-                BusyIndicator {
+                Spinner {
                     objectName: "sendSpinner"
                     anchors.centerIn: parent
                     width: 20

@@ -21,7 +21,7 @@ Item {
         navigator: AppNavigator
     }
 
-    BusyIndicator {
+    Spinner {
         objectName: "listSpinner"
         anchors.centerIn: parent
         running: visible
