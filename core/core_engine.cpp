@@ -89,7 +89,8 @@ void CoreEngine::record(const std::string &method, const Json &data, const Reply
         if (params.is_object() && params.contains("config") && params["config"].is_object())
             entry["mixed-port"] = params["config"].value("mixed-port", Json());
         entry["reply"] = reply.data;
-    } else if (method == "updateConfig" || method == "setState" || method == "updateGeoData") {
+    } else if (method == "updateConfig" || method == "setState" || method == "updateGeoData" ||
+               method == "changeProxy") {
         entry["data"] = params;
         entry["reply"] = reply.data;
     }

@@ -70,6 +70,7 @@ public:
 
     void setController(AppController *controller);
     void setPanelImport(PanelImport import) { m_panelImport = std::move(import); }
+    const PanelImport &panelImport() const { return m_panelImport; }
 
     bool ready() const { return !m_controller.isNull(); }
     bool initialized() const { return m_initialized; }

@@ -5,8 +5,11 @@
 #include "common/base/picker.h"
 #include "common/config/current_app_defaults.h"
 #include "controller/app_controller.h"
+#include "controller/delay_tester.h"
 #include "controller/log_exporter.h"
+#include "controller/profile_selection.h"
 #include "controller/provider_operations.h"
+#include "controller/proxy_groups.h"
 #include "controller/update_check.h"
 #include "pages/page_sources.h"
 #include "providers/app_state_cells.h"
@@ -17,6 +20,7 @@
 #include "views/dashboard/status_source.h"
 #include "views/logs/logs_source.h"
 #include "views/providers/providers_source.h"
+#include "views/proxies/proxies_source.h"
 #include "views/proxies_settings/proxies_settings_source.h"
 #include "views/resources/resources_source.h"
 #include "views/settings/settings_source.h"
@@ -139,6 +143,44 @@ CoreScreens::CoreScreens(Services services)
     });
     CoreSettingsContext::setProcessInstance(m_coreSettings.get());
 
+    AppStateCells *app = &m_services.app;
+    m_proxies = std::make_unique<ProxiesSource>(ProxiesSource::Services{
+        .app = &m_services.app,
+        .config = &m_services.config,
+        .view = &m_services.view,
+        .operations = {
+            .selectProxy =
+                [controller](QString group, QString proxy) {
+                    if (AppController *c = controller()) {
+                        c->selection().updateCurrentSelectedMap(group, proxy);
+                        c->groups().changeProxyDebounce(group, proxy);
+                    }
+                },
+            .updateCurrentGroupName =
+                [controller](std::optional<QString> group) {
+                    if (AppController *c = controller())
+                        c->selection().updateCurrentGroupName(group);
+                },
+            .delayTest = [controller](std::vector<QString> names,
+                                      std::optional<QString> url) -> QCoro::Task<> {
+                AppController *c = controller();
+                if (!c)
+                    co_return;
+                auto task = c->delays().delayTest(std::move(names), std::move(url));
+                co_await std::move(task);
+            },
+            .proxyDelayTest =
+                [controller](QString name, std::optional<QString> url) {
+                    if (AppController *c = controller())
+                        startDetached(c->delays().proxyDelayTest(std::move(name), std::move(url)),
+                                      QStringLiteral("[Delay]"));
+                },
+            .importSubscription = m_services.importSubscription,
+            .showNotice = [state](QString text) { state->showNotifier(text); },
+            .toDashboard = [app] { app->currentPageLabel()->setValue(PageLabel::dashboard); },
+        },
+    });
+    ProxiesSource::setProcessInstance(m_proxies.get());
     m_settings = std::make_unique<SettingsSource>(SettingsSource::Services{
         .state = m_services.state,
         .config = m_services.config,
@@ -193,6 +235,7 @@ CoreScreens::CoreScreens(Services services)
 
 CoreScreens::~CoreScreens()
 {
+    ProxiesSource::setProcessInstance(nullptr);
     SettingsSource::setProcessInstance(nullptr);
     StatusSource::setProcessInstance(nullptr);
     ProxiesSettingsSource::setProcessInstance(nullptr);

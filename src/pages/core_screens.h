@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
 
@@ -16,15 +18,17 @@ class LogExporter;
 class LogsSource;
 class ProvidersSource;
 class ProxiesSettingsSource;
+class ProxiesSource;
 class ResourcesSource;
 class SettingsSource;
 class StatusSource;
 class ViewState;
 
-// What the core's screens (logs, connections and requests, resources, the core settings,
-// providers, the proxies settings, the dashboard's status cards, the settings pages) are given: the
-// application's cells, core link and controller behind their sources, made the QML singletons for
-// as long as this lives. Create it before the root QML loads and end it after the engine.
+// What the core's screens (proxies, logs, connections and requests, resources, the core
+// settings, providers, the proxies settings, the dashboard's status cards, the settings
+// pages) are given: the application's cells, core link and controller behind their sources,
+// made the QML singletons for as long as this lives. Create it before the root QML loads and
+// end it after the engine.
 class CoreScreens {
 public:
     struct Services {
@@ -37,6 +41,9 @@ public:
         QString homeDir;
         // The controller once it exists (it is made after the first frame), else null.
         std::function<AppController *()> controller;
+        // Downloads the panel's subscription into its profile and applies it; true on
+        // success. None: the import fails.
+        std::function<QCoro::Task<bool>()> importSubscription = {};
     };
 
     explicit CoreScreens(Services services);
@@ -47,6 +54,7 @@ public:
     LogsSource &logs() const { return *m_logs; }
     ConnectionsSource &connections() const { return *m_connections; }
     ResourcesSource &resources() const { return *m_resources; }
+    ProxiesSource &proxies() const { return *m_proxies; }
     ProvidersSource &providers() const { return *m_providers; }
     ProxiesSettingsSource &proxiesSettings() const { return *m_proxiesSettings; }
     StatusSource &status() const { return *m_status; }
@@ -59,6 +67,7 @@ private:
     std::unique_ptr<LogsSource> m_logs;
     std::unique_ptr<ConnectionsSource> m_connections;
     std::unique_ptr<ResourcesSource> m_resources;
+    std::unique_ptr<ProxiesSource> m_proxies;
     std::unique_ptr<ProvidersSource> m_providers;
     std::unique_ptr<ProxiesSettingsSource> m_proxiesSettings;
     std::unique_ptr<StatusSource> m_status;

@@ -24,6 +24,7 @@ constexpr std::pair<const char *, const char *> kViews[]{
     {"PanelPlanPurchasePage", "Tavrix/Views/Shop"},
     {"PanelOrdersListPage", "Tavrix/Views/Shop"},
     {"PanelOrderDetailPage", "Tavrix/Views/Shop"},
+    {"ProxiesView", "Tavrix/Views/Proxies"},
     {"LogsView", "Tavrix/Views/Logs"},
     {"ConnectionsView", "Tavrix/Views/Connections"},
     {"RequestsView", "Tavrix/Views/Connections"},

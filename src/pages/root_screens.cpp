@@ -123,7 +123,8 @@ void RootScreens::install(Application &application)
             .store = services.store,
             .appName = Application::appName(),
         }));
-        // The logs, connections and resources pages over the core link and the controller.
+        // The proxies, logs, connections and resources pages over the core link and the
+        // controller.
         struct Screens {
             std::shared_ptr<RootScreens> root;
             std::unique_ptr<CoreScreens> core;
@@ -132,7 +133,13 @@ void RootScreens::install(Application &application)
             Screens{std::move(root),
                     std::make_unique<CoreScreens>(CoreScreens::Services{
                         services.state, services.app, services.config, services.view, *app->core(),
-                        AppPath::instance().homeDirPath(), [app] { return app->controller(); }})});
+                        AppPath::instance().homeDirPath(), [app] { return app->controller(); },
+                        [controller]() -> QCoro::Task<bool> {
+                            AppControllerBridge::PanelImport import = controller->panelImport();
+                            if (!import)
+                                co_return false;
+                            co_return co_await import();
+                        }})});
         return std::shared_ptr<void>(std::move(screens));
     });
     application.setManagerSetup([current](const ManagerServices &services) {

@@ -3,13 +3,16 @@
 #include "clash/clash_message.h"
 #include "common/async/timings.h"
 #include "controller/clash_manager.h"
+#include "controller/proxy_groups.h"
 #include "pages/core_screens.h"
 #include "support/controller_rig.h"
 #include "views/connections/connections_view_model.h"
 #include "views/logs/logs_view_model.h"
+#include "views/proxies/proxies_view_model.h"
 #include "views/resources/geo_items_model.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -17,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,11 +59,7 @@ struct App {
     {
         QVERIFY(live.waitConnected());
         rig = std::make_unique<ControllerRig>(*live.service, dir.path(), initialConfig(mixedPort),
-                                              [](const QString &) {
-                                                  return Json{{"proxies", Json::array()},
-                                                              {"proxy-groups", Json::array()},
-                                                              {"rules", {"MATCH,DIRECT"}}};
-                                              });
+                                              [this](const QString &) { return profile; });
         QVERIFY(runTask(rig->core.init(true, 1)));
         manager = std::make_unique<ClashManager>(
             ClashManager::Services{state(), *app(), rig->config, rig->view, rig->core, hub,
@@ -73,6 +73,9 @@ struct App {
     GlobalState &state() const { return rig->state; }
     AppStateCells *app() const { return &rig->app; }
 
+    // The profile the core is given; set it before start().
+    Json profile{
+        {"proxies", Json::array()}, {"proxy-groups", Json::array()}, {"rules", {"MATCH,DIRECT"}}};
     ClashMessage hub;
     LiveCore live{&hub};
     const QTemporaryDir &dir = live.dir;
@@ -180,6 +183,68 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(asnSynced(), 5000);
         QTRY_VERIFY(!model.index(3).data(GeoItemsModel::BusyRole).toBool());
         QVERIFY(!model.index(3).data(GeoItemsModel::FileDescRole).toString().isEmpty());
+    }
+
+    // A card's pick reaches the core after the debounce; a delay test of the current group
+    // against loopback listeners never has more tests running than the concurrency limit,
+    // and every proxy ends with its measured delay.
+    void proxyPickAndDelayTest()
+    {
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        connect(&listener, &QTcpServer::newConnection, &listener, [&listener] {
+            while (QTcpSocket *socket = listener.nextPendingConnection())
+                socket->deleteLater();
+        });
+        App a;
+        Json proxies = Json::array();
+        Json members = Json::array();
+        for (int i = 1; i <= 20; ++i) {
+            const std::string name = "node " + std::to_string(i);
+            proxies.push_back({{"name", name},
+                               {"type", "ss"},
+                               {"server", "127.0.0.1"},
+                               {"port", listener.serverPort()}});
+            members.push_back(name);
+        }
+        a.profile["proxies"] = proxies;
+        a.profile["proxy-groups"] = Json::array(
+            {{{"name", "Proxy"}, {"type", "select"}, {"hidden", false}, {"proxies", members}}});
+        a.start();
+        ScopedTimings timings(Timings::current().scaled(0.2));
+        runToEnd(a.rig->controller.groups().updateGroups());
+        QTRY_VERIFY(!a.app()->groups()->value().empty());
+
+        ProxiesViewModel model;
+        model.setSource(&a.screens->proxies());
+        QTRY_COMPARE(model.tabs()->nameAt(0), QStringLiteral("Proxy"));
+        QSignalSpy closed(&model, &ProxiesViewModel::closeRequested);
+        model.select(QStringLiteral("Proxy"), QStringLiteral("node 7"));
+        QCOMPARE(closed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(a.live.journal().count("changeProxy"), 1, 5000);
+        const Json pick = a.live.journal().of("changeProxy").front();
+        QCOMPARE(pick["data"].value("group-name", ""), "Proxy");
+        QCOMPARE(pick["data"].value("proxy-name", ""), "node 7");
+
+        int mostRunning = 0;
+        const auto countRunning = [&a, &mostRunning] {
+            int running = 0;
+            for (const auto &[url, delays] : a.app()->delayDataSource()->value()) {
+                for (const auto &[name, delay] : delays)
+                    running += delay == 0 ? 1 : 0;
+            }
+            mostRunning = std::max(mostRunning, running);
+        };
+        connect(a.app()->delayDataSource(), &StateCell::valueChanged, &model, countRunning);
+        model.delayTestCurrentGroup();
+        QVERIFY(model.testing());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.testing(), 10000);
+        QCOMPARE(mostRunning, a.rig->config.proxiesStyleSetting()->value().concurrencyLimit);
+        const auto &delays = a.app()->delayDataSource()->value();
+        QCOMPARE(delays.size(), std::size_t(1));
+        QCOMPARE(delays.begin()->second.size(), std::size_t(20));
+        for (const auto &[name, delay] : delays.begin()->second)
+            QVERIFY2(delay && *delay > 0, qPrintable(name));
     }
 };
 

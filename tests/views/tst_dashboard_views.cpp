@@ -24,6 +24,9 @@
 #include "views/dashboard/dashboard_layout.h"
 #include "views/dashboard/dashboard_view_model.h"
 #include "views/dashboard/network_detection_model.h"
+#include "views/dashboard/node_selection_model.h"
+#include "views/dashboard/plan_info_model.h"
+#include "views/dashboard/plan_panel.h"
 #include "views/dashboard/start_button_model.h"
 #include "views/dashboard/switch_card_model.h"
 #include "views/dashboard/traffic_model.h"
@@ -69,8 +72,31 @@ std::vector<W> kinds(const QVariantList &values)
 }
 } // namespace
 
+// The panel as the plan card sees it: a token and a subscription, or a failure.
+class FakePlanPanel : public PlanPanel {
+public:
+    // The members are copied out explicitly: GCC 12 moves a member named in co_return.
+    QCoro::Task<std::optional<QString>> token() override
+    {
+        co_return std::optional<QString>(storedToken);
+    }
+    QCoro::Task<SubscribeData> subscription() override
+    {
+        ++fetches;
+        if (failure)
+            throw std::runtime_error(failure->toStdString());
+        co_return SubscribeData(data);
+    }
+
+    std::optional<QString> storedToken;
+    std::optional<QString> failure;
+    SubscribeData data;
+    int fetches = 0;
+};
+
 // The dashboard over cells of its own, with the controller's operations recorded.
 struct DashboardFixture {
+    FakePlanPanel planPanel;
     GlobalState state;
     AppStateCells app{state};
     ConfigCells config{state};
@@ -114,11 +140,13 @@ struct DashboardFixture {
             },
         });
         DashboardContext::setProcessInstance(context.get());
+        PlanPanel::setProcessInstance(&planPanel);
         CoreSettingsContext::setProcessInstance(&settings);
     }
     ~DashboardFixture()
     {
         CoreSettingsContext::setProcessInstance(nullptr);
+        PlanPanel::setProcessInstance(nullptr);
         DashboardContext::setProcessInstance(nullptr);
     }
 
@@ -799,6 +827,225 @@ private slots:
         model.updateTitle(QString());
         QCOMPARE(model.title(), QStringLiteral("Dashboard"));
         QVERIFY(!f.context->customTitle());
+    }
+
+    // ---- plan and node cards
+
+    void planAction_data()
+    {
+        QTest::addColumn<bool>("hasPlan");
+        QTest::addColumn<std::optional<qint64>>("expiresIn");
+        QTest::addColumn<std::optional<qint64>>("quota");
+        QTest::addColumn<qint64>("used");
+        QTest::addColumn<std::optional<qint64>>("resetPrice");
+        QTest::addColumn<std::optional<qint64>>("resetMethod");
+        QTest::addColumn<QString>("label");
+        using O = std::optional<qint64>;
+        const O none;
+        const qint64 week = 7 * 24 * 3600;
+        QTest::newRow("no plan") << false << none << O(100) << qint64(0) << O(500) << none
+                                 << "购买";
+        QTest::newRow("expired") << true << O(-1) << O(100) << qint64(0) << O(500) << none
+                                 << "续费";
+        QTest::newRow("quota 0") << true << none << O(0) << qint64(0) << O(500) << none << "购买";
+        QTest::newRow("no quota") << true << O(week * 2) << none << qint64(0) << O(500) << none
+                                  << "购买";
+        QTest::newRow("exactly 7 days")
+            << true << O(week) << O(100) << qint64(0) << O(500) << none << "续费";
+        QTest::newRow("7 days and a second, 80 %")
+            << true << O(week + 1) << O(100) << qint64(80) << O(500) << O(1) << "重置流量";
+        QTest::newRow("7 days and a second, 10 %")
+            << true << O(week + 1) << O(100) << qint64(10) << O(500) << O(1) << "升级套餐";
+        QTest::newRow("no expiry, 80 %, method 1")
+            << true << none << O(100) << qint64(80) << O(500) << O(1) << "重置流量";
+        QTest::newRow("no expiry, 80 %, no method")
+            << true << none << O(100) << qint64(80) << O(500) << none << "重置流量";
+        QTest::newRow("no expiry, 80 %, method 2")
+            << true << none << O(100) << qint64(80) << O(500) << O(2) << "升级套餐";
+        QTest::newRow("no expiry, 79 %")
+            << true << none << O(100) << qint64(79) << O(500) << O(1) << "升级套餐";
+        QTest::newRow("no reset price")
+            << true << none << O(100) << qint64(90) << none << O(1) << "升级套餐";
+        QTest::newRow("reset price 0")
+            << true << none << O(100) << qint64(90) << O(0) << O(1) << "升级套餐";
+    }
+    void planAction()
+    {
+        QFETCH(bool, hasPlan);
+        QFETCH(std::optional<qint64>, expiresIn);
+        QFETCH(std::optional<qint64>, quota);
+        QFETCH(qint64, used);
+        QFETCH(std::optional<qint64>, resetPrice);
+        QFETCH(std::optional<qint64>, resetMethod);
+        QFETCH(QString, label);
+        const qint64 now = 1'700'000'000;
+        SubscribeData data;
+        if (expiresIn)
+            data.expiredAt = now + *expiresIn;
+        data.transferEnable = quota;
+        data.d = used;
+        if (hasPlan) {
+            Plan plan;
+            plan.resetPrice = resetPrice;
+            plan.resetTrafficMethod = resetMethod;
+            data.plan = plan;
+        }
+        QCOMPARE(PlanInfoModel::actionLabel(PlanInfoModel::resolveAction(data, now)), label);
+    }
+
+    // Without a login the card asks nothing; a failed refresh keeps the plan shown; renewing
+    // opens the purchase page for the plan and, with an order, the order page; buying and
+    // upgrading go to the shop.
+    void planCard()
+    {
+        DashboardFixture f;
+        {
+            PlanInfoModel model;
+            model.setContext(f.context.get());
+            QTRY_VERIFY(!model.loading());
+            QCOMPARE(model.message(), QStringLiteral("请先在面板中登录"));
+            QCOMPARE(f.planPanel.fetches, 0);
+        }
+        f.planPanel.storedToken = QStringLiteral("token");
+        Plan plan;
+        plan.id = 7;
+        plan.name = QStringLiteral("Pro");
+        f.planPanel.data.plan = plan;
+        f.planPanel.data.transferEnable = 100LL * 1024 * 1024 * 1024;
+        f.planPanel.data.d = 25LL * 1024 * 1024 * 1024;
+        f.planPanel.data.resetDay = 5;
+        f.planPanel.data.expiredAt = QDateTime::currentSecsSinceEpoch() + 3600;
+        AppNavigator navigator;
+        QStringList pages;
+        connect(&navigator, &AppNavigator::pageRequested, &navigator,
+                [&](int id, const QString &page, const QVariantMap &properties) {
+                    pages << page + QLatin1Char(' ') + properties.values().value(0).toString();
+                    navigator.finish(id, page == QLatin1String("PanelPlanPurchasePage")
+                                             ? QVariant(QStringLiteral("T1"))
+                                             : QVariant());
+                });
+        PlanInfoModel model;
+        model.setProperty("navigator", QVariant::fromValue(&navigator));
+        model.setContext(f.context.get());
+        QTRY_VERIFY(model.hasPlan());
+        QCOMPARE(model.planName(), QStringLiteral("Pro"));
+        QCOMPARE(model.actionLabel(), QStringLiteral("续费"));
+        QCOMPARE(model.progress(), 0.25);
+        QVERIFY(model.expiryText().startsWith(QStringLiteral("到期: ")));
+        QCOMPARE(model.expiryText().size(), 4 + 10);
+        QCOMPARE(model.resetDayText(), QStringLiteral("流量重置日: 每月5日"));
+
+        f.planPanel.failure = QStringLiteral("offline");
+        model.refresh();
+        QTRY_COMPARE(f.planPanel.fetches, 2);
+        QVERIFY(!model.loading());
+        QCOMPARE(model.planName(), QStringLiteral("Pro"));
+
+        model.runAction();
+        QTRY_COMPARE(pages, (QStringList{"PanelPlanPurchasePage 7", "PanelOrderDetailPage T1"}));
+
+        f.planPanel.failure.reset();
+        f.planPanel.data.plan.reset();
+        model.refresh();
+        QTRY_COMPARE(model.planName(), QStringLiteral("订阅"));
+        model.runAction();
+        QCOMPARE(f.app.currentPageLabel()->value(), PageLabel::shop);
+    }
+
+    void nodeText_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QStringList>("selections"); // per group: "name=stored pick"
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("direct") << Mode::direct << QStringList{} << ""
+                                << "Direct";
+        QTest::newRow("global without GLOBAL") << Mode::global << QStringList{"Proxy=HK"} << ""
+                                               << "未选择节点";
+        QTest::newRow("global") << Mode::global << QStringList{"GLOBAL=HK", "Proxy=JP"} << ""
+                                << "GLOBAL · HK";
+        QTest::newRow("global, nothing chosen") << Mode::global << QStringList{"GLOBAL="} << ""
+                                                << "GLOBAL · …";
+        QTest::newRow("rule, the current group")
+            << Mode::rule << QStringList{"Proxy=HK", "Media=JP"} << "Media"
+            << "Media · JP";
+        QTest::newRow("rule, the first selector")
+            << Mode::rule << QStringList{"Auto~=US", "Proxy=HK"} << ""
+            << "Proxy · HK";
+        QTest::newRow("rule, any real node")
+            << Mode::rule << QStringList{"Proxy=DIRECT", "Auto~=US"} << ""
+            << "Auto · US";
+        QTest::newRow("rule, only direct, current")
+            << Mode::rule << QStringList{"Proxy=DIRECT", "Media=REJECT"} << "Media"
+            << "Media · REJECT";
+        QTest::newRow("rule, only direct, first")
+            << Mode::rule << QStringList{"Proxy=direct", "Media=REJECT"} << ""
+            << "Proxy · direct";
+        QTest::newRow("rule, nothing chosen") << Mode::rule << QStringList{"Proxy="} << ""
+                                              << "未选择节点";
+        QTest::newRow("rule, no groups") << Mode::rule << QStringList{"GLOBAL=HK"} << ""
+                                         << "未选择节点";
+    }
+    void nodeText()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(QStringList, selections);
+        QFETCH(QString, current);
+        QFETCH(QString, text);
+        std::vector<Group> groups;
+        OrderedMap<QString> picks;
+        for (const QString &entry : selections) {
+            // "name=pick" a selector with a stored pick; "name~=now" a URL test's own choice.
+            const bool computed = entry.contains(QLatin1String("~="));
+            const QStringList parts =
+                entry.split(computed ? QStringLiteral("~=") : QStringLiteral("="));
+            Group g;
+            g.name = parts[0];
+            g.type = computed ? GroupType::URLTest : GroupType::Selector;
+            if (computed)
+                g.now = parts[1];
+            else if (!parts[1].isEmpty())
+                picks.insert(parts[0], parts[1]);
+            groups.push_back(g);
+        }
+        QCOMPARE(NodeSelectionModel::nodeText(mode, groups, picks,
+                                              current.isEmpty() ? std::nullopt
+                                                                : std::optional<QString>(current)),
+                 text);
+    }
+
+    // Both cards load in the grid; the node card follows the groups and opens the proxies
+    // screen by name.
+    void planAndNodeCards()
+    {
+        DashboardFixture f;
+        f.setCards({W::planInfo, W::nodeSelection});
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(kViewUrl, {1280, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("planMessage")));
+        QQuickItem *node = screen.find(QStringLiteral("nodeText"));
+        QVERIFY(node);
+        QCOMPARE(node->property("text").toString(), QStringLiteral("未选择节点"));
+        Group proxy;
+        proxy.name = QStringLiteral("Proxy");
+        proxy.now = QStringLiteral("HK");
+        proxy.hidden = false;
+        f.app.groups()->setValue({proxy});
+        QCOMPARE(node->property("text").toString(), QStringLiteral("Proxy · HK"));
+        QStringList pages;
+        AppNavigator navigator;
+        connect(&navigator, &AppNavigator::pageRequested, &navigator,
+                [&](int id, const QString &page) {
+                    pages << page;
+                    navigator.finish(id);
+                });
+        screen.find(QStringLiteral("nodeSelectionCard"))
+            ->property("model")
+            .value<QObject *>()
+            ->setProperty("navigator", QVariant::fromValue(&navigator));
+        screen.click(QStringLiteral("nodeSelectionCard"));
+        QTRY_COMPARE(pages, QStringList{"ProxiesView"});
+        QVERIFY(screen.clean());
     }
 };
 

@@ -11,9 +11,36 @@
 #include "state.h"
 #include "views/core_settings/core_settings_context.h"
 #include "views/dashboard/dashboard_context.h"
+#include "views/dashboard/plan_panel.h"
+
+#include <QDateTime>
 
 #include <cmath>
 #include <memory>
+
+// The panel of the gallery's plan card: a logged-in user whose plan ends in three weeks.
+class CannedPlanPanel : public PlanPanel {
+public:
+    QCoro::Task<std::optional<QString>> token() override
+    {
+        co_return std::optional<QString>(QStringLiteral("demo"));
+    }
+    QCoro::Task<SubscribeData> subscription() override
+    {
+        SubscribeData data;
+        Plan plan;
+        plan.id = 1;
+        plan.name = QStringLiteral("Pro 100 GB");
+        plan.resetPrice = 500;
+        data.plan = plan;
+        data.transferEnable = INT64_C(100) * 1024 * 1024 * 1024;
+        data.u = INT64_C(3) * 1024 * 1024 * 1024;
+        data.d = INT64_C(38) * 1024 * 1024 * 1024;
+        data.expiredAt = QDateTime::currentSecsSinceEpoch() + 21 * 86400;
+        data.resetDay = 1;
+        co_return data;
+    }
+};
 
 // The dashboard of the gallery: a proxy running for a while with traffic samples and totals,
 // a detected address, and the cards of a fresh configuration with the speed card first.
@@ -64,11 +91,18 @@ public:
             .operations = {},
         });
         DashboardContext::setProcessInstance(context.get());
+        PlanPanel::setProcessInstance(&planPanel);
         CoreSettingsContext::setProcessInstance(&coreSettings);
+        Group proxy;
+        proxy.name = QStringLiteral("Proxy");
+        proxy.now = QString::fromUtf8("🇯🇵 日本 01");
+        proxy.hidden = false;
+        app.groups()->setValue({proxy});
     }
     ~CannedDashboard()
     {
         CoreSettingsContext::setProcessInstance(nullptr);
+        PlanPanel::setProcessInstance(nullptr);
         DashboardContext::setProcessInstance(nullptr);
     }
 
@@ -79,6 +113,7 @@ public:
     Debouncer debouncer;
     DetectionState detection{state, debouncer, {}};
     DashboardRefreshManager refresh;
+    CannedPlanPanel planPanel;
     // The core settings pages and the cards' sheets over the same cells.
     CoreSettingsContext coreSettings{CoreSettingsContext::Services{state, app, config, {}}};
     std::unique_ptr<DashboardContext> context;

@@ -4,6 +4,7 @@
 #include "canned_dashboard.h"
 #include "canned_panel_auth.h"
 #include "canned_panel_pages.h"
+#include "canned_proxies.h"
 #include "canned_proxies_screens.h"
 #include "canned_shop_api.h"
 #include "canned_tickets_api.h"
@@ -41,6 +42,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
@@ -116,6 +118,8 @@ int main(int argc, char *argv[])
     CannedCoreScreens coreScreens;
     // The providers sheet, the proxies settings and the status cards show canned state.
     CannedProxiesScreens proxiesScreens;
+    // The proxies screen shows canned groups.
+    CannedProxies proxies;
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Dark);

@@ -125,6 +125,10 @@ QString DashboardContext::cardFile(int kind)
         return QStringLiteral("NetworkDetectionCard.qml");
     case W::outboundMode:
         return QStringLiteral("OutboundModeCard.qml");
+    case W::planInfo:
+        return QStringLiteral("PlanInfoCard.qml");
+    case W::nodeSelection:
+        return QStringLiteral("NodeSelectionCard.qml");
     case W::memoryInfo:
         return QStringLiteral("MemoryInfoCard.qml");
     case W::connectionsCount:

@@ -1,0 +1,292 @@
+import QtQuick
+import Tavrix.Enums
+import Tavrix.Widgets
+
+// The running-test animation of a card's delay, square, in the primary colour: a thin
+// circular progress for DelayAnimationType.None, else the chosen animation.
+Item {
+    id: root
+
+    property int type: DelayAnimationType.None
+    property color color: Theme.colors.primary
+    readonly property real size: Math.min(width, height)
+
+    implicitWidth: 16
+    implicitHeight: 16
+
+    // A thin turning arc.
+    Component {
+        id: progress
+
+        Item {
+            property color tint
+
+            onTintChanged: arc.requestPaint()
+
+            Canvas {
+                id: arc
+
+                anchors.fill: parent
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    ctx.strokeStyle = parent.tint
+                    ctx.lineWidth = 2
+                    ctx.lineCap = "round"
+                    ctx.beginPath()
+                    ctx.arc(width / 2, height / 2, Math.max(width / 2 - 1, 1), 0, Math.PI * 1.5)
+                    ctx.stroke()
+                }
+            }
+            RotationAnimator on rotation {
+                from: 0
+                to: 360
+                duration: 1000
+                loops: Animation.Infinite
+            }
+        }
+    }
+
+    // A circle turning over.
+    Component {
+        id: rotatingCircle
+
+        Rectangle {
+            id: disc
+
+            property color tint
+
+            radius: width / 2
+            color: tint
+            transform: Rotation {
+                id: turn
+
+                origin.x: disc.width / 2
+                origin.y: disc.height / 2
+                axis { x: 1; y: 0; z: 0 }
+            }
+            SequentialAnimation {
+                running: true
+                loops: Animation.Infinite
+
+                NumberAnimation { target: turn; property: "angle"; from: 0; to: 180; duration: 600 }
+                NumberAnimation { target: turn; property: "angle"; from: 180; to: 360; duration: 600 }
+            }
+        }
+    }
+
+    // A circle that swells and fades.
+    Component {
+        id: pulse
+
+        Rectangle {
+            id: swell
+
+            property color tint
+
+            radius: width / 2
+            color: tint
+
+            ParallelAnimation {
+                running: true
+                loops: Animation.Infinite
+
+                ScaleAnimator { target: swell; from: 0; to: 1; duration: 1000 }
+                OpacityAnimator { target: swell; from: 1; to: 0; duration: 1000 }
+            }
+        }
+    }
+
+    // Dots or bars animated one after the other: `count` pieces laid out by `layout`.
+    component Pieces: Item {
+        id: pieces
+
+        property color tint
+        property int count: 3
+        // 0 a row of dots, 1 a ring of dots, 2 a row of bars, 3 four dots in a square.
+        property int layout: 0
+        property int period: 1200
+        // 0 grow and shrink, 1 fade, 2 bounce, 3 stretch.
+        property int motion: 0
+        property real step: period / count
+
+        Repeater {
+            model: pieces.count
+
+            Rectangle {
+                id: piece
+
+                required property int index
+                readonly property Pieces owner: parent as Pieces
+                readonly property int layout: owner ? owner.layout : 0
+                readonly property int motion: owner ? owner.motion : 0
+                readonly property real period: owner ? owner.period : 1200
+                readonly property real step: owner ? owner.step : 100
+                readonly property int count: owner ? owner.count : 1
+                readonly property real side: owner ? owner.width : 0
+                readonly property real unit: layout === 1 ? side / 6
+                                             : layout === 3 ? side / 2.6
+                                             : side / (count * 1.4)
+                readonly property real angle: 2 * Math.PI * index / count
+
+                width: layout === 2 ? unit * 0.7 : unit
+                height: layout === 2 ? side : unit
+                radius: layout === 2 ? 1 : width / 2
+                color: owner ? owner.tint : "transparent"
+                x: layout === 1 ? side / 2 + Math.sin(angle) * (side / 2 - unit / 2) - unit / 2
+                   : layout === 3 ? (index % 2) * (side - unit)
+                   : index * side / count + (side / count - width) / 2
+                y: layout === 1 ? side / 2 - Math.cos(angle) * (side / 2 - unit / 2) - unit / 2
+                   : layout === 3 ? Math.floor(index / 2) * (side - unit)
+                   : (side - height) / 2
+                scale: motion === 1 ? 1 : 0
+                opacity: motion === 1 ? 0.2 : 1
+
+                SequentialAnimation {
+                    running: true
+
+                    PauseAnimation { duration: piece.index * piece.step }
+                    SequentialAnimation {
+                        loops: Animation.Infinite
+
+                        ParallelAnimation {
+                            NumberAnimation {
+                                target: piece
+                                property: piece.motion === 1 ? "opacity" : "scale"
+                                to: 1
+                                duration: piece.period / 2
+                                easing.type: Easing.InOutQuad
+                            }
+                        }
+                        NumberAnimation {
+                            target: piece
+                            property: piece.motion === 1 ? "opacity" : "scale"
+                            to: piece.motion === 1 ? 0.2 : 0
+                            duration: piece.period / 2
+                            easing.type: Easing.InOutQuad
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: spinningLines
+
+        Item {
+            id: lines
+
+            property color tint
+
+            Line { tint: lines.tint; turn: 0; fade: 1 }
+            Line { tint: lines.tint; turn: 36; fade: 0.85 }
+            Line { tint: lines.tint; turn: 72; fade: 0.7 }
+            Line { tint: lines.tint; turn: 108; fade: 0.55 }
+            Line { tint: lines.tint; turn: 144; fade: 0.4 }
+
+            RotationAnimator on rotation {
+                from: 0
+                to: 360
+                duration: 3000
+                loops: Animation.Infinite
+            }
+        }
+    }
+
+    component Line: Rectangle {
+        property color tint
+        property real turn
+        property real fade
+
+        x: ((parent ? parent.width : 0) - width) / 2
+        width: 2
+        height: parent ? parent.height : 0
+        radius: 1
+        color: tint
+        opacity: fade
+        rotation: turn
+    }
+
+    Component {
+        id: threeInOut
+
+        Pieces { count: 3; layout: 0; period: 500; step: 50 }
+    }
+    Component {
+        id: threeBounce
+
+        Pieces { count: 3; layout: 0; period: 1400; motion: 2 }
+    }
+    Component {
+        id: ring
+
+        Pieces { count: 12; layout: 1; period: 1200 }
+    }
+    Component {
+        id: fadingCircle
+
+        Pieces { count: 12; layout: 1; period: 1200; motion: 1 }
+    }
+    Component {
+        id: fadingFour
+
+        Pieces { count: 4; layout: 3; period: 1200; motion: 1 }
+    }
+    Component {
+        id: wave
+
+        Pieces { count: 5; layout: 2; period: 1200; motion: 3 }
+    }
+
+    // Two circles swelling against each other.
+    Component {
+        id: doubleBounce
+
+        Item {
+            id: bubbles
+
+            property color tint
+
+            Bubble { tint: bubbles.tint; first: true }
+            Bubble { tint: bubbles.tint; first: false }
+        }
+    }
+
+    component Bubble: Rectangle {
+        id: bubble
+
+        property color tint
+        property bool first: true
+
+        anchors.fill: parent
+        radius: width / 2
+        color: tint
+        opacity: 0.6
+        scale: first ? 0 : 1
+
+        SequentialAnimation {
+            running: true
+            loops: Animation.Infinite
+
+            NumberAnimation { target: bubble; property: "scale"; to: bubble.first ? 1 : 0; duration: 1000; easing.type: Easing.InOutQuad }
+            NumberAnimation { target: bubble; property: "scale"; to: bubble.first ? 0 : 1; duration: 1000; easing.type: Easing.InOutQuad }
+        }
+    }
+
+    Loader {
+        id: shown
+
+        anchors.centerIn: parent
+        width: root.size
+        height: root.size
+        sourceComponent: [progress, rotatingCircle, pulse, spinningLines, threeInOut, threeBounce,
+                          ring, fadingCircle, fadingFour, wave, doubleBounce][root.type] ?? progress
+    }
+    Binding {
+        target: shown.item
+        property: "tint"
+        value: root.color
+        when: shown.item !== null
+    }
+}

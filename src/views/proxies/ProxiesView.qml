@@ -1,0 +1,201 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrix.Widgets
+import Tavrix.L10n
+import Tavrix.Views.Proxies
+import Tavrix.Views.Providers
+import Tavrix.Views.ProxiesSettings
+
+// The proxies screen: the groups of the running core in the layout of the stored style, with
+// a search of its own over the proxies' names, the update of the nodes from the panel, the
+// scroll to the current group's choice (tab layout), the menu of the proxies' settings and
+// the delay test of the current group (tab layout). Picking a proxy closes the page and shows
+// the dashboard.
+CommonScaffold {
+    id: root
+
+    property ProxiesSource source: ProxiesSource
+    readonly property ProxiesViewModel viewModel: screen
+
+    // A more-menu entry was chosen: "settings", "providers", "advancedSettings" or
+    // "iconConfiguration".
+    signal menuEntryRequested(string entry)
+
+    // Opens the sheet of a more-menu entry.
+    function openMenuEntry(entry) {
+        menuEntryRequested(entry)
+        if (entry === "settings")
+            Navigator.showSheet(settingsSheet, {}, true)
+        else if (entry === "providers")
+            Navigator.showExtend(providersSheet)
+        else if (entry === "advancedSettings")
+            Navigator.showExtend(advancedSheet)
+        else if (entry === "iconConfiguration")
+            Navigator.showExtend(iconSheet)
+    }
+
+    objectName: "proxiesView"
+    title: AppLocalizations.proxies
+    searchable: true
+    onSearch: text => screen.query = text
+
+    ProxiesViewModel {
+        id: screen
+
+        source: root.source
+        viewWidth: root.width
+        bodyMediumHeight: Theme.measure.bodyMediumHeight
+        bodySmallHeight: Theme.measure.bodySmallHeight
+        labelSmallHeight: Theme.measure.labelSmallHeight
+
+        onCloseRequested: {
+            const route = Navigator.routeOf(root)
+            if (route && route !== Navigator.rootRoute) {
+                Navigator.dismiss(route)
+                screen.returnToDashboard()
+            }
+        }
+    }
+
+    actions: [
+        ToolbarIconButton {
+            objectName: "updateNodesButton"
+            enabled: !screen.updating
+            iconName: screen.updating ? "" : "sync"
+            ToolTip.visible: hovered
+            ToolTip.text: "更新节点"
+            Accessible.name: "更新节点"
+            onClicked: screen.updateNodes()
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                padding: 0
+                visible: screen.updating
+                running: visible
+            }
+        },
+        ToolbarIconButton {
+            objectName: "scrollToSelectedButton"
+            visible: screen.tabLayout
+            iconName: "adjust"
+            onClicked: body.item && screen.tabLayout ? (body.item as ProxiesTabView).scrollToGroupSelected() : undefined
+        },
+        CommonPopupBox {
+            id: more
+
+            popup: screen.hasProviders ? (screen.tabLayout ? menuProviders : menuProvidersIcons)
+                                       : (screen.tabLayout ? menuPlain : menuPlainIcons)
+            onClosed: (value, hasValue) => {
+                if (hasValue)
+                    root.openMenuEntry(screen.menuEntries[value])
+            }
+
+            ToolbarIconButton {
+                objectName: "moreButton"
+                iconName: "more_vert"
+                onClicked: more.open(Qt.point(0, 20))
+            }
+        }
+    ]
+
+    Loader {
+        id: body
+
+        objectName: "proxiesBody"
+        anchors.fill: parent
+        sourceComponent: screen.tabLayout ? tabView : listView
+    }
+
+    Component {
+        id: tabView
+
+        ProxiesTabView {}
+    }
+    Component {
+        id: listView
+
+        ProxiesListView {}
+    }
+    Component {
+        id: settingsSheet
+
+        ProxiesSettingsSheet {}
+    }
+    Component {
+        id: providersSheet
+
+        ProvidersView {}
+    }
+    Component {
+        id: advancedSheet
+
+        ProxiesAdvancedSettings {}
+    }
+    Component {
+        id: iconSheet
+
+        IconConfigView {}
+    }
+    Binding {
+        target: body.item
+        property: "viewModel"
+        value: screen
+        when: body.item !== null
+    }
+
+    DelayTestButton {
+        objectName: "delayTestFab"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: screen.tabLayout && !screen.empty
+        running: screen.testing
+        onPressed: screen.delayTestCurrentGroup()
+    }
+
+    Component {
+        id: menuPlain
+
+        CommonPopupMenu {
+            items: [
+                PopupMenuItem { label: AppLocalizations.settings; icon: "tune" },
+                PopupMenuItem { label: AppLocalizations.advancedSettings; icon: "settings_suggest" }
+            ]
+        }
+    }
+    Component {
+        id: menuProviders
+
+        CommonPopupMenu {
+            items: [
+                PopupMenuItem { label: AppLocalizations.settings; icon: "tune" },
+                PopupMenuItem { label: AppLocalizations.providers; icon: "poll" },
+                PopupMenuItem { label: AppLocalizations.advancedSettings; icon: "settings_suggest" }
+            ]
+        }
+    }
+    Component {
+        id: menuPlainIcons
+
+        CommonPopupMenu {
+            items: [
+                PopupMenuItem { label: AppLocalizations.settings; icon: "tune" },
+                PopupMenuItem { label: AppLocalizations.advancedSettings; icon: "settings_suggest" },
+                PopupMenuItem { label: AppLocalizations.iconConfiguration; icon: "style" }
+            ]
+        }
+    }
+    Component {
+        id: menuProvidersIcons
+
+        CommonPopupMenu {
+            items: [
+                PopupMenuItem { label: AppLocalizations.settings; icon: "tune" },
+                PopupMenuItem { label: AppLocalizations.providers; icon: "poll" },
+                PopupMenuItem { label: AppLocalizations.advancedSettings; icon: "settings_suggest" },
+                PopupMenuItem { label: AppLocalizations.iconConfiguration; icon: "style" }
+            ]
+        }
+    }
+}

@@ -1,0 +1,611 @@
+#include "l10n/app_localizations.h"
+#include "l10n/locale_resolver.h"
+#include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+#include "support/screen_harness.h"
+#include "views/proxies/proxies_source.h"
+#include "views/proxies/proxies_view_model.h"
+#include "views/proxies/proxy_card_rules.h"
+#include "views/proxies/proxy_group_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <QCoro/QCoroTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
+
+using DelayKind = ProxyCardRules::DelayKind;
+using OptInt = std::optional<int>;
+using OptString = std::optional<QString>;
+
+Q_DECLARE_METATYPE(OptInt)
+Q_DECLARE_METATYPE(OptString)
+Q_DECLARE_METATYPE(GroupType)
+Q_DECLARE_METATYPE(ProxyCardType)
+
+namespace {
+const QString kViewUrl = QStringLiteral("qrc:/qt/qml/Tavrix/Views/Proxies/ProxiesView.qml");
+const QString kAppUrl = QStringLiteral("https://www.gstatic.com/generate_204");
+
+Proxy proxy(const QString &name, const QString &type = QStringLiteral("Shadowsocks"))
+{
+    return Proxy{name, type, std::nullopt};
+}
+
+Group group(const QString &name, GroupType type, std::vector<Proxy> all, OptString now = {},
+            OptString testUrl = {})
+{
+    Group g;
+    g.name = name;
+    g.type = type;
+    g.all = std::move(all);
+    g.now = std::move(now);
+    g.hidden = false;
+    g.testUrl = std::move(testUrl);
+    return g;
+}
+
+std::vector<Proxy> nodes(const QString &prefix, int count)
+{
+    std::vector<Proxy> out;
+    for (int i = 1; i <= count; ++i)
+        out.push_back(proxy(QStringLiteral("%1 %2").arg(prefix).arg(i, 4, 10, QLatin1Char('0'))));
+    return out;
+}
+
+QStringList names(const std::vector<Proxy> &proxies)
+{
+    QStringList out;
+    for (const Proxy &p : proxies)
+        out << p.name;
+    return out;
+}
+} // namespace
+
+// The proxies screen over cells of its own, with the controller's operations recorded.
+struct ProxiesFixture {
+    GlobalState state;
+    AppStateCells app{state};
+    ConfigCells config{state};
+    ViewState view{state, app, config, [] { return true; }};
+    QList<QPair<QString, QString>> selections;
+    QStringList currentGroups;
+    QList<QStringList> groupTests;
+    QStringList testUrls;
+    QStringList singleTests;
+    QStringList notices;
+    int dashboards = 0;
+    bool importWorks = true;
+    // Group tests wait while this is set.
+    bool holdTests = false;
+    std::unique_ptr<ProxiesSource> source;
+
+    ProxiesFixture()
+    {
+        Profile profile;
+        profile.id = QStringLiteral("p1");
+        config.profiles()->setValue({profile});
+        config.currentProfileId()->setValue(profile.id);
+        source = std::make_unique<ProxiesSource>(ProxiesSource::Services{
+            .app = &app,
+            .config = &config,
+            .view = &view,
+            .operations = {
+                .selectProxy =
+                    [this](QString g, QString p) {
+                        selections << qMakePair(g, p);
+                        editProfile([&](Profile &profile) { profile.selectedMap.insert(g, p); });
+                    },
+                .updateCurrentGroupName =
+                    [this](OptString name) {
+                        currentGroups << name.value_or(QString());
+                        editProfile([&](Profile &profile) { profile.currentGroupName = name; });
+                    },
+                .delayTest = [this](std::vector<QString> list, OptString url) -> QCoro::Task<> {
+                    QStringList got;
+                    for (const QString &name : list)
+                        got << name;
+                    groupTests << got;
+                    testUrls << url.value_or(QString());
+                    while (holdTests) {
+                        QTimer wait;
+                        wait.setSingleShot(true);
+                        wait.start(5);
+                        co_await wait;
+                    }
+                },
+                .proxyDelayTest = [this](QString name, OptString) { singleTests << name; },
+                .importSubscription = [this]() -> QCoro::Task<bool> { co_return importWorks; },
+                .showNotice = [this](QString text) { notices << text; },
+                .toDashboard = [this] { ++dashboards; },
+            },
+        });
+        ProxiesSource::setProcessInstance(source.get());
+    }
+    ~ProxiesFixture() { ProxiesSource::setProcessInstance(nullptr); }
+
+    template <typename F> void editProfile(F &&edit)
+    {
+        std::vector<Profile> profiles = config.profiles()->value();
+        edit(profiles.front());
+        config.profiles()->setValue(profiles);
+    }
+    void setMode(Mode mode)
+    {
+        ClashConfig patch = config.patchClashConfig()->value();
+        patch.mode = mode;
+        config.patchClashConfig()->setValue(patch);
+    }
+    void setStyle(const std::function<void(ProxiesStyle &)> &edit)
+    {
+        ProxiesStyle style = config.proxiesStyleSetting()->value();
+        edit(style);
+        config.proxiesStyleSetting()->setValue(style);
+    }
+    void setDelay(const QString &name, OptInt value, const QString &url = kAppUrl)
+    {
+        DelayMap delays = app.delayDataSource()->value();
+        delays[url][name] = value;
+        app.delayDataSource()->setValue(delays);
+    }
+    // A selector with a nested URL test, the URL test, a fallback with its own test URL and
+    // a load balancer.
+    void standardGroups()
+    {
+        app.groups()->setValue({
+            group("Proxy", GroupType::Selector,
+                  {proxy("Auto", "URLTest"), proxy("HK"), proxy("JP"), proxy("US")}),
+            group("Auto", GroupType::URLTest, {proxy("HK"), proxy("JP")}, QStringLiteral("JP")),
+            group("Fall", GroupType::Fallback, {proxy("HK"), proxy("JP")}, QStringLiteral("HK"),
+                  QStringLiteral("https://fall.test/")),
+            group("Balance", GroupType::LoadBalance, {proxy("HK"), proxy("JP")}),
+        });
+    }
+};
+
+class TestProxiesView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        AppLocalizations::load(*LocaleResolver::localeForString(QStringLiteral("en")));
+    }
+
+    // ---- the card's rules
+
+    void delayLook_data()
+    {
+        QTest::addColumn<OptInt>("delay");
+        QTest::addColumn<DelayKind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("color");
+        const QColor none(Qt::transparent);
+        const QColor green(QRgb(0xFF4CAF50));
+        const QColor amber(QRgb(0xFFC57F0A));
+        const QColor red(QRgb(0xFFF44336));
+        QTest::newRow("untested") << OptInt() << DelayKind::untested << "" << none;
+        QTest::newRow("running") << OptInt(0) << DelayKind::running << "" << none;
+        QTest::newRow("1 ms") << OptInt(1) << DelayKind::measured << "1 ms" << green;
+        QTest::newRow("599 ms") << OptInt(599) << DelayKind::measured << "599 ms" << green;
+        QTest::newRow("600 ms") << OptInt(600) << DelayKind::measured << "600 ms" << amber;
+        QTest::newRow("5000 ms") << OptInt(5000) << DelayKind::measured << "5000 ms" << amber;
+        QTest::newRow("timeout") << OptInt(-1) << DelayKind::failed << "Timeout" << red;
+    }
+    void delayLook()
+    {
+        QFETCH(OptInt, delay);
+        QFETCH(DelayKind, kind);
+        QFETCH(QString, text);
+        QFETCH(QColor, color);
+        QCOMPARE(ProxyCardRules::delayKind(delay), kind);
+        QCOMPARE(ProxyCardRules::delayText(delay), text);
+        QCOMPARE(ProxyCardRules::delayColor(delay).rgba(), color.rgba());
+    }
+
+    void itemHeight_data()
+    {
+        QTest::addColumn<ProxyCardType>("type");
+        QTest::addColumn<double>("height");
+        // body medium 20, body small 16, label small 15
+        QTest::newRow("expand") << ProxyCardType::expand << 84.0 + 15 + 6;
+        QTest::newRow("shrink") << ProxyCardType::shrink << 84.0;
+        QTest::newRow("min") << ProxyCardType::min << 64.0;
+    }
+    void itemHeight()
+    {
+        QFETCH(ProxyCardType, type);
+        QFETCH(double, height);
+        QCOMPARE(ProxyCardRules::itemHeight(type, {20, 16, 15}), height);
+    }
+
+    void scrollOffsets_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<double>("maxExtent");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<std::optional<double>>("target");
+        // cards 84 high, 8 apart; the target is past the top padding of 16
+        QTest::newRow("first row") << 0 << 3 << 1000.0 << -8.0 << std::optional<double>(8);
+        QTest::newRow("not found") << -1 << 3 << 1000.0 << -8.0 << std::optional<double>(8);
+        QTest::newRow("same row") << 2 << 3 << 1000.0 << -8.0 << std::optional<double>(8);
+        QTest::newRow("second row") << 3 << 3 << 1000.0 << 84.0 << std::optional<double>(100);
+        QTest::newRow("fifth row")
+            << 9 << 2 << 1000.0 << 4 * 84.0 + 3 * 8 << std::optional<double>(4 * 84 + 3 * 8 + 16);
+        QTest::newRow("beyond the end")
+            << 9 << 2 << 200.0 << 4 * 84.0 + 3 * 8 << std::optional<double>(200);
+        QTest::newRow("short grid") << 0 << 3 << 4.0 << -8.0 << std::optional<double>(4);
+        QTest::newRow("cannot scroll")
+            << 9 << 2 << 0.0 << 4 * 84.0 + 3 * 8 << std::optional<double>();
+    }
+    void scrollOffsets()
+    {
+        QFETCH(int, index);
+        QFETCH(int, columns);
+        QFETCH(double, maxExtent);
+        QFETCH(double, offset);
+        QFETCH(std::optional<double>, target);
+        QCOMPARE(ProxyCardRules::selectedOffset(index, columns, 84), offset);
+        QCOMPARE(ProxyCardRules::scrollTarget(offset, maxExtent), target);
+    }
+
+    void selection_data()
+    {
+        QTest::addColumn<GroupType>("type");
+        QTest::addColumn<OptString>("pick");
+        QTest::addColumn<OptString>("sent");
+        const OptString none;
+        const OptString hk(QStringLiteral("HK"));
+        const OptString jp(QStringLiteral("JP"));
+        QTest::newRow("selector") << GroupType::Selector << jp << hk;
+        QTest::newRow("selector, the same again") << GroupType::Selector << hk << hk;
+        QTest::newRow("url test, fix") << GroupType::URLTest << none << hk;
+        QTest::newRow("url test, move the fix") << GroupType::URLTest << jp << hk;
+        QTest::newRow("url test, clear the fix") << GroupType::URLTest << hk << OptString("");
+        QTest::newRow("fallback, clear the fix") << GroupType::Fallback << hk << OptString("");
+        QTest::newRow("load balance") << GroupType::LoadBalance << none << none;
+        QTest::newRow("relay") << GroupType::Relay << hk << none;
+    }
+    void selection()
+    {
+        QFETCH(GroupType, type);
+        QFETCH(OptString, pick);
+        QFETCH(OptString, sent);
+        QCOMPARE(ProxyCardRules::selectionFor(type, QStringLiteral("HK"), pick), sent);
+    }
+
+    // ---- the view model
+
+    // Rule mode shows the groups that are not hidden, global mode every group with GLOBAL
+    // first, direct mode none; a search keeps the proxies whose names contain it and drops
+    // the groups it empties.
+    void shownGroups()
+    {
+        ProxiesFixture f;
+        f.standardGroups();
+        std::vector<Group> groups = f.app.groups()->value();
+        groups.push_back(group("GLOBAL", GroupType::Selector, {proxy("Proxy", "Selector")}));
+        groups.back().hidden = true;
+        f.app.groups()->setValue(groups);
+        ProxiesViewModel vm;
+        vm.setSource(f.source.get());
+        QAbstractItemModelTester tester(vm.tabs());
+        const auto tabs = [&vm] {
+            QStringList out;
+            for (int i = 0; i < vm.tabs()->rowCount(); ++i)
+                out << vm.tabs()->nameAt(i);
+            return out;
+        };
+        QCOMPARE(tabs(), (QStringList{"Proxy", "Auto", "Fall", "Balance"}));
+        f.setMode(Mode::global);
+        QCOMPARE(tabs(), (QStringList{"GLOBAL", "Proxy", "Auto", "Fall", "Balance"}));
+        f.setMode(Mode::direct);
+        QVERIFY(vm.empty());
+        f.setMode(Mode::rule);
+        vm.setQuery(QStringLiteral("us"));
+        QCOMPARE(tabs(), QStringList{"Proxy"});
+        QCOMPARE(names(vm.sortedProxies(QStringLiteral("Proxy"))), QStringList{"US"});
+        vm.setQuery(QStringLiteral("nothing"));
+        QVERIFY(vm.empty());
+    }
+
+    // A new list of tabs starts at the current group; when a search drops the current group,
+    // the first tab is shown and its group becomes the current one. A change of the current
+    // group alone moves no tab.
+    void tabsFollowTheCurrentGroup()
+    {
+        ProxiesFixture f;
+        f.standardGroups();
+        f.editProfile([](Profile &p) { p.currentGroupName = QStringLiteral("Fall"); });
+        ProxiesViewModel vm;
+        vm.setSource(f.source.get());
+        QCOMPARE(vm.currentIndex(), 2);
+        QCOMPARE(vm.currentGroupName(), QStringLiteral("Fall"));
+
+        vm.setQuery(QStringLiteral("us"));
+        QCOMPARE(vm.currentIndex(), 0);
+        QTRY_COMPARE(f.currentGroups, QStringList{"Proxy"});
+        QCOMPARE(vm.currentGroupName(), QStringLiteral("Proxy"));
+
+        vm.setQuery({});
+        QCOMPARE(vm.currentIndex(), 0);
+        f.editProfile([](Profile &p) { p.currentGroupName = QStringLiteral("Auto"); });
+        QCOMPARE(vm.currentIndex(), 0);
+
+        vm.selectTab(3);
+        QCOMPARE(vm.currentIndex(), 3);
+        QTRY_COMPARE(vm.currentGroupName(), QStringLiteral("Balance"));
+        vm.chooseGroup(QStringLiteral("Auto"));
+        QCOMPARE(vm.currentIndex(), 1);
+        vm.chooseGroup(QStringLiteral("unknown"));
+        vm.selectTab(9);
+        QCOMPARE(vm.currentIndex(), 1);
+        QTRY_COMPARE(vm.currentGroupName(), QStringLiteral("Auto"));
+    }
+
+    // The floating button tests the current group's proxies in their shown order with the
+    // group's own URL; when the current group is not among the tabs it tests the selected
+    // tab's group and makes it current; a press while a test runs starts nothing.
+    void delayTestCurrentGroup()
+    {
+        ProxiesFixture f;
+        f.standardGroups();
+        f.setStyle([](ProxiesStyle &s) { s.sortType = ProxiesSortType::name; });
+        f.editProfile([](Profile &p) { p.currentGroupName = QStringLiteral("Fall"); });
+        ProxiesViewModel vm;
+        vm.setSource(f.source.get());
+        f.holdTests = true;
+        vm.delayTestCurrentGroup();
+        QVERIFY(vm.testing());
+        vm.delayTestCurrentGroup();
+        QCOMPARE(f.groupTests, (QList<QStringList>{{"HK", "JP"}}));
+        QCOMPARE(f.testUrls, QStringList{"https://fall.test/"});
+        f.holdTests = false;
+        QTRY_VERIFY(!vm.testing());
+
+        vm.selectTab(0);
+        f.editProfile([](Profile &p) { p.currentGroupName = QStringLiteral("gone"); });
+        vm.delayTestCurrentGroup();
+        QTRY_VERIFY(!vm.testing());
+        QCOMPARE(f.groupTests.last(), (QStringList{"Auto", "HK", "JP", "US"}));
+        QCOMPARE(f.testUrls.last(), QString());
+        QCOMPARE(vm.currentGroupName(), QStringLiteral("Proxy"));
+    }
+
+    // A card's pick goes to the controller and closes the page; a group whose proxy cannot
+    // be chosen only shows the notice.
+    void pickCloses()
+    {
+        ProxiesFixture f;
+        f.standardGroups();
+        ProxiesViewModel vm;
+        vm.setSource(f.source.get());
+        QSignalSpy closed(&vm, &ProxiesViewModel::closeRequested);
+        vm.select(QStringLiteral("Balance"), QStringLiteral("HK"));
+        QCOMPARE(f.notices, QStringList{"Current proxy group cannot be selected."});
+        QVERIFY(f.selections.isEmpty());
+        QCOMPARE(closed.count(), 0);
+
+        vm.select(QStringLiteral("Proxy"), QStringLiteral("JP"));
+        vm.select(QStringLiteral("Proxy"), QStringLiteral("JP"));
+        vm.select(QStringLiteral("Auto"), QStringLiteral("HK"));
+        vm.select(QStringLiteral("Auto"), QStringLiteral("HK"));
+        using Pick = QPair<QString, QString>;
+        QCOMPARE(f.selections,
+                 (QList<Pick>{{"Proxy", "JP"}, {"Proxy", "JP"}, {"Auto", "HK"}, {"Auto", ""}}));
+        QCOMPARE(closed.count(), 4);
+        vm.returnToDashboard();
+        QCOMPARE(f.dashboards, 1);
+    }
+
+    // The update-nodes action runs once at a time and ends with its notice.
+    void updateNodes()
+    {
+        ProxiesFixture f;
+        ProxiesViewModel vm;
+        vm.setSource(f.source.get());
+        vm.updateNodes();
+        QTRY_COMPARE(f.notices, QStringList{"节点更新成功"});
+        f.importWorks = false;
+        vm.updateNodes();
+        QTRY_COMPARE(f.notices.size(), 2);
+        QCOMPARE(f.notices.last(), QStringLiteral("节点更新失败"));
+        QVERIFY(!vm.updating());
+    }
+
+    // ---- the cards of a group
+
+    // Each card shows its name, type or description, delay, choice and fixed pick; a delay
+    // result changes its own card only and moves none, the re-sort counter sorts again.
+    void groupCards()
+    {
+        ProxiesFixture f;
+        f.standardGroups();
+        f.setStyle([](ProxiesStyle &s) { s.sortType = ProxiesSortType::delay; });
+        f.editProfile([](Profile &p) { p.selectedMap.insert(QStringLiteral("Auto"), "HK"); });
+        ProxiesViewModel vm;
+        vm.setSource(f.source.get());
+        ProxyGroupModel *cards = vm.groupModel(QStringLiteral("Proxy"));
+        QAbstractItemModelTester tester(cards);
+        const auto at = [cards](int row, int role) { return cards->index(row).data(role); };
+        QCOMPARE(cards->rowCount(), 4);
+        QCOMPARE(at(0, ProxyGroupModel::NameRole).toString(), QStringLiteral("Auto"));
+        QCOMPARE(at(0, ProxyGroupModel::DescRole).toString(), QStringLiteral("URLTest(JP)"));
+        QCOMPARE(at(1, ProxyGroupModel::DescRole).toString(), QStringLiteral("Shadowsocks"));
+        QCOMPARE(at(0, ProxyGroupModel::DelayKindRole).toInt(), 0);
+        // The group's choice falls back to the core's, which this selector lacks: none.
+        QCOMPARE(cards->selectedIndex(), -1);
+
+        QSignalSpy changed(cards, &QAbstractItemModel::dataChanged);
+        QSignalSpy moved(cards, &QAbstractItemModel::rowsRemoved);
+        f.setDelay(QStringLiteral("US"), 120);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 3);
+        QCOMPARE(at(3, ProxyGroupModel::DelayTextRole).toString(), QStringLiteral("120 ms"));
+        // The nested group's card shows the delay of the proxy it stands for.
+        f.setDelay(QStringLiteral("JP"), 0);
+        QCOMPARE(at(0, ProxyGroupModel::DelayKindRole).toInt(), 1);
+        QCOMPARE(at(2, ProxyGroupModel::DelayKindRole).toInt(), 1);
+        QCOMPARE(moved.count(), 0);
+
+        f.app.sortNum()->setValue(f.app.sortNum()->value() + 1);
+        QCOMPARE(at(0, ProxyGroupModel::NameRole).toString(), QStringLiteral("Auto"));
+        QCOMPARE(at(2, ProxyGroupModel::NameRole).toString(), QStringLiteral("US"));
+
+        f.editProfile([](Profile &p) { p.selectedMap.insert(QStringLiteral("Proxy"), "US"); });
+        QCOMPARE(cards->selectedIndex(), 2);
+        QVERIFY(at(2, ProxyGroupModel::SelectedRole).toBool());
+
+        // A URL test's choice is the core's; the user's pick carries the mark.
+        ProxyGroupModel *auto_ = vm.groupModel(QStringLiteral("Auto"));
+        QCOMPARE(auto_->index(0).data(ProxyGroupModel::NameRole).toString(), "JP");
+        QVERIFY(auto_->index(0).data(ProxyGroupModel::SelectedRole).toBool());
+        QVERIFY(!auto_->index(0).data(ProxyGroupModel::FixedRole).toBool());
+        QVERIFY(auto_->index(1).data(ProxyGroupModel::FixedRole).toBool());
+    }
+
+    // A delay measured for another URL does not show: the fallback's cards read their own.
+    void delaysOfTheGroupsUrl()
+    {
+        ProxiesFixture f;
+        f.standardGroups();
+        f.config.overrideTestUrl()->setValue(false);
+        ProxiesViewModel vm;
+        vm.setSource(f.source.get());
+        ProxyGroupModel *cards = vm.groupModel(QStringLiteral("Fall"));
+        f.setDelay(QStringLiteral("HK"), 80);
+        QCOMPARE(cards->index(0).data(ProxyGroupModel::DelayKindRole).toInt(), 0);
+        f.setDelay(QStringLiteral("HK"), 90, QStringLiteral("https://fall.test/"));
+        QCOMPARE(cards->index(0).data(ProxyGroupModel::DelayTextRole).toString(), "90 ms");
+        cards->testDelay(1);
+        QCOMPARE(f.singleTests, QStringList{"JP"});
+    }
+
+    // ---- the screen
+
+    // A group of a thousand proxies makes cards only for the rows in view; a tap on a card
+    // picks its proxy; the tabs switch with the arrow keys.
+    void screenMakesVisibleCardsOnly()
+    {
+        ProxiesFixture f;
+        std::vector<Group> groups{group("Big", GroupType::Selector, nodes("node", 1000))};
+        for (int i = 1; i <= 3; ++i)
+            groups.push_back(group(QStringLiteral("Small %1").arg(i), GroupType::Selector,
+                                   nodes(QStringLiteral("s%1").arg(i), 5)));
+        f.app.groups()->setValue(groups);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.Proxies
+            Item {
+                ProxiesView { objectName: "page"; anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {1280, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
+        const auto cardsMade = [&screen] {
+            int made = 0;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (item->objectName() == QLatin1String("proxyCard"))
+                    ++made;
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(screen.window()->contentItem());
+            return made;
+        };
+        QVERIFY2(cardsMade() < 80, qPrintable(QString::number(cardsMade())));
+
+        screen.click(QStringLiteral("proxyCard"));
+        QTRY_COMPARE(f.selections.size(), 1);
+        QCOMPARE(f.selections.first().first, QStringLiteral("Big"));
+        QCOMPARE(f.selections.first().second, QStringLiteral("node 0001"));
+
+        auto *vm =
+            screen.find(QStringLiteral("page"))->property("viewModel").value<ProxiesViewModel *>();
+        QVERIFY(vm);
+        screen.find(QStringLiteral("tabStrip"))->forceActiveFocus();
+        screen.key(Qt::Key_Right);
+        QCOMPARE(vm->currentIndex(), 1);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Small 1")));
+        QVERIFY(!screen.findVisible(QStringLiteral("page_Big")));
+        screen.key(Qt::Key_Left);
+        QCOMPARE(vm->currentIndex(), 0);
+        screen.click(QStringLiteral("tab_Small 2"));
+        QCOMPARE(vm->currentIndex(), 2);
+        QTRY_COMPARE(f.currentGroups.last(), QStringLiteral("Small 2"));
+        QVERIFY(screen.clean());
+    }
+
+    // The more button shows only while the tabs overflow; it opens the group chooser, whose
+    // choice shows its tab.
+    void tabOverflow_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("overflow");
+        QTest::newRow("three groups, wide") << 3 << 1280 << false;
+        QTest::newRow("thirty groups, narrow") << 30 << 480 << true;
+    }
+    void tabOverflow()
+    {
+        QFETCH(int, groups);
+        QFETCH(int, width);
+        QFETCH(bool, overflow);
+        ProxiesFixture f;
+        std::vector<Group> list;
+        for (int i = 1; i <= groups; ++i)
+            list.push_back(group(QStringLiteral("Group %1").arg(i), GroupType::Selector,
+                                 nodes(QStringLiteral("g%1").arg(i), 3)));
+        f.app.groups()->setValue(list);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.Proxies
+            Item {
+                ProxiesView { objectName: "page"; anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {width, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
+        QCOMPARE(screen.findVisible(QStringLiteral("moreGroupsButton")) != nullptr, overflow);
+        if (overflow) {
+            screen.click(QStringLiteral("moreGroupsButton"));
+            QTRY_VERIFY(screen.findVisible(QStringLiteral("choice_Group 2")));
+            QQuickItem *choice = screen.findVisible(QStringLiteral("choice_Group 2"));
+            // The sheet has slid in.
+            QTRY_VERIFY(choice->mapToScene({0, choice->height()}).y() < 800);
+            QTest::qWait(400);
+            screen.click(QStringLiteral("choice_Group 2"));
+            QTRY_VERIFY(!screen.findVisible(QStringLiteral("groupChooser")));
+            auto *vm = screen.find(QStringLiteral("page"))
+                           ->property("viewModel")
+                           .value<ProxiesViewModel *>();
+            QCOMPARE(vm->currentIndex(), 1);
+            QTRY_COMPARE(f.currentGroups.last(), QStringLiteral("Group 2"));
+        }
+        QVERIFY(screen.clean());
+    }
+};
+
+QTEST_MAIN(TestProxiesView)
+#include "tst_proxies_view.moc"

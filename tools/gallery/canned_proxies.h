@@ -1,0 +1,120 @@
+#pragma once
+
+#include "models/group.h"
+#include "models/profile.h"
+#include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
+#include "providers/view_state.h"
+#include "state.h"
+#include "views/proxies/proxies_source.h"
+
+#include <QString>
+
+#include <vector>
+
+// The proxies screen of the gallery over canned groups: a selector with nested groups, a
+// URL test with a fixed pick, a fallback, a load balancer and enough groups for the tabs to
+// overflow; delays of every kind. Picks and tests change only these cells.
+class CannedProxies {
+public:
+    CannedProxies()
+    {
+        const auto proxy = [](const char *name, const char *type) {
+            return Proxy{QString::fromUtf8(name), QString::fromLatin1(type), std::nullopt};
+        };
+        const auto group = [](const char *name, GroupType type, std::vector<Proxy> all,
+                              std::optional<QString> now = std::nullopt) {
+            Group g;
+            g.name = QString::fromUtf8(name);
+            g.type = type;
+            g.all = std::move(all);
+            g.now = std::move(now);
+            g.hidden = false;
+            return g;
+        };
+        std::vector<Proxy> nodes{
+            proxy("🇭🇰 香港 01", "Shadowsocks"),
+            proxy("🇭🇰 香港 02 | IEPL", "Vmess"),
+            proxy("🇯🇵 日本 01", "Trojan"),
+            proxy("🇯🇵 Japan 02 Osaka with a rather long node name", "Trojan"),
+            proxy("🇺🇸 United States 01", "Shadowsocks"),
+            proxy("🇸🇬 Singapore 01", "Hysteria2"),
+            proxy("DIRECT", "Direct"),
+        };
+        std::vector<Proxy> main{proxy("Auto", "URLTest"), proxy("Streaming", "Fallback")};
+        main.insert(main.end(), nodes.begin(), nodes.end());
+        std::vector<Group> groups{
+            group("Proxy", GroupType::Selector, main, QStringLiteral("Auto")),
+            group("Auto", GroupType::URLTest, {nodes[0], nodes[2], nodes[4]},
+                  QString::fromUtf8("🇯🇵 日本 01")),
+            group("Streaming", GroupType::Fallback, {nodes[1], nodes[3], nodes[5]},
+                  QString::fromUtf8("🇭🇰 香港 02 | IEPL")),
+            group("Balance", GroupType::LoadBalance, {nodes[0], nodes[1]}),
+        };
+        for (const char *name :
+             {"Netflix", "YouTube", "OpenAI", "Telegram", "Apple", "Microsoft", "Games", "Final"})
+            groups.push_back(group(name, GroupType::Selector,
+                                   {proxy("Proxy", "Selector"), nodes[0], nodes[2], nodes[6]}));
+        app.groups()->setValue(groups);
+
+        Profile profile;
+        profile.id = QStringLiteral("demo");
+        profile.label = QStringLiteral("Demo");
+        profile.currentGroupName = QStringLiteral("Proxy");
+        profile.selectedMap.insert(QStringLiteral("Streaming"),
+                                   QString::fromUtf8("🇭🇰 香港 02 | IEPL"));
+        config.profiles()->setValue({profile});
+        config.currentProfileId()->setValue(profile.id);
+
+        const QString url = config.appSetting()->value().testUrl;
+        DelayMap delays;
+        delays[url][nodes[0].name] = 86;
+        delays[url][nodes[1].name] = 612;
+        delays[url][nodes[2].name] = 0;
+        delays[url][nodes[3].name] = -1;
+        delays[url][nodes[4].name] = 245;
+        app.delayDataSource()->setValue(delays);
+
+        source = std::make_unique<ProxiesSource>(ProxiesSource::Services{
+            .app = &app,
+            .config = &config,
+            .view = &view,
+            .operations = {
+                .selectProxy = [this](QString group, QString proxy) { pick(group, proxy); },
+                .updateCurrentGroupName =
+                    [this](std::optional<QString> name) {
+                        editProfile([&name](Profile &p) { p.currentGroupName = name; });
+                    },
+                .delayTest = {},
+                .proxyDelayTest = {},
+                .importSubscription = {},
+                .showNotice = {},
+                .toDashboard = {},
+            },
+        });
+        ProxiesSource::setProcessInstance(source.get());
+    }
+    ~CannedProxies() { ProxiesSource::setProcessInstance(nullptr); }
+    CannedProxies(const CannedProxies &) = delete;
+    CannedProxies &operator=(const CannedProxies &) = delete;
+
+private:
+    template <typename F> void editProfile(F &&edit)
+    {
+        std::vector<Profile> profiles = config.profiles()->value();
+        if (profiles.empty())
+            return;
+        edit(profiles.front());
+        config.profiles()->setValue(profiles);
+    }
+    void pick(const QString &group, const QString &proxy)
+    {
+        editProfile([&](Profile &p) { p.selectedMap.insert(group, proxy); });
+    }
+
+    GlobalState state;
+    AppStateCells app{state};
+    ConfigCells config{state};
+    ViewState view{state, app, config, [] { return true; }};
+    std::unique_ptr<ProxiesSource> source;
+};
