@@ -874,9 +874,9 @@ MaintenanceSeams Application::maintenanceSeams() const
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
     };
-    seams.downloadScript = [](QString url) -> QCoro::Task<QString> {
+    seams.downloadScript = [](QString url) -> QCoro::Task<QByteArray> {
         const HttpResponse response = co_await Request::instance().getFileResponseForUrl(url);
-        co_return QString::fromUtf8(response.body);
+        co_return response.body;
     };
     return seams;
 }

@@ -20,43 +20,35 @@ ScriptOperations::ScriptOperations(GlobalState &state, ConfigCells &config, Down
 
 void ScriptOperations::setScript(const Script &script)
 {
-    ScriptProps next = m_config.scriptState()->value();
-    const auto found = std::ranges::find(next.scripts, script.id, &Script::id);
-    if (found != next.scripts.end())
-        *found = script;
-    else
-        next.scripts.push_back(script);
-    m_config.scriptState()->setValue(next);
+    m_config.scriptState()->setValue(m_config.scriptState()->value().withScript(script));
 }
 
 void ScriptOperations::del(const QString &label)
 {
-    ScriptProps next = m_config.scriptState()->value();
-    const auto found = std::ranges::find(next.scripts, label, &Script::label);
-    if (found == next.scripts.end()) {
-        m_config.scriptState()->setValue(next);
-        return;
-    }
-    if (next.currentId == found->id)
-        next.currentId.reset();
-    next.scripts.erase(found);
-    m_config.scriptState()->setValue(next);
+    m_config.scriptState()->setValue(m_config.scriptState()->value().withoutLabel(label));
 }
 
 bool ScriptOperations::isExits(const QString &label) const
 {
-    const auto &scripts = m_config.scriptState()->value().scripts;
-    return std::ranges::find(scripts, label, &Script::label) != scripts.end();
+    return m_config.scriptState()->value().hasLabel(label);
 }
 
 void ScriptOperations::setId(const QString &id)
 {
-    ScriptProps next = m_config.scriptState()->value();
-    if (next.currentId == id)
-        next.currentId.reset();
-    else
-        next.currentId = id;
-    m_config.scriptState()->setValue(next);
+    m_config.scriptState()->setValue(m_config.scriptState()->value().choosing(id));
+}
+
+QCoro::Task<QString> ScriptOperations::fetchScript(QString url) const
+{
+    if (!Script::isDownloadUrl(url))
+        throw std::runtime_error("scripts are downloaded only over https");
+    if (!m_download)
+        throw std::runtime_error("scripts cannot be downloaded here");
+    const QByteArray body = co_await m_download(url);
+    std::optional<QString> text = Script::decodeText(body);
+    if (!text)
+        throw std::runtime_error("the script is not UTF-8 text");
+    co_return *std::move(text);
 }
 
 QCoro::Task<> ScriptOperations::syncScript(QString id)
@@ -69,9 +61,7 @@ QCoro::Task<> ScriptOperations::syncScript(QString id)
     const Script script = *found;
     if (!script.url || script.url->isEmpty())
         co_return;
-    if (!m_download)
-        throw std::runtime_error("scripts cannot be downloaded here");
-    const QString content = co_await m_download(*script.url);
+    const QString content = co_await fetchScript(*script.url);
     if (!self || content == script.content)
         co_return;
     if (m_config.scriptState()->value().currentId == id) {

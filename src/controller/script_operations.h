@@ -2,6 +2,7 @@
 
 #include "models/script_props.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -18,8 +19,8 @@ class GlobalState;
 class ScriptOperations : public QObject {
     Q_OBJECT
 public:
-    // Downloads a URL as text; fails with the download's error.
-    using Download = std::function<QCoro::Task<QString>(QString url)>;
+    // Downloads a URL's body; fails with the download's error.
+    using Download = std::function<QCoro::Task<QByteArray>(QString url)>;
 
     // Everything given must outlive this object.
     ScriptOperations(GlobalState &state, ConfigCells &config, Download download,
@@ -33,6 +34,9 @@ public:
     bool isExits(const QString &label) const;
     // Chooses the script; choosing the chosen one again leaves none chosen.
     void setId(const QString &id);
+    // The text of a script at `url`: only https, only valid UTF-8; fails otherwise. Nothing
+    // is stored and nothing runs.
+    QCoro::Task<QString> fetchScript(QString url) const;
     // Downloads the script again from its URL (nothing without one). Fails when no script
     // has the id or the download fails; then nothing changes.
     QCoro::Task<> syncScript(QString id);

@@ -2,6 +2,7 @@
 
 #include "models/record/record_header.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,11 @@ struct Script {
     // A new script with a fresh random UUID as its id.
     static Script create(const QString &label, const QString &content,
                          const std::optional<QString> &url = std::nullopt);
+
+    // Script text is UTF-8: the text of `bytes`, nothing when they are not valid UTF-8.
+    static std::optional<QString> decodeText(const QByteArray &bytes);
+    // Scripts are code the application runs, so they are downloaded only over https.
+    static bool isDownloadUrl(const QString &url);
 };
 
 TAVRIX_RECORD_JSON(Script);
@@ -36,6 +42,15 @@ struct ScriptProps {
 
     // The first script whose id is `currentId`.
     const Script *currentScript() const;
+
+    // The same with the script of the same id replaced, or appended; the choice stays.
+    ScriptProps withScript(const Script &script) const;
+    // The same without the first script of that label; removing the chosen one leaves none
+    // chosen.
+    ScriptProps withoutLabel(const QString &label) const;
+    // The same with the script chosen; choosing the chosen one again leaves none chosen.
+    ScriptProps choosing(const QString &id) const;
+    bool hasLabel(const QString &label) const;
 };
 
 TAVRIX_RECORD_JSON(ScriptProps);

@@ -14,7 +14,9 @@
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
 #include "pages/page_sources.h"
+#include "pages/tool_screens.h"
 #include "pages/window_chrome.h"
+#include "plugins/app_plugin.h"
 #include "plugins/desktop_app_channel.h"
 #include "plugins/network_connectivity.h"
 #include "plugins/platform_plugins.h"
@@ -128,7 +130,9 @@ void RootScreens::install(Application &application)
         struct Screens {
             std::shared_ptr<RootScreens> root;
             std::unique_ptr<CoreScreens> core;
+            std::unique_ptr<ToolScreens> tools;
         };
+        App *appChannel = &root->plugins().app();
         auto screens = std::make_shared<Screens>(
             Screens{std::move(root),
                     std::make_unique<CoreScreens>(CoreScreens::Services{
@@ -139,7 +143,10 @@ void RootScreens::install(Application &application)
                             if (!import)
                                 co_return false;
                             co_return co_await import();
-                        }})});
+                        }}),
+                    std::make_unique<ToolScreens>(
+                        ToolScreens::Services{services.state, services.app, services.config,
+                                              [app] { return app->controller(); }, appChannel})});
         return std::shared_ptr<void>(std::move(screens));
     });
     application.setManagerSetup([current](const ManagerServices &services) {

@@ -356,10 +356,11 @@ private slots:
         answers.answer = answer;
         answers.attach(navigator);
         QStringList fetched;
-        ScriptOperations scripts(rig.state, rig.config, [&](QString url) -> QCoro::Task<QString> {
-            fetched << url;
-            co_return downloaded;
-        });
+        ScriptOperations scripts(rig.state, rig.config,
+                                 [&](QString url) -> QCoro::Task<QByteArray> {
+                                     fetched << url;
+                                     co_return downloaded.toUtf8();
+                                 });
         runTask(scripts.syncScript(QStringLiteral("s")));
         QCOMPARE(fetched, QStringList{QStringLiteral("https://scripts.test/r.js")});
         QCOMPARE(answers.asked.size(), dialogs);
@@ -370,19 +371,28 @@ private slots:
     {
         Config config;
         config.scriptProps.scripts = {script("s", "S", "old", QStringLiteral("https://x.test")),
-                                      script("n", "N", "text")};
+                                      script("n", "N", "text"),
+                                      script("h", "H", "old", QStringLiteral("http://x.test/a.js")),
+                                      script("b", "B", "old", QStringLiteral("https://x.test/b"))};
         OperationsRig rig(config);
         int downloads = 0;
-        ScriptOperations scripts(rig.state, rig.config, [&](QString) -> QCoro::Task<QString> {
-            ++downloads;
-            throw std::runtime_error("404");
-            co_return QString();
-        });
+        ScriptOperations scripts(rig.state, rig.config,
+                                 [&](QString url) -> QCoro::Task<QByteArray> {
+                                     ++downloads;
+                                     if (url.endsWith(QLatin1Char('b')))
+                                         co_return QByteArray("const a = '\xff';");
+                                     throw std::runtime_error("404");
+                                 });
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(scripts.syncScript("s")));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(scripts.syncScript("missing")));
+        // Plain http is never fetched; text that is not UTF-8 is not stored.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(scripts.syncScript("h")));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(scripts.syncScript("b")));
         runTask(scripts.syncScript(QStringLiteral("n"))); // no URL: nothing to do
-        QCOMPARE(downloads, 1);
-        QCOMPARE(rig.state.config().scriptProps.scripts.front().content, QStringLiteral("old"));
+        QCOMPARE(downloads, 2);
+        for (const Script &stored : rig.state.config().scriptProps.scripts)
+            QCOMPARE(stored.content,
+                     stored.id == "n" ? QStringLiteral("text") : QStringLiteral("old"));
     }
 
     // One binding per action; removing keeps the action with no key, which the view reads.

@@ -8,6 +8,7 @@
 #include "canned_proxies_screens.h"
 #include "canned_shop_api.h"
 #include "canned_tickets_api.h"
+#include "canned_tool_screens.h"
 #include "common/desktop/app_window.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
@@ -42,6 +43,10 @@ Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ScriptsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_HotKeysPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ThemeSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_DeveloperPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
@@ -116,6 +121,8 @@ int main(int argc, char *argv[])
     CannedDashboard dashboard;
     // The logs, connections, requests and resources screens show canned state.
     CannedCoreScreens coreScreens;
+    // The scripts, theme, hotkeys and developer pages over canned settings.
+    CannedToolScreens toolScreens;
     // The providers sheet, the proxies settings and the status cards show canned state.
     CannedProxiesScreens proxiesScreens;
     // The proxies screen shows canned groups.

@@ -1,0 +1,132 @@
+#include "pages/tool_screens.h"
+
+#include "common/async/detached_task.h"
+#include "controller/app_controller.h"
+#include "controller/data_clearing.h"
+#include "controller/hot_key_bindings.h"
+#include "controller/script_operations.h"
+#include "l10n/app_localizations.h"
+#include "plugins/app_plugin.h"
+#include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
+#include "state.h"
+#include "views/developer/developer_source.h"
+#include "views/hotkeys/hot_keys_source.h"
+#include "views/scripts/scripts_source.h"
+#include "views/theme_settings/theme_source.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace {
+AppController &requireController(const std::function<AppController *()> &controller)
+{
+    AppController *c = controller ? controller() : nullptr;
+    if (!c)
+        throw std::runtime_error("the application is still starting");
+    return *c;
+}
+} // namespace
+
+ToolScreens::ToolScreens(Services services)
+    : m_services(std::move(services))
+{
+    auto controller = m_services.controller;
+    GlobalState *state = &m_services.state;
+    ConfigCells *config = &m_services.config;
+    AppStateCells *app = &m_services.app;
+    const auto notify = [state](QString text) { state->showNotifier(text); };
+
+    m_scripts = std::make_unique<ScriptsSource>(ScriptsSource::Services{
+        .scripts = config->scriptState(),
+        // Before the controller exists (the first frame) a choice or an edit does nothing.
+        .setId =
+            [controller](QString id) {
+                if (AppController *c = controller())
+                    c->scripts().setId(id);
+            },
+        .setScript =
+            [controller](Script script) {
+                if (AppController *c = controller())
+                    c->scripts().setScript(script);
+            },
+        .del =
+            [controller](QString label) {
+                if (AppController *c = controller())
+                    c->scripts().del(label);
+            },
+        .syncScript = [controller](QString id) -> QCoro::Task<> {
+            co_await requireController(controller).scripts().syncScript(id);
+        },
+        .fetchScript = [controller](QString url) -> QCoro::Task<QString> {
+            co_return co_await requireController(controller).scripts().fetchScript(url);
+        },
+        .safeRun = [controller](std::function<QCoro::Task<>()> operation) -> QCoro::Task<bool> {
+            AppController *c = controller();
+            if (!c)
+                co_return false;
+            auto run = c->safeRun<void>(std::move(operation), {.silence = false});
+            const auto done = co_await std::move(run);
+            co_return done.has_value();
+        },
+        .notify = notify,
+    });
+    ScriptsSource::setProcessInstance(m_scripts.get());
+
+    m_hotKeys = std::make_unique<HotKeysSource>(HotKeysSource::Services{
+        .bindings = config->hotKeyActions(),
+        .update =
+            [controller](HotKeyAction binding) {
+                if (AppController *c = controller())
+                    c->hotKeys().updateOrAddHotKeyAction(binding);
+            },
+        .showMessage =
+            [state](QString message) {
+                startDetached(state->showMessage(message), QStringLiteral("[Message]"));
+            },
+    });
+    HotKeysSource::setProcessInstance(m_hotKeys.get());
+
+    m_theme = std::make_unique<ThemeSource>(ThemeSource::Services{
+        .theme = config->themeSetting(),
+        .setLauncherIcon = [channel = m_services.appChannel](bool light) -> QCoro::Task<bool> {
+            if (!channel)
+                co_return false;
+            co_return co_await channel->setLauncherIcon(light);
+        },
+        .notify = notify,
+        .languageCode = [] { return AppLocalizations::instance().localeName(); },
+    });
+    ThemeSource::setProcessInstance(m_theme.get());
+
+    m_developer = std::make_unique<DeveloperSource>(DeveloperSource::Services{
+        .appSetting = config->appSetting(),
+        .addLogs =
+            [app](std::vector<Log> logs) {
+                FixedList<Log> next = app->logs()->value().copyWith();
+                for (Log &log : logs)
+                    next.add(std::move(log));
+                app->logs()->setValue(next);
+            },
+        .handleClear =
+            [controller] {
+                if (AppController *c = controller())
+                    startDetached(c->clearing().handleClear(), QStringLiteral("[Clear]"));
+            },
+        .setLoading = [app](bool loading) { app->loading()->setValue(loading); },
+        .notify = notify,
+        // The developer's crash test: the process ends as on an unexpected error, with the
+        // reason in the log.
+        .crash = [](QString reason) { qFatal("%s", qPrintable(reason)); },
+    });
+    DeveloperSource::setProcessInstance(m_developer.get());
+}
+
+ToolScreens::~ToolScreens()
+{
+    DeveloperSource::setProcessInstance(nullptr);
+    ThemeSource::setProcessInstance(nullptr);
+    HotKeysSource::setProcessInstance(nullptr);
+    ScriptsSource::setProcessInstance(nullptr);
+}

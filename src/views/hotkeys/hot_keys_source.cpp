@@ -1,0 +1,66 @@
+#include "views/hotkeys/hot_keys_source.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <algorithm>
+
+namespace {
+QPointer<HotKeysSource> &processInstance()
+{
+    static QPointer<HotKeysSource> source;
+    return source;
+}
+} // namespace
+
+struct HotKeysSource::Standalone {
+    ValueCell<std::vector<HotKeyAction>> bindings{{}};
+};
+
+HotKeysSource::HotKeysSource(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    if (!m_services.bindings) {
+        m_standalone = std::make_unique<Standalone>();
+        m_services.bindings = &m_standalone->bindings;
+    }
+}
+
+HotKeysSource::~HotKeysSource() = default;
+
+void HotKeysSource::setProcessInstance(HotKeysSource *source)
+{
+    processInstance() = source;
+}
+
+HotKeysSource *HotKeysSource::create(QQmlEngine *engine, QJSEngine *)
+{
+    HotKeysSource *source = processInstance();
+    if (!source)
+        source = new HotKeysSource(Services{}, engine);
+    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
+    return source;
+}
+
+void HotKeysSource::update(const HotKeyAction &binding) const
+{
+    if (m_services.update) {
+        m_services.update(binding);
+        return;
+    }
+    std::vector<HotKeyAction> next = bindings().value();
+    const auto found = std::ranges::find(next, binding.action, &HotKeyAction::action);
+    if (found != next.end())
+        *found = binding;
+    else
+        next.push_back(binding);
+    bindings().setValue(next);
+}
+
+void HotKeysSource::showMessage(const QString &message) const
+{
+    if (m_services.showMessage)
+        m_services.showMessage(message);
+}

@@ -1,0 +1,275 @@
+import QtQuick
+import QtQuick.Dialogs
+import Tavrix.Widgets
+import Tavrix.L10n
+import Tavrix.Views.Scripts
+
+// A full page for writing one script: the editable title, save (only with something to
+// save), import from a URL or a file, and the menu with search, undo and redo. The page stores
+// nothing itself: it asks its opener to save and to leave.
+FocusScope {
+    id: root
+
+    property ScriptsModel model: null
+    property string title
+    property string text
+    property string scriptId
+    property string scriptUrl
+    // The address of the last import from a URL since the page opened.
+    property string importedUrl
+    readonly property bool edited: editorState.edited
+    readonly property bool canSave: editorState.canSave
+    readonly property alias editor: code.edit
+    readonly property alias finder: finder
+    property bool mobile: Navigator.mobile
+    // How the navigator presents the page.
+    property int sheetType: 0
+    property ThemeColors colors: Theme.colors
+
+    objectName: "editorPage"
+
+    function requestSave() {
+        if (editorState.canSave && model)
+            model.requestSave(scriptId, titleField.text, code.edit.text,
+                              importedUrl !== "" ? importedUrl : scriptUrl)
+    }
+
+    function requestLeave() {
+        if (model)
+            model.requestLeave(scriptId, scriptUrl, editorState.edited, titleField.text, code.edit.text)
+    }
+
+    function openSearch() {
+        findOpen = true
+        findBar.focusField()
+    }
+
+    // Replaces the whole text as one edit the user can undo.
+    function replaceText(text) {
+        code.edit.remove(0, code.edit.length)
+        code.edit.insert(0, text)
+    }
+
+    function openImport() {
+        const route = Navigator.showDialog(importDialog)
+        route.done.connect((value, hasValue) => {
+            // Once the choice's route is gone, so that the next dialog stands on top.
+            if (hasValue)
+                Qt.callLater(root.importFrom, value)
+        })
+    }
+
+    function importFrom(kind) {
+        if (kind === "file") {
+            fileDialog.open()
+            return
+        }
+        Navigator.showDialog(urlDialog).done.connect((url, given) => {
+            if (given && root.model)
+                root.model.fetch(url)
+        })
+    }
+
+    // The selection menu at a point of the window, with the entries the selection allows.
+    function openMenu(x, y) {
+        _menuEntries = editorState.menuEntries(code.edit.selectionStart, code.edit.selectionEnd,
+                                                     code.edit.length)
+        const at = root.mapFromItem(null, x, y)
+        menuAnchor.x = at.x
+        menuAnchor.y = at.y
+        menuAnchor.popup = _menuEntries.length === 1 ? pasteMenu
+                         : _menuEntries.length === 3 ? noSelectAllMenu : fullMenu
+        menuAnchor.open(Qt.point(0, 0))
+    }
+
+    function runEntry(entry) {
+        if (entry === "copy")
+            code.edit.copy()
+        else if (entry === "paste")
+            code.edit.paste()
+        else if (entry === "cut")
+            code.edit.cut()
+        else if (entry === "selectAll")
+            code.edit.selectAll()
+    }
+
+    property bool findOpen: false
+    property var _menuEntries: []
+
+    Component.onCompleted: {
+        code.edit.text = text
+        titleField.text = title
+        code.edit.forceActiveFocus()
+    }
+
+    Keys.onPressed: event => {
+        if (event.matches(StandardKey.Find)) {
+            root.openSearch()
+            event.accepted = true
+        } else if (event.matches(StandardKey.Save)) {
+            root.requestSave()
+            event.accepted = true
+        }
+    }
+
+    ScriptEditorState {
+        id: editorState
+
+        document: code.edit.textDocument
+        startText: root.text
+        startTitle: root.title
+        title: root.titleField.text
+    }
+    TextFinder {
+        id: finder
+
+        document: code.edit.textDocument
+        query: root.findOpen ? findBar.field.text : ""
+        onResultChanged: if (currentStart >= 0) code.edit.select(currentStart, currentEnd)
+    }
+    Connections {
+        target: root.model
+
+        function onFetched(url, text) {
+            root.replaceText(text)
+            root.importedUrl = url
+        }
+    }
+    CommonPopScope {
+        anchors.fill: parent
+        onPopRequested: root.requestLeave()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.colors.surface
+    }
+
+    EditorToolbar {
+        id: toolbar
+
+        width: parent.width
+        titleField.onAccepted: code.edit.forceActiveFocus()
+        canSave: editorState.canSave
+        canUndo: code.edit.canUndo
+        canRedo: code.edit.canRedo
+        onBackRequested: root.requestLeave()
+        onSaveRequested: root.requestSave()
+        onImportRequested: root.openImport()
+        onSearchRequested: root.openSearch()
+        onUndoRequested: code.edit.undo()
+        onRedoRequested: code.edit.redo()
+    }
+    property alias titleField: toolbar.titleField
+
+    FindPanel {
+        id: findBar
+
+        objectName: "findBar"
+        anchors.top: toolbar.bottom
+        width: parent.width
+        height: root.findOpen ? implicitHeight : 0
+        visible: root.findOpen
+        finder: finder
+        mobile: root.mobile
+        onCloseRequested: {
+            root.findOpen = false
+            code.edit.forceActiveFocus()
+        }
+    }
+
+    CodeEditor {
+        id: code
+
+        objectName: "codeEditor"
+        anchors.top: findBar.bottom
+        anchors.topMargin: root.findOpen ? 8 : 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        fontFamily: editorState.fontFamily
+        onMenuRequested: (x, y) => root.openMenu(x, y)
+    }
+
+    Component {
+        id: importDialog
+
+        ImportOptionsDialog {}
+    }
+    Component {
+        id: urlDialog
+
+        InputDialog {
+            objectName: "importUrlDialog"
+            title: "导入"
+            labelText: AppLocalizations.url
+            validator: ScriptUrlValidator {}
+        }
+    }
+    Component {
+        id: messageDialog
+
+        MessageDialog {
+            cancelText: ""
+        }
+    }
+    CommonPopupBox {
+        id: menuAnchor
+
+        width: 1
+        height: 1
+        onClosed: (value, hasValue) => {
+            if (hasValue)
+                root.runEntry(root._menuEntries[value])
+        }
+    }
+    Component {
+        id: pasteMenu
+
+        CommonPopupMenu {
+            objectName: "selectionMenu"
+            items: [
+                PopupMenuItem { label: AppLocalizations.paste; icon: "content_paste" }
+            ]
+        }
+    }
+    Component {
+        id: noSelectAllMenu
+
+        CommonPopupMenu {
+            objectName: "selectionMenu"
+            items: [
+                PopupMenuItem { label: AppLocalizations.copy; icon: "content_copy" },
+                PopupMenuItem { label: AppLocalizations.paste; icon: "content_paste" },
+                PopupMenuItem { label: AppLocalizations.cut; icon: "content_cut" }
+            ]
+        }
+    }
+    Component {
+        id: fullMenu
+
+        CommonPopupMenu {
+            objectName: "selectionMenu"
+            items: [
+                PopupMenuItem { label: AppLocalizations.copy; icon: "content_copy" },
+                PopupMenuItem { label: AppLocalizations.paste; icon: "content_paste" },
+                PopupMenuItem { label: AppLocalizations.cut; icon: "content_cut" },
+                PopupMenuItem { label: AppLocalizations.selectAll; icon: "select_all" }
+            ]
+        }
+    }
+
+    FileDialog {
+        id: fileDialog
+
+        fileMode: FileDialog.OpenFile
+        currentFolder: editorState.startFolder()
+        onAccepted: {
+            const read = editorState.readFile(selectedFile)
+            if (read.error !== undefined)
+                Navigator.showDialog(messageDialog, { message: read.error })
+            else
+                root.replaceText(read.text)
+        }
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QQuickTextDocument>
+#include <QtQml/qqmlregistration.h>
+
+class QTextDocument;
+
+// The line numbers beside a text item that does not wrap: only the numbers of the lines in
+// view are drawn, so the column costs the same for five lines and for five thousand.
+// `contentY` is the editor's scroll position and `topPadding` the text's own inset.
+class LineNumberGutter : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
+    Q_PROPERTY(qreal contentY READ contentY WRITE setContentY NOTIFY contentYChanged)
+    Q_PROPERTY(qreal topPadding READ topPadding WRITE setTopPadding NOTIFY topPaddingChanged)
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY lineCountChanged)
+
+public:
+    explicit LineNumberGutter(QQuickItem *parent = nullptr);
+
+    QQuickTextDocument *document() const { return m_quickDocument; }
+    void setDocument(QQuickTextDocument *document);
+    qreal contentY() const { return m_contentY; }
+    void setContentY(qreal y);
+    qreal topPadding() const { return m_topPadding; }
+    void setTopPadding(qreal padding);
+    QFont font() const { return m_font; }
+    void setFont(const QFont &font);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    int lineCount() const;
+
+    // The first block whose bottom lies below `y` in document coordinates.
+    static int firstBlockBelow(QTextDocument *document, qreal y);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void documentChanged();
+    void contentYChanged();
+    void topPaddingChanged();
+    void fontChanged();
+    void colorChanged();
+    void lineCountChanged();
+
+private:
+    void updateWidth();
+
+    QPointer<QQuickTextDocument> m_quickDocument;
+    QPointer<QTextDocument> m_document;
+    QList<QMetaObject::Connection> m_connections;
+    qreal m_contentY = 0;
+    qreal m_topPadding = 0;
+    QFont m_font;
+    QColor m_color;
+    int m_digits = 0;
+};

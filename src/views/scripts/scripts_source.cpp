@@ -1,0 +1,105 @@
+#include "views/scripts/scripts_source.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <stdexcept>
+
+namespace {
+QPointer<ScriptsSource> &processInstance()
+{
+    static QPointer<ScriptsSource> source;
+    return source;
+}
+} // namespace
+
+struct ScriptsSource::Standalone {
+    ValueCell<ScriptProps> scripts{ScriptProps{}};
+};
+
+ScriptsSource::ScriptsSource(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    if (!m_services.scripts) {
+        m_standalone = std::make_unique<Standalone>();
+        m_services.scripts = &m_standalone->scripts;
+    }
+}
+
+ScriptsSource::~ScriptsSource() = default;
+
+void ScriptsSource::setProcessInstance(ScriptsSource *source)
+{
+    processInstance() = source;
+}
+
+ScriptsSource *ScriptsSource::create(QQmlEngine *engine, QJSEngine *)
+{
+    ScriptsSource *source = processInstance();
+    if (!source)
+        source = new ScriptsSource(Services{}, engine);
+    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
+    return source;
+}
+
+void ScriptsSource::setId(const QString &id) const
+{
+    if (m_services.setId)
+        m_services.setId(id);
+    else
+        scripts().setValue(scripts().value().choosing(id));
+}
+
+void ScriptsSource::setScript(const Script &script) const
+{
+    if (m_services.setScript)
+        m_services.setScript(script);
+    else
+        scripts().setValue(scripts().value().withScript(script));
+}
+
+void ScriptsSource::del(const QString &label) const
+{
+    if (m_services.del)
+        m_services.del(label);
+    else
+        scripts().setValue(scripts().value().withoutLabel(label));
+}
+
+QCoro::Task<> ScriptsSource::syncScript(QString id) const
+{
+    if (!m_services.syncScript)
+        throw std::runtime_error("scripts cannot be downloaded here");
+    auto task = m_services.syncScript(std::move(id));
+    co_await std::move(task);
+}
+
+QCoro::Task<QString> ScriptsSource::fetchScript(QString url) const
+{
+    if (!m_services.fetchScript)
+        throw std::runtime_error("scripts cannot be downloaded here");
+    auto task = m_services.fetchScript(std::move(url));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<bool> ScriptsSource::safeRun(std::function<QCoro::Task<>()> operation) const
+{
+    if (!m_services.safeRun) {
+        try {
+            co_await operation();
+            co_return true;
+        } catch (...) {
+            co_return false;
+        }
+    }
+    auto task = m_services.safeRun(std::move(operation));
+    co_return co_await std::move(task);
+}
+
+void ScriptsSource::notify(const QString &text) const
+{
+    if (m_services.notify)
+        m_services.notify(text);
+}

@@ -1,0 +1,63 @@
+#include "views/theme_settings/theme_source.h"
+
+#include <QJSEngine>
+#include <QLocale>
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace {
+QPointer<ThemeSource> &processInstance()
+{
+    static QPointer<ThemeSource> source;
+    return source;
+}
+} // namespace
+
+struct ThemeSource::Standalone {
+    ValueCell<ThemeProps> theme{ThemeProps{}};
+};
+
+ThemeSource::ThemeSource(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    if (!m_services.theme) {
+        m_standalone = std::make_unique<Standalone>();
+        m_services.theme = &m_standalone->theme;
+    }
+}
+
+ThemeSource::~ThemeSource() = default;
+
+void ThemeSource::setProcessInstance(ThemeSource *source)
+{
+    processInstance() = source;
+}
+
+ThemeSource *ThemeSource::create(QQmlEngine *engine, QJSEngine *)
+{
+    ThemeSource *source = processInstance();
+    if (!source)
+        source = new ThemeSource(Services{}, engine);
+    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
+    return source;
+}
+
+QCoro::Task<bool> ThemeSource::setLauncherIcon(bool useLightIcon) const
+{
+    if (!m_services.setLauncherIcon)
+        co_return true;
+    auto task = m_services.setLauncherIcon(useLightIcon);
+    co_return co_await std::move(task);
+}
+
+void ThemeSource::notify(const QString &text) const
+{
+    if (m_services.notify)
+        m_services.notify(text);
+}
+
+QString ThemeSource::languageCode() const
+{
+    return m_services.languageCode ? m_services.languageCode() : QString();
+}

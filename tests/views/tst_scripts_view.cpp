@@ -1,0 +1,465 @@
+#include "l10n/app_localizations.h"
+#include "support/screen_harness.h"
+#include "views/scripts/javascript_highlighter.h"
+#include "views/scripts/script_editor_state.h"
+#include "views/scripts/scripts_model.h"
+#include "views/scripts/scripts_source.h"
+#include "views/scripts/text_finder.h"
+#include "widgets/navigator.h"
+
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QQuickStyle>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ScriptsPlugin)
+
+namespace {
+
+using Kind = JavaScriptHighlighter::Kind;
+
+// "K0+5" for a keyword of 5 characters at 0; C comment, S string, N number.
+QString describe(const std::vector<JavaScriptHighlighter::Token> &tokens)
+{
+    QStringList parts;
+    for (const auto &token : tokens) {
+        const char kind = token.kind == Kind::Comment   ? 'C'
+                          : token.kind == Kind::Keyword ? 'K'
+                          : token.kind == Kind::String  ? 'S'
+                                                        : 'N';
+        parts
+            << QStringLiteral("%1%2+%3").arg(QLatin1Char(kind)).arg(token.start).arg(token.length);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+Script script(const char *id, const char *label, const char *content, QString url = {})
+{
+    return Script{QString::fromLatin1(id), QString::fromUtf8(label), QString::fromUtf8(content),
+                  url.isEmpty() ? std::nullopt : std::optional(url)};
+}
+
+// A script of `lines` lines that each return a value.
+QString longScript(int lines)
+{
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("  const v%1 = config['k%1'] || 0; // line %1\n").arg(i);
+    return text;
+}
+
+} // namespace
+
+class TestScriptsView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
+    }
+
+    void highlighter_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("startState");
+        QTest::addColumn<QString>("tokens");
+        QTest::addColumn<int>("endState");
+        const int normal = JavaScriptHighlighter::Normal;
+        const int comment = JavaScriptHighlighter::InBlockComment;
+        const int templ = JavaScriptHighlighter::InTemplate;
+        QTest::newRow("keywords") << "const main = (config) => {" << normal << "K0+5" << normal;
+        QTest::newRow("return") << "  return config;" << normal << "K2+6" << normal;
+        QTest::newRow("line comment") << "x = 1; // const" << normal << "N4+1 C7+8" << normal;
+        QTest::newRow("strings") << "a = \"it's\" + 'b\\'c'" << normal << "S4+6 S13+6" << normal;
+        QTest::newRow("keyword in string") << "'return'" << normal << "S0+8" << normal;
+        QTest::newRow("numbers") << "f(0x1F, 1.5e-3, .5, 10n)" << normal << "N2+4 N8+6 N16+2 N20+3"
+                                 << normal;
+        QTest::newRow("identifier digits") << "v2 = a1" << normal << "" << normal;
+        QTest::newRow("member not keyword") << "config.default.new" << normal << "" << normal;
+        QTest::newRow("block comment opens") << "a /* start" << normal << "C2+8" << comment;
+        QTest::newRow("block comment goes on") << "still */ if" << comment << "C0+8 K9+2" << normal;
+        QTest::newRow("block comment stays") << "no end here" << comment << "C0+11" << comment;
+        QTest::newRow("template opens") << "s = `a ${b}" << normal << "S4+7" << templ;
+        QTest::newRow("template closes") << "c` + 1" << templ << "S0+2 N5+1" << normal;
+        QTest::newRow("unclosed string") << "'abc" << normal << "S0+4" << normal;
+    }
+    void highlighter()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, startState);
+        auto state = JavaScriptHighlighter::State(startState);
+        QTEST(describe(JavaScriptHighlighter::tokenize(line, state)), "tokens");
+        QTEST(int(state), "endState");
+    }
+
+    // The colours reach the document; a comment opened on one line colours the next.
+    void highlighterColoursDocument()
+    {
+        QTextDocument document(QStringLiteral("/* a\nb */ const x = 'y';"));
+        JavaScriptHighlighter highlighter(&document);
+        highlighter.rehighlight();
+        const auto formatAt = [&](int block, int column) {
+            const QTextLayout *layout = document.findBlockByNumber(block).layout();
+            for (const QTextLayout::FormatRange &range : layout->formats()) {
+                if (column >= range.start && column < range.start + range.length)
+                    return range.format;
+            }
+            return QTextCharFormat();
+        };
+        QCOMPARE(formatAt(1, 0).foreground().color().rgba(), JavaScriptHighlighter::kComment);
+        QVERIFY(formatAt(1, 0).fontItalic());
+        QCOMPARE(formatAt(1, 5).foreground().color().rgba(), JavaScriptHighlighter::kKeyword);
+        QCOMPARE(formatAt(1, 15).foreground().color().rgba(), JavaScriptHighlighter::kString);
+    }
+
+    // Save is offered after an edit, withdrawn when undo brings the starting text back, and
+    // offered for a changed title alone.
+    void saveOnlyWhenChanged()
+    {
+        QTextDocument document(ScriptsModel::kTemplate);
+        ScriptEditorState state;
+        state.setStartText(ScriptsModel::kTemplate);
+        state.setStartTitle(QStringLiteral("Rules"));
+        state.setTitle(QStringLiteral("Rules"));
+        state.setTextDocument(&document);
+        QVERIFY(!state.canSave());
+
+        QTextCursor cursor(&document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("\n// more"));
+        QVERIFY(state.edited());
+        QVERIFY(state.canSave());
+        document.undo();
+        QVERIFY(!state.edited());
+        QVERIFY(!state.canSave());
+        // Same length, different text.
+        cursor.setPosition(0);
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        cursor.insertText(QStringLiteral("C"));
+        QVERIFY(state.canSave());
+        document.undo();
+        QVERIFY(!state.canSave());
+
+        state.setTitle(QStringLiteral("Rules 2"));
+        QVERIFY(state.canSave());
+        QVERIFY(!state.edited());
+        state.setTitle(QStringLiteral("Rules"));
+        QVERIFY(!state.canSave());
+    }
+
+    void selectionMenu_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("caret") << 3 << 3 << QStringList{"paste"};
+        QTest::newRow("partial") << 2 << 5 << QStringList{"copy", "paste", "cut", "selectAll"};
+        QTest::newRow("backwards") << 5 << 2 << QStringList{"copy", "paste", "cut", "selectAll"};
+        QTest::newRow("everything") << 0 << 10 << QStringList{"copy", "paste", "cut"};
+    }
+    void selectionMenu()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QTEST(ScriptEditorState::menuEntries(start, end, 10), "entries");
+    }
+
+    void find_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<QList<int>>("starts");
+        // "Return x; return y; RETURN"
+        QTest::newRow("plain, any case") << "return" << false << false << QList<int>{0, 10, 20};
+        QTest::newRow("plain, case") << "return" << true << false << QList<int>{10};
+        QTest::newRow("plain dot is literal") << "." << false << false << QList<int>{};
+        QTest::newRow("regex") << "r\\w+n [xy]" << false << true << QList<int>{0, 10};
+        QTest::newRow("regex, case") << "^R\\w+" << true << true << QList<int>{0};
+        QTest::newRow("invalid regex") << "(" << false << true << QList<int>{};
+        QTest::newRow("empty matches skipped") << "z*" << false << true << QList<int>{};
+        QTest::newRow("empty query") << "" << false << false << QList<int>{};
+    }
+    void find()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, regex);
+        QFETCH(QList<int>, starts);
+        QList<int> found;
+        for (const auto &match : TextFinder::findAll(QStringLiteral("Return x; return y; RETURN"),
+                                                     query, caseSensitive, regex))
+            found << match.start;
+        QCOMPARE(found, starts);
+    }
+
+    // Over a 5,000-line script: every line found by an expression, next and previous wrap,
+    // and an edit keeps the current match where it was.
+    void findInLargeScript()
+    {
+        QTextDocument document(longScript(5000));
+        TextFinder finder;
+        finder.setTextDocument(&document);
+        QCOMPARE(finder.resultText(), QStringLiteral("None"));
+        finder.setRegex(true);
+        QElapsedTimer timer;
+        timer.start();
+        finder.setQuery(
+            QStringLiteral("^  const v\\d+ = config\\['k\\d+'\\] \\|\\| 0; // line \\d+$"));
+        QCOMPARE(finder.count(), 5000);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(finder.resultText(), QStringLiteral("1/5000"));
+        finder.previous();
+        QCOMPARE(finder.resultText(), QStringLiteral("5000/5000"));
+        finder.next();
+        finder.next();
+        QCOMPARE(finder.currentIndex(), 1);
+        QTextCursor cursor(&document);
+        cursor.insertText(QStringLiteral("  const v9 = config['k9'] || 0; // line 9\n"));
+        finder.refresh();
+        QCOMPARE(finder.count(), 5001);
+        QCOMPARE(finder.resultText(), QStringLiteral("2/5001"));
+        finder.setCaseSensitive(true);
+        finder.setQuery(QStringLiteral("LINE"));
+        QCOMPARE(finder.count(), 0);
+    }
+
+    void importUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("https") << "https://example.com/a.js"
+                               << "";
+        QTest::newRow("empty") << ""
+                               << "Value cannot be empty";
+        QTest::newRow("no scheme") << "example.com/a.js"
+                                   << "Value must be a URL";
+        QTest::newRow("capitals") << "HTTP://example.com/a.js"
+                                  << "Value must be a URL";
+        QTest::newRow("plain http") << "http://example.com/a.js"
+                                    << "Scripts are downloaded only over HTTPS";
+        QTest::newRow("ftp") << "ftp://example.com/a.js"
+                             << "Scripts are downloaded only over HTTPS";
+        QTest::newRow("no host") << "https://"
+                                 << "Scripts are downloaded only over HTTPS";
+    }
+    void importUrl()
+    {
+        QFETCH(QString, url);
+        QTEST(ScriptEditorState::urlError(url), "error");
+    }
+
+    // A file's bytes are read as UTF-8: a non-ASCII letter stays one letter; bytes that are
+    // not UTF-8 are refused.
+    void importFile()
+    {
+        QTemporaryDir dir;
+        const auto write = [&](const char *name, const QByteArray &bytes) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+            return QUrl::fromLocalFile(file.fileName());
+        };
+        const QUrl good = write("good.js", "const name = 'é';\n");
+        const QUrl bad = write("bad.js", "const name = '\xff';\n");
+        QCOMPARE(ScriptEditorState::readFile(good).value("text").toString(),
+                 QStringLiteral("const name = 'é';\n"));
+        QCOMPARE(ScriptEditorState::readFile(bad).value("error").toString(),
+                 QStringLiteral("The file is not UTF-8 text"));
+        QVERIFY(!ScriptEditorState::readFile(bad).contains(QStringLiteral("text")));
+        QVERIFY(ScriptEditorState::readFile(QUrl::fromLocalFile(dir.filePath("missing")))
+                    .contains(QStringLiteral("error")));
+    }
+
+    void nameRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("scriptId");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "Name cannot be empty";
+        QTest::newRow("free") << "New"
+                              << ""
+                              << "";
+        QTest::newRow("taken, new script") << "Rules"
+                                           << ""
+                                           << "Name already exists";
+        QTest::newRow("own name") << "Rules"
+                                  << "a"
+                                  << "";
+        QTest::newRow("other's name") << "Ads"
+                                      << "a"
+                                      << "Name already exists";
+        QTest::newRow("compared exactly") << "rules"
+                                          << ""
+                                          << "";
+    }
+    void nameRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, scriptId);
+        ScriptsSource source({});
+        source.scripts().setValue(
+            ScriptProps{{}, {script("a", "Rules", "x"), script("b", "Ads", "y")}});
+        ScriptsModel model;
+        model.setSource(&source);
+        QTEST(model.nameError(name, scriptId), "error");
+    }
+
+    // The rows follow the stored scripts; choosing again clears the choice; deleting the
+    // current script leaves none current; saving refuses a missing or taken name, keeps the
+    // id of an edited script and carries the URL.
+    void rowsChoiceDeleteAndSave()
+    {
+        ScriptsSource source({});
+        source.scripts().setValue(
+            ScriptProps{{},
+                        {script("a", "Rules", "x"),
+                         script("b", "Ads", "y", QStringLiteral("https://s/b.js"))}});
+        ScriptsModel model;
+        QAbstractItemModelTester tester(&model);
+        model.setSource(&source);
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(!model.index(0).data(ScriptsModel::HasUrlRole).toBool());
+        QVERIFY(model.index(1).data(ScriptsModel::HasUrlRole).toBool());
+
+        model.choose(QStringLiteral("a"));
+        QVERIFY(model.index(0).data(ScriptsModel::CurrentRole).toBool());
+        model.choose(QStringLiteral("a"));
+        QCOMPARE(source.scripts().value().currentId, std::nullopt);
+        model.choose(QStringLiteral("a"));
+        model.remove(QStringLiteral("Rules"));
+        QCOMPARE(source.scripts().value().currentId, std::nullopt);
+        QCOMPARE(model.rowCount(), 1);
+        model.remove(QStringLiteral("nobody"));
+        QCOMPARE(model.rowCount(), 1);
+
+        const QVariantMap fresh = model.editorProperties({});
+        QCOMPARE(fresh.value("text").toString(),
+                 QStringLiteral("const main = (config) => {\n  return config;\n}"));
+        QCOMPARE(fresh.value("title").toString(), QString());
+        QCOMPARE(model.save({}, {}, QStringLiteral("t"), {}), ScriptsModel::NeedsName);
+        QCOMPARE(model.save({}, QStringLiteral("Ads"), QStringLiteral("t"), {}),
+                 ScriptsModel::NameExists);
+        QCOMPARE(model.save({}, QStringLiteral("New"), QStringLiteral("t"),
+                            QStringLiteral("https://s/n.js")),
+                 ScriptsModel::Saved);
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(model.index(1).data(ScriptsModel::HasUrlRole).toBool());
+        QCOMPARE(model.save(QStringLiteral("b"), QStringLiteral("Ads"), QStringLiteral("z"), {}),
+                 ScriptsModel::Saved);
+        const Script &edited = source.scripts().value().scripts.front();
+        QCOMPARE(edited.id, QStringLiteral("b"));
+        QCOMPARE(edited.content, QStringLiteral("z"));
+        QCOMPARE(source.scripts().value().currentId, std::nullopt);
+    }
+
+    // The page: the empty text, then one card per script; the radio chooses; the editor
+    // opens, offers save after typing and saves a new script under the typed name.
+    void page()
+    {
+        Navigator::instance()->setViewWidth(480);
+        ScriptsSource source({});
+        ScriptsSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.Scripts
+            Item {
+                ScriptsView { objectName: "page"; anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {480, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("emptyText")));
+        source.scripts().setValue(ScriptProps{{}, {script("a", "Rules", "x")}});
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("scriptRow")));
+        screen.click(QStringLiteral("scriptRow"));
+        QTRY_COMPARE(source.scripts().value().currentId, std::optional(QStringLiteral("a")));
+
+        screen.click(QStringLiteral("addButton"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        // The page has slid in.
+        QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
+        QQuickItem *save = screen.findVisible(QStringLiteral("saveButton"));
+        QVERIFY(!save->isEnabled());
+        screen.find(QStringLiteral("codeEdit"))->forceActiveFocus();
+        screen.type(QStringLiteral("x"));
+        QTRY_VERIFY(save->isEnabled());
+        screen.typeInto(QStringLiteral("titleField"), QStringLiteral("Mine"));
+        screen.click(QStringLiteral("saveButton"));
+        QTRY_COMPARE(source.scripts().value().scripts.size(), std::size_t(2));
+        QCOMPARE(source.scripts().value().scripts.back().label, QStringLiteral("Mine"));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
+
+        // Deleting the current script asks first; Cancel keeps it, Confirm leaves none current.
+        const auto deleteFirst = [&](const char *answer) {
+            screen.click(QStringLiteral("scriptMenuButton"));
+            QTRY_VERIFY(screen.findVisible(QStringLiteral("menuRow1")));
+            screen.click(QStringLiteral("menuRow1"));
+            QTRY_VERIFY(screen.findVisible(QLatin1String(answer)));
+            QTest::qWait(400); // the dialog's entrance
+            screen.click(QLatin1String(answer));
+            QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
+        };
+        deleteFirst("cancelButton");
+        QCOMPARE(source.scripts().value().scripts.size(), std::size_t(2));
+        deleteFirst("confirmButton");
+        QTRY_COMPARE(source.scripts().value().scripts.size(), std::size_t(1));
+        QCOMPARE(source.scripts().value().currentId, std::nullopt);
+        QVERIFY(screen.clean());
+        ScriptsSource::setProcessInstance(nullptr);
+    }
+
+    // A 5,000-line script opens with its line numbers; the find bar counts over it; leaving
+    // without a change closes at once.
+    void editorWithLargeScript()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        ScriptsSource source({});
+        source.scripts().setValue(ScriptProps{{}, {script("a", "Big", "")}});
+        Script big = source.scripts().value().scripts.front();
+        big.content = longScript(5000);
+        source.scripts().setValue(ScriptProps{{}, {big}});
+        ScriptsSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.Scripts
+            Item {
+                ScriptsView { objectName: "page"; anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {1280, 800}));
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
+                                  Q_ARG(QVariant, QStringLiteral("a")));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        QTRY_COMPARE(screen.find(QStringLiteral("lineNumbers"))->property("lineCount").toInt(),
+                     5001);
+        QQuickItem *editor = screen.find(QStringLiteral("editorPage"));
+        QMetaObject::invokeMethod(editor, "openSearch");
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("findField")));
+        screen.type(QStringLiteral("line 49"));
+        QTRY_COMPARE(screen.find(QStringLiteral("findResult"))->property("text").toString(),
+                     QStringLiteral("1/111"));
+        screen.click(QStringLiteral("editorBack"));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
+        QVERIFY(screen.clean());
+        ScriptsSource::setProcessInstance(nullptr);
+    }
+};
+
+QTEST_MAIN(TestScriptsView)
+#include "tst_scripts_view.moc"

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "l10n/app_localizations.h"
+#include "manager/theme_manager.h"
+#include "views/developer/developer_source.h"
+#include "views/hotkeys/hot_keys_source.h"
+#include "views/scripts/scripts_source.h"
+#include "views/theme_settings/theme_source.h"
+#include "widgets/theme.h"
+
+#include <QObject>
+
+// The scripts, theme, hotkeys and developer pages of the gallery over canned settings: three
+// scripts (one current, one from a URL), two bindings, and a theme page that restyles the
+// gallery as it is changed. Nothing is stored.
+class CannedToolScreens {
+public:
+    CannedToolScreens()
+    {
+        ScriptProps scripts;
+        scripts.scripts = {
+            Script{QStringLiteral("s1"), QStringLiteral("Ad rules"),
+                   QStringLiteral("const main = (config) => {\n  // drop the ad hosts\n"
+                                  "  config.rules = ['DOMAIN-SUFFIX,ads.example,REJECT', "
+                                  "...config.rules];\n  return config;\n}"),
+                   std::nullopt},
+            Script{QStringLiteral("s2"), QStringLiteral("Provider groups"),
+                   QStringLiteral("const main = (config) => config;"),
+                   QStringLiteral("https://scripts.example.net/groups.js")},
+            Script{QStringLiteral("s3"), QStringLiteral("脚本 三"),
+                   QStringLiteral("const main = (config) => {\n  return config;\n}"), std::nullopt},
+        };
+        scripts.currentId = QStringLiteral("s2");
+        m_scripts.scripts().setValue(scripts);
+        m_hotKeys.bindings().setValue({
+            {HotAction::start, 0x0007000E, {KeyboardModifier::control, KeyboardModifier::shift}},
+            {HotAction::mode, 0x00070010, {KeyboardModifier::alt}},
+        });
+        QObject::connect(&m_theme.theme(), &StateCell::valueChanged, &m_theme, [this] {
+            Theme::instance()->setSettings(ThemeManager::themeSettingsFor(
+                m_theme.theme().value(),
+                ThemeManager::textScaleFactor(m_theme.theme().value().textScale, 1.0)));
+        });
+        ScriptsSource::setProcessInstance(&m_scripts);
+        HotKeysSource::setProcessInstance(&m_hotKeys);
+        ThemeSource::setProcessInstance(&m_theme);
+        DeveloperSource::setProcessInstance(&m_developer);
+    }
+    ~CannedToolScreens()
+    {
+        DeveloperSource::setProcessInstance(nullptr);
+        ThemeSource::setProcessInstance(nullptr);
+        HotKeysSource::setProcessInstance(nullptr);
+        ScriptsSource::setProcessInstance(nullptr);
+    }
+    CannedToolScreens(const CannedToolScreens &) = delete;
+    CannedToolScreens &operator=(const CannedToolScreens &) = delete;
+
+private:
+    ScriptsSource m_scripts{ScriptsSource::Services{}};
+    HotKeysSource m_hotKeys{HotKeysSource::Services{}};
+    ThemeSource m_theme{ThemeSource::Services{
+        .theme = nullptr,
+        .setLauncherIcon = {},
+        .notify = {},
+        .languageCode = [] { return AppLocalizations::instance().localeName(); },
+    }};
+    DeveloperSource m_developer{DeveloperSource::Services{}};
+};
