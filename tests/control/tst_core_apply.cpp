@@ -83,8 +83,19 @@ struct Rig : ControllerRig {
 
 } // namespace
 
+// One attempt per core request: a retry still sleeping when its rig is torn down would wake in a
+// later test against a core that no longer exists.
+Timings singleAttempt()
+{
+    Timings timings = Timings::current();
+    timings.retryAttempts = 1;
+    return timings;
+}
+
 class TestCoreApply : public QObject {
     Q_OBJECT
+
+    ScopedTimings m_timings{singleAttempt()};
 
 private slots:
     // Against the stand-in core: the groups load, a choice reaches the core and comes back as

@@ -1,11 +1,8 @@
 // The core's screens over the application's own services: the cells, the controller, the
 // one listener of pushed messages and the stand-in core.
-#include "clash/clash_message.h"
 #include "common/async/timings.h"
-#include "controller/clash_manager.h"
 #include "controller/proxy_groups.h"
-#include "pages/core_screens.h"
-#include "support/controller_rig.h"
+#include "support/core_screens_rig.h"
 #include "views/connections/connections_view_model.h"
 #include "views/logs/logs_view_model.h"
 #include "views/proxies/proxies_view_model.h"
@@ -23,69 +20,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-// The stand-in core with a journal, the application's state, controller and core manager,
-// and the screens' services over them. The profile lets everything through DIRECT on a
-// mixed port of its own.
-struct App {
-    static Config initialConfig(quint16 mixedPort)
-    {
-        Config initial;
-        Profile profile;
-        profile.id = QStringLiteral("direct");
-        initial.profiles = {profile};
-        initial.currentProfileId = profile.id;
-        initial.patchClashConfig.mixedPort = mixedPort;
-        initial.appSetting.openLogs = true;
-        initial.patchClashConfig.logLevel = LogLevel::info;
-        return initial;
-    }
-    ~App()
-    {
-        screens.reset();
-        manager.reset();
-    }
-
-    // Initialises the core, applies the profile and starts proxying.
-    void start()
-    {
-        QVERIFY(live.waitConnected());
-        rig = std::make_unique<ControllerRig>(*live.service, dir.path(), initialConfig(mixedPort),
-                                              [this](const QString &) { return profile; });
-        QVERIFY(runTask(rig->core.init(true, 1)));
-        manager = std::make_unique<ClashManager>(
-            ClashManager::Services{state(), *app(), rig->config, rig->view, rig->core, hub,
-                                   rig->debouncer, rig->controller});
-        runToEnd(rig->controller.applyProfile(true));
-        runToEnd(state().handleStart(std::vector<UpdateLoop::Task>{}));
-        screens = std::make_unique<CoreScreens>(
-            CoreScreens::Services{state(), *app(), rig->config, rig->view, rig->core, dir.path(),
-                                  [this] { return &rig->controller; }});
-    }
-    GlobalState &state() const { return rig->state; }
-    AppStateCells *app() const { return &rig->app; }
-
-    // The profile the core is given; set it before start().
-    Json profile{
-        {"proxies", Json::array()}, {"proxy-groups", Json::array()}, {"rules", {"MATCH,DIRECT"}}};
-    ClashMessage hub;
-    LiveCore live{&hub};
-    const QTemporaryDir &dir = live.dir;
-    quint16 mixedPort = freePort();
-    std::unique_ptr<ControllerRig> rig;
-    std::unique_ptr<ClashManager> manager;
-    std::unique_ptr<CoreScreens> screens;
-};
-
-} // namespace
+using App = CoreScreensRig;
 
 class TestCoreScreens : public QObject {
     Q_OBJECT
@@ -131,7 +66,7 @@ private slots:
         model.setSource(&a.screens->logs());
         model.setKeywords({QStringLiteral("warning")});
         QCOMPARE(model.count(), 0);
-        const quint16 closed = freePort();
+        const quint16 closed = freeLoopbackPort();
         QTcpSocket client;
         client.connectToHost(QHostAddress::LocalHost, a.mixedPort);
         QVERIFY(client.waitForConnected(3000));

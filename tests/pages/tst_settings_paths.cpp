@@ -1,24 +1,8 @@
 // How each settings row's change reaches the running stand-in core: the live update after the
 // debounce, a full apply at once, the core state, or nothing until the next full apply; told by
 // the core's journal of the actions it received.
-#include "clash/clash_core.h"
-#include "clash/clash_message.h"
-#include "common/async/debouncer.h"
 #include "common/async/timings.h"
-#include "common/profiles/profile_operations.h"
-#include "common/profiles/profile_store.h"
-#include "config_saver.h"
-#include "controller/app_controller.h"
-#include "controller/clash_manager.h"
-#include "controller/controller_platform.h"
-#include "controller/core_profile_applier.h"
-#include "core_config/core_config_builder.h"
-#include "pages/core_screens.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
-#include "support/live_core.h"
+#include "support/core_screens_rig.h"
 #include "views/settings/application_settings_model.h"
 #include "views/settings/general_settings_model.h"
 #include "views/settings/hosts_model.h"
@@ -39,98 +23,7 @@
 #include <map>
 #include <memory>
 
-namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-// The stand-in core with a journal, the application's state, controller and core manager,
-// and the screens' services over them. The profile lets everything through DIRECT on a
-// mixed port of its own.
-struct App {
-    static Config initialConfig(quint16 mixedPort)
-    {
-        Config initial;
-        Profile profile;
-        profile.id = QStringLiteral("direct");
-        initial.profiles = {profile};
-        initial.currentProfileId = profile.id;
-        initial.patchClashConfig.mixedPort = mixedPort;
-        initial.appSetting.openLogs = true;
-        initial.patchClashConfig.logLevel = LogLevel::info;
-        return initial;
-    }
-    ~App()
-    {
-        screens.reset();
-        manager.reset();
-    }
-
-    // Initialises the core, applies the profile and starts proxying.
-    void start()
-    {
-        QVERIFY(live.waitConnected());
-        core = std::make_unique<ClashCore>(live.service.get(), dir.path());
-        state.setCoreListener(
-            {[this] { return core->startListener(); }, [this] { return core->stopListener(); }});
-        QVERIFY(runTask(core->init(true, 1)));
-        applier = std::make_unique<CoreProfileApplier>(state, *app, *config, *view, *core,
-                                                       operations, builder);
-        controller = std::make_unique<AppController>(AppController::Services{
-            state, *app, *config, *view, *core, saver, debouncer, *applier, platform, nullptr});
-        manager = std::make_unique<ClashManager>(ClashManager::Services{
-            state, *app, *config, *view, *core, hub, debouncer, *controller});
-        runToEnd(controller->applyProfile(true));
-        runToEnd(state.handleStart(std::vector<UpdateLoop::Task>{}));
-        screens = std::make_unique<CoreScreens>(CoreScreens::Services{
-            state, *app, *config, *view, *core, dir.path(), [this] { return controller.get(); }});
-    }
-
-    ClashMessage hub;
-    LiveCore live{&hub};
-    const QTemporaryDir &dir = live.dir;
-    quint16 mixedPort = freePort();
-    GlobalState state;
-    bool configured = (state.setConfig(initialConfig(mixedPort)), true); // the cells start from it
-    std::unique_ptr<AppStateCells> app{nullptr};
-    std::unique_ptr<ConfigCells> config{nullptr};
-    std::unique_ptr<ViewState> view{nullptr};
-    bool cells =
-        (app = std::make_unique<AppStateCells>(state),
-         config = std::make_unique<ConfigCells>(state),
-         view = std::make_unique<ViewState>(state, *app, *config, [] { return true; }), true);
-    std::unique_ptr<ClashCore> core;
-    ProfileStore store{
-        ProfileStore::Locations{dir.filePath(QStringLiteral("profiles")), dir.path()}};
-    NoValidation validation;
-    ProfileOperations operations{
-        store, [](QString) -> QCoro::Task<HttpResponse> { co_return HttpResponse{}; }, validation};
-    CoreConfigBuilder builder{CoreConfigBuilder::Sources{
-        .config = [this]() -> const Config & { return state.config(); },
-        .profileConfig = [](QString) -> QCoro::Task<Json> {
-            co_return Json{{"proxies", Json::array()},
-                           {"proxy-groups", Json::array()},
-                           {"rules", {"MATCH,DIRECT"}}};
-        },
-        .uiPath = [] { return QStringLiteral("/tmp/ui"); },
-        .providersFilePath = [](const QString &, const QString &,
-                                const QString &) { return QString(); },
-        .remoteHostsMapping = [] { return Json::object(); },
-    }};
-    std::unique_ptr<CoreProfileApplier> applier;
-    IdlePlatform platform;
-    Debouncer debouncer;
-    ConfigSaver saver{state, debouncer, [](Config) -> QCoro::Task<bool> { co_return true; }};
-    std::unique_ptr<AppController> controller;
-    std::unique_ptr<ClashManager> manager;
-    std::unique_ptr<CoreScreens> screens;
-};
-
-} // namespace
+using App = CoreScreensRig;
 
 class TestSettingsPaths : public QObject {
     Q_OBJECT
@@ -170,10 +63,10 @@ private slots:
         App app;
         app.start();
         if (row == QLatin1String("dnsReset")) {
-            ClashConfig patch = app.config->patchClashConfig()->value();
+            ClashConfig patch = app.config()->patchClashConfig()->value();
             patch.dns.ipv6 = !patch.dns.ipv6;
-            app.config->patchClashConfig()->setValue(patch);
-            app.config->overrideDns()->setValue(true);
+            app.config()->patchClashConfig()->setValue(patch);
+            app.config()->overrideDns()->setValue(true);
         }
         const auto settle = [] { QTest::qWait(int(Timings::current().debounce.count()) + 300); };
         settle();
@@ -197,7 +90,7 @@ private slots:
         PortsForm ports;
         ports.setSource(&source);
         const auto submitPort = [&ports](PortsForm::Field field) {
-            ports.setText(field, QString::number(freePort()));
+            ports.setText(field, QString::number(freeLoopbackPort()));
             return ports.submit();
         };
         const std::map<QString, std::function<void()>> actions{
@@ -230,10 +123,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(count("updateConfig") - updatesBefore, updates, 5000);
         QCOMPARE(count("setState") - statesBefore, states);
         if (row == QLatin1String("controller")) {
-            const Json &sentConfig = app.state.lastSuccessfulSetupParams->config.value();
+            const Json &sentConfig = app.state().lastSuccessfulSetupParams->config.value();
             QCOMPARE(sentConfig["external-controller"], Json("127.0.0.1:9090"));
             QCOMPARE(QString::fromStdString(sentConfig["secret"].get<std::string>()),
-                     app.config->patchClashConfig()->value().secret.value_or(QString()));
+                     app.config()->patchClashConfig()->value().secret.value_or(QString()));
         }
     }
 
@@ -255,7 +148,7 @@ private slots:
         QCOMPARE(updates().size(), 1);
         QCOMPARE(updates()[0]["data"]["log-level"], Json("silent"));
 
-        runToEnd(app.state.handleStop());
+        runToEnd(app.state().handleStop());
         general.setLogLevel(QStringLiteral("info"));
         QTest::qWait(int(Timings::current().debounce.count()) + 200);
         QCOMPARE(updates().size(), 1);
