@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 #include <cmath>
@@ -93,6 +94,17 @@ class TestGrids : public QObject {
             return names;
         }
         QStringList committed() const { return names(state->committedItems()); }
+        // Where the slots of the named items are. A slot made for a new order starts at the
+        // grid's origin until the grid lays it out: compare all of them together.
+        QList<QPointF> slotPositions(const QList<const char *> &names) const
+        {
+            QList<QPointF> positions;
+            for (const char *name : names) {
+                QQuickItem *slot = slotOf(name);
+                positions << (slot ? slot->position() : QPointF(-1, -1));
+            }
+            return positions;
+        }
         // The slot of an item: the grid's child that holds it.
         QQuickItem *slotOf(const char *name) const
         {
@@ -115,6 +127,20 @@ class TestGrids : public QObject {
             editable.items << editable.view->rootObject()->findChild<GridItem *>(
                 QLatin1String(name));
         return editable;
+    }
+
+    // The delete badge of the named item, wherever the item is now.
+    static QQuickItem *badgeOf(const Editable &grid, const char *name)
+    {
+        QQuickItem *slot = grid.slotOf(name);
+        return slot ? slot->findChild<QQuickItem *>(QStringLiteral("deleteBadge")) : nullptr;
+    }
+
+    static void clickCentre(QQuickView *view, QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(view, Qt::LeftButton, {}, centre.toPoint());
     }
 
     // A press, a few moves through `points` and a release at the last one.
@@ -157,9 +183,8 @@ private slots:
         QTest::mouseRelease(grid.view.get(), Qt::LeftButton, {}, {96, 64});
         QCOMPARE(grid.committed(), QStringList({"d", "a", "b", "c"}));
         QTRY_COMPARE(grid.updates(), 2);
-        QTRY_COMPARE(grid.slotOf("d")->position(), QPointF(0, 0));
-        QCOMPARE(grid.slotOf("a")->position(), QPointF(104, 0));
-        QCOMPARE(grid.slotOf("c")->position(), QPointF(0, 104));
+        QTRY_COMPARE(grid.slotPositions({"d", "a", "c"}),
+                     (QList<QPointF>{{0, 0}, {104, 0}, {0, 104}}));
         QCOMPARE(grid.names(grid.state->displayedItems()), grid.committed());
         QCOMPARE(grid.state->dragIndex(), -1);
     }
@@ -188,14 +213,13 @@ private slots:
         QVERIFY(grid.view && grid.state);
         QCOMPARE(visibleInTree(grid.view->rootObject(), "deleteBadge"), 3); // d is not deletable
 
-        // Two badges pressed while the first item still fades out: both go, one after the
-        // other, each reported.
-        QTest::mouseClick(grid.view.get(), Qt::LeftButton, {}, {188, 24});  // a's badge
-        QTest::mouseClick(grid.view.get(), Qt::LeftButton, {}, {188, 128}); // c's badge
+        // Two badges pressed one after the other (the first item most likely still fading
+        // out): both go, one after the other, each reported.
+        QTest::mouseClick(grid.view.get(), Qt::LeftButton, {}, {188, 24}); // a's badge
+        clickCentre(grid.view.get(), badgeOf(grid, "c"));
         QTRY_COMPARE(grid.committed(), QStringList({"b", "d"}));
         QCOMPARE(grid.updates(), 3);
-        QTRY_COMPARE(grid.slotOf("b")->position(), QPointF(0, 0));
-        QCOMPARE(grid.slotOf("d")->position(), QPointF(104, 0));
+        QTRY_COMPARE(grid.slotPositions({"b", "d"}), (QList<QPointF>{{0, 0}, {104, 0}}));
         QVERIFY(!grid.items[0]->parentItem());
         Motion::instance()->setProperty("gridDelete", 1);
 
@@ -244,13 +268,14 @@ private slots:
         QTRY_COMPARE(geometry(find(view.get(), "c")), QRectF(104, 104, 192, 60));
 
         // The same value again lays nothing out; another value does.
-        QTest::qWait(20);
+        QVERIFY(QQuickTest::qWaitForPolish(grid));
         const int layouts = grid->layoutCount();
         grid->setCrossAxisCount(4);
         grid->setMainAxisSpacing(16);
-        QTest::qWait(50);
+        QVERIFY(!QQuickTest::qIsPolishScheduled(grid));
         QCOMPARE(grid->layoutCount(), layouts);
         grid->setCrossAxisSpacing(0);
+        QVERIFY(QQuickTest::qIsPolishScheduled(grid));
         QTRY_COMPARE(grid->layoutCount(), layouts + 1);
     }
 
