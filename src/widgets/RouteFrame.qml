@@ -98,7 +98,11 @@ FocusScope {
         }
         ScriptAction {
             script: {
-                if (root.returnFocus)
+                // Back to where it was before the route opened, unless the user has moved on
+                // while the route left (typing into a field below, say).
+                const current = root.Window.activeFocusItem
+                if (root.returnFocus && (root.activeFocus || !current
+                                         || current === root.Window.contentItem))
                     root.returnFocus.forceActiveFocus()
                 const route = root.route
                 root.destroy()

@@ -167,6 +167,43 @@ private slots:
         QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("true"));
     }
 
+    // A closed route gives the focus back to what had it before, once its exit has played;
+    // unless the user put it elsewhere meanwhile: then it stays there.
+    void closedRouteGivesFocusBackOnlyWhenItStillHoldsIt()
+    {
+        auto view = show(R"(
+            Item {
+                width: 400; height: 600
+                property Component message: MessageDialog { message: "Clear?" }
+                TextField { objectName: "first"; focus: true }
+                TextField { objectName: "second"; y: 60 }
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        QQuickItem *first = findIn(view.get(), "first");
+        QQuickItem *second = findIn(view.get(), "second");
+        QTRY_VERIFY(first->hasActiveFocus());
+
+        Route *route = openDialog(view.get(), "message");
+        QTRY_VERIFY(findIn(view.get(), "confirmButton"));
+        QTRY_VERIFY(findIn(view.get(), "confirmButton")->hasActiveFocus());
+        Navigator::instance()->dismiss(route);
+        QTRY_VERIFY(!findIn(view.get(), "messageText"));
+        QTRY_VERIFY(first->hasActiveFocus());
+
+        route = openDialog(view.get(), "message");
+        QTRY_VERIFY(findIn(view.get(), "confirmButton"));
+        QTRY_VERIFY(findIn(view.get(), "confirmButton")->hasActiveFocus());
+        Navigator::instance()->dismiss(route);
+        second->forceActiveFocus(); // while the dialog leaves
+        QTest::keyClick(view.get(), Qt::Key_A);
+        QTRY_VERIFY(!findIn(view.get(), "messageText"));
+        QVERIFY(second->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_B);
+        QCOMPARE(second->property("text").toString(), QStringLiteral("ab"));
+        QCOMPARE(first->property("text").toString(), QString());
+    }
+
     void optionsDialogClosesWithTheTappedOption()
     {
         auto view = show(kDialogs);
