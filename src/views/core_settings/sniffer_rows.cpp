@@ -8,37 +8,19 @@ using namespace row_access;
 namespace {
 const QString kOptions = QStringLiteral("options");
 
-// A switch row over the override flag `cell`.
-SettingsRows::Row overrideRow(QString id, QString title, QString subtitle, ValueCell<bool> *cell)
-{
-    SettingsRows::Row row{.id = std::move(id),
-                          .kind = SettingsRows::Switch,
-                          .title = std::move(title),
-                          .subtitleKey = std::move(subtitle)};
-    row.value = [cell] { return QVariant(cell->value()); };
-    row.write = [cell](const QVariant &value) { cell->setValue(value.toBool()); };
-    return row;
-}
-
-// A switch row over one field of a record that `patch` holds.
+// A switch row over the flag `field` of the record `record` of the configuration that `patch`
+// holds.
 template <typename Record>
 SettingsRows::Row fieldSwitch(QString id, QString title, QString subtitle,
                               ValueCell<ClashConfig> *patch, Record ClashConfig::*record,
                               bool Record::*field)
 {
     SettingsRows::Row row{.id = std::move(id),
-                          .kind = SettingsRows::Switch,
                           .section = kOptions,
                           .title = std::move(title),
                           .subtitleKey = std::move(subtitle)};
-    row.value = [patch, record, field] { return QVariant(patch->value().*record.*field); };
-    row.write = [patch, record, field](const QVariant &value) {
-        patch->update([&](ClashConfig config) {
-            config.*record.*field = value.toBool();
-            return config;
-        });
-    };
-    return row;
+    return fieldRow(
+        std::move(row), patch, [=](auto &config) -> auto & { return (config.*record).*field; });
 }
 } // namespace
 
@@ -135,15 +117,9 @@ std::vector<SettingsRows::Row> SnifferRows::makeRows()
     }
 
     const auto listRow = [patch](QString id, QStringList Sniffer::*field) {
-        Row row{.id = id, .kind = List, .section = kOptions, .title = id};
-        row.value = [patch, field] { return QVariant(patch->value().sniffer.*field); };
-        row.write = [patch, field](const QVariant &value) {
-            patch->update([&](ClashConfig config) {
-                config.sniffer.*field = value.toStringList();
-                return config;
-            });
-        };
-        return row;
+        return fieldRow(
+            Row{.id = id, .section = kOptions, .title = id},
+            patch, [field](auto &config) -> auto & { return config.sniffer.*field; });
     };
     rows.push_back(listRow(QStringLiteral("forceDomain"), &Sniffer::forceDomain));
     rows.push_back(listRow(QStringLiteral("skipDomain"), &Sniffer::skipDomain));
