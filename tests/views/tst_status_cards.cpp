@@ -126,10 +126,10 @@ private slots:
     }
 
     // The very first card asks at once; a reading below one byte keeps the old value; a new
-    // card shows the last reading at once and asks again only after the first-poll wait.
+    // card shows its dashboard's last reading at once and asks again only after the
+    // first-poll wait.
     void memoryReadings()
     {
-        MemoryInfoModel::resetLastReading();
         Rig rig;
         rig.memory = 3 * 1024 * 1024;
         auto first = std::make_unique<MemoryInfoModel>();
@@ -146,19 +146,22 @@ private slots:
         first.reset();
 
         MemoryInfoModel again;
-        QCOMPARE(again.value(), QStringLiteral("3.00"));
         const int polls = rig.memoryPolls;
         again.setContext(&rig.context);
+        QCOMPARE(again.value(), QStringLiteral("3.00"));
         again.setSource(&rig.source);
         QCOMPARE(rig.memoryPolls, polls);
         QTRY_COMPARE(rig.memoryPolls, polls + 1);
     }
 
-    // A fresh process shows "0.00" and "B" before any reading.
+    // A dashboard shows "0.00" and "B" before its first reading, whatever another one read.
     void memoryBeforeReading()
     {
-        MemoryInfoModel::resetLastReading();
+        Rig other;
+        other.context.setLastMemoryReading(TrafficValue(3 * 1024 * 1024));
+        Rig rig;
         MemoryInfoModel model;
+        model.setContext(&rig.context);
         QCOMPARE(model.value() + " " + model.unit(), QStringLiteral("0.00 B"));
     }
 
@@ -255,7 +258,6 @@ private slots:
     // garbage collection behind a long press only, all without a warning.
     void cardsOnDashboard()
     {
-        MemoryInfoModel::resetLastReading();
         FcmStatusModel::publish({});
         Rig rig;
         rig.memory = 2048;

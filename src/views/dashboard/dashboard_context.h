@@ -3,6 +3,7 @@
 #include "enum/enums.h"
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
+#include "models/traffic_value.h"
 
 #include <QObject>
 #include <QPointer>
@@ -112,6 +113,11 @@ public:
     // text is stored under it.
     void updateTitle(std::optional<QString> title);
 
+    // The last good reading of the core's memory use (nothing read: 0), so that a memory card
+    // made again shows it at once.
+    TrafficValue lastMemoryReading() const { return m_lastMemoryReading; }
+    void setLastMemoryReading(TrafficValue reading) { m_lastMemoryReading = reading; }
+
 signals:
     void customTitleChanged();
 
@@ -121,6 +127,7 @@ private:
     std::unique_ptr<Owned> m_owned;
     Services m_services;
     std::optional<QString> m_customTitle;
+    TrafficValue m_lastMemoryReading;
 };
 
 struct DetectionStateForeign {
