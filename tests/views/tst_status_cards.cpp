@@ -212,6 +212,29 @@ private slots:
         QCOMPARE(status.minutes.value_or(0), minutes);
     }
 
+    // A poll's status shows on every card of its dashboard, and at once on a card made later;
+    // another dashboard keeps its own.
+    void fcmStatusShared()
+    {
+        Rig rig;
+        rig.connections = {
+            connection("mtalk.google.com", "5228", QDateTime::currentDateTime().addSecs(-3 * 60))};
+        FcmStatusModel polling;
+        polling.setContext(&rig.context);
+        FcmStatusModel watching;
+        watching.setContext(&rig.context);
+        polling.setSource(&rig.source);
+        QTRY_COMPARE(watching.text(), QStringLiteral("3"));
+
+        FcmStatusModel later;
+        later.setContext(&rig.context);
+        QCOMPARE(later.text(), QStringLiteral("3"));
+        Rig other;
+        FcmStatusModel elsewhere;
+        elsewhere.setContext(&other.context);
+        QVERIFY(!elsewhere.active());
+    }
+
     void onlinePanelUrl_data()
     {
         QTest::addColumn<bool>("open");
@@ -258,7 +281,6 @@ private slots:
     // garbage collection behind a long press only, all without a warning.
     void cardsOnDashboard()
     {
-        FcmStatusModel::publish({});
         Rig rig;
         rig.memory = 2048;
         rig.app.localIp()->setValue(QStringLiteral("10.0.0.7"));

@@ -4,6 +4,7 @@
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
 #include "models/traffic_value.h"
+#include "views/dashboard/fcm_status.h"
 
 #include <QObject>
 #include <QPointer>
@@ -117,9 +118,13 @@ public:
     // made again shows it at once.
     TrafficValue lastMemoryReading() const { return m_lastMemoryReading; }
     void setLastMemoryReading(TrafficValue reading) { m_lastMemoryReading = reading; }
+    // The push-service status last found, which every push-service card shows.
+    const FcmStatus &fcmStatus() const { return m_fcmStatus; }
+    void setFcmStatus(const FcmStatus &status);
 
 signals:
     void customTitleChanged();
+    void fcmStatusChanged();
 
 private:
     struct Owned;
@@ -128,6 +133,7 @@ private:
     Services m_services;
     std::optional<QString> m_customTitle;
     TrafficValue m_lastMemoryReading;
+    FcmStatus m_fcmStatus;
 };
 
 struct DetectionStateForeign {
