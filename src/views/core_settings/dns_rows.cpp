@@ -135,20 +135,9 @@ std::vector<SettingsRows::Row> DnsRows::makeRows()
         QStringLiteral("fakeIpFilter"), kOptions, QStringLiteral("fakeipFilter"), false, {},
         [](auto &d) -> auto & { return d.fakeIpFilter; }));
 
-    Row ttl{.id = QStringLiteral("fakeIpTtl"),
-            .kind = Integer,
-            .section = kOptions,
-            .title = QStringLiteral("fakeipTtl")};
-    ttl.value = [this] { return QVariant(QString::number(dns().fakeIpTtl)); };
-    ttl.subtitle = [this] { return QString::number(dns().fakeIpTtl); };
-    ttl.check = [](const QString &typed) {
-        return checkInteger(text(QStringLiteral("fakeipTtl")), typed);
-    };
-    ttl.write = [this](const QVariant &value) {
-        if (const auto number = parseInteger(value.toString()))
-            updateDns([&](Dns &d) { d.fakeIpTtl = *number; });
-    };
-    rows.push_back(std::move(ttl));
+    rows.push_back(dnsRow(
+        QStringLiteral("fakeIpTtl"), kOptions, QStringLiteral("fakeipTtl"), false, {},
+        [](auto &d) -> auto & { return d.fakeIpTtl; }));
 
     rows.push_back(dnsRow(
         QStringLiteral("defaultNameserver"), kOptions, QStringLiteral("defaultNameserver"), false,

@@ -203,16 +203,10 @@ std::vector<SettingsRows::Row> NtpRows::makeRows()
     };
     rows.push_back(std::move(server));
 
-    const auto numberRow = [patch, updateNtp](QString id, int Ntp::*field) {
-        Row row{.id = id, .kind = Integer, .section = kOptions, .title = id};
-        row.value = [patch, field] { return QVariant(QString::number(patch->value().ntp.*field)); };
-        row.subtitle = [patch, field] { return QString::number(patch->value().ntp.*field); };
-        row.check = [id](const QString &typed) { return checkInteger(text(id), typed); };
-        row.write = [updateNtp, field](const QVariant &value) {
-            if (const auto number = parseInteger(value.toString()))
-                updateNtp([&](Ntp &n) { n.*field = *number; });
-        };
-        return row;
+    const auto numberRow = [patch](QString id, int Ntp::*field) {
+        return fieldRow(
+            Row{.id = id, .section = kOptions, .title = id},
+            patch, [field](auto &config) -> auto & { return config.ntp.*field; });
     };
     rows.push_back(numberRow(QStringLiteral("ntpPort"), &Ntp::port));
     rows.push_back(numberRow(QStringLiteral("ntpInterval"), &Ntp::interval));
