@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ struct DemoOptions {
     QString appVersion = QStringLiteral("0.1.0");
     // How long a paid order stays "opening" before it completes.
     int openDelayMs = 3000;
+    // Ports on 127.0.0.1 of the demo nodes, in their order, where a run gives its own (the
+    // others keep theirs): delay tests then reach listeners the run started.
+    QList<quint16> nodePorts;
 
     // Test switches. They apply to the API routes, or only to paths under scope.
     int delayMs = 0;
