@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ struct DemoOptions {
     // Ports on 127.0.0.1 of the demo nodes, in their order, where a run gives its own (the
     // others keep theirs): delay tests then reach listeners the run started.
     QList<quint16> nodePorts;
+    // The subscription served instead of the built-in one (a file read once at start).
+    QByteArray subscription;
 
     // Test switches. They apply to the API routes, or only to paths under scope.
     int delayMs = 0;
