@@ -101,8 +101,9 @@ Json ProxyRegistry::proxiesMap() const
     for (const auto &group : m_groups) {
         Json entry = {
             {"name", group.name}, {"type", group.type}, {"all", group.members}, {"now", group.now}};
-        if (group.hidden)
-            entry["hidden"] = *group.hidden;
+        // Every group says whether it is hidden, as the real core's answer does; a client
+        // shows only the groups that say false.
+        entry["hidden"] = group.hidden.value_or(false);
         if (group.icon)
             entry["icon"] = *group.icon;
         if (group.testUrl)

@@ -165,6 +165,8 @@ void TestPelmoCore::appliesConfigurationWithSelections()
     QCOMPARE(proxies["Auto"]["type"], Json("URLTest"));
     QCOMPARE(proxies["Tokyo 01"]["type"], Json("Shadowsocks"));
     QVERIFY(proxies["GLOBAL"]["all"].size() >= 4);
+    // A group the profile does not hide says so.
+    QCOMPARE(proxies["Proxy"]["hidden"], Json(false));
 
     const Json change = {{"group-name", "Proxy"}, {"proxy-name", "Tokyo 01"}};
     QCOMPARE(call("changeProxy", change.dump())["data"], Json(""));
