@@ -250,6 +250,10 @@ private:
 
 void spin(int ms)
 {
+    // The whole run is one callback of the application's event loop, so what was deleted
+    // later from it would wait for the run's end; it goes now, as it would on the way back to
+    // the loop in the application.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
