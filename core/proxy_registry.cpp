@@ -99,11 +99,12 @@ Json ProxyRegistry::proxiesMap() const
             {"name", proxy.name}, {"type", proxy.type}, {"udp", true}, {"history", history}};
     }
     for (const auto &group : m_groups) {
-        Json entry = {
-            {"name", group.name}, {"type", group.type}, {"all", group.members}, {"now", group.now}};
-        // Every group says whether it is hidden, as the real core's answer does; a client
-        // shows only the groups that say false.
-        entry["hidden"] = group.hidden.value_or(false);
+        // Like a real core, every group reports whether it is hidden.
+        Json entry = {{"name", group.name},
+                      {"type", group.type},
+                      {"all", group.members},
+                      {"now", group.now},
+                      {"hidden", group.hidden.value_or(false)}};
         if (group.icon)
             entry["icon"] = *group.icon;
         if (group.testUrl)
