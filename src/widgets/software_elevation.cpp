@@ -1,0 +1,25 @@
+#include "widgets/software_elevation.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+QUrl SoftwareElevation::intercept(const QUrl &url, DataType type)
+{
+    if (type == QmlFile &&
+        url.path().endsWith(QLatin1String("/QtQuick/Controls/Material/impl/ElevationEffect.qml")))
+        return QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Widgets/FlatElevationEffect.qml"));
+    return url;
+}
+
+void SoftwareElevation::installIfSoftware(QQmlEngine &engine)
+{
+    // Chosen in code, or by the user through Qt's environment variable.
+    const bool software = QQuickWindow::graphicsApi() == QSGRendererInterface::Software ||
+                          qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software");
+    if (!software)
+        return;
+    // One per process: the engines that use it live until the end.
+    static SoftwareElevation interceptor;
+    engine.addUrlInterceptor(&interceptor);
+}
