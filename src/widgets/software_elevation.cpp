@@ -14,10 +14,13 @@ QUrl SoftwareElevation::intercept(const QUrl &url, DataType type)
 
 void SoftwareElevation::installIfSoftware(QQmlEngine &engine)
 {
-    // Chosen in code, or by the user through Qt's environment variable.
-    const bool software = QQuickWindow::graphicsApi() == QSGRendererInterface::Software ||
-                          qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software");
-    if (!software)
+    // Chosen in code (which names the backend), or by the user through Qt's environment
+    // variable.
+    const QLatin1String software("software");
+    const bool drawsInSoftware = QQuickWindow::sceneGraphBackend() == software ||
+                                 qEnvironmentVariable("QT_QUICK_BACKEND") == software ||
+                                 QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+    if (!drawsInSoftware)
         return;
     // One per process: the engines that use it live until the end.
     static SoftwareElevation interceptor;
