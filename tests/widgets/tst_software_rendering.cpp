@@ -64,15 +64,15 @@ private slots:
     {
         const QImage image = draw(R"(
             Rectangle {
-                color: "white"
+                color: 'white'
                 Button {
                     x: 10; y: 10; width: 120; height: 48
-                    Material.background: "#ff0000"
+                    Material.background: '#ff0000'
                 }
                 Switch {
                     x: 140; y: 10
                     checked: true
-                    Material.accent: "#0000ff"
+                    Material.accent: '#0000ff'
                 }
             })");
         QVERIFY(!image.isNull());
@@ -90,11 +90,11 @@ private slots:
     {
         const QImage image = draw(R"(
             Rectangle {
-                color: "white"
+                color: 'white'
                 DisabledMask {
                     width: 100; height: 50
                     disabled: true
-                    Rectangle { width: 100; height: 50; color: "#000000" }
+                    Rectangle { width: 100; height: 50; color: '#000000' }
                 }
             })");
         QVERIFY(!image.isNull());
