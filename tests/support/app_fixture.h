@@ -23,7 +23,6 @@
 #include "common/desktop/app_navigator.h"
 #include "controller/app_controller.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_resolver.h"
 #include "ostrel_panel/panel_test_support.h"
 #include "pages/root_screens.h"
 #include "state.h"
@@ -215,6 +214,23 @@ public:
         QQuickItem *outer = findVisible(within);
         return outer ? ScreenHarness::findIn(outer, name, true) : nullptr;
     }
+    // The first visible item named `name` inside the visible item named `within` whose
+    // `property` reads `value` (the one of several alike items that shows a given text).
+    static QQuickItem *findVisibleWith(const QString &within, const QString &name,
+                                       const char *property, const QVariant &value)
+    {
+        return firstWith(findVisible(within), name, property, value);
+    }
+    // The nearest item around `item` named `name`.
+    static QQuickItem *enclosing(QQuickItem *item, const QString &name)
+    {
+        for (QQuickItem *outer = item ? item->parentItem() : nullptr; outer;
+             outer = outer->parentItem()) {
+            if (outer->objectName() == name)
+                return outer;
+        }
+        return nullptr;
+    }
     static QString textOf(const QString &name)
     {
         QQuickItem *item = findVisible(name);
@@ -228,6 +244,15 @@ public:
         QStringList out;
         collect(findVisible(within), name, property, out);
         return out;
+    }
+
+    // The message of the snack bar at the bottom of the window while it shows, else "".
+    static QString notice()
+    {
+        QQuickWindow *shown = window();
+        QObject *bar = shown ? shown->findChild<QObject *>(QStringLiteral("notice")) : nullptr;
+        return bar && bar->property("opened").toBool() ? bar->property("message").toString()
+                                                       : QString();
     }
 
     // Asks for a page by name, as the navigation does.
@@ -310,15 +335,6 @@ public:
         QTRY_VERIFY_WITH_TIMEOUT(state().lastSuccessfulSetupParams.has_value(), 30000);
     }
 
-    // Switches the texts and the theme the whole interface is drawn with.
-    static void useLanguageAndTheme(const QString &locale, ThemeMode mode)
-    {
-        AppLocalizations::load(LocaleResolver::localeForSetting(locale));
-        Theme::instance()->setThemeMode(mode == ThemeMode::dark ? Theme::Mode::Dark
-                                                                : Theme::Mode::Light);
-        QCOMPARE(Theme::instance()->dark(), mode == ThemeMode::dark);
-    }
-
     // -- QML warnings -------------------------------------------------------------------------
 
     const QStringList &warnings() const { return m_warnings; }
@@ -339,6 +355,21 @@ private:
         const auto children = item->childItems();
         for (QQuickItem *child : children) {
             if (QQuickItem *found = textInputIn(child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    static QQuickItem *firstWith(QQuickItem *item, const QString &name, const char *property,
+                                 const QVariant &value)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->objectName() == name && item->property(property) == value)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = firstWith(child, name, property, value))
                 return found;
         }
         return nullptr;
