@@ -255,22 +255,33 @@ QCoro::Task<std::vector<TrackerInfo>> ClashCore::getConnections()
 {
     if (!m_interface)
         throw gone();
-    const QString reply = co_await m_interface->getConnections();
-    if (reply.isEmpty())
+    Json reply = co_await m_interface->getConnections();
+    if (!reply.is_string() || reply.get_ref<const std::string &>().empty())
         co_return std::vector<TrackerInfo>{};
-    try {
-        const Json parsed = parseJson(reply.toStdString());
-        const record::JsonValue object(parsed);
-        if (!object.isObject())
-            record::typeError("Map<String, dynamic>", object);
-        co_return record::readValue<std::optional<std::vector<TrackerInfo>>>(
-            object.find("connections"))
-            .value_or(std::vector<TrackerInfo>{});
-    } catch (const std::exception &error) {
+    // Thousands of live connections make a large answer, read off the interface thread.
+    auto reading = QtConcurrent::run([reply = std::move(reply)] {
+        WorkerOutcome<std::vector<TrackerInfo>> result;
+        try {
+            const Json parsed = parseJson(reply.get_ref<const std::string &>());
+            const record::JsonValue object(parsed);
+            if (!object.isObject())
+                record::typeError("Map<String, dynamic>", object);
+            result.value = record::readValue<std::optional<std::vector<TrackerInfo>>>(
+                               object.find("connections"))
+                               .value_or(std::vector<TrackerInfo>{});
+        } catch (const std::exception &error) {
+            result.error = error.what();
+            result.failed = true;
+        }
+        return result;
+    });
+    auto outcome = co_await reading;
+    if (outcome.failed) {
         CommonPrint::log(lcClash(), QStringLiteral("Failed to parse connections: ") +
-                                        QString::fromUtf8(error.what()));
+                                        QString::fromStdString(outcome.error));
         co_return std::vector<TrackerInfo>{};
     }
+    co_return std::move(outcome.value);
 }
 
 void ClashCore::closeConnections()

@@ -216,9 +216,9 @@ QCoro::Task<QString> ClashHandlerInterface::asyncTestDelay(const QString &url,
         }});
 }
 
-QCoro::Task<QString> ClashHandlerInterface::getConnections()
+QCoro::Task<Json> ClashHandlerInterface::getConnections()
 {
-    return call<QString>(ActionMethod::getConnections);
+    return call<Json>(ActionMethod::getConnections);
 }
 
 void ClashHandlerInterface::closeConnections()

@@ -92,7 +92,8 @@ public:
     void resetTraffic();
     // The JSON text of a Delay; one with value -1 when the test got no answer in time.
     QCoro::Task<QString> asyncTestDelay(const QString &url, const QString &proxyName);
-    QCoro::Task<QString> getConnections();
+    // The reply as it came: a JSON text of the connections (kept as UTF-8, as it can be large).
+    QCoro::Task<Json> getConnections();
     void closeConnections();
     void closeConnection(const QString &id);
     QCoro::Task<QString> getExternalProviders();

@@ -2,8 +2,10 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QList>
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,11 +24,17 @@ public:
     const std::vector<Row> &rows() const { return m_rows; }
 
 protected:
+    // Which of a row's roles changed: bit i stands for the role Qt::UserRole + 1 + i.
+    using RoleMask = quint64;
+    static constexpr RoleMask roleBit(int role) { return RoleMask(1) << (role - Qt::UserRole - 1); }
+
     // Rows are matched by a key unique in each list (an id). Rows whose key is gone are
-    // removed, new keys inserted where they stand and kept rows changed when `same` says so.
-    // Kept rows that changed their order fall back to replacing every row.
-    template <typename KeyOf, typename Same>
-    void syncByKey(std::vector<Row> next, KeyOf keyOf, Same same)
+    // removed, new keys inserted where they stand, and kept rows take the new value;
+    // `changedRoles(old, next)` says which roles the views must read again (0 when none), and
+    // neighbouring rows with the same changed roles are told in one range. Kept rows that
+    // changed their order fall back to replacing every row.
+    template <typename KeyOf, typename ChangedRoles>
+    void syncByKey(std::vector<Row> next, KeyOf keyOf, ChangedRoles changedRoles)
     {
         using Key = std::decay_t<decltype(keyOf(next.front()))>;
         QHash<Key, int> nextIndex;
@@ -34,9 +42,15 @@ protected:
         for (std::size_t i = 0; i < next.size(); ++i)
             nextIndex.insert(keyOf(next[i]), static_cast<int>(i));
 
-        // Removals, last run first so the earlier row numbers stay right.
+        // Removals, last run first so the earlier row numbers stay right; a kept row whose
+        // place in the new list comes before an earlier kept row's means a new order.
+        bool reordered = false;
+        int laterAt = static_cast<int>(next.size());
         for (int end = rowCount() - 1; end >= 0;) {
-            if (nextIndex.contains(keyOf(m_rows[static_cast<std::size_t>(end)]))) {
+            const auto found = nextIndex.constFind(keyOf(m_rows[static_cast<std::size_t>(end)]));
+            if (found != nextIndex.cend()) {
+                reordered = reordered || *found > laterAt;
+                laterAt = *found;
                 --end;
                 continue;
             }
@@ -47,29 +61,27 @@ protected:
             removeRange(begin, end - begin + 1);
             end = begin - 1;
         }
-        int last = -1;
-        for (const Row &row : m_rows) {
-            const int at = nextIndex.value(keyOf(row));
-            if (at < last) {
-                replaceAll(std::move(next));
-                return;
-            }
-            last = at;
+        if (reordered) {
+            replaceAll(std::move(next));
+            return;
         }
 
+        ChangedRun run;
         std::size_t i = 0;
         for (std::size_t j = 0; j < next.size();) {
             if (i < m_rows.size() && keyOf(m_rows[i]) == keyOf(next[j])) {
-                if (!same(m_rows[i], next[j])) {
-                    m_rows[i] = std::move(next[j]);
-                    const QModelIndex changed = index(static_cast<int>(i));
-                    emit dataChanged(changed, changed);
-                }
+                const RoleMask roles = changedRoles(m_rows[i], next[j]);
+                // The new value is taken even when nothing shown changed, so the row always
+                // holds the newest record.
+                m_rows[i] = std::move(next[j]);
+                if (roles != 0)
+                    run.add(*this, static_cast<int>(i), roles);
                 ++i;
                 ++j;
                 continue;
             }
             // A run of new rows before the next kept one.
+            run.flush(*this);
             std::size_t runEnd = j;
             while (runEnd < next.size() &&
                    (i >= m_rows.size() || keyOf(m_rows[i]) != keyOf(next[runEnd])))
@@ -78,6 +90,7 @@ protected:
             i += runEnd - j;
             j = runEnd;
         }
+        run.flush(*this);
     }
 
     // A list that only grows at its end and loses its oldest rows at its start (a bounded
@@ -124,6 +137,41 @@ protected:
     std::vector<Row> m_rows;
 
 private:
+    // Neighbouring changed rows with the same roles, told as one range.
+    struct ChangedRun {
+        int first = -1;
+        int last = -1;
+        RoleMask roles = 0;
+
+        void add(RowListModel &model, int row, RoleMask rowRoles)
+        {
+            if (first >= 0 && row == last + 1 && rowRoles == roles) {
+                last = row;
+                return;
+            }
+            flush(model);
+            first = last = row;
+            roles = rowRoles;
+        }
+        void flush(RowListModel &model)
+        {
+            if (first < 0)
+                return;
+            emit model.dataChanged(model.index(first), model.index(last), rolesOf(roles));
+            first = last = -1;
+        }
+    };
+
+    static QList<int> rolesOf(RoleMask mask)
+    {
+        QList<int> roles;
+        for (int bit = 0; mask != 0; ++bit, mask >>= 1) {
+            if (mask & 1)
+                roles << Qt::UserRole + 1 + bit;
+        }
+        return roles;
+    }
+
     void removeRange(int first, int count)
     {
         beginRemoveRows({}, first, first + count - 1);

@@ -18,8 +18,10 @@
 #include "ostrel_panel/storage/panel_storage.h"
 #include "panel_test_support.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroNetworkReply>
@@ -66,6 +68,7 @@ private slots:
     void wrongPasswordIsShownAsThePanelSaysIt();
     void siteAndUserConfig();
     void subscriptionIsServedByTheDemo();
+    void aGivenSubscriptionFileIsServedInstead();
     void plansAreListedAndSorted();
     void orderMovesThroughItsStates();
     void depositAndCancel();
@@ -172,6 +175,27 @@ void TestPanelDemo::subscriptionIsServedByTheDemo()
     QVERIFY(profile.contains("proxy-groups:"));
     QVERIFY(profile.contains("server: 127.0.0.1"));
     QVERIFY(profile.contains("MATCH,"));
+}
+
+void TestPanelDemo::aGivenSubscriptionFileIsServedInstead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("profile.yaml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("proxies: []\n");
+    file.close();
+    DemoPanelProcess other({QStringLiteral("--subscription"), path});
+    QVERIFY2(other.isRunning(), qPrintable(other.output()));
+    m_env->storeBaseUrl(other.baseUrl());
+    signIn();
+    const SubscribeData data = runTask(SubscribeService().getSubscribe());
+    QVERIFY(data.subscribeUrl);
+    QCOMPARE(runTask(fetchPage(*data.subscribeUrl)), QByteArray("proxies: []\n"));
+    // A file that cannot be read stops the panel before it listens.
+    DemoPanelProcess missing(
+        {QStringLiteral("--subscription"), dir.filePath(QStringLiteral("absent.yaml"))});
+    QVERIFY(!missing.isRunning());
 }
 
 void TestPanelDemo::plansAreListedAndSorted()

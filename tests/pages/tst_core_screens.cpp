@@ -47,7 +47,7 @@ private slots:
         ConnectionsViewModel model;
         model.setSource(&a.screens->connections());
         QTRY_COMPARE_WITH_TIMEOUT(model.count(), 1, 5000);
-        const TrackerInfo shown = model.connections()->rows().front();
+        const TrackerInfo shown = *model.connections()->rows().front();
         QCOMPARE(shown.metadata.destinationPort, QString::number(origin.serverPort()));
         QCOMPARE(shown.chains, QStringList{"DIRECT"});
         QTRY_VERIFY(!a.app()->requests()->value().empty());

@@ -5,6 +5,7 @@
 #include "support/screen_harness.h"
 #include "views/connections/connections_view_model.h"
 #include "views/connections/requests_view_model.h"
+#include "views/connections/tracker_info_filter.h"
 #include "views/connections/tracker_info_texts.h"
 
 #include <QAbstractItemModelTester>
@@ -50,8 +51,8 @@ std::vector<TrackerInfo> sample()
 QStringList ids(const TrackerInfoListModel &model)
 {
     QStringList out;
-    for (const TrackerInfo &info : model.rows())
-        out << info.id;
+    for (const auto &row : model.rows())
+        out << row->id;
     return out;
 }
 
@@ -202,6 +203,85 @@ private slots:
         QCOMPARE(values,
                  (QStringList{"2024-05-01 13:45:09", "curl(501)", "tcp", "DomainSuffix(a.com)",
                               "1.2.3.4:443", "0.00 B", "0.00 B", "fakeIp"}));
+    }
+
+    // A new answer tells the views only the roles whose texts changed, neighbouring rows with
+    // the same roles in one range; a change that shows nowhere is taken silently.
+    void answerTellsWhatChanged_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QList<int>>("roles");
+        using M = TrackerInfoListModel;
+        QTest::newRow("traffic") << 0 << QList<int>{M::SourceTextRole};
+        QTest::newRow("process") << 1 << QList<int>{M::SourceTextRole, M::ProcessRole};
+        QTest::newRow("host") << 2 << QList<int>{M::SummaryRole};
+        QTest::newRow("chains") << 3 << QList<int>{M::ChainsRole};
+        QTest::newRow("start") << 4 << QList<int>{M::AgeRole};
+        QTest::newRow("rule only") << 5 << QList<int>{};
+    }
+    void answerTellsWhatChanged()
+    {
+        QFETCH(int, change);
+        QFETCH(QList<int>, roles);
+        TrackerInfoListModel model;
+        QAbstractItemModelTester tester(&model);
+        const QDateTime now = QDateTime::currentDateTime();
+        const TrackerInfoFilter all({}, {});
+        std::vector<TrackerInfo> records = sample();
+        model.setRecords(std::make_shared<const std::vector<TrackerInfo>>(records), all, now);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        // The first two rows change alike, the third stays.
+        for (std::size_t i = 0; i < 2; ++i) {
+            TrackerInfo &info = records[i];
+            switch (change) {
+            case 0:
+                info.download += 1;
+                break;
+            case 1:
+                info.metadata.process += QStringLiteral("d");
+                break;
+            case 2:
+                info.metadata.host += QStringLiteral(".cn");
+                break;
+            case 3:
+                info.chains << QStringLiteral("US 01");
+                break;
+            case 4:
+                info.start = info.start.addSecs(-30);
+                break;
+            case 5:
+                info.rule = QStringLiteral("Match");
+                break;
+            }
+        }
+        model.setRecords(std::make_shared<const std::vector<TrackerInfo>>(records), all, now);
+        if (roles.isEmpty()) {
+            QCOMPARE(changed.size(), 0);
+        } else {
+            QCOMPARE(changed.size(), 1);
+            QCOMPARE(changed[0][0].toModelIndex().row(), 0);
+            QCOMPARE(changed[0][1].toModelIndex().row(), 1);
+            QCOMPARE(changed[0][2].value<QList<int>>(), roles);
+        }
+        // Either way the rows hold the new records (the detail view reads them).
+        QCOMPARE(*model.rows()[0], records[0]);
+    }
+
+    // Rows that swap places are told as removed and inserted, never as a reset.
+    void reorderedAnswerKeepsTheModelConsistent()
+    {
+        TrackerInfoListModel model;
+        QAbstractItemModelTester tester(&model);
+        const TrackerInfoFilter all({}, {});
+        std::vector<TrackerInfo> records = sample();
+        model.setRecords(std::make_shared<const std::vector<TrackerInfo>>(records), all,
+                         QDateTime::currentDateTime());
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        std::swap(records[0], records[2]);
+        model.setRecords(std::make_shared<const std::vector<TrackerInfo>>(records), all,
+                         QDateTime::currentDateTime());
+        QCOMPARE(ids(model), (QStringList{"3", "2", "1"}));
+        QCOMPARE(resets.size(), 0);
     }
 
     // The next fetch starts one interval after the previous answer, not at a fixed rate; a

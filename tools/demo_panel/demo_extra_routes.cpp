@@ -61,7 +61,9 @@ DemoReply DemoPanel::subscription(const QString &token)
     }
     if (!owner)
         return DemoReply::text(403, "text/plain; charset=utf-8", "invalid subscription token");
-    DemoReply reply = DemoReply::text(200, "text/plain; charset=utf-8", subscriptionProfile());
+    DemoReply reply = DemoReply::text(200, "text/plain; charset=utf-8",
+                                      m_options.subscription.isEmpty() ? subscriptionProfile()
+                                                                       : m_options.subscription);
     reply.headers = {
         {"subscription-userinfo", QStringLiteral("upload=%1; download=%2; total=%3; expire=%4")
                                       .arg(owner->u)

@@ -1,6 +1,7 @@
 #include "demo_options.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 
 #include <cstdio>
 
@@ -32,6 +33,10 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
     const QCommandLineOption openDelay(QStringLiteral("open-delay-ms"),
                                        QStringLiteral("Time a paid order stays opening."),
                                        QStringLiteral("MS"));
+    const QCommandLineOption subscription(
+        QStringLiteral("subscription"),
+        QStringLiteral("Serve this file as the subscription instead of the built-in one."),
+        QStringLiteral("FILE"));
     const QCommandLineOption delay(QStringLiteral("delay-ms"),
                                    QStringLiteral("Delay every affected reply."),
                                    QStringLiteral("MS"));
@@ -50,8 +55,8 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
     const QCommandLineOption scope(QStringLiteral("only"),
                                    QStringLiteral("Apply the test switches only under this path."),
                                    QStringLiteral("PREFIX"));
-    parser.addOptions({port, email, password, appVersion, openDelay, delay, status, envelope,
-                       wrongKinds, drop, lose, scope});
+    parser.addOptions({port, email, password, appVersion, openDelay, subscription, delay, status,
+                       envelope, wrongKinds, drop, lose, scope});
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return std::nullopt;
@@ -85,6 +90,14 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
         options.password = parser.value(password);
     if (parser.isSet(appVersion))
         options.appVersion = parser.value(appVersion);
+    if (parser.isSet(subscription)) {
+        QFile file(parser.value(subscription));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+            return std::nullopt;
+        }
+        options.subscription = file.readAll();
+    }
     options.errorEnvelope = parser.isSet(envelope);
     options.wrongKinds = parser.isSet(wrongKinds);
     options.dropConnections = parser.isSet(drop);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ struct DemoOptions {
     QString appVersion = QStringLiteral("0.1.0");
     // How long a paid order stays "opening" before it completes.
     int openDelayMs = 3000;
+    // The subscription served instead of the built-in one (a file read once at start).
+    QByteArray subscription;
 
     // Test switches. They apply to the API routes, or only to paths under scope.
     int delayMs = 0;

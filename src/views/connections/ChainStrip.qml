@@ -28,15 +28,46 @@ Flickable {
         Repeater {
             model: root.chains.map(chain => ({ chain: chain, rows: root.rows }))
 
-            CommonChip {
+            // Drawn as plain rounded rectangles, not as layered chips: a list shows hundreds of
+            // them while it scrolls.
+            Rectangle {
+                id: chip
+
                 required property var modelData
+                readonly property ThemeColors colors: Theme.colors
 
                 objectName: "chainChip"
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                interactive: true
-                label: modelData.chain
-                labelFont: Theme.textTheme.bodySmall
-                onClicked: modelData.rows.requestKeyword(modelData.chain)
+                width: label.implicitWidth + 24
+                height: 32
+                radius: 8
+                color: "transparent"
+                border.width: 1
+                border.color: colors.outlineVariant
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: chip.colors.onSurfaceVariant
+                    opacity: tap.pressed ? 0.1 : hover.hovered ? 0.08 : 0
+                }
+                Text {
+                    id: label
+
+                    anchors.centerIn: parent
+                    text: chip.modelData.chain
+                    textFormat: Text.PlainText
+                    font: Theme.textTheme.bodySmall
+                    color: chip.colors.onSurfaceVariant
+                }
+                HoverHandler {
+                    id: hover
+                }
+                TapHandler {
+                    id: tap
+
+                    onTapped: chip.modelData.rows.requestKeyword(chip.modelData.chain)
+                }
             }
         }
         ToolButton {

@@ -52,6 +52,9 @@ CommonScaffold {
         visible: viewModel.count > 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // No highlight is drawn: without this, the view would glide an empty one after the
+        // current row whenever rows come and go, drawing frames for nothing.
+        highlightFollowsCurrentItem: false
         model: viewModel.connections
         reuseItems: true
         ScrollBar.vertical: CommonScrollBar {}

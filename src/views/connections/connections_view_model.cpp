@@ -2,6 +2,11 @@
 
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
+#include "views/connections/tracker_info_filter.h"
+
+#include <QThreadPool>
+
+#include <utility>
 
 ConnectionsViewModel::ConnectionsViewModel(QObject *parent)
     : QObject(parent)
@@ -51,24 +56,29 @@ QCoro::Task<> ConnectionsViewModel::refresh()
         co_return;
     self->m_lastTaken = fetch;
     // The search and the chips as they are now, not as they were when the fetch began.
-    self->m_state.trackerInfos = std::move(answer);
+    TrackerInfoListModel::Records previous = std::exchange(
+        self->m_records, std::make_shared<const std::vector<TrackerInfo>>(std::move(answer)));
     self->refilter();
+    // The rows now point into the new answer: the thousands of texts of the old one are freed
+    // on a worker.
+    QThreadPool::globalInstance()->start(
+        [previous = std::move(previous)]() mutable { previous.reset(); });
     emit self->refreshed();
 }
 
 void ConnectionsViewModel::search(const QString &text)
 {
-    if (m_state.query == text)
+    if (m_query == text)
         return;
-    m_state.query = text;
+    m_query = text;
     refilter();
 }
 
 void ConnectionsViewModel::setKeywords(const QStringList &keywords)
 {
-    if (m_state.keywords == keywords)
+    if (m_keywords == keywords)
         return;
-    m_state.keywords = keywords;
+    m_keywords = keywords;
     refilter();
 }
 
@@ -92,7 +102,8 @@ void ConnectionsViewModel::closeAll()
 void ConnectionsViewModel::refilter()
 {
     const int before = count();
-    m_model.setRecords(m_state.list(), QDateTime::currentDateTime());
+    m_model.setRecords(m_records, TrackerInfoFilter(m_query, m_keywords),
+                       QDateTime::currentDateTime());
     if (count() != before)
         emit countChanged();
 }

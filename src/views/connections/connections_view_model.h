@@ -1,6 +1,5 @@
 #pragma once
 
-#include "models/tracker_infos_state.h"
 #include "views/connections/connections_source.h"
 #include "views/connections/tracker_info_list_model.h"
 
@@ -26,7 +25,6 @@ public:
     void setSource(ConnectionsSource *source);
     TrackerInfoListModel *connections() { return &m_model; }
     int count() const { return m_model.rowCount(); }
-    const TrackerInfosState &state() const { return m_state; }
 
     Q_INVOKABLE void search(const QString &text);
     Q_INVOKABLE void setKeywords(const QStringList &keywords);
@@ -49,7 +47,10 @@ private:
     void refilter();
 
     QPointer<ConnectionsSource> m_source;
-    TrackerInfosState m_state;
+    // The newest answer, shared with the rows that show it.
+    TrackerInfoListModel::Records m_records;
+    QString m_query;
+    QStringList m_keywords;
     TrackerInfoListModel m_model;
     QTimer m_poll;
     // Answers of fetches older than one already taken are dropped.

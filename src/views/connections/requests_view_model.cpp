@@ -1,5 +1,7 @@
 #include "views/connections/requests_view_model.h"
 
+#include "views/connections/tracker_info_filter.h"
+
 #include <QTimer>
 
 RequestsViewModel::RequestsViewModel(QObject *parent)
@@ -21,7 +23,8 @@ void RequestsViewModel::setSource(ConnectionsSource *source)
         disconnect(&m_source->requests(), nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        m_state.trackerInfos = source->requests().value().list();
+        m_records =
+            std::make_shared<const std::vector<TrackerInfo>>(source->requests().value().list());
         refilter();
         connect(&source->requests(), &StateCell::valueChanged, this,
                 &RequestsViewModel::scheduleApply);
@@ -71,18 +74,19 @@ void RequestsViewModel::applyLatest()
     if (!m_source)
         return;
     std::vector<TrackerInfo> latest = m_source->requests().value().list();
-    if (latest == m_state.trackerInfos)
+    if (m_records && latest == *m_records)
         return;
     // After the current frame's work, and only while the page is there.
     QTimer::singleShot(0, this, [this, latest = std::move(latest)]() mutable {
-        m_state.trackerInfos = std::move(latest);
+        m_records = std::make_shared<const std::vector<TrackerInfo>>(std::move(latest));
         refilter();
     });
 }
 
 void RequestsViewModel::refilter()
 {
-    m_model.setRecords(m_state.list(), QDateTime::currentDateTime());
+    m_model.setRecords(m_records, TrackerInfoFilter(m_state.query, m_state.keywords),
+                       QDateTime::currentDateTime());
     ++m_revision;
     emit requestsChanged();
 }

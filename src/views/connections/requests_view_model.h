@@ -52,7 +52,10 @@ private:
     void refilter();
 
     QPointer<ConnectionsSource> m_source;
+    // The search, the chips and the auto-scroll; the records are kept apart, shared with the
+    // rows that show them.
     TrackerInfosState m_state;
+    TrackerInfoListModel::Records m_records;
     TrackerInfoListModel m_model;
     Throttler m_throttler;
     int m_revision = 0;

@@ -7,14 +7,23 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+#include <vector>
+
+class TrackerInfoFilter;
+
 // Connection records as list rows with their texts ready: the summary, the age of the start
-// time, the process and traffic line and the chain. Rows are matched by connection id.
-class TrackerInfoListModel : public RowListModel<TrackerInfo> {
+// time, the process and traffic line and the chain. Rows are matched by connection id. A row
+// points into the list it came from (shared, never copied), so a new answer of thousands of
+// records is taken without copying one.
+class TrackerInfoListModel : public RowListModel<std::shared_ptr<const TrackerInfo>> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("TrackerInfoListModel comes from a view model")
 
 public:
+    using Records = std::shared_ptr<const std::vector<TrackerInfo>>;
+
     enum Role {
         IdRole = Qt::UserRole + 1,
         SummaryRole,
@@ -28,8 +37,8 @@ public:
 
     explicit TrackerInfoListModel(QObject *parent = nullptr);
 
-    // The ages are worded against `now`.
-    void setRecords(std::vector<TrackerInfo> records, const QDateTime &now);
+    // The records that pass `filter`, in their order; the ages are worded against `now`.
+    void setRecords(const Records &records, const TrackerInfoFilter &filter, const QDateTime &now);
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -43,6 +52,9 @@ public:
     Q_INVOKABLE void requestKeyword(const QString &keyword) { emit keywordRequested(keyword); }
     Q_INVOKABLE void requestOpen(const QString &id) { emit openRequested(id); }
     Q_INVOKABLE void requestClose(const QString &id) { emit closeRequested(id); }
+
+    // The roles whose texts differ between two states of one record.
+    static RoleMask changedRoles(const TrackerInfo &before, const TrackerInfo &after);
 
 signals:
     void keywordRequested(const QString &keyword);

@@ -44,9 +44,8 @@ ItemDelegate {
         RowLayout {
             Layout.fillWidth: true
 
-            CommonChip {
+            LevelChip {
                 objectName: "levelChip"
-                interactive: true
                 label: root.level
                 onClicked: root.rows.requestKeyword(root.level)
             }

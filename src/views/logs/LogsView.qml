@@ -107,6 +107,9 @@ CommonScaffold {
                 clip: true
                 verticalLayoutDirection: ListView.BottomToTop
                 boundsBehavior: Flickable.StopAtBounds
+                // No highlight is drawn: without this, the view would glide an empty one after the
+                // current row whenever rows come and go, drawing frames for nothing.
+                highlightFollowsCurrentItem: false
                 model: viewModel.lines
                 reuseItems: true
                 ScrollBar.vertical: CommonScrollBar {}

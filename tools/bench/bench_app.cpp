@@ -1,0 +1,614 @@
+// The whole application at scale: built as main() builds it, in a fresh home, under a display
+// server (xvfb-run), against the stand-in core and a demo panel that serves a subscription of
+// 10,000 proxies in 200 groups whose servers are loopback listeners of this program. It logs in
+// through the login page and drives the window by object names, then writes one figure a line,
+// "name value unit", to the file given with --figures:
+//   login_to_dashboard_ms  pressing the login button to the dashboard with the profile applied;
+//   rss_dashboard_mb       resident memory with the dashboard open, 60 s after start;
+//   idle_cpu_visible_pct   CPU over 60 s with the dashboard shown;
+//   max_stall_ms           the longest the interface thread kept its event loop from a 5 ms
+//                          timer while opening the proxies page, switching 20 tabs and
+//                          scrolling the largest group to its end (max_stall_busy_ms: the
+//                          interface thread's own CPU time in its longest stretch);
+//   delay_test_1000_s      a delay test of the 1,000-proxy group against the listeners;
+//   rss_all_pages_mb       resident memory after the proxies page and every page of the rail;
+//   idle_cpu_hidden_pct    CPU over 60 s with the window closed to the tray.
+// Run it from scripts/bench.sh, in the optimised build.
+
+#include "application.h"
+#include "common/base/common_print.h"
+#include "common/config/app_config.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_resolver.h"
+#include "pages/root_screens.h"
+#include "state.h"
+#include "widgets/app_navigator_foreign.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHostAddress>
+#include <QMutex>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWaitCondition>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The application's QML modules, as main() imports them.
+Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ScriptsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_HotKeysPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ThemeSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_DeveloperPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+constexpr int kProxies = 10000;
+constexpr int kGroups = 200;
+constexpr int kLargeGroup = 1000;
+constexpr int kPerGroup = 50;
+const QString kLargeGroupName = QStringLiteral("Bench 1000");
+
+// ---- the loopback servers the proxies point at: they take a connection and close it
+class Listeners : public QThread {
+public:
+    explicit Listeners(int count)
+        : m_count(count)
+    {
+    }
+    ~Listeners() override
+    {
+        quit();
+        wait();
+    }
+    std::vector<quint16> startAll()
+    {
+        start();
+        QMutexLocker lock(&m_mutex);
+        while (m_ports.size() < static_cast<std::size_t>(m_count) && !m_failed)
+            m_ready.wait(&m_mutex);
+        return m_ports;
+    }
+
+protected:
+    void run() override
+    {
+        std::vector<std::unique_ptr<QTcpServer>> servers;
+        for (int i = 0; i < m_count; ++i) {
+            auto server = std::make_unique<QTcpServer>();
+            server->setMaxPendingConnections(1000);
+            if (!server->listen(QHostAddress::LocalHost, 0)) {
+                QMutexLocker lock(&m_mutex);
+                m_failed = true;
+                m_ready.wakeAll();
+                return;
+            }
+            QTcpServer *raw = server.get();
+            QObject::connect(raw, &QTcpServer::newConnection, raw, [raw] {
+                while (QTcpSocket *socket = raw->nextPendingConnection()) {
+                    socket->abort();
+                    socket->deleteLater();
+                }
+            });
+            {
+                QMutexLocker lock(&m_mutex);
+                m_ports.push_back(server->serverPort());
+            }
+            servers.push_back(std::move(server));
+        }
+        m_ready.wakeAll();
+        exec();
+    }
+
+private:
+    int m_count;
+    QMutex m_mutex;
+    QWaitCondition m_ready;
+    std::vector<quint16> m_ports;
+    bool m_failed = false;
+};
+
+// ---- the subscription: 10,000 proxies; the first group holds the first 1,000, the other 199
+// hold 50 each of the rest
+QString proxyName(int i)
+{
+    return QStringLiteral("Node %1").arg(i + 1, 5, 10, QLatin1Char('0'));
+}
+
+QByteArray subscription(const std::vector<quint16> &ports)
+{
+    QByteArray out = "proxies:\n";
+    for (int i = 0; i < kProxies; ++i) {
+        out += QStringLiteral("  - {name: \"%1\", type: socks5, server: 127.0.0.1, port: %2}\n")
+                   .arg(proxyName(i))
+                   .arg(ports[static_cast<std::size_t>(i) % ports.size()])
+                   .toUtf8();
+    }
+    out += "proxy-groups:\n";
+    const auto group = [&out](const QString &name, const std::vector<int> &members) {
+        out +=
+            QStringLiteral("  - name: \"%1\"\n    type: select\n    proxies: [").arg(name).toUtf8();
+        for (std::size_t k = 0; k < members.size(); ++k)
+            out += (k ? ", \"" : "\"") + proxyName(members[k]).toUtf8() + "\"";
+        out += "]\n";
+    };
+    std::vector<int> members;
+    for (int i = 0; i < kLargeGroup; ++i)
+        members.push_back(i);
+    group(kLargeGroupName, members);
+    for (int g = 1; g < kGroups; ++g) {
+        members.clear();
+        for (int k = 0; k < kPerGroup; ++k)
+            members.push_back(kLargeGroup + ((g - 1) * kPerGroup + k) % (kProxies - kLargeGroup));
+        group(QStringLiteral("Group %1").arg(g + 1, 3, 10, QLatin1Char('0')), members);
+    }
+    out += "rules:\n  - IP-CIDR,127.0.0.0/8,DIRECT,no-resolve\n  - MATCH," +
+           kLargeGroupName.toUtf8() + "\n";
+    return out;
+}
+
+// ---- measuring
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// CPU time of the whole process (every thread), in milliseconds.
+double processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The longest the event loop was kept from a 5 ms timer (beyond its 5 ms), and the most CPU
+// time the interface thread spent between two ticks.
+class StallProbe {
+public:
+    StallProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_tick.nsecsElapsed() / 1e6 - 5.0);
+            const double cpu = threadCpuMs();
+            m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
+            m_lastCpu = cpu;
+            m_tick.restart();
+        });
+        m_lastCpu = threadCpuMs();
+        m_tick.start();
+        m_timer.start(5);
+    }
+    double longest() const { return std::max(0.0, m_longest); }
+    double longestBusy() const { return m_longestBusy; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_tick;
+    double m_longest = 0;
+    double m_longestBusy = 0;
+    double m_lastCpu = 0;
+};
+
+void spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        spin(10);
+    }
+    return true;
+}
+
+// ---- the window, by object names
+QQuickWindow *mainWindow()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (auto *quick = qobject_cast<QQuickWindow *>(window))
+            return quick;
+    }
+    return nullptr;
+}
+
+void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match,
+             std::vector<QQuickItem *> &out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (match(item))
+        out.push_back(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, match, out);
+}
+
+std::vector<QQuickItem *> findAll(const std::function<bool(QQuickItem *)> &match)
+{
+    std::vector<QQuickItem *> out;
+    if (QQuickWindow *window = mainWindow())
+        collect(window->contentItem(), match, out);
+    return out;
+}
+
+QQuickItem *find(const QString &name, QQuickItem *within = nullptr)
+{
+    std::vector<QQuickItem *> out;
+    const auto match = [&name](QQuickItem *item) { return item->objectName() == name; };
+    if (within)
+        collect(within, match, out);
+    else
+        out = findAll(match);
+    return out.empty() ? nullptr : out.front();
+}
+
+void click(QQuickItem *item)
+{
+    QTest::mouseClick(mainWindow(), Qt::LeftButton, {},
+                      item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+}
+
+void type(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort code = c.toUpper().unicode();
+        QTest::sendKeyEvent(QTest::Click, mainWindow(),
+                            code < 0x7f ? Qt::Key(code) : Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    }
+}
+
+bool fillIn(const QString &field, const QString &text)
+{
+    QQuickItem *input = find(QStringLiteral("input"), find(field));
+    if (!input)
+        return false;
+    input->setProperty("text", QString());
+    input->forceActiveFocus();
+    type(text);
+    return true;
+}
+
+bool profileApplied(const GlobalState &state)
+{
+    if (!state.lastSuccessfulSetupParams)
+        return false;
+    const Json &config = state.lastSuccessfulSetupParams->config.value();
+    for (const Json &group : config.value("proxy-groups", Json::array())) {
+        if (group.value("name", "") == kLargeGroupName.toStdString())
+            return true;
+    }
+    return false;
+}
+
+// ---- the run
+class Bench {
+public:
+    explicit Bench(QString figuresPath)
+        : m_figures(std::move(figuresPath))
+    {
+        m_sinceStart.start();
+    }
+
+    void figure(const char *name, double value, const char *unit)
+    {
+        QFile file(m_figures);
+        if (file.open(QIODevice::Append))
+            file.write(QStringLiteral("%1 %2 %3\n")
+                           .arg(QString::fromLatin1(name))
+                           .arg(value, 0, 'f', 1)
+                           .arg(QString::fromLatin1(unit))
+                           .toUtf8());
+    }
+    void missing(const char *name, const char *why)
+    {
+        std::fprintf(stderr, "bench_app: no %s: %s\n", name, why);
+        QFile file(m_figures);
+        if (file.open(QIODevice::Append))
+            file.write(QByteArray(name) + " - (" + why + ")\n");
+    }
+
+    int run(Application &app);
+
+private:
+    bool logIn(Application &app);
+    void idleCpu(const char *name);
+    void visitEveryPage();
+    void proxies();
+
+    QString m_figures;
+    QElapsedTimer m_sinceStart;
+};
+
+bool Bench::logIn(Application &app)
+{
+    if (!waitFor([] { return find(QStringLiteral("loginPage")) != nullptr; }, 60000)) {
+        missing("login_to_dashboard_ms", "no login page");
+        return false;
+    }
+    mainWindow()->resize(1280, 800);
+    spin(500);
+    if (!fillIn(QStringLiteral("emailField"), QStringLiteral("demo@tavrix.local")) ||
+        !fillIn(QStringLiteral("passwordField"), QStringLiteral("tavrix-demo"))) {
+        missing("login_to_dashboard_ms", "no login fields");
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(mainWindow(), Qt::Key_Return);
+    GlobalState &state = *app.globalState();
+    if (!waitFor([&] { return find(QStringLiteral("homePage")) && profileApplied(state); },
+                 120000)) {
+        missing("login_to_dashboard_ms", "the dashboard or the profile did not come");
+        return false;
+    }
+    figure("login_to_dashboard_ms", static_cast<double>(clock.nsecsElapsed()) / 1e6, "ms");
+    return true;
+}
+
+void Bench::idleCpu(const char *name)
+{
+    const double before = processCpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    spin(60000);
+    figure(name, (processCpuMs() - before) * 100.0 / static_cast<double>(clock.elapsed()), "%");
+}
+
+void Bench::visitEveryPage()
+{
+    std::vector<QString> names;
+    for (QQuickItem *entry : findAll([](QQuickItem *item) {
+             return item->objectName().startsWith(QStringLiteral("rail_"));
+         }))
+        names.push_back(entry->objectName());
+    for (const QString &name : names) {
+        if (QQuickItem *entry = find(name)) {
+            click(entry);
+            spin(2000);
+        }
+    }
+    // Memory settles after the pages' first loads.
+    spin(3000);
+    figure("rss_all_pages_mb", residentMb(), "MB");
+    if (QQuickItem *home = find(QStringLiteral("rail_dashboard")))
+        click(home);
+    spin(1000);
+}
+
+void Bench::proxies()
+{
+    // The proxies page opens from the dashboard's node card.
+    QQuickItem *entry = find(QStringLiteral("nodeSelectionCard"));
+    if (!entry) {
+        missing("max_stall_ms", "no proxies page");
+        missing("delay_test_1000_s", "no proxies page");
+        return;
+    }
+    std::optional<StallProbe> probe(std::in_place);
+    click(entry);
+    const auto grid = [] { return find(QStringLiteral("proxyGrid")); };
+    if (!waitFor([&] { return grid() && grid()->property("count").toInt() > 0; }, 30000)) {
+        missing("max_stall_ms", "the proxies page shows no cards");
+        missing("delay_test_1000_s", "the proxies page shows no cards");
+        return;
+    }
+    spin(500);
+    // Twenty tabs, one after the other, brought into view first.
+    QQuickItem *strip = find(QStringLiteral("tabStrip"));
+    for (int index = 1; index <= 20 && strip; ++index) {
+        QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, index),
+                                  Q_ARG(int, 4 /* ListView.Contain */));
+        spin(50);
+        const auto tabs = findAll([index](QQuickItem *item) {
+            return item->objectName().startsWith(QStringLiteral("tab_")) &&
+                   item->property("index").toInt() == index;
+        });
+        if (tabs.empty())
+            break;
+        click(tabs.front());
+        spin(300);
+    }
+    // Back to the largest group, scrolled to its end as a hand on a wheel would.
+    if (strip)
+        QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 4));
+    spin(50);
+    if (QQuickItem *large = find(QStringLiteral("tab_") + kLargeGroupName))
+        click(large);
+    spin(500);
+    if (QQuickItem *view = grid()) {
+        for (int step = 0; step < 2000 && !view->property("atYEnd").toBool(); ++step) {
+            view->setProperty("contentY", view->property("contentY").toReal() + 120);
+            spin(16);
+        }
+    }
+    spin(500);
+    figure("max_stall_ms", probe->longest(), "ms");
+    figure("max_stall_busy_ms", probe->longestBusy(), "ms");
+    probe.reset();
+
+    // The delay test of the largest group: from the press until the button is back.
+    QQuickItem *fab = find(QStringLiteral("delayTestFab"));
+    QQuickItem *button = find(QStringLiteral("delayTestButton"));
+    if (!fab || !button) {
+        missing("delay_test_1000_s", "no delay test button");
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    click(button);
+    if (!waitFor([fab] { return fab->property("running").toBool(); }, 10000) ||
+        !waitFor([fab] { return !fab->property("running").toBool(); }, 300000)) {
+        missing("delay_test_1000_s", "the test did not start or end");
+        return;
+    }
+    figure("delay_test_1000_s", static_cast<double>(clock.nsecsElapsed()) / 1e9, "s");
+    QTest::keyClick(mainWindow(), Qt::Key_Escape);
+    spin(1000);
+}
+
+int Bench::run(Application &app)
+{
+    if (!logIn(app))
+        return 1;
+    // The dashboard, a minute after start.
+    spin(static_cast<int>(std::max<qint64>(0, 60000 - m_sinceStart.elapsed())));
+    figure("rss_dashboard_mb", residentMb(), "MB");
+    idleCpu("idle_cpu_visible_pct");
+    proxies();
+    visitEveryPage();
+    if (QQuickItem *home = find(QStringLiteral("rail_dashboard")))
+        click(home);
+    spin(2000);
+    // Closed to the tray, as the window's close button does.
+    mainWindow()->close();
+    spin(2000);
+    idleCpu("idle_cpu_hidden_pct");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A fresh home, and no keychain of the machine.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    CommonPrint::installMessageHandler();
+    QApplication qtApp(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--figures"));
+    if (at < 0 || at + 1 >= arguments.size()) {
+        std::fprintf(stderr, "usage: bench_app --figures FILE\n");
+        return 2;
+    }
+    Bench bench(arguments[at + 1]);
+
+    Listeners listeners(8);
+    const std::vector<quint16> ports = listeners.startAll();
+    if (ports.size() != 8) {
+        std::fprintf(stderr, "bench_app: cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    const QString subscriptionPath = home.filePath(QStringLiteral("subscription.yaml"));
+    QFile file(subscriptionPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(subscription(ports)) < 0)
+        return 1;
+    file.close();
+
+    QProcess panel;
+    panel.setProcessChannelMode(QProcess::MergedChannels);
+    panel.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-demo-panel"),
+                {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--subscription"),
+                 subscriptionPath});
+    QByteArray said;
+    const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
+    QString panelUrl;
+    while (panelUrl.isEmpty() && panel.waitForReadyRead(10000)) {
+        said += panel.readAll();
+        panelUrl = listening.match(QString::fromUtf8(said)).captured(1);
+    }
+    if (panelUrl.isEmpty()) {
+        std::fprintf(stderr, "bench_app: the demo panel did not start\n%s\n", said.constData());
+        return 1;
+    }
+
+    if (!Application::loadAppConfig())
+        return 1;
+    std::optional<AppConfig> config = AppConfig::instance();
+    config->apiBaseUrls = {panelUrl};
+    AppConfig::setInstance(config);
+    QApplication::setApplicationName(Application::appName());
+    QApplication::setOrganizationName(QStringLiteral("Tavrix"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    AppLocalizations::load(LocaleResolver::localeForSetting(std::nullopt));
+
+    Application app;
+    if (!app.acquireInstanceLock())
+        return 1;
+    AppNavigatorForeign::setInstance(app.navigator());
+    RootScreens::install(app);
+    int code = 0;
+    QObject::connect(&app, &Application::startFailed, &qtApp, [&code](int failed) {
+        code = failed;
+        QCoreApplication::exit(failed);
+    });
+    app.start();
+    QTimer::singleShot(0, &app, [&] {
+        code = bench.run(app);
+        QCoreApplication::exit(code);
+    });
+    QApplication::exec();
+    panel.kill();
+    panel.waitForFinished(5000);
+    return code;
+}
