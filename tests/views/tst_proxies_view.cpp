@@ -578,9 +578,9 @@ private slots:
         QVERIFY(screen.clean());
     }
 
-    // The keyboard reaches the cards with Tab, moves through the grid with the arrow keys
-    // (the card it is on shows its ring, and only that one), and Enter or Space picks that
-    // card by the rules of a tap.
+    // The keyboard reaches the cards from the tabs with Down and moves through the grid with
+    // the arrow keys (the card it is on shows its ring, and only that one, and stays in view);
+    // Enter or Space picks that card by the rules of a tap.
     void keyboardPicksTheFocusedCard_data()
     {
         QTest::addColumn<GroupType>("type");
@@ -628,7 +628,7 @@ private slots:
         QVERIFY(focusedNames().isEmpty());
 
         screen.find(QStringLiteral("tabStrip"))->forceActiveFocus();
-        screen.key(Qt::Key_Tab);
+        screen.key(Qt::Key_Down);
         QTRY_VERIFY(grid->hasActiveFocus());
         QCOMPARE(focusedNames(), QStringList{QStringLiteral("k 0001")});
         const int columns = grid->property("width").toInt() / grid->property("cellWidth").toInt();

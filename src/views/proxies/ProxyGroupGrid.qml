@@ -28,6 +28,11 @@ Item {
         scroll.restart()
     }
 
+    // The keyboard moves to the cards.
+    function focusCards() {
+        grid.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     // Enter or Space on the focused card: the same rules as a tap on it.
     function pickCurrent() {
         if (cards && grid.currentIndex >= 0)
@@ -35,8 +40,10 @@ Item {
     }
 
     function _focusInView() {
-        const item = grid.currentItem
-        if (item && item.y + item.height > grid.contentY && item.y < grid.contentY + grid.height)
+        const perRow = Math.max(1, Math.floor(grid.width / grid.cellWidth))
+        const rowTop = Math.floor(Math.max(grid.currentIndex, 0) / perRow) * grid.cellHeight
+        if (grid.currentIndex >= 0 && rowTop + grid.cellHeight > grid.contentY
+                && rowTop < grid.contentY + grid.height)
             return
         const at = grid.indexAt(grid.contentX + grid.cellWidth / 2, grid.contentY + grid.cellHeight / 2)
         if (at >= 0)
@@ -77,8 +84,9 @@ Item {
         Keys.onReturnPressed: root.pickCurrent()
         Keys.onEnterPressed: root.pickCurrent()
         Keys.onSpacePressed: root.pickCurrent()
-        // The keyboard starts from a card in view.
+        // The keyboard starts from a card in view, and the card it is on stays in view.
         onActiveFocusChanged: if (activeFocus) root._focusInView()
+        onCurrentIndexChanged: if (activeFocus && currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
 
         delegate: ProxyCard {
             id: card
@@ -94,10 +102,11 @@ Item {
             required delayColor
             required selected
             required fixed
+            readonly property GridView view: GridView.view as GridView
 
-            width: GridView.view ? GridView.view.cellWidth - 8 : 0
-            height: GridView.view ? GridView.view.cellHeight - 8 : 0
-            focused: GridView.isCurrentItem && GridView.view !== null && GridView.view.activeFocus
+            width: view ? view.cellWidth - 8 : 0
+            height: view ? view.cellHeight - 8 : 0
+            focused: GridView.isCurrentItem && view !== null && view.activeFocus
             cardType: rows && rows.viewModel ? rows.viewModel.cardType : ProxyCardType.Shrink
             delayAnimation: rows && rows.viewModel ? rows.viewModel.delayAnimation : DelayAnimationType.None
             onClicked: card.rows.select(card.index)
