@@ -17,6 +17,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace {
 // A worker's outcome: its value, or the text of what went wrong (exceptions do not cross
@@ -26,6 +27,21 @@ template <typename T> struct WorkerOutcome {
     std::string error;
     bool failed = false;
 };
+
+// Runs `work` on a worker thread; what it throws comes back as the outcome's error text.
+template <typename Work> auto onWorker(Work work)
+{
+    return QtConcurrent::run([work = std::move(work)]() mutable {
+        WorkerOutcome<std::invoke_result_t<Work &>> result;
+        try {
+            result.value = work();
+        } catch (const std::exception &error) {
+            result.error = error.what();
+            result.failed = true;
+        }
+        return result;
+    });
+}
 
 std::runtime_error gone()
 {
@@ -179,16 +195,7 @@ QCoro::Task<std::vector<Group>> ClashCore::getProxiesGroups()
     Json proxies = co_await m_interface->getProxies();
     if (!proxies.is_object() || proxies.empty())
         co_return std::vector<Group>{};
-    auto building = QtConcurrent::run([proxies = std::move(proxies)] {
-        WorkerOutcome<std::vector<Group>> result;
-        try {
-            result.value = groupsFromProxies(proxies);
-        } catch (const std::exception &error) {
-            result.error = error.what();
-            result.failed = true;
-        }
-        return result;
-    });
+    auto building = onWorker([proxies = std::move(proxies)] { return groupsFromProxies(proxies); });
     auto outcome = co_await building;
     if (outcome.failed)
         throw std::runtime_error(outcome.error);
@@ -259,21 +266,14 @@ QCoro::Task<std::vector<TrackerInfo>> ClashCore::getConnections()
     if (!reply.is_string() || reply.get_ref<const std::string &>().empty())
         co_return std::vector<TrackerInfo>{};
     // Thousands of live connections make a large answer, read off the interface thread.
-    auto reading = QtConcurrent::run([reply = std::move(reply)] {
-        WorkerOutcome<std::vector<TrackerInfo>> result;
-        try {
-            const Json parsed = parseJson(reply.get_ref<const std::string &>());
-            const record::JsonValue object(parsed);
-            if (!object.isObject())
-                record::typeError("Map<String, dynamic>", object);
-            result.value = record::readValue<std::optional<std::vector<TrackerInfo>>>(
-                               object.find("connections"))
-                               .value_or(std::vector<TrackerInfo>{});
-        } catch (const std::exception &error) {
-            result.error = error.what();
-            result.failed = true;
-        }
-        return result;
+    auto reading = onWorker([reply = std::move(reply)] {
+        const Json parsed = parseJson(reply.get_ref<const std::string &>());
+        const record::JsonValue object(parsed);
+        if (!object.isObject())
+            record::typeError("Map<String, dynamic>", object);
+        return record::readValue<std::optional<std::vector<TrackerInfo>>>(
+                   object.find("connections"))
+            .value_or(std::vector<TrackerInfo>{});
     });
     auto outcome = co_await reading;
     if (outcome.failed) {
@@ -303,16 +303,9 @@ QCoro::Task<std::vector<ExternalProvider>> ClashCore::getExternalProviders()
     QString reply = co_await m_interface->getExternalProviders();
     if (reply.isEmpty())
         co_return std::vector<ExternalProvider>{};
-    auto reading = QtConcurrent::run([reply = std::move(reply)] {
-        WorkerOutcome<std::vector<ExternalProvider>> result;
-        try {
-            result.value = record::readValue<std::vector<ExternalProvider>>(
-                record::JsonValue(parseJson(reply.toStdString())));
-        } catch (const std::exception &error) {
-            result.error = error.what();
-            result.failed = true;
-        }
-        return result;
+    auto reading = onWorker([reply = std::move(reply)] {
+        return record::readValue<std::vector<ExternalProvider>>(
+            record::JsonValue(parseJson(reply.toStdString())));
     });
     auto outcome = co_await reading;
     if (outcome.failed) {

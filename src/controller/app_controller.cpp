@@ -71,12 +71,8 @@ AppController::AppController(Services services, QObject *parent)
         TrayOperations::Services{
             .view = services.view,
             .platform = services.platform,
-            .modes = *m_modes,
             .selection = *m_selection,
             .groups = *m_groups,
-            .wakelock = *m_wakelock,
-            .toggleStart = [this] { updateStart(); },
-            .exit = [this] { startDetached(handleExit(), QStringLiteral("[Exit]")); },
         },
         this);
     m_system = new SystemRefresh(services.state, services.app, services.platform, this);

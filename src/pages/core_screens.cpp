@@ -11,6 +11,7 @@
 #include "controller/provider_operations.h"
 #include "controller/proxy_groups.h"
 #include "controller/update_check.h"
+#include "pages/controller_calls.h"
 #include "pages/page_sources.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
@@ -75,14 +76,7 @@ CoreScreens::CoreScreens(Services services)
         .patchClashConfig = m_services.config.patchClashConfig(),
         .homeDir = m_services.homeDir,
         .updateGeoData = [core](UpdateGeoDataParams params) { return core->updateGeoData(params); },
-        .safeRun = [controller](std::function<QCoro::Task<>()> operation) -> QCoro::Task<bool> {
-            AppController *c = controller();
-            if (!c)
-                co_return false;
-            auto run = c->safeRun<void>(std::move(operation), {.silence = false});
-            const auto done = co_await std::move(run);
-            co_return done.has_value();
-        },
+        .safeRun = controller_calls::safeRun(controller),
         .showMessage = showMessage,
     });
     ResourcesSource::setProcessInstance(m_resources.get());

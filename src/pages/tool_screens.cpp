@@ -6,6 +6,7 @@
 #include "controller/hot_key_bindings.h"
 #include "controller/script_operations.h"
 #include "l10n/app_localizations.h"
+#include "pages/controller_calls.h"
 #include "plugins/app_plugin.h"
 #include "providers/app_state_cells.h"
 #include "providers/config_cells.h"
@@ -16,18 +17,6 @@
 #include "views/theme_settings/theme_source.h"
 
 #include <QPointer>
-
-#include <stdexcept>
-
-namespace {
-AppController &requireController(const std::function<AppController *()> &controller)
-{
-    AppController *c = controller ? controller() : nullptr;
-    if (!c)
-        throw std::runtime_error("the application is still starting");
-    return *c;
-}
-} // namespace
 
 ToolScreens::ToolScreens(Services services)
     : m_services(std::move(services))
@@ -57,19 +46,12 @@ ToolScreens::ToolScreens(Services services)
                     c->scripts().del(label);
             },
         .syncScript = [controller](QString id) -> QCoro::Task<> {
-            co_await requireController(controller).scripts().syncScript(id);
+            co_await controller_calls::require(controller).scripts().syncScript(id);
         },
         .fetchScript = [controller](QString url) -> QCoro::Task<QString> {
-            co_return co_await requireController(controller).scripts().fetchScript(url);
+            co_return co_await controller_calls::require(controller).scripts().fetchScript(url);
         },
-        .safeRun = [controller](std::function<QCoro::Task<>()> operation) -> QCoro::Task<bool> {
-            AppController *c = controller();
-            if (!c)
-                co_return false;
-            auto run = c->safeRun<void>(std::move(operation), {.silence = false});
-            const auto done = co_await std::move(run);
-            co_return done.has_value();
-        },
+        .safeRun = controller_calls::safeRun(controller),
         .notify = notify,
     });
     ScriptsSource::setProcessInstance(m_scripts.get());

@@ -94,6 +94,14 @@ void Theme::resetPrimaryColor()
     setPrimaryColor(QColor());
 }
 
+// The scheme generator keeps enumerations of its own; they follow the stored ones (which
+// QML sees) member for member.
+static_assert(EnumInfo<DynamicSchemeVariant>::names == theme::kSchemeVariantNames);
+static_assert(EnumInfo<ThemeMode>::names.size() == 3 &&
+              int(theme::ThemeMode::system) == int(ThemeMode::system) &&
+              int(theme::ThemeMode::light) == int(ThemeMode::light) &&
+              int(theme::ThemeMode::dark) == int(ThemeMode::dark));
+
 void Theme::setSchemeVariant(Variant variant)
 {
     auto settings = m_settings;

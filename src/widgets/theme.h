@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/enums/qml_enums.h"
 #include "widgets/measure.h"
 #include "widgets/text_theme.h"
 #include "widgets/theme/theme_settings.h"
@@ -28,9 +29,10 @@ class Theme : public QObject {
     // Settings (fed from the stored theme settings).
     Q_PROPERTY(QColor primaryColor READ primaryColor WRITE setPrimaryColor RESET resetPrimaryColor
                    NOTIFY settingsChanged)
+    Q_PROPERTY(QmlDynamicSchemeVariant::DynamicSchemeVariant schemeVariant READ schemeVariant WRITE
+                   setSchemeVariant NOTIFY settingsChanged)
     Q_PROPERTY(
-        Variant schemeVariant READ schemeVariant WRITE setSchemeVariant NOTIFY settingsChanged)
-    Q_PROPERTY(Mode themeMode READ themeMode WRITE setThemeMode NOTIFY settingsChanged)
+        QmlThemeMode::ThemeMode themeMode READ themeMode WRITE setThemeMode NOTIFY settingsChanged)
     Q_PROPERTY(bool pureBlack READ pureBlack WRITE setPureBlack NOTIFY settingsChanged)
     Q_PROPERTY(bool textScaleEnabled READ textScaleEnabled WRITE setTextScaleEnabled NOTIFY
                    settingsChanged)
@@ -56,20 +58,10 @@ class Theme : public QObject {
     Q_PROPERTY(QStringList variantNames READ variantNames CONSTANT)
 
 public:
-    enum Variant {
-        TonalSpot,
-        Fidelity,
-        Monochrome,
-        Neutral,
-        Vibrant,
-        Expressive,
-        Content,
-        Rainbow,
-        FruitSalad
-    };
-    Q_ENUM(Variant)
-    enum Mode { System, Light, Dark };
-    Q_ENUM(Mode)
+    // The stored settings' enumerations as QML sees them (`DynamicSchemeVariant.Content`,
+    // `ThemeMode.Dark`).
+    using Variant = QmlDynamicSchemeVariant::DynamicSchemeVariant;
+    using Mode = QmlThemeMode::ThemeMode;
 
     // Not default-constructible, so that QML takes the process instance from create().
     explicit Theme(QObject *parent);

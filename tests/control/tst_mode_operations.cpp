@@ -5,9 +5,10 @@
 #include "controller/mode_operations.h"
 #include "controller/profile_selection.h"
 #include "controller/system_refresh.h"
-#include "controller/tray_operations.h"
 #include "controller/wakelock_keeper.h"
+#include "manager/controller_operations.h"
 #include "manager/proxy_manager.h"
+#include "manager/tray_manager.h"
 #include "operations_rig.h"
 #include "proxy/system_proxy.h"
 #include "support/run_task.h"
@@ -43,6 +44,20 @@ TrayAction action(TrayAction::Kind kind)
     out.kind = kind;
     return out;
 }
+
+// The tray menu as the application answers it: the tray manager over the controller's
+// operations.
+struct TrayMenu {
+    explicit TrayMenu(OperationsRig &rig)
+        : operations(*rig.controller, rig.platform, rig.core, rig.state)
+        , manager(*rig.view.trayState(), operations, nullptr, nullptr)
+    {
+    }
+    void click(const TrayAction &item) { manager.onTrayMenuItemClick(item); }
+
+    ControllerOperations operations;
+    TrayManager manager;
+};
 
 } // namespace
 
@@ -196,26 +211,26 @@ private slots:
         Config config = withProfile();
         config.patchClashConfig.mixedPort = 7888;
         OperationsRig rig(config);
-        TrayOperations &tray = rig.controller->tray();
+        TrayMenu tray(rig);
 
         TrayAction global = action(TrayAction::Kind::ChangeMode);
         global.mode = Mode::global;
-        tray.trigger(global);
+        tray.click(global);
         QCOMPARE(rig.state.config().patchClashConfig.mode, Mode::global);
         QCOMPARE(rig.state.config().profiles.front().currentGroupName,
                  std::optional<QString>(QStringLiteral("GLOBAL")));
 
-        tray.trigger(action(TrayAction::Kind::CopyEnvVar));
+        tray.click(action(TrayAction::Kind::CopyEnvVar));
         QCOMPARE(rig.platform.clipboard, QStringLiteral("export all_proxy=http://127.0.0.1:7888"));
 
-        tray.trigger(action(TrayAction::Kind::ToggleTun));
+        tray.click(action(TrayAction::Kind::ToggleTun));
         QVERIFY(rig.state.config().patchClashConfig.tun.enable);
-        tray.trigger(action(TrayAction::Kind::ToggleSystemProxy));
+        tray.click(action(TrayAction::Kind::ToggleSystemProxy));
         QVERIFY(rig.state.config().networkProps.systemProxy);
         QVERIFY(!rig.state.config().patchClashConfig.tun.enable);
-        tray.trigger(action(TrayAction::Kind::ToggleAutoLaunch));
+        tray.click(action(TrayAction::Kind::ToggleAutoLaunch));
         QVERIFY(rig.state.config().appSetting.autoLaunch);
-        tray.trigger(action(TrayAction::Kind::ShowWindow));
+        tray.click(action(TrayAction::Kind::ShowWindow));
         QCOMPARE(rig.platform.calls, QStringList{QStringLiteral("show")});
     }
 
@@ -224,10 +239,11 @@ private slots:
     void trayProxyChoice()
     {
         OperationsRig rig(withProfile());
+        TrayMenu tray(rig);
         TrayAction choice = action(TrayAction::Kind::SelectProxy);
         choice.group = QStringLiteral("Proxy");
         choice.proxy = QStringLiteral("HK");
-        rig.controller->tray().trigger(choice);
+        tray.click(choice);
         QCOMPARE(*rig.state.config().profiles.front().selectedMap.find(QStringLiteral("Proxy")),
                  QStringLiteral("HK"));
         QTRY_COMPARE(rig.sentOf("changeProxy").size(), 1);
@@ -235,7 +251,7 @@ private slots:
         QCOMPARE(sent, (Json{{"group-name", "Proxy"}, {"proxy-name", "HK"}}));
 
         QSignalSpy profiles(rig.config.profiles(), &StateCell::valueChanged);
-        rig.controller->tray().trigger(choice);
+        tray.click(choice);
         QTRY_COMPARE(rig.sentOf("changeProxy").size(), 2);
         QCOMPARE(profiles.count(), 0);
     }

@@ -126,10 +126,10 @@ private slots:
     }
 
     // The very first card asks at once; a reading below one byte keeps the old value; a new
-    // card shows the last reading at once and asks again only after the first-poll wait.
+    // card shows its dashboard's last reading at once and asks again only after the
+    // first-poll wait.
     void memoryReadings()
     {
-        MemoryInfoModel::resetLastReading();
         Rig rig;
         rig.memory = 3 * 1024 * 1024;
         auto first = std::make_unique<MemoryInfoModel>();
@@ -146,19 +146,22 @@ private slots:
         first.reset();
 
         MemoryInfoModel again;
-        QCOMPARE(again.value(), QStringLiteral("3.00"));
         const int polls = rig.memoryPolls;
         again.setContext(&rig.context);
+        QCOMPARE(again.value(), QStringLiteral("3.00"));
         again.setSource(&rig.source);
         QCOMPARE(rig.memoryPolls, polls);
         QTRY_COMPARE(rig.memoryPolls, polls + 1);
     }
 
-    // A fresh process shows "0.00" and "B" before any reading.
+    // A dashboard shows "0.00" and "B" before its first reading, whatever another one read.
     void memoryBeforeReading()
     {
-        MemoryInfoModel::resetLastReading();
+        Rig other;
+        other.context.setLastMemoryReading(TrafficValue(3 * 1024 * 1024));
+        Rig rig;
         MemoryInfoModel model;
+        model.setContext(&rig.context);
         QCOMPARE(model.value() + " " + model.unit(), QStringLiteral("0.00 B"));
     }
 
@@ -209,6 +212,29 @@ private slots:
         QCOMPARE(status.minutes.value_or(0), minutes);
     }
 
+    // A poll's status shows on every card of its dashboard, and at once on a card made later;
+    // another dashboard keeps its own.
+    void fcmStatusShared()
+    {
+        Rig rig;
+        rig.connections = {
+            connection("mtalk.google.com", "5228", QDateTime::currentDateTime().addSecs(-3 * 60))};
+        FcmStatusModel polling;
+        polling.setContext(&rig.context);
+        FcmStatusModel watching;
+        watching.setContext(&rig.context);
+        polling.setSource(&rig.source);
+        QTRY_COMPARE(watching.text(), QStringLiteral("3"));
+
+        FcmStatusModel later;
+        later.setContext(&rig.context);
+        QCOMPARE(later.text(), QStringLiteral("3"));
+        Rig other;
+        FcmStatusModel elsewhere;
+        elsewhere.setContext(&other.context);
+        QVERIFY(!elsewhere.active());
+    }
+
     void onlinePanelUrl_data()
     {
         QTest::addColumn<bool>("open");
@@ -255,8 +281,6 @@ private slots:
     // garbage collection behind a long press only, all without a warning.
     void cardsOnDashboard()
     {
-        MemoryInfoModel::resetLastReading();
-        FcmStatusModel::publish({});
         Rig rig;
         rig.memory = 2048;
         rig.app.localIp()->setValue(QStringLiteral("10.0.0.7"));

@@ -36,8 +36,8 @@ class TestPalette : public QObject {
 private slots:
     void initTestCase()
     {
-        Theme::instance()->setThemeMode(Theme::Light);
-        Theme::instance()->setSchemeVariant(Theme::TonalSpot);
+        Theme::instance()->setThemeMode(Theme::Mode::Light);
+        Theme::instance()->setSchemeVariant(Theme::Variant::TonalSpot);
     }
 
     void wheelChangesKeepTheAlpha()
@@ -115,18 +115,18 @@ private slots:
         Theme::instance()->setPrimaryColor(QColor(0xE91E63));
         QCOMPARE(disc->property("primary").value<QColor>(), tonal);
         QCOMPARE(defaultDisc->property("primary").value<QColor>(), defaultTonal);
-        Theme::instance()->setSchemeVariant(Theme::Monochrome);
+        Theme::instance()->setSchemeVariant(Theme::Variant::Monochrome);
         QVERIFY(disc->property("primary").value<QColor>() != tonal);
         QVERIFY(defaultDisc->property("primary").value<QColor>() != defaultTonal);
-        Theme::instance()->setSchemeVariant(Theme::TonalSpot);
+        Theme::instance()->setSchemeVariant(Theme::Variant::TonalSpot);
         Theme::instance()->resetPrimaryColor();
         QCOMPARE(disc->property("primary").value<QColor>(), tonal);
 
         // Dark mode previews the dark scheme.
-        Theme::instance()->setThemeMode(Theme::Dark);
+        Theme::instance()->setThemeMode(Theme::Mode::Dark);
         const QColor dark = disc->property("primary").value<QColor>();
         QVERIFY(dark.lightness() > tonal.lightness());
-        Theme::instance()->setThemeMode(Theme::Light);
+        Theme::instance()->setThemeMode(Theme::Mode::Light);
 
         // The badge only while selected.
         auto *card = seeded->findChild<QQuickItem *>(QStringLiteral("schemeCard"));

@@ -837,13 +837,13 @@ private slots:
     void themeFollowsItsSettings()
     {
         Theme theme(nullptr);
-        QCOMPARE(theme.themeMode(), Theme::Light);
-        QCOMPARE(theme.schemeVariant(), Theme::Content);
+        QCOMPARE(theme.themeMode(), Theme::Mode::Light);
+        QCOMPARE(theme.schemeVariant(), Theme::Variant::Content);
         QCOMPARE(theme.primaryColor(), QColor(0xFF00796B));
         QVERIFY(!theme.dark());
         QSignalSpy schemeChanged(&theme, &Theme::schemeChanged);
 
-        theme.setThemeMode(Theme::System);
+        theme.setThemeMode(Theme::Mode::System);
         QVERIFY(!theme.dark());
         theme.setSystemDark(true);
         QVERIFY(theme.dark());
@@ -852,7 +852,7 @@ private slots:
         // Pure black applies to the dark scheme only.
         theme.setPureBlack(true);
         QCOMPARE(theme.colors()->surface(), QColor(Qt::black));
-        theme.setThemeMode(Theme::Light);
+        theme.setThemeMode(Theme::Mode::Light);
         QVERIFY(theme.colors()->surface() != QColor(Qt::black));
 
         // Without a configured colour the platform's accent colour seeds the scheme.
@@ -875,7 +875,7 @@ private slots:
         Theme theme(nullptr);
         theme.setTransitionDuration(200);
         const QColor light = theme.colors()->surface();
-        theme.setThemeMode(Theme::Dark);
+        theme.setThemeMode(Theme::Mode::Dark);
         QVERIFY(theme.dark());
         const QColor dark = QColor::fromRgba(theme.targetScheme()[theme::ColorRole::surface]);
         QVERIFY(dark != light);

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrix.Enums
 import Tavrix.Widgets
 import Tavrix.Gallery
 
@@ -24,7 +25,7 @@ ToolBar {
         Switch {
             text: "Dark"
             checked: Theme.dark
-            onToggled: Theme.themeMode = checked ? Theme.Dark : Theme.Light
+            onToggled: Theme.themeMode = checked ? ThemeMode.Dark : ThemeMode.Light
         }
         Row {
             spacing: 6

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "canned_timing.h"
 #include "views/shop/shop_api.h"
 
 #include <QDateTime>
-#include <QTimer>
-
-#include <QCoro/QCoroTimer>
 
 #include <nlohmann/json.hpp>
-
-#include <chrono>
 
 // The shop of the gallery: three plans, a pending and two finished orders, two payment
 // methods, a coupon that takes 10 % off, and orders and payments that take a moment.
@@ -28,13 +24,13 @@ public:
     }
     QCoro::Task<nlohmann::ordered_json> checkCoupon(QString, qint64, QString) override
     {
-        co_await pause();
+        co_await canned_timing::pause();
         co_return nlohmann::ordered_json{{"data", {{"type", 2}, {"value", 10}}}};
     }
     QCoro::Task<nlohmann::ordered_json> createOrder(qint64, QString,
                                                     std::optional<QString>) override
     {
-        co_await pause();
+        co_await canned_timing::pause();
         co_return nlohmann::ordered_json{{"data", "2026121409301200042"}};
     }
     QCoro::Task<std::vector<OrderListItem>> fetchOrders() override
@@ -43,13 +39,13 @@ public:
         done.tradeNo = QStringLiteral("2026110108000000031");
         done.status = 3;
         done.totalAmount = 1990;
-        done.createdAt = at(43, 8, 0);
+        done.createdAt = canned_timing::at(43, 8, 0);
         OrderListItem deposit;
         deposit.tradeNo = QStringLiteral("2026102010150800017");
         deposit.period = QStringLiteral("deposit");
         deposit.status = 2;
         deposit.totalAmount = 5000;
-        deposit.createdAt = at(55, 10, 15);
+        deposit.createdAt = canned_timing::at(55, 10, 15);
         co_return std::vector<OrderListItem>{pendingOrder(), done, deposit};
     }
     QCoro::Task<OrderDetail> fetchOrderDetail(QString) override
@@ -66,26 +62,14 @@ public:
     }
     QCoro::Task<nlohmann::ordered_json> checkoutOrder(QString, qint64) override
     {
-        co_await pause();
+        co_await canned_timing::pause();
         co_return nlohmann::ordered_json{{"type", 1}, {"data", "https://pay.example/checkout"}};
     }
-    QCoro::Task<> cancelOrder(QString) override { co_await pause(); }
+    QCoro::Task<> cancelOrder(QString) override { co_await canned_timing::pause(); }
     // The gallery opens no browser.
     bool openUrl(const QUrl &) override { return true; }
 
 private:
-    static QCoro::Task<> pause()
-    {
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(std::chrono::milliseconds(400));
-        co_await wait;
-    }
-    static qint64 at(int daysAgo, int hour, int minute)
-    {
-        const QDate day = QDate::currentDate().addDays(-daysAgo);
-        return QDateTime(day, QTime(hour, minute)).toSecsSinceEpoch();
-    }
     static std::vector<Plan> plans()
     {
         const QString features = QStringLiteral(
@@ -122,7 +106,7 @@ private:
     {
         OrderListItem order;
         order.tradeNo = QStringLiteral("2026121409301200042");
-        order.createdAt = at(0, 9, 30);
+        order.createdAt = canned_timing::at(0, 9, 30);
         order.status = 0;
         order.period = QStringLiteral("month_price");
         order.totalAmount = 1291;

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "canned_timing.h"
 #include "views/tickets/tickets_api.h"
 
 #include <QDateTime>
-#include <QTimer>
-
-#include <QCoro/QCoroTimer>
-
-#include <chrono>
 
 // The tickets of the gallery: an open and a closed ticket with a short conversation, and
 // changes that take a moment, so the busy states show.
@@ -23,48 +19,40 @@ public:
     {
         co_return ticketId == 2 ? closedTicket() : m_open;
     }
-    QCoro::Task<> createTicket(qint64, QString, QString) override { co_await pause(); }
+    QCoro::Task<> createTicket(qint64, QString, QString) override
+    {
+        co_await canned_timing::pause();
+    }
     QCoro::Task<> replyTicket(qint64, QString message) override
     {
-        co_await pause();
+        co_await canned_timing::pause();
         m_open.messages.push_back({message, QDateTime::currentSecsSinceEpoch(), true});
     }
-    QCoro::Task<> closeTicket(qint64) override { co_await pause(); }
+    QCoro::Task<> closeTicket(qint64) override { co_await canned_timing::pause(); }
 
 private:
-    static QCoro::Task<> pause()
-    {
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(std::chrono::milliseconds(400));
-        co_await wait;
-    }
-    static qint64 at(int daysAgo, int hour, int minute)
-    {
-        const QDate day = QDate::currentDate().addDays(-daysAgo);
-        return QDateTime(day, QTime(hour, minute)).toSecsSinceEpoch();
-    }
     static Ticket closedTicket()
     {
-        return Ticket{{{QStringLiteral("上个月的订单可以开发票吗？"), at(9, 10, 2), true},
-                       {QStringLiteral("可以，已发送到您的邮箱。"), at(9, 11, 30), false}},
-                      2,
-                      QStringLiteral("发票申请"),
-                      0,
-                      1,
-                      at(9, 10, 2),
-                      at(8, 9, 0)};
+        return Ticket{
+            {{QStringLiteral("上个月的订单可以开发票吗？"), canned_timing::at(9, 10, 2), true},
+             {QStringLiteral("可以，已发送到您的邮箱。"), canned_timing::at(9, 11, 30), false}},
+            2,
+            QStringLiteral("发票申请"),
+            0,
+            1,
+            canned_timing::at(9, 10, 2),
+            canned_timing::at(8, 9, 0)};
     }
 
-    Ticket m_open{
-        {{QStringLiteral("今天下午开始所有香港节点都连不上，其他地区正常。"), at(0, 14, 5), true},
-         {QStringLiteral("您好，香港线路正在维护，预计 30 分钟内恢复，请稍候。"), at(0, 14, 20),
-          false},
-         {QStringLiteral("好的，谢谢。"), at(0, 14, 22), true}},
-        1,
-        QStringLiteral("香港节点无法连接"),
-        2,
-        0,
-        at(0, 14, 5),
-        at(0, 14, 22)};
+    Ticket m_open{{{QStringLiteral("今天下午开始所有香港节点都连不上，其他地区正常。"),
+                    canned_timing::at(0, 14, 5), true},
+                   {QStringLiteral("您好，香港线路正在维护，预计 30 分钟内恢复，请稍候。"),
+                    canned_timing::at(0, 14, 20), false},
+                   {QStringLiteral("好的，谢谢。"), canned_timing::at(0, 14, 22), true}},
+                  1,
+                  QStringLiteral("香港节点无法连接"),
+                  2,
+                  0,
+                  canned_timing::at(0, 14, 5),
+                  canned_timing::at(0, 14, 22)};
 };

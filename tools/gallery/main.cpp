@@ -129,7 +129,7 @@ int main(int argc, char *argv[])
     CannedProxies proxies;
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
-        theme->setThemeMode(Theme::Dark);
+        theme->setThemeMode(Theme::Mode::Dark);
     if (parser.isSet(seedOption))
         theme->setPrimaryColor(QColor(parser.value(seedOption)));
     if (parser.isSet(variantOption)) {

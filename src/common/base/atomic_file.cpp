@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <stdexcept>
+#include <unistd.h>
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes, bool ownerOnly)
 {
@@ -31,4 +33,19 @@ void removeFileIfPresent(const QString &path)
     if (file.exists() && !file.remove())
         throw std::runtime_error("Cannot remove " + path.toStdString() + ": " +
                                  file.errorString().toStdString());
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }

@@ -37,19 +37,11 @@ void writeOwnerOnly(const QString &path, const QByteArray &content)
     if (fd < 0)
         fail(QStringLiteral("Cannot write %1: %2")
                  .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t n =
-            ::write(fd, content.constData() + done, static_cast<size_t>(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = errno;
-            ::close(fd);
-            fail(QStringLiteral("Cannot write %1: %2")
-                     .arg(path, QString::fromLocal8Bit(std::strerror(error))));
-        }
-        done += n;
+    if (!writeAll(fd, content)) {
+        const int error = errno;
+        ::close(fd);
+        fail(QStringLiteral("Cannot write %1: %2")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
     const bool private_ = ::fchmod(fd, 0600) == 0;
     if (::close(fd) != 0 || !private_)

@@ -1,6 +1,7 @@
 #include "common/profiles/profile_store.h"
 
 #include "common/base/app_path.h"
+#include "common/base/atomic_file.h"
 #include "common/base/common_print.h"
 #include "common/profiles/profiles_log.h"
 #include "common/profiles/subscription_crypto.h"
@@ -65,19 +66,11 @@ void writeExclusive(const QString &path, const QByteArray &bytes)
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         fail(QString::fromLocal8Bit(std::strerror(errno)), path);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(QFile::encodeName(path).constData());
-            fail(QString::fromLocal8Bit(std::strerror(error)), path);
-        }
-        done += n;
+    if (!writeAll(fd, bytes)) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(QFile::encodeName(path).constData());
+        fail(QString::fromLocal8Bit(std::strerror(error)), path);
     }
     ::fsync(fd);
     ::close(fd);

@@ -71,16 +71,14 @@ QCoro::Task<User> AuthService::getUserInfo()
 
 QCoro::Task<> AuthService::acceptToken(nlohmann::ordered_json body, QString fallback)
 {
-    PanelStorage &storage = *m_storage;
     const std::optional<QString> token = parseV2boardLoginToken(body);
     if (!token) {
         // No earlier token may outlive a login that gave none.
-        co_await storage.clearToken();
-        m_http->resetClient();
+        co_await signOut();
         qCInfo(lcPanel) << "the reply carried no token";
         failWithoutToken(body, fallback);
     }
-    co_await storage.setToken(*token);
+    co_await m_storage->setToken(*token);
 }
 
 QCoro::Task<User> AuthService::signIn(LoginRequest request, bool rememberCredentials)
@@ -103,4 +101,10 @@ QCoro::Task<User> AuthService::signUp(RegisterRequest request)
     co_await m_storage->setEmail(request.email);
     m_http->resetClient();
     co_return co_await getUserInfo();
+}
+
+QCoro::Task<> AuthService::signOut()
+{
+    co_await m_storage->clearToken();
+    m_http->resetClient();
 }

@@ -33,6 +33,9 @@ public:
     QCoro::Task<User> signIn(LoginRequest request, bool rememberCredentials);
     // The same for a new account: token and e-mail stored, the password is not.
     QCoro::Task<User> signUp(RegisterRequest request);
+    // Ends the session: the stored token goes, then the clients are made afresh without it.
+    // The e-mail and any remembered credentials stay.
+    QCoro::Task<> signOut();
 
 private:
     // Stores the reply's token; a reply without one clears any stored token and fails.

@@ -48,7 +48,7 @@ Item {
             font: Theme.textTheme.bodyMedium
             color: root.colors.error
         }
-        FilledBusyButton {
+        BusyButton {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: 120

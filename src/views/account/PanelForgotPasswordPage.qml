@@ -57,7 +57,7 @@ AuthPanelShell {
                 label: "邮箱验证码"
                 onTextChanged: viewModel.code = text
             }
-            FilledBusyButton {
+            BusyButton {
                 objectName: "reset_send"
                 Layout.alignment: Qt.AlignBottom
                 tonal: true
@@ -93,12 +93,13 @@ AuthPanelShell {
             font: Theme.textTheme.bodyMedium
             color: root.colors.error
         }
-        FilledBusyButton {
+        BusyButton {
             objectName: "reset_submit"
             Layout.fillWidth: true
             Layout.topMargin: 6
             text: "重置密码"
             busy: viewModel.busy
+            spinnerSize: 18
             onClicked: viewModel.submit()
         }
         Button {

@@ -81,12 +81,13 @@ AuthPanelShell {
             font: Theme.textTheme.bodyMedium
             color: root.colors.error
         }
-        FilledBusyButton {
+        BusyButton {
             objectName: "reg_submit"
             Layout.fillWidth: true
             Layout.topMargin: 6
             text: "注册"
             busy: viewModel.busy
+            spinnerSize: 18
             onClicked: viewModel.submit()
         }
         RowLayout {

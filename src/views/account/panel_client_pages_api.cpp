@@ -58,15 +58,13 @@ QCoro::Task<QString> PanelClientPagesApi::createDepositOrder(qint64 cents)
 
 QCoro::Task<> PanelClientPagesApi::logout()
 {
-    co_await m_storage.clearToken();
-    m_http.resetClient();
+    co_await AuthService(m_http, m_storage).signOut();
 }
 
 QCoro::Task<> PanelClientPagesApi::forgetLogin()
 {
     co_await m_storage.clearSavedCredentials();
-    co_await m_storage.clearToken();
-    m_http.resetClient();
+    co_await AuthService(m_http, m_storage).signOut();
 }
 
 QCoro::Task<User> PanelClientPagesApi::registerAccount(RegisterRequest request)

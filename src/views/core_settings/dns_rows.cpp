@@ -35,84 +35,29 @@ std::vector<StateCell *> DnsRows::watched(CoreSettingsContext &context) const
 
 std::vector<SettingsRows::Row> DnsRows::makeRows()
 {
-    // Fields of the DNS record and of its fallback filter, reached by one accessor each.
-    using BoolField = std::function<bool &(Dns &)>;
-    using TextField = std::function<QString &(Dns &)>;
-    using ListField = std::function<QStringList &(Dns &)>;
-
-    const auto switchRow = [this](QString id, QString section, QString title, bool fixed,
-                                  QString subtitleKey, BoolField field) {
+    ValueCell<ClashConfig> *patch = context()->config().patchClashConfig();
+    // A row over one field of the DNS record; `field` reaches it in the record.
+    const auto dnsRow = [patch](QString id, QString section, QString title, bool fixed,
+                                QString subtitleKey, auto field) {
         Row row{.id = std::move(id),
-                .kind = Switch,
                 .section = std::move(section),
                 .title = std::move(title),
                 .fixedTitle = fixed,
                 .subtitleKey = std::move(subtitleKey)};
-        row.value = [this, field] {
-            Dns copy = dns();
-            return QVariant(field(copy));
-        };
-        row.write = [this, field](const QVariant &value) {
-            updateDns([&](Dns &d) { field(d) = value.toBool(); });
-        };
-        return row;
-    };
-    const auto textRow = [this](QString id, QString section, QString title, bool fixed,
-                                TextField field) {
-        Row row{.id = std::move(id),
-                .kind = Text,
-                .section = std::move(section),
-                .title = title,
-                .fixedTitle = fixed};
-        row.value = [this, field] {
-            Dns copy = dns();
-            return QVariant(field(copy));
-        };
-        row.subtitle = [this, field] {
-            Dns copy = dns();
-            return field(copy);
-        };
-        row.write = [this, field](const QVariant &value) {
-            updateDns([&](Dns &d) { field(d) = value.toString(); });
-        };
-        row.check = [title](const QString &text) { return checkText(title, text); };
-        return row;
-    };
-    const auto listRow = [this](QString id, QString section, QString title, bool fixed,
-                                QString subtitleKey, ListField field) {
-        Row row{.id = std::move(id),
-                .kind = List,
-                .section = std::move(section),
-                .title = std::move(title),
-                .fixedTitle = fixed,
-                .subtitleKey = std::move(subtitleKey)};
-        row.value = [this, field] {
-            Dns copy = dns();
-            return QVariant(field(copy));
-        };
-        row.write = [this, field](const QVariant &value) {
-            updateDns([&](Dns &d) { field(d) = value.toStringList(); });
-        };
-        return row;
+        return fieldRow(
+            std::move(row), patch, [field](auto &config) -> auto & { return field(config.dns); });
     };
 
     std::vector<Row> rows;
-
-    Row override{.id = QStringLiteral("overrideDns"),
-                 .kind = Switch,
-                 .title = QStringLiteral("overrideDns"),
-                 .subtitleKey = QStringLiteral("overrideDnsDesc")};
-    override.value = [this] { return QVariant(context()->config().overrideDns()->value()); };
-    override.write = [this](const QVariant &value) {
-        context()->config().overrideDns()->setValue(value.toBool());
-    };
-    rows.push_back(std::move(override));
-
-    rows.push_back(switchRow(QStringLiteral("status"), kOptions, QStringLiteral("status"), false,
-                             QStringLiteral("statusDesc"),
-                             [](Dns &d) -> bool & { return d.enable; }));
-    rows.push_back(textRow(QStringLiteral("listen"), kOptions, QStringLiteral("listen"), false,
-                           [](Dns &d) -> QString & { return d.listen; }));
+    rows.push_back(overrideRow(QStringLiteral("overrideDns"), QStringLiteral("overrideDns"),
+                               QStringLiteral("overrideDnsDesc"),
+                               context()->config().overrideDns()));
+    rows.push_back(dnsRow(
+        QStringLiteral("status"), kOptions, QStringLiteral("status"), false,
+        QStringLiteral("statusDesc"), [](auto &d) -> auto & { return d.enable; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("listen"), kOptions, QStringLiteral("listen"), false, {},
+        [](auto &d) -> auto & { return d.listen; }));
 
     Row cache{.id = QStringLiteral("cacheAlgorithm"),
               .kind = Options,
@@ -127,19 +72,21 @@ std::vector<SettingsRows::Row> DnsRows::makeRows()
     };
     rows.push_back(std::move(cache));
 
-    rows.push_back(switchRow(QStringLiteral("useHosts"), kOptions, QStringLiteral("useHosts"),
-                             false, {}, [](Dns &d) -> bool & { return d.useHosts; }));
-    rows.push_back(switchRow(QStringLiteral("useSystemHosts"), kOptions,
-                             QStringLiteral("useSystemHosts"), false, {},
-                             [](Dns &d) -> bool & { return d.useSystemHosts; }));
-    rows.push_back(switchRow(QStringLiteral("ipv6"), kOptions, QStringLiteral("IPv6"), true, {},
-                             [](Dns &d) -> bool & { return d.ipv6; }));
-    rows.push_back(switchRow(
+    rows.push_back(dnsRow(
+        QStringLiteral("useHosts"), kOptions, QStringLiteral("useHosts"), false, {},
+        [](auto &d) -> auto & { return d.useHosts; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("useSystemHosts"), kOptions, QStringLiteral("useSystemHosts"), false, {},
+        [](auto &d) -> auto & { return d.useSystemHosts; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("ipv6"), kOptions, QStringLiteral("IPv6"), true, {},
+        [](auto &d) -> auto & { return d.ipv6; }));
+    rows.push_back(dnsRow(
         QStringLiteral("respectRules"), kOptions, QStringLiteral("respectRules"), false,
-        QStringLiteral("respectRulesDesc"), [](Dns &d) -> bool & { return d.respectRules; }));
-    rows.push_back(switchRow(QStringLiteral("preferH3"), kOptions, QStringLiteral("PreferH3"), true,
-                             QStringLiteral("preferH3Desc"),
-                             [](Dns &d) -> bool & { return d.preferH3; }));
+        QStringLiteral("respectRulesDesc"), [](auto &d) -> auto & { return d.respectRules; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("preferH3"), kOptions, QStringLiteral("PreferH3"), true,
+        QStringLiteral("preferH3Desc"), [](auto &d) -> auto & { return d.preferH3; }));
 
     Row mode{.id = QStringLiteral("dnsMode"),
              .kind = Options,
@@ -159,11 +106,12 @@ std::vector<SettingsRows::Row> DnsRows::makeRows()
     };
     rows.push_back(std::move(mode));
 
-    rows.push_back(textRow(QStringLiteral("fakeIpRange"), kOptions, QStringLiteral("fakeipRange"),
-                           false, [](Dns &d) -> QString & { return d.fakeIpRange; }));
-    rows.push_back(textRow(QStringLiteral("fakeIpRangeV6"), kOptions,
-                           QStringLiteral("fakeipRangeV6"), false,
-                           [](Dns &d) -> QString & { return d.fakeIpRangeV6; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("fakeIpRange"), kOptions, QStringLiteral("fakeipRange"), false, {},
+        [](auto &d) -> auto & { return d.fakeIpRange; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("fakeIpRangeV6"), kOptions, QStringLiteral("fakeipRangeV6"), false, {},
+        [](auto &d) -> auto & { return d.fakeIpRangeV6; }));
 
     // Rule, the third filter mode, is not offered; stored, it leaves both choices unmarked.
     Row filterMode{.id = QStringLiteral("fakeIpFilterMode"),
@@ -183,28 +131,18 @@ std::vector<SettingsRows::Row> DnsRows::makeRows()
     };
     rows.push_back(std::move(filterMode));
 
-    rows.push_back(listRow(QStringLiteral("fakeIpFilter"), kOptions, QStringLiteral("fakeipFilter"),
-                           false, {}, [](Dns &d) -> QStringList & { return d.fakeIpFilter; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("fakeIpFilter"), kOptions, QStringLiteral("fakeipFilter"), false, {},
+        [](auto &d) -> auto & { return d.fakeIpFilter; }));
 
-    Row ttl{.id = QStringLiteral("fakeIpTtl"),
-            .kind = Integer,
-            .section = kOptions,
-            .title = QStringLiteral("fakeipTtl")};
-    ttl.value = [this] { return QVariant(QString::number(dns().fakeIpTtl)); };
-    ttl.subtitle = [this] { return QString::number(dns().fakeIpTtl); };
-    ttl.check = [](const QString &typed) {
-        return checkInteger(text(QStringLiteral("fakeipTtl")), typed);
-    };
-    ttl.write = [this](const QVariant &value) {
-        if (const auto number = parseInteger(value.toString()))
-            updateDns([&](Dns &d) { d.fakeIpTtl = *number; });
-    };
-    rows.push_back(std::move(ttl));
+    rows.push_back(dnsRow(
+        QStringLiteral("fakeIpTtl"), kOptions, QStringLiteral("fakeipTtl"), false, {},
+        [](auto &d) -> auto & { return d.fakeIpTtl; }));
 
-    rows.push_back(listRow(QStringLiteral("defaultNameserver"), kOptions,
-                           QStringLiteral("defaultNameserver"), false,
-                           QStringLiteral("defaultNameserverDesc"),
-                           [](Dns &d) -> QStringList & { return d.defaultNameserver; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("defaultNameserver"), kOptions, QStringLiteral("defaultNameserver"), false,
+        QStringLiteral("defaultNameserverDesc"),
+        [](auto &d) -> auto & { return d.defaultNameserver; }));
 
     Row policy{.id = QStringLiteral("nameserverPolicy"),
                .kind = Map,
@@ -217,41 +155,43 @@ std::vector<SettingsRows::Row> DnsRows::makeRows()
     };
     rows.push_back(std::move(policy));
 
-    rows.push_back(listRow(QStringLiteral("nameserver"), kOptions, QStringLiteral("nameserver"),
-                           false, QStringLiteral("nameserverDesc"),
-                           [](Dns &d) -> QStringList & { return d.nameserver; }));
-    rows.push_back(listRow(QStringLiteral("fallback"), kOptions, QStringLiteral("fallback"), false,
-                           QStringLiteral("fallbackDesc"),
-                           [](Dns &d) -> QStringList & { return d.fallback; }));
-    rows.push_back(listRow(QStringLiteral("proxyServerNameserver"), kOptions,
-                           QStringLiteral("proxyNameserver"), false,
-                           QStringLiteral("proxyNameserverDesc"),
-                           [](Dns &d) -> QStringList & { return d.proxyServerNameserver; }));
-    rows.push_back(listRow(QStringLiteral("directNameserver"), kOptions,
-                           QStringLiteral("directNameserver"), false,
-                           QStringLiteral("directNameserverDesc"),
-                           [](Dns &d) -> QStringList & { return d.directNameserver; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("nameserver"), kOptions, QStringLiteral("nameserver"), false,
+        QStringLiteral("nameserverDesc"), [](auto &d) -> auto & { return d.nameserver; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("fallback"), kOptions, QStringLiteral("fallback"), false,
+        QStringLiteral("fallbackDesc"), [](auto &d) -> auto & { return d.fallback; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("proxyServerNameserver"), kOptions, QStringLiteral("proxyNameserver"), false,
+        QStringLiteral("proxyNameserverDesc"),
+        [](auto &d) -> auto & { return d.proxyServerNameserver; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("directNameserver"), kOptions, QStringLiteral("directNameserver"), false,
+        QStringLiteral("directNameserverDesc"),
+        [](auto &d) -> auto & { return d.directNameserver; }));
 
     // Shown only while there is a direct nameserver for it to follow.
-    Row follow = switchRow(QStringLiteral("directNameserverFollowPolicy"), kOptions,
-                           QStringLiteral("directNameserverFollowPolicy"), false, {},
-                           [](Dns &d) -> bool & { return d.directNameserverFollowPolicy; });
+    Row follow = dnsRow(
+        QStringLiteral("directNameserverFollowPolicy"), kOptions,
+        QStringLiteral("directNameserverFollowPolicy"), false, {},
+        [](auto &d) -> auto & { return d.directNameserverFollowPolicy; });
     follow.shown = [this] { return !dns().directNameserver.isEmpty(); };
     rows.push_back(std::move(follow));
 
-    rows.push_back(switchRow(QStringLiteral("geoip"), kFallbackFilter, QStringLiteral("Geoip"),
-                             true, {}, [](Dns &d) -> bool & { return d.fallbackFilter.geoip; }));
-    rows.push_back(textRow(QStringLiteral("geoipCode"), kFallbackFilter,
-                           QStringLiteral("geoipCode"), false,
-                           [](Dns &d) -> QString & { return d.fallbackFilter.geoipCode; }));
-    rows.push_back(listRow(QStringLiteral("geosite"), kFallbackFilter, QStringLiteral("Geosite"),
-                           true, {},
-                           [](Dns &d) -> QStringList & { return d.fallbackFilter.geosite; }));
-    rows.push_back(listRow(QStringLiteral("ipcidr"), kFallbackFilter, QStringLiteral("ipcidr"),
-                           false, {},
-                           [](Dns &d) -> QStringList & { return d.fallbackFilter.ipcidr; }));
-    rows.push_back(listRow(QStringLiteral("domain"), kFallbackFilter, QStringLiteral("domain"),
-                           false, {},
-                           [](Dns &d) -> QStringList & { return d.fallbackFilter.domain; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("geoip"), kFallbackFilter, QStringLiteral("Geoip"), true, {},
+        [](auto &d) -> auto & { return d.fallbackFilter.geoip; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("geoipCode"), kFallbackFilter, QStringLiteral("geoipCode"), false, {},
+        [](auto &d) -> auto & { return d.fallbackFilter.geoipCode; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("geosite"), kFallbackFilter, QStringLiteral("Geosite"), true, {},
+        [](auto &d) -> auto & { return d.fallbackFilter.geosite; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("ipcidr"), kFallbackFilter, QStringLiteral("ipcidr"), false, {},
+        [](auto &d) -> auto & { return d.fallbackFilter.ipcidr; }));
+    rows.push_back(dnsRow(
+        QStringLiteral("domain"), kFallbackFilter, QStringLiteral("domain"), false, {},
+        [](auto &d) -> auto & { return d.fallbackFilter.domain; }));
     return rows;
 }

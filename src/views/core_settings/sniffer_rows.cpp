@@ -8,37 +8,19 @@ using namespace row_access;
 namespace {
 const QString kOptions = QStringLiteral("options");
 
-// A switch row over the override flag `cell`.
-SettingsRows::Row overrideRow(QString id, QString title, QString subtitle, ValueCell<bool> *cell)
-{
-    SettingsRows::Row row{.id = std::move(id),
-                          .kind = SettingsRows::Switch,
-                          .title = std::move(title),
-                          .subtitleKey = std::move(subtitle)};
-    row.value = [cell] { return QVariant(cell->value()); };
-    row.write = [cell](const QVariant &value) { cell->setValue(value.toBool()); };
-    return row;
-}
-
-// A switch row over one field of a record that `patch` holds.
+// A switch row over the flag `field` of the record `record` of the configuration that `patch`
+// holds.
 template <typename Record>
 SettingsRows::Row fieldSwitch(QString id, QString title, QString subtitle,
                               ValueCell<ClashConfig> *patch, Record ClashConfig::*record,
                               bool Record::*field)
 {
     SettingsRows::Row row{.id = std::move(id),
-                          .kind = SettingsRows::Switch,
                           .section = kOptions,
                           .title = std::move(title),
                           .subtitleKey = std::move(subtitle)};
-    row.value = [patch, record, field] { return QVariant(patch->value().*record.*field); };
-    row.write = [patch, record, field](const QVariant &value) {
-        patch->update([&](ClashConfig config) {
-            config.*record.*field = value.toBool();
-            return config;
-        });
-    };
-    return row;
+    return fieldRow(
+        std::move(row), patch, [=](auto &config) -> auto & { return (config.*record).*field; });
 }
 } // namespace
 
@@ -135,15 +117,9 @@ std::vector<SettingsRows::Row> SnifferRows::makeRows()
     }
 
     const auto listRow = [patch](QString id, QStringList Sniffer::*field) {
-        Row row{.id = id, .kind = List, .section = kOptions, .title = id};
-        row.value = [patch, field] { return QVariant(patch->value().sniffer.*field); };
-        row.write = [patch, field](const QVariant &value) {
-            patch->update([&](ClashConfig config) {
-                config.sniffer.*field = value.toStringList();
-                return config;
-            });
-        };
-        return row;
+        return fieldRow(
+            Row{.id = id, .section = kOptions, .title = id},
+            patch, [field](auto &config) -> auto & { return config.sniffer.*field; });
     };
     rows.push_back(listRow(QStringLiteral("forceDomain"), &Sniffer::forceDomain));
     rows.push_back(listRow(QStringLiteral("skipDomain"), &Sniffer::skipDomain));
@@ -227,16 +203,10 @@ std::vector<SettingsRows::Row> NtpRows::makeRows()
     };
     rows.push_back(std::move(server));
 
-    const auto numberRow = [patch, updateNtp](QString id, int Ntp::*field) {
-        Row row{.id = id, .kind = Integer, .section = kOptions, .title = id};
-        row.value = [patch, field] { return QVariant(QString::number(patch->value().ntp.*field)); };
-        row.subtitle = [patch, field] { return QString::number(patch->value().ntp.*field); };
-        row.check = [id](const QString &typed) { return checkInteger(text(id), typed); };
-        row.write = [updateNtp, field](const QVariant &value) {
-            if (const auto number = parseInteger(value.toString()))
-                updateNtp([&](Ntp &n) { n.*field = *number; });
-        };
-        return row;
+    const auto numberRow = [patch](QString id, int Ntp::*field) {
+        return fieldRow(
+            Row{.id = id, .section = kOptions, .title = id},
+            patch, [field](auto &config) -> auto & { return config.ntp.*field; });
     };
     rows.push_back(numberRow(QStringLiteral("ntpPort"), &Ntp::port));
     rows.push_back(numberRow(QStringLiteral("ntpInterval"), &Ntp::interval));

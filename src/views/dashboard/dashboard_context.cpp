@@ -101,6 +101,14 @@ void DashboardContext::updateTitle(std::optional<QString> title)
                   QStringLiteral("[Dashboard]"));
 }
 
+void DashboardContext::setFcmStatus(const FcmStatus &status)
+{
+    if (m_fcmStatus == status)
+        return;
+    m_fcmStatus = status;
+    emit fcmStatusChanged();
+}
+
 int DashboardContext::cardColumns(int kind)
 {
     return validKind(kind) ? DashboardLayout::card(static_cast<DashboardWidget>(kind)).columns : 4;

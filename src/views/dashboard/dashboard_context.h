@@ -3,6 +3,8 @@
 #include "enum/enums.h"
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
+#include "models/traffic_value.h"
+#include "views/dashboard/fcm_status.h"
 
 #include <QObject>
 #include <QPointer>
@@ -112,8 +114,17 @@ public:
     // text is stored under it.
     void updateTitle(std::optional<QString> title);
 
+    // The last good reading of the core's memory use (nothing read: 0), so that a memory card
+    // made again shows it at once.
+    TrafficValue lastMemoryReading() const { return m_lastMemoryReading; }
+    void setLastMemoryReading(TrafficValue reading) { m_lastMemoryReading = reading; }
+    // The push-service status last found, which every push-service card shows.
+    const FcmStatus &fcmStatus() const { return m_fcmStatus; }
+    void setFcmStatus(const FcmStatus &status);
+
 signals:
     void customTitleChanged();
+    void fcmStatusChanged();
 
 private:
     struct Owned;
@@ -121,6 +132,8 @@ private:
     std::unique_ptr<Owned> m_owned;
     Services m_services;
     std::optional<QString> m_customTitle;
+    TrafficValue m_lastMemoryReading;
+    FcmStatus m_fcmStatus;
 };
 
 struct DetectionStateForeign {

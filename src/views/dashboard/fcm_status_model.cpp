@@ -10,21 +10,6 @@ namespace {
 // The push service's connections go to hosts of its operator's domain.
 const QString kServiceDomain = QStringLiteral("google");
 
-// Every card hears of a published status.
-class StatusNotifier : public QObject {
-    Q_OBJECT
-public:
-    FcmStatusModel::Status status;
-signals:
-    void changed();
-};
-
-StatusNotifier &notifier()
-{
-    static StatusNotifier instance;
-    return instance;
-}
-
 bool isPushPort(const QString &port)
 {
     return port == QLatin1String("5228") || port == QLatin1String("5229") ||
@@ -35,7 +20,17 @@ bool isPushPort(const QString &port)
 FcmStatusModel::FcmStatusModel(QObject *parent)
     : StatusPoller(Tick::fiveSeconds, parent)
 {
-    connect(&notifier(), &StatusNotifier::changed, this, &FcmStatusModel::statusChanged);
+    connect(this, &StatusPoller::contextChanged, this, &FcmStatusModel::watchContext);
+}
+
+void FcmStatusModel::watchContext()
+{
+    disconnect(m_watch);
+    if (DashboardContext *dashboard = context()) {
+        m_watch = connect(dashboard, &DashboardContext::fcmStatusChanged, this,
+                          &FcmStatusModel::statusChanged);
+    }
+    emit statusChanged();
 }
 
 FcmStatusModel::Status FcmStatusModel::statusOf(const std::vector<TrackerInfo> &connections,
@@ -55,35 +50,26 @@ FcmStatusModel::Status FcmStatusModel::statusOf(const std::vector<TrackerInfo> &
     return {.minutes = micros / 60'000'000, .isActive = true};
 }
 
-FcmStatusModel::Status FcmStatusModel::current()
+FcmStatusModel::Status FcmStatusModel::status() const
 {
-    return notifier().status;
-}
-
-void FcmStatusModel::publish(const Status &status)
-{
-    if (notifier().status == status)
-        return;
-    notifier().status = status;
-    emit notifier().changed();
+    return context() ? context()->fcmStatus() : Status{};
 }
 
 bool FcmStatusModel::active() const
 {
-    return current().isActive && current().minutes.has_value();
+    const Status shown = status();
+    return shown.isActive && shown.minutes.has_value();
 }
 
 QString FcmStatusModel::text() const
 {
-    return active() ? QString::number(*current().minutes) : appLocalizations().noStatusAvailable();
+    return active() ? QString::number(*status().minutes) : appLocalizations().noStatusAvailable();
 }
 
 QCoro::Task<> FcmStatusModel::request(StatusSource &source)
 {
     QPointer<FcmStatusModel> self(this);
     const std::vector<TrackerInfo> connections = co_await source.getConnections();
-    if (self)
-        publish(statusOf(connections, QDateTime::currentDateTime()));
+    if (self && self->context())
+        context()->setFcmStatus(statusOf(connections, QDateTime::currentDateTime()));
 }
-
-#include "fcm_status_model.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/tracker_info.h"
+#include "views/dashboard/fcm_status.h"
 #include "views/dashboard/status_poller.h"
 
 #include <QDateTime>
@@ -11,8 +12,8 @@
 #include <vector>
 
 // The push-service card: for how many minutes a connection to the mobile push-messaging
-// service has been open, from the core's connections every five seconds. The status is the
-// process's, so a new card shows the last one at once.
+// service has been open, from the core's connections every five seconds. The status is kept
+// by the dashboard context, so a new card shows the last one as soon as it has the context.
 class FcmStatusModel : public StatusPoller {
     Q_OBJECT
     QML_ELEMENT
@@ -21,11 +22,7 @@ class FcmStatusModel : public StatusPoller {
     Q_PROPERTY(QString text READ text NOTIFY statusChanged)
 
 public:
-    struct Status {
-        std::optional<qint64> minutes;
-        bool isActive = false;
-        bool operator==(const Status &) const = default;
-    };
+    using Status = FcmStatus;
 
     explicit FcmStatusModel(QObject *parent = nullptr);
 
@@ -33,8 +30,6 @@ public:
     // holding the operator's domain, any case; port 5228, 5229 or 5230) and its whole
     // minutes.
     static Status statusOf(const std::vector<TrackerInfo> &connections, const QDateTime &now);
-    static Status current();
-    static void publish(const Status &status);
 
     bool active() const;
     QString text() const;
@@ -44,4 +39,10 @@ signals:
 
 protected:
     QCoro::Task<> request(StatusSource &source) override;
+
+private:
+    Status status() const;
+    void watchContext();
+
+    QMetaObject::Connection m_watch;
 };

@@ -2,45 +2,37 @@
 
 #include <QPointer>
 
-namespace {
-TrafficValue &lastValue()
-{
-    static TrafficValue value;
-    return value;
-}
-} // namespace
-
 MemoryInfoModel::MemoryInfoModel(QObject *parent)
     : StatusPoller(Tick::twoSeconds, parent)
-    , m_reading(lastValue())
 {
+    connect(this, &StatusPoller::contextChanged, this, [this] {
+        if (context())
+            show(context()->lastMemoryReading());
+    });
 }
 
-TrafficValue MemoryInfoModel::lastReading()
+void MemoryInfoModel::show(TrafficValue reading)
 {
-    return lastValue();
-}
-
-void MemoryInfoModel::resetLastReading()
-{
-    lastValue() = TrafficValue();
+    if (m_reading == reading)
+        return;
+    m_reading = reading;
+    emit readingChanged();
 }
 
 bool MemoryInfoModel::apply(qint64 bytes)
 {
     if (bytes < 1)
         return false;
-    lastValue() = TrafficValue(bytes);
-    if (m_reading != lastValue()) {
-        m_reading = lastValue();
-        emit readingChanged();
-    }
+    const TrafficValue reading(bytes);
+    if (context())
+        context()->setLastMemoryReading(reading);
+    show(reading);
     return true;
 }
 
 bool MemoryInfoModel::pollsAtOnce() const
 {
-    return lastValue().value() == 0;
+    return !context() || context()->lastMemoryReading().value() == 0;
 }
 
 QCoro::Task<> MemoryInfoModel::request(StatusSource &source)

@@ -7,8 +7,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // The memory card: the core's memory use as value and unit, asked every two seconds. A new
-// card shows the last good reading of the process at once and asks again after the usual
-// wait, or at once when there has been none; a reading below one byte is ignored.
+// card shows the last good reading its dashboard context keeps as soon as it is given the
+// context, and asks again after the usual wait, or at once when there has been none; a
+// reading below one byte is ignored.
 class MemoryInfoModel : public StatusPoller {
     Q_OBJECT
     QML_ELEMENT
@@ -25,10 +26,6 @@ public:
     // Takes a reading; false (nothing changes) for one below one byte.
     bool apply(qint64 bytes);
 
-    // The last good reading of the process (0 at start).
-    static TrafficValue lastReading();
-    static void resetLastReading();
-
 signals:
     void readingChanged();
 
@@ -37,5 +34,7 @@ protected:
     QCoro::Task<> request(StatusSource &source) override;
 
 private:
+    void show(TrafficValue reading);
+
     TrafficValue m_reading;
 };

@@ -40,8 +40,7 @@ QCoro::Task<std::optional<QString>> PanelClientAuth::storedToken()
 
 QCoro::Task<> PanelClientAuth::clearToken()
 {
-    co_await PanelStorage::instance().clearToken();
-    PanelHttp::instance().resetClient();
+    co_await AuthService().signOut();
 }
 
 QCoro::Task<User> PanelClientAuth::fetchUser()
