@@ -86,8 +86,13 @@ void CoreEngine::record(const std::string &method, const Json &data, const Reply
             QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Md5)
                 .toHex()
                 .toStdString();
-        if (params.is_object() && params.contains("config") && params["config"].is_object())
+        if (params.is_object() && params.contains("config") && params["config"].is_object()) {
             entry["mixed-port"] = params["config"].value("mixed-port", Json());
+            // The application sends its rules under "rule", a profile file under "rules".
+            const Json &config = params["config"];
+            entry["rules"] =
+                config.contains("rule") ? config["rule"] : config.value("rules", Json());
+        }
         entry["reply"] = reply.data;
     } else if (method == "updateConfig" || method == "setState" || method == "updateGeoData" ||
                method == "changeProxy") {

@@ -99,10 +99,12 @@ Json ProxyRegistry::proxiesMap() const
             {"name", proxy.name}, {"type", proxy.type}, {"udp", true}, {"history", history}};
     }
     for (const auto &group : m_groups) {
-        Json entry = {
-            {"name", group.name}, {"type", group.type}, {"all", group.members}, {"now", group.now}};
-        if (group.hidden)
-            entry["hidden"] = *group.hidden;
+        // Like a real core, every group reports whether it is hidden.
+        Json entry = {{"name", group.name},
+                      {"type", group.type},
+                      {"all", group.members},
+                      {"now", group.now},
+                      {"hidden", group.hidden.value_or(false)}};
         if (group.icon)
             entry["icon"] = *group.icon;
         if (group.testUrl)

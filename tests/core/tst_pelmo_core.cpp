@@ -165,6 +165,9 @@ void TestPelmoCore::appliesConfigurationWithSelections()
     QCOMPARE(proxies["Auto"]["type"], Json("URLTest"));
     QCOMPARE(proxies["Tokyo 01"]["type"], Json("Shadowsocks"));
     QVERIFY(proxies["GLOBAL"]["all"].size() >= 4);
+    // Every group says whether it is hidden, as a real core does.
+    QCOMPARE(proxies["Proxy"]["hidden"], Json(false));
+    QCOMPARE(proxies["GLOBAL"]["hidden"], Json(false));
 
     const Json change = {{"group-name", "Proxy"}, {"proxy-name", "Tokyo 01"}};
     QCOMPARE(call("changeProxy", change.dump())["data"], Json(""));

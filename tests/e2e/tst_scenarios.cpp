@@ -4,14 +4,17 @@
 // journal), the stand-in tools and the panel.
 
 #include "clash/clash_core.h"
+#include "common/async/timings.h"
 #include "l10n/app_localizations.h"
 #include "message_manager.h"
 #include "support/app_fixture.h"
 #include "support/scenario_main.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -78,6 +81,23 @@ bool connectThrough(QTcpSocket &client, int mixedPort, quint16 port)
                    client.state() == QAbstractSocket::UnconnectedState;
         },
         5000);
+}
+
+// The card of the proxy `proxy` on the shown page of the group `group` of the proxies
+// screen: found by the name it shows.
+QQuickItem *proxyCard(const QString &group, const QString &proxy)
+{
+    return AppFixture::enclosing(AppFixture::findVisibleWith(QStringLiteral("page_") + group,
+                                                             QStringLiteral("proxyName"), "text",
+                                                             proxy),
+                                 QStringLiteral("proxyCard"));
+}
+
+// The delay a proxy card shows ("" while it shows none).
+QString delayOn(QQuickItem *card)
+{
+    QQuickItem *text = ScreenHarness::findIn(card, QStringLiteral("delayText"), true);
+    return text ? text->property("text").toString() : QString();
 }
 
 bool anyContains(const QStringList &texts, const QString &part)
@@ -147,6 +167,152 @@ private slots:
             anyContains(app.textsIn(QStringLiteral("connectionList"), QStringLiteral("summary")),
                         target),
             10000);
+        QVERIFY(app.clean());
+    }
+
+    // A proxy picked on the proxies screen, opened from the dashboard's node card: the screen
+    // closes to the dashboard, which shows the group's new choice, the core is told the group
+    // and the proxy, and the card shows the choice when the screen opens again. Then the
+    // delay test of the group from the floating button: each proxy's card shows its result,
+    // a time for a node whose port answers and "Timeout" for one whose port is closed.
+    void proxySwitchAndGroupDelayTest()
+    {
+        // The demo nodes in their order: Japan's port answers, the others are closed.
+        QTcpServer japan;
+        QVERIFY(japan.listen(QHostAddress::LocalHost));
+        QStringList ports;
+        for (int node = 0; node < 6; ++node)
+            ports << QString::number(node == 1 ? japan.serverPort() : apprun::freePort());
+        const QString group = QStringLiteral("流媒体");
+        const QString japanNode = QStringLiteral("日本 01");
+        const QString singaporeNode = QStringLiteral("新加坡 01");
+
+        AppFixture app;
+        // A test URL of the user's own: the results of the core's checks of its automatic
+        // groups (filed under the groups' URL) do not show on this group's cards.
+        const QString testUrl = QStringLiteral("http://127.0.0.1:%1/204").arg(apprun::freePort());
+        app.writeConfig({{"appSetting", {{"testUrl", testUrl.toStdString()}}}});
+        app.startPanel({QStringLiteral("--node-ports"), ports.join(QLatin1Char(','))});
+        app.start();
+        STEP(app.logInAsDemo());
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("nodeSelectionCard")), 10000);
+        app.click(QStringLiteral("nodeSelectionCard"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("proxiesView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("tab_") + group), 10000);
+        app.click(QStringLiteral("tab_") + group);
+        QTRY_VERIFY_WITH_TIMEOUT(proxyCard(group, japanNode), 10000);
+        QVERIFY(!proxyCard(group, japanNode)->property("isSelected").toBool());
+        app.click(proxyCard(group, japanNode));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!app.find(QStringLiteral("proxiesView")), 10000);
+        QTRY_VERIFY(app.findVisible(QStringLiteral("dashboardView")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("nodeText")).startsWith(group) &&
+                                     app.textOf(QStringLiteral("nodeText")).endsWith(japanNode),
+                                 10000);
+        const Json picked{{"group-name", group.toStdString()},
+                          {"proxy-name", japanNode.toStdString()}};
+        QTRY_VERIFY_WITH_TIMEOUT(app.journal().count("changeProxy") > 0, 10000);
+        QCOMPARE(app.journal().of("changeProxy").last().value("data", Json()), picked);
+        QCOMPARE(app.journal().of("changeProxy").last().value("reply", "-"), "");
+
+        // The screen opens again on the group, its choice marked.
+        app.click(QStringLiteral("nodeSelectionCard"));
+        QTRY_VERIFY_WITH_TIMEOUT(proxyCard(group, japanNode), 10000);
+        QTRY_VERIFY(proxyCard(group, japanNode)->property("isSelected").toBool());
+        QVERIFY(!proxyCard(group, singaporeNode)->property("isSelected").toBool());
+
+        // Untested so far (the core's own checks of the automatic groups reached the node).
+        QCOMPARE(delayOn(proxyCard(group, japanNode)), QString());
+        QCOMPARE(delayOn(proxyCard(group, singaporeNode)), QString());
+        while (japan.hasPendingConnections())
+            delete japan.nextPendingConnection();
+        app.click(QStringLiteral("delayTestButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(QRegularExpression(QStringLiteral("^\\d+ ms$"))
+                                     .match(delayOn(proxyCard(group, japanNode)))
+                                     .hasMatch(),
+                                 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(delayOn(proxyCard(group, singaporeNode)),
+                                  QStringLiteral("Timeout"), 15000);
+        QTRY_VERIFY(japan.hasPendingConnections());
+        // The button is back once the test has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("delayTestButton"))->isEnabled(),
+                                 15000);
+        QVERIFY(app.clean());
+    }
+
+    // User scripts written on the scripts page: one that adds a rule, chosen, reaches the core
+    // in the configuration it is set up with; one that never returns, chosen, is stopped at
+    // its time limit, the user is told, and the core keeps the configuration it had.
+    void userScriptAddsARuleAndALoopIsStopped()
+    {
+        Timings timings = Timings::current();
+        timings.userScript = std::chrono::milliseconds(2000);
+        const ScopedTimings shortLimit(timings);
+        const std::string rule = "DOMAIN,script-rule.test,DIRECT";
+        const auto hasRule = [&rule](const Json &setup) {
+            const Json rules = setup.is_object() ? setup.value("rules", Json()) : Json();
+            return rules.is_array() && std::ranges::find(rules, Json(rule)) != rules.end();
+        };
+
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(app.logInAsDemo());
+        QTRY_VERIFY_WITH_TIMEOUT(app.journal().acceptedSetups() > 0, 10000);
+        QVERIFY(!hasRule(app.journal().lastAcceptedSetup()));
+        app.click(QStringLiteral("rail_tools"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("moreRow_ScriptsView")));
+        app.click(QStringLiteral("moreRow_ScriptsView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("scriptsView")), 10000);
+
+        // A new script starts from the template: a line goes in before its return.
+        app.click(QStringLiteral("addButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("codeEdit")), 10000);
+        QTRY_VERIFY(app.findVisible(QStringLiteral("codeEdit"))->hasActiveFocus());
+        app.key(Qt::Key_Home, Qt::ControlModifier);
+        app.key(Qt::Key_Down);
+        app.key(Qt::Key_Home);
+        app.type(
+            QStringLiteral("  config.rules.unshift(\"%1\");").arg(QString::fromStdString(rule)));
+        app.key(Qt::Key_Return);
+        QCOMPARE(app.textOf(QStringLiteral("codeEdit")),
+                 QStringLiteral("const main = (config) => {\n  config.rules.unshift(\"%1\");\n"
+                                "  return config;\n}")
+                     .arg(QString::fromStdString(rule)));
+        STEP(app.fillIn(QStringLiteral("titleField"), QStringLiteral("Add rule")));
+        app.click(QStringLiteral("saveButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.find(QStringLiteral("editorPage")), 10000);
+        QTRY_VERIFY(app.findVisible(QStringLiteral("scriptCard0")));
+        QCOMPARE(app.findVisible(QStringLiteral("scriptCard0"), QStringLiteral("scriptRow"))
+                     ->property("title"),
+                 QVariant(QStringLiteral("Add rule")));
+
+        // Chosen, it is applied: the core is set up with the rule.
+        const int before = app.journal().count("setupConfig");
+        app.click(QStringLiteral("scriptCard0"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.journal().count("setupConfig") > before, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasRule(app.journal().lastAcceptedSetup()), 15000);
+        const Json applied = app.journal().lastAcceptedSetup();
+
+        // A script that never returns.
+        app.click(QStringLiteral("addButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("codeEdit")), 10000);
+        STEP(app.fillIn(QStringLiteral("codeEditor"),
+                        QStringLiteral("const main = (config) => { for (;;) {} }")));
+        STEP(app.fillIn(QStringLiteral("titleField"), QStringLiteral("Loop")));
+        app.click(QStringLiteral("saveButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.find(QStringLiteral("editorPage")), 10000);
+        QTRY_VERIFY(app.findVisible(QStringLiteral("scriptCard1")));
+
+        const int setups = app.journal().count("setupConfig");
+        QElapsedTimer clock;
+        clock.start();
+        app.click(QStringLiteral("scriptCard1"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.notice().contains(QLatin1String("stopped")), 15000);
+        QVERIFY2(clock.elapsed() >= timings.userScript.count(), qPrintable(app.notice()));
+        // Nothing new reached the core: it runs the configuration with the rule.
+        QCOMPARE(app.journal().count("setupConfig"), setups);
+        QCOMPARE(app.journal().lastAcceptedSetup(), applied);
         QVERIFY(app.clean());
     }
 

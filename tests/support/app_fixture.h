@@ -215,6 +215,23 @@ public:
         QQuickItem *outer = findVisible(within);
         return outer ? ScreenHarness::findIn(outer, name, true) : nullptr;
     }
+    // The first visible item named `name` inside the visible item named `within` whose
+    // `property` reads `value` (the one of several alike items that shows a given text).
+    static QQuickItem *findVisibleWith(const QString &within, const QString &name,
+                                       const char *property, const QVariant &value)
+    {
+        return firstWith(findVisible(within), name, property, value);
+    }
+    // The nearest item around `item` named `name`.
+    static QQuickItem *enclosing(QQuickItem *item, const QString &name)
+    {
+        for (QQuickItem *outer = item ? item->parentItem() : nullptr; outer;
+             outer = outer->parentItem()) {
+            if (outer->objectName() == name)
+                return outer;
+        }
+        return nullptr;
+    }
     static QString textOf(const QString &name)
     {
         QQuickItem *item = findVisible(name);
@@ -228,6 +245,15 @@ public:
         QStringList out;
         collect(findVisible(within), name, property, out);
         return out;
+    }
+
+    // The message of the snack bar at the bottom of the window while it shows, else "".
+    static QString notice()
+    {
+        QQuickWindow *shown = window();
+        QObject *bar = shown ? shown->findChild<QObject *>(QStringLiteral("notice")) : nullptr;
+        return bar && bar->property("opened").toBool() ? bar->property("message").toString()
+                                                       : QString();
     }
 
     // Asks for a page by name, as the navigation does.
@@ -339,6 +365,21 @@ private:
         const auto children = item->childItems();
         for (QQuickItem *child : children) {
             if (QQuickItem *found = textInputIn(child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    static QQuickItem *firstWith(QQuickItem *item, const QString &name, const char *property,
+                                 const QVariant &value)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->objectName() == name && item->property(property) == value)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = firstWith(child, name, property, value))
                 return found;
         }
         return nullptr;

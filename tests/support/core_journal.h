@@ -10,8 +10,8 @@
 
 // The actions the stand-in core received, read from the journal it keeps when PELMO_JOURNAL
 // names a file: one JSON object a line with the "method" and, for the actions that change
-// its state, what it was given ("data", "mixed-port", "digest") and its "reply" ("" when it
-// took it).
+// its state, what it was given ("data"; for a setup the configuration's "mixed-port" and
+// "rules" and a "digest" of the whole) and its "reply" ("" when it took it).
 class CoreJournal {
 public:
     using Json = nlohmann::ordered_json;
@@ -58,6 +58,17 @@ public:
         const QList<Json> setups = of("setupConfig");
         return int(std::ranges::count_if(
             setups, [](const Json &entry) { return entry.value("reply", "-") == ""; }));
+    }
+
+    // The last setup the core took, or null.
+    Json lastAcceptedSetup() const
+    {
+        Json found;
+        for (const Json &entry : of("setupConfig")) {
+            if (entry.value("reply", "-") == "")
+                found = entry;
+        }
+        return found;
     }
 
     // The last "updateConfig" the core took that set `key`, or null.

@@ -9,17 +9,17 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// A core profile whose proxies point at loopback ports, with groups and rules.
-QByteArray subscriptionProfile()
+// A core profile whose proxies point at the nodes' loopback ports, with groups and rules.
+QByteArray subscriptionProfile(const std::vector<DemoNode> &nodes)
 {
-    return QByteArrayLiteral(R"(# Tavrix demo subscription
+    QString profile = QString::fromUtf8(R"(# Tavrix demo subscription
 proxies:
-  - {name: "香港 01", type: ss, server: 127.0.0.1, port: 21001, cipher: aes-128-gcm, password: demo-hk, udp: true}
-  - {name: "日本 01", type: vmess, server: 127.0.0.1, port: 21002, uuid: 6f1c2a9e-3b4d-4e5f-8a7b-1c2d3e4f5a6b, alterId: 0, cipher: auto}
-  - {name: "新加坡 01", type: trojan, server: 127.0.0.1, port: 21003, password: demo-sg, sni: localhost}
-  - {name: "美国 01", type: ss, server: 127.0.0.1, port: 21004, cipher: aes-128-gcm, password: demo-us}
-  - {name: "台湾 01", type: socks5, server: 127.0.0.1, port: 21005, udp: true}
-  - {name: "韩国 01", type: http, server: 127.0.0.1, port: 21006}
+  - {name: "香港 01", type: ss, server: 127.0.0.1, port: %1, cipher: aes-128-gcm, password: demo-hk, udp: true}
+  - {name: "日本 01", type: vmess, server: 127.0.0.1, port: %2, uuid: 6f1c2a9e-3b4d-4e5f-8a7b-1c2d3e4f5a6b, alterId: 0, cipher: auto}
+  - {name: "新加坡 01", type: trojan, server: 127.0.0.1, port: %3, password: demo-sg, sni: localhost}
+  - {name: "美国 01", type: ss, server: 127.0.0.1, port: %4, cipher: aes-128-gcm, password: demo-us}
+  - {name: "台湾 01", type: socks5, server: 127.0.0.1, port: %5, udp: true}
+  - {name: "韩国 01", type: http, server: 127.0.0.1, port: %6}
 proxy-groups:
   - name: "节点选择"
     type: select
@@ -48,6 +48,9 @@ rules:
   - GEOIP,CN,DIRECT
   - MATCH,节点选择
 )");
+    for (const DemoNode &node : nodes)
+        profile = profile.arg(node.port);
+    return profile.toUtf8();
 }
 
 } // namespace
@@ -61,9 +64,9 @@ DemoReply DemoPanel::subscription(const QString &token)
     }
     if (!owner)
         return DemoReply::text(403, "text/plain; charset=utf-8", "invalid subscription token");
-    DemoReply reply = DemoReply::text(200, "text/plain; charset=utf-8",
-                                      m_options.subscription.isEmpty() ? subscriptionProfile()
-                                                                       : m_options.subscription);
+    DemoReply reply = DemoReply::text(
+        200, "text/plain; charset=utf-8",
+        m_options.subscription.isEmpty() ? subscriptionProfile(m_nodes) : m_options.subscription);
     reply.headers = {
         {"subscription-userinfo", QStringLiteral("upload=%1; download=%2; total=%3; expire=%4")
                                       .arg(owner->u)

@@ -55,8 +55,12 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
     const QCommandLineOption scope(QStringLiteral("only"),
                                    QStringLiteral("Apply the test switches only under this path."),
                                    QStringLiteral("PREFIX"));
+    const QCommandLineOption nodePorts(
+        QStringLiteral("node-ports"),
+        QStringLiteral("Ports of the demo nodes on 127.0.0.1, in order, comma-separated."),
+        QStringLiteral("N,N,..."));
     parser.addOptions({port, email, password, appVersion, openDelay, subscription, delay, status,
-                       envelope, wrongKinds, drop, lose, scope});
+                       envelope, wrongKinds, drop, lose, scope, nodePorts});
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return std::nullopt;
@@ -103,6 +107,14 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
     options.dropConnections = parser.isSet(drop);
     options.loseReplies = parser.isSet(lose);
     options.scope = parser.value(scope);
+    if (parser.isSet(nodePorts)) {
+        for (const QString &text : parser.value(nodePorts).split(QLatin1Char(','))) {
+            bool valid = false;
+            const int value = text.trimmed().toInt(&valid);
+            ok = ok && valid && value > 0 && value <= 65535;
+            options.nodePorts << static_cast<quint16>(value);
+        }
+    }
     if (!ok) {
         std::fprintf(stderr, "invalid number in the options\n");
         return std::nullopt;

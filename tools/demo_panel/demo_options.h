@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,9 @@ struct DemoOptions {
     QString appVersion = QStringLiteral("0.1.0");
     // How long a paid order stays "opening" before it completes.
     int openDelayMs = 3000;
+    // Ports on 127.0.0.1 of the demo nodes, in their order, where a run gives its own (the
+    // others keep theirs): delay tests then reach listeners the run started.
+    QList<quint16> nodePorts;
     // The subscription served instead of the built-in one (a file read once at start).
     QByteArray subscription;
 

@@ -183,6 +183,8 @@ void DemoPanel::seed()
          21006,
          true},
     };
+    for (std::size_t i = 0; i < m_nodes.size() && i < std::size_t(m_options.nodePorts.size()); ++i)
+        m_nodes[i].port = m_options.nodePorts[qsizetype(i)];
 }
 
 const std::vector<DemoPanel::Route> &DemoPanel::routes()
