@@ -28,6 +28,8 @@ Rectangle {
     property string delayText
     property color delayColor: "transparent"
     property bool selected: false
+    // As on a CommonCard.
+    readonly property bool isSelected: selected
     property bool fixed: false
     property bool focused: false
     property int cardType: ProxyCardType.Shrink
