@@ -29,5 +29,7 @@ if ! xvfb-run "${screen[@]}" "$bin/bench_app" --figures "$work/figures" >"$work/
   echo "bench_app ended with an error; the last lines of its output:" >&2
   tail -n 40 "$work/app.log" >&2
 fi
+# What the bench found behind a figure that missed (see tools/bench/bench_app.cpp).
+grep -E '^(bench_app: |  +[0-9]+ )' "$work/app.log" >&2 || true
 cat "$work/figures"
 echo "bench done"

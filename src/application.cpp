@@ -66,6 +66,7 @@
 #include <QPalette>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSocketNotifier>
 
@@ -244,6 +245,15 @@ Application::~Application()
 {
     if (m_services->window)
         disconnect(m_services->window, nullptr, this, nullptr);
+    // A window that still holds the keyboard focus moves it while it is torn down, when
+    // part of it is already gone: let go of the focus while the whole window stands.
+    for (QObject *root : m_engine->rootObjects()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+            const auto items = window->contentItem()->childItems();
+            for (QQuickItem *item : items)
+                item->setFocus(false);
+        }
+    }
     m_engine.reset(); // the interface goes before the state it shows
     m_root.reset();
     // The managers and then the controller go before the services they work through.

@@ -7,6 +7,10 @@
 NetworkConnectivity::NetworkConnectivity(QObject *parent)
     : Connectivity(parent)
 {
+    // Listeners connected while the application starts hear the current list once, as the
+    // first reading of a stream; without it the local address would never be read where the
+    // network does not change.
+    QMetaObject::invokeMethod(this, &NetworkConnectivity::publish, Qt::QueuedConnection);
     m_reporting = QNetworkInformation::loadBackendByFeatures(
         QNetworkInformation::Feature::Reachability | QNetworkInformation::Feature::TransportMedium);
     if (!m_reporting)

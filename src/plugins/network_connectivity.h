@@ -7,8 +7,9 @@
 #include <vector>
 
 // Connectivity from Qt's network information (the system's network manager where one
-// reports), with a VPN entry for every tunnel interface that is up. Idle where no backend
-// is available.
+// reports), with a VPN entry for every tunnel interface that is up. The current list is told
+// once on the first turn of the event loop after construction, then on every change where a
+// backend reports them.
 class NetworkConnectivity final : public Connectivity {
     Q_OBJECT
 public:

@@ -93,6 +93,13 @@ QQuickItem *proxyCard(const QString &group, const QString &proxy)
                                  QStringLiteral("proxyCard"));
 }
 
+// Whether a proxy card is drawn as its group's choice.
+bool shownSelected(QQuickItem *card)
+{
+    const QVariant drawn = card->property("isSelected");
+    return (drawn.isValid() ? drawn : card->property("selected")).toBool();
+}
+
 // The delay a proxy card shows ("" while it shows none).
 QString delayOn(QQuickItem *card)
 {
@@ -201,7 +208,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("tab_") + group), 10000);
         app.click(QStringLiteral("tab_") + group);
         QTRY_VERIFY_WITH_TIMEOUT(proxyCard(group, japanNode), 10000);
-        QVERIFY(!proxyCard(group, japanNode)->property("isSelected").toBool());
+        QVERIFY(!shownSelected(proxyCard(group, japanNode)));
         app.click(proxyCard(group, japanNode));
 
         QTRY_VERIFY_WITH_TIMEOUT(!app.find(QStringLiteral("proxiesView")), 10000);
@@ -218,8 +225,8 @@ private slots:
         // The screen opens again on the group, its choice marked.
         app.click(QStringLiteral("nodeSelectionCard"));
         QTRY_VERIFY_WITH_TIMEOUT(proxyCard(group, japanNode), 10000);
-        QTRY_VERIFY(proxyCard(group, japanNode)->property("isSelected").toBool());
-        QVERIFY(!proxyCard(group, singaporeNode)->property("isSelected").toBool());
+        QTRY_VERIFY(shownSelected(proxyCard(group, japanNode)));
+        QVERIFY(!shownSelected(proxyCard(group, singaporeNode)));
 
         // Untested so far (the core's own checks of the automatic groups reached the node).
         QCOMPARE(delayOn(proxyCard(group, japanNode)), QString());
@@ -541,8 +548,9 @@ private slots:
         QVERIFY(app.clean());
     }
 
-    // Every main page opened once after each switch of language and theme (each language,
-    // light and dark): each shows, and none leaves a QML warning behind.
+    // The language chosen on the tools page's language row and the theme mode on the theme
+    // page, as a user switches them; after each switch every main page is opened once (each
+    // language, light and dark): each shows, and none leaves a QML warning behind.
     void everyPageInEachLanguageAndTheme()
     {
         AppFixture app;
@@ -558,12 +566,41 @@ private slots:
         const QStringList requested{QStringLiteral("RequestsView"),
                                     QStringLiteral("ConnectionsView"),
                                     QStringLiteral("ResourcesView"), QStringLiteral("LogsView")};
-        const QList<std::pair<const char *, ThemeMode>> looks{{"en", ThemeMode::light},
-                                                              {"zh_CN", ThemeMode::dark},
-                                                              {"zh_TC", ThemeMode::light},
-                                                              {"en", ThemeMode::dark}};
-        for (const auto &[locale, mode] : looks) {
-            STEP(app.useLanguageAndTheme(QLatin1String(locale), mode));
+        // The options of the language row: the system's, English, Simplified and Traditional
+        // Chinese; the theme modes: auto, light, dark.
+        const QStringList languages{QString(), QStringLiteral("en"), QStringLiteral("zh_CN"),
+                                    QStringLiteral("zh_TC")};
+        struct Look {
+            const char *locale;
+            int themeMode;
+        };
+        const QList<Look> looks{{"en", 1}, {"zh_CN", 2}, {"zh_TC", 1}, {"en", 2}};
+        const QString themeTitle = QStringLiteral("pageRow_ThemeView");
+        for (const Look &look : looks) {
+            const QString locale = QLatin1String(look.locale);
+            app.click(QStringLiteral("rail_tools"));
+            QTRY_VERIFY(app.findVisible(QStringLiteral("localeRow")));
+            app.click(QStringLiteral("localeRow"));
+            const QString option = QStringLiteral("option%1").arg(languages.indexOf(locale));
+            QTRY_VERIFY(app.findVisible(option));
+            app.click(option);
+            QTRY_COMPARE(AppLocalizations::instance().localeName(), locale);
+            QTRY_VERIFY(!app.find(option));
+
+            QTRY_VERIFY(app.findVisible(themeTitle));
+            app.click(themeTitle);
+            const QString mode = QStringLiteral("themeMode%1").arg(look.themeMode);
+            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(mode), 10000);
+            app.click(mode);
+            QTRY_COMPARE(Theme::instance()->dark(), look.themeMode == 2);
+            QTRY_VERIFY(app.findVisible(mode)->property("isSelected").toBool());
+            // Back, from the bar of the page the theme page is shown in.
+            app.click(
+                ScreenHarness::findIn(app.enclosing(app.findVisible(QStringLiteral("themeView")),
+                                                    QStringLiteral("routeView")),
+                                      QStringLiteral("leadingButton"), true));
+            QTRY_VERIFY(!app.find(QStringLiteral("themeView")));
+
             for (const auto &[entry, label] : rail) {
                 app.click(QLatin1String(entry));
                 QTRY_COMPARE(app.state().appState().pageLabel, label);

@@ -65,6 +65,18 @@ private slots:
             results);
     }
 
+    // A listener connected right after construction hears the current list once, whether or
+    // not a backend reports changes (the dashboard's local address waits for it).
+    void connectivityToldOnceAtStart()
+    {
+        NetworkConnectivity connectivity;
+        QSignalSpy told(&connectivity, &Connectivity::connectivityChanged);
+        QTRY_COMPARE(told.size(), 1);
+        QCOMPARE(told[0][0].value<ConnectivityList>(), connectivity.current());
+        QTest::qWait(50);
+        QCOMPARE(told.size(), 1);
+    }
+
     void distinctConnectivityFoldsRepeats()
     {
         DistinctConnectivity distinct;

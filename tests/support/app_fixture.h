@@ -23,7 +23,6 @@
 #include "common/desktop/app_navigator.h"
 #include "controller/app_controller.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locale_resolver.h"
 #include "ostrel_panel/panel_test_support.h"
 #include "pages/root_screens.h"
 #include "state.h"
@@ -334,15 +333,6 @@ public:
         logIn(QStringLiteral("demo@tavrix.local"), QStringLiteral("tavrix-demo"));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(QStringLiteral("dashboardView")), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(state().lastSuccessfulSetupParams.has_value(), 30000);
-    }
-
-    // Switches the texts and the theme the whole interface is drawn with.
-    static void useLanguageAndTheme(const QString &locale, ThemeMode mode)
-    {
-        AppLocalizations::load(LocaleResolver::localeForSetting(locale));
-        Theme::instance()->setThemeMode(mode == ThemeMode::dark ? Theme::Mode::Dark
-                                                                : Theme::Mode::Light);
-        QCOMPARE(Theme::instance()->dark(), mode == ThemeMode::dark);
     }
 
     // -- QML warnings -------------------------------------------------------------------------

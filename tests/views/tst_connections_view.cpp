@@ -355,7 +355,7 @@ private slots:
         QAbstractItemModelTester tester(model.requests());
         model.setSource(&core.source);
         model.setKeywords({QStringLiteral("Proxy")});
-        QSignalSpy changes(&model, &RequestsViewModel::requestsChanged);
+        QSignalSpy changes(&model, &RequestsViewModel::shownChanged);
         for (int i = 0; i < 20; ++i) {
             CellOperations::append(core.requests,
                                    makeRecord(QString::number(i), "tcp", "a.com", "", {"Proxy"}));

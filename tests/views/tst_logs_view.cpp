@@ -111,7 +111,7 @@ private slots:
         LogsViewModel model;
         model.setSource(&rig.source);
         model.search(QStringLiteral("line"));
-        QSignalSpy changes(&model, &LogsViewModel::linesChanged);
+        QSignalSpy changes(&model, &LogsViewModel::shownChanged);
         QSignalSpy inserted(model.lines(), &QAbstractItemModel::rowsInserted);
         QSignalSpy resets(model.lines(), &QAbstractItemModel::modelReset);
         for (int i = 0; i < 20; ++i) {

@@ -13,7 +13,10 @@
 //   delay_test_1000_s      a delay test of the 1,000-proxy group against the listeners;
 //   rss_all_pages_mb       resident memory after the proxies page and every page of the rail;
 //   idle_cpu_hidden_pct    CPU over 60 s with the window closed to the tray.
-// Run it from scripts/bench.sh, in the optimised build.
+// A figure that misses its mark comes with what may explain it on stderr: the running
+// animations when idle, the items the window holds when memory is high; with
+// TAVRIX_BENCH_SHOTS set to a folder, a figure that could not be taken leaves a picture of the
+// window there. Run it from scripts/bench.sh, in the optimised build.
 
 #include "application.h"
 #include "common/base/common_print.h"
@@ -29,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
 #include <QMutex>
 #include <QProcess>
@@ -246,6 +250,10 @@ private:
 
 void spin(int ms)
 {
+    // The whole run is one callback of the application's event loop, so what was deleted
+    // later from it would wait for the run's end; it goes now, as it would on the way back to
+    // the loop in the application.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
@@ -342,6 +350,70 @@ bool profileApplied(const GlobalState &state)
     return false;
 }
 
+// Where an object stands: its object name (or class name) and those of the items above it.
+QString pathOf(QObject *object)
+{
+    QStringList names;
+    for (QObject *at = object; at;) {
+        names.prepend(at->objectName().isEmpty()
+                          ? QString::fromLatin1(at->metaObject()->className())
+                          : at->objectName());
+        auto *item = qobject_cast<QQuickItem *>(at);
+        at = item && item->parentItem() ? item->parentItem() : at->parent();
+    }
+    return names.join(QLatin1Char('/'));
+}
+
+// What keeps the window drawing while nothing happens: the running animations and busy
+// rings of the shown items, told on stderr.
+void reportMotion(QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return;
+    QObjectList candidates = item->children();
+    candidates.prepend(item);
+    for (QObject *object : std::as_const(candidates)) {
+        if (!object->inherits("QQuickAbstractAnimation") &&
+            !object->inherits("QQuickMaterialBusyIndicator"))
+            continue;
+        if (object->property("running").toBool())
+            std::fprintf(stderr, "bench_app: running %s at %s\n", object->metaObject()->className(),
+                         qPrintable(pathOf(object)));
+    }
+    for (QQuickItem *child : item->childItems())
+        reportMotion(child);
+}
+
+// What the window holds, shown or not: the most numerous kinds of item, told on stderr.
+void countItems(QQuickItem *item, QHash<QString, int> &counts)
+{
+    QString kind = QString::fromLatin1(item->metaObject()->className());
+    if (const qsizetype qml = kind.indexOf(QLatin1String("_QML")); qml >= 0)
+        kind.truncate(qml);
+    ++counts[kind];
+    for (QQuickItem *child : item->childItems())
+        countItems(child, counts);
+}
+
+void reportItems()
+{
+    QQuickWindow *window = mainWindow();
+    if (!window)
+        return;
+    QHash<QString, int> counts;
+    countItems(window->contentItem(), counts);
+    std::vector<std::pair<int, QString>> sorted;
+    int total = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        sorted.emplace_back(it.value(), it.key());
+        total += it.value();
+    }
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::fprintf(stderr, "bench_app: %d items in the window; the most numerous:\n", total);
+    for (std::size_t i = 0; i < std::min<std::size_t>(25, sorted.size()); ++i)
+        std::fprintf(stderr, "  %6d %s\n", sorted[i].first, qPrintable(sorted[i].second));
+}
+
 // ---- the run
 class Bench {
 public:
@@ -364,6 +436,10 @@ public:
     void missing(const char *name, const char *why)
     {
         std::fprintf(stderr, "bench_app: no %s: %s\n", name, why);
+        // What the window showed then, when asked for.
+        const QString shots = qEnvironmentVariable("TAVRIX_BENCH_SHOTS");
+        if (QQuickWindow *window = mainWindow(); window && !shots.isEmpty())
+            window->grabWindow().save(QDir(shots).filePath(QString::fromLatin1(name) + ".png"));
         QFile file(m_figures);
         if (file.open(QIODevice::Append))
             file.write(QByteArray(name) + " - (" + why + ")\n");
@@ -413,7 +489,10 @@ void Bench::idleCpu(const char *name)
     QElapsedTimer clock;
     clock.start();
     spin(60000);
-    figure(name, (processCpuMs() - before) * 100.0 / static_cast<double>(clock.elapsed()), "%");
+    const double percent = (processCpuMs() - before) * 100.0 / static_cast<double>(clock.elapsed());
+    figure(name, percent, "%");
+    if (percent > 0.5 && mainWindow())
+        reportMotion(mainWindow()->contentItem());
 }
 
 void Bench::visitEveryPage()
@@ -431,7 +510,10 @@ void Bench::visitEveryPage()
     }
     // Memory settles after the pages' first loads.
     spin(3000);
-    figure("rss_all_pages_mb", residentMb(), "MB");
+    const double resident = residentMb();
+    figure("rss_all_pages_mb", resident, "MB");
+    if (resident > 140)
+        reportItems();
     if (QQuickItem *home = find(QStringLiteral("rail_dashboard")))
         click(home);
     spin(1000);

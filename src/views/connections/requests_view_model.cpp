@@ -2,12 +2,9 @@
 
 #include "views/connections/tracker_info_filter.h"
 
-#include <QTimer>
-
 RequestsViewModel::RequestsViewModel(QObject *parent)
-    : QObject(parent)
+    : StreamedListViewModel(&m_model, FunctionTag::requests, parent)
     , m_model(this)
-    , m_throttler(this)
 {
     connect(&m_model, &TrackerInfoListModel::keywordRequested, this,
             &RequestsViewModel::keywordRequested);
@@ -23,37 +20,13 @@ void RequestsViewModel::setSource(ConnectionsSource *source)
         disconnect(&m_source->requests(), nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        m_records =
-            std::make_shared<const std::vector<TrackerInfo>>(source->requests().value().list());
+        m_records.reset();
+        takeLatest();
         refilter();
         connect(&source->requests(), &StateCell::valueChanged, this,
-                &RequestsViewModel::scheduleApply);
+                &RequestsViewModel::scheduleTake);
     }
     emit sourceChanged();
-}
-
-void RequestsViewModel::setAutoScrollToEnd(bool on)
-{
-    if (m_state.autoScrollToEnd == on)
-        return;
-    m_state.autoScrollToEnd = on;
-    emit autoScrollToEndChanged();
-}
-
-void RequestsViewModel::search(const QString &text)
-{
-    if (m_state.query == text)
-        return;
-    m_state.query = text;
-    refilter();
-}
-
-void RequestsViewModel::setKeywords(const QStringList &keywords)
-{
-    if (m_state.keywords == keywords)
-        return;
-    m_state.keywords = keywords;
-    refilter();
 }
 
 void RequestsViewModel::clearRequests()
@@ -62,31 +35,19 @@ void RequestsViewModel::clearRequests()
         m_source->clearRequests();
 }
 
-// A burst of records is taken once per window, always as the newest list.
-void RequestsViewModel::scheduleApply()
-{
-    m_throttler.call(
-        FunctionTag::requests, [this] { applyLatest(); }, std::nullopt, this);
-}
-
-void RequestsViewModel::applyLatest()
+bool RequestsViewModel::takeLatest()
 {
     if (!m_source)
-        return;
+        return false;
     std::vector<TrackerInfo> latest = m_source->requests().value().list();
     if (m_records && latest == *m_records)
-        return;
-    // After the current frame's work, and only while the page is there.
-    QTimer::singleShot(0, this, [this, latest = std::move(latest)]() mutable {
-        m_records = std::make_shared<const std::vector<TrackerInfo>>(std::move(latest));
-        refilter();
-    });
+        return false;
+    m_records = std::make_shared<const std::vector<TrackerInfo>>(std::move(latest));
+    return true;
 }
 
-void RequestsViewModel::refilter()
+void RequestsViewModel::fill()
 {
-    m_model.setRecords(m_records, TrackerInfoFilter(m_state.query, m_state.keywords),
+    m_model.setRecords(m_records, TrackerInfoFilter(query(), keywords()),
                        QDateTime::currentDateTime());
-    ++m_revision;
-    emit requestsChanged();
 }

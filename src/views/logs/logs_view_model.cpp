@@ -5,12 +5,9 @@
 #include "common/config/app_config.h"
 #include "l10n/app_localizations.h"
 
-#include <QTimer>
-
 LogsViewModel::LogsViewModel(QObject *parent)
-    : QObject(parent)
+    : StreamedListViewModel(&m_lines, FunctionTag::logs, parent)
     , m_lines(this)
-    , m_throttler(this)
 {
     connect(&m_lines, &LogListModel::keywordRequested, this, &LogsViewModel::keywordRequested);
     connect(&m_lines, &LogListModel::openRequested, this, &LogsViewModel::openRequested);
@@ -28,20 +25,12 @@ void LogsViewModel::setSource(LogsSource *source)
     if (source) {
         m_state.logs = source->logs().value().list();
         refilter();
-        connect(&source->logs(), &StateCell::valueChanged, this, &LogsViewModel::scheduleApply);
+        connect(&source->logs(), &StateCell::valueChanged, this, &LogsViewModel::scheduleTake);
         connect(source->patchClashConfigCell(), &StateCell::valueChanged, this,
                 &LogsViewModel::logLevelChanged);
     }
     emit sourceChanged();
     emit logLevelChanged();
-}
-
-void LogsViewModel::setAutoScrollToEnd(bool on)
-{
-    if (m_state.autoScrollToEnd == on)
-        return;
-    m_state.autoScrollToEnd = on;
-    emit autoScrollToEndChanged();
 }
 
 QString LogsViewModel::logLevel() const
@@ -65,22 +54,6 @@ QString LogsViewModel::proposedFileName()
 QUrl LogsViewModel::exportFolder()
 {
     return QUrl::fromLocalFile(Picker::startFolder());
-}
-
-void LogsViewModel::search(const QString &text)
-{
-    if (m_state.query == text)
-        return;
-    m_state.query = text;
-    refilter();
-}
-
-void LogsViewModel::setKeywords(const QStringList &keywords)
-{
-    if (m_state.keywords == keywords)
-        return;
-    m_state.keywords = keywords;
-    refilter();
 }
 
 void LogsViewModel::setLogLevel(const QString &level)
@@ -127,30 +100,20 @@ void LogsViewModel::clearLogs()
         m_source->clearLogs();
 }
 
-// A burst of changes is taken once per window, always as the newest list.
-void LogsViewModel::scheduleApply()
-{
-    m_throttler.call(
-        FunctionTag::logs, [this] { applyLatest(); }, std::nullopt, this);
-}
-
-void LogsViewModel::applyLatest()
+bool LogsViewModel::takeLatest()
 {
     if (!m_source)
-        return;
+        return false;
     std::vector<Log> latest = m_source->logs().value().list();
     if (latest == m_state.logs)
-        return;
-    // After the current frame's work, and only while the page is there.
-    QTimer::singleShot(0, this, [this, latest = std::move(latest)]() mutable {
-        m_state.logs = std::move(latest);
-        refilter();
-    });
+        return false;
+    m_state.logs = std::move(latest);
+    return true;
 }
 
-void LogsViewModel::refilter()
+void LogsViewModel::fill()
 {
+    m_state.query = query();
+    m_state.keywords = keywords();
     m_lines.setLines(m_state.list());
-    ++m_revision;
-    emit linesChanged();
 }

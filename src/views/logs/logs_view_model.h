@@ -1,11 +1,10 @@
 #pragma once
 
-#include "common/async/throttler.h"
 #include "models/logs_state.h"
 #include "views/logs/log_list_model.h"
 #include "views/logs/logs_source.h"
+#include "widgets/streamed_list_view_model.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -15,16 +14,11 @@
 // The logs page: the lines of the source narrowed by the search text and the level chips,
 // taking a changed log list at most once per throttle window; the log level, the export and
 // clearing. Does nothing until `source` is set.
-class LogsViewModel : public QObject {
+class LogsViewModel : public StreamedListViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(LogsSource *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(LogListModel *lines READ lines CONSTANT)
-    Q_PROPERTY(int count READ count NOTIFY linesChanged)
-    // Goes up with every change of the shown lines (the auto-scroll follows it).
-    Q_PROPERTY(int revision READ revision NOTIFY linesChanged)
-    Q_PROPERTY(bool autoScrollToEnd READ autoScrollToEnd WRITE setAutoScrollToEnd NOTIFY
-                   autoScrollToEndChanged)
     Q_PROPERTY(QString logLevel READ logLevel NOTIFY logLevelChanged)
     Q_PROPERTY(QStringList logLevels READ logLevels CONSTANT)
     Q_PROPERTY(QString proposedFileName READ proposedFileName CONSTANT)
@@ -36,18 +30,11 @@ public:
     LogsSource *source() const { return m_source; }
     void setSource(LogsSource *source);
     LogListModel *lines() { return &m_lines; }
-    int count() const { return m_lines.rowCount(); }
-    int revision() const { return m_revision; }
-    bool autoScrollToEnd() const { return m_state.autoScrollToEnd; }
-    void setAutoScrollToEnd(bool on);
     QString logLevel() const;
     static QStringList logLevels();
     static QString proposedFileName();
     static QUrl exportFolder();
-    const LogsState &state() const { return m_state; }
 
-    Q_INVOKABLE void search(const QString &text);
-    Q_INVOKABLE void setKeywords(const QStringList &keywords);
     // A level picked in the dialog (by name); the current one changes nothing.
     Q_INVOKABLE void setLogLevel(const QString &level);
     // The file chosen in the save dialog.
@@ -62,19 +49,15 @@ signals:
     void keywordRequested(const QString &keyword);
     void openRequested(int row);
     void sourceChanged();
-    void linesChanged();
-    void autoScrollToEndChanged();
     void logLevelChanged();
 
 private:
-    void scheduleApply();
-    void applyLatest();
-    void refilter();
+    bool takeLatest() override;
+    void fill() override;
     QCoro::Task<> runExport(QString path);
 
     QPointer<LogsSource> m_source;
+    // The lines held; the search text and the chips are copied in before each filtering.
     LogsState m_state;
     LogListModel m_lines;
-    Throttler m_throttler;
-    int m_revision = 0;
 };
