@@ -76,6 +76,8 @@ public:
     // The process's global state; lives as long as the application.
     GlobalState *globalState() const;
     AppNavigator *navigator() const;
+    // The engine of the root view, for what must be set up before the view loads.
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
     AppControllerBridge *controllerBridge() const;
     AppController *controller() const;
     // The typed core link; null until start-up made it.

@@ -1,15 +1,18 @@
 #include "application.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
+#include "common/desktop/renderer_choice.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "pages/root_screens.h"
 #include "widgets/app_navigator_foreign.h"
 #include "widgets/icon_file_cache.h"
+#include "widgets/software_elevation.h"
 #include "widgets/target_icon_loader.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -49,6 +52,8 @@ int main(int argc, char *argv[])
     // Closing the window hides it; the application ends only through its exit.
     QApplication::setQuitOnLastWindowClosed(false);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    if (RendererChoice::applyForThisMachine() == RendererChoice::Renderer::Software)
+        CommonPrint::log(QStringLiteral("[Init] no graphics device: Qt Quick draws in software"));
     // Until the stored settings are read, texts follow the system's language.
     AppLocalizations::load(LocaleResolver::localeForSetting(std::nullopt));
 
@@ -66,6 +71,7 @@ int main(int argc, char *argv[])
         std::make_unique<TargetIconLoader>(std::make_shared<IconFileCache>(iconCacheOptions));
     TargetIconLoader::setInstance(iconLoader.get());
     AppNavigatorForeign::setInstance(app.navigator());
+    SoftwareElevation::installIfSoftware(*app.engine());
     // The objects behind the root screens over the application's cells, and the managers
     // around them.
     RootScreens::install(app);

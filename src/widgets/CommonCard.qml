@@ -6,8 +6,9 @@ import Tavrix.Widgets
 
 // The card surface of the application: a pressable outlined (plain) or filled surface with
 // rounded corners, an optional header and an overlay shown only while selected. Its content is
-// cut to the rounded shape, and icons in it take the primary colour at size 20 unless they set
-// their own. An `interactive` card reports taps with `clicked` and long presses with
+// clipped to the card's box; content that reaches the card's edges keeps clear of the rounded
+// corners itself (as the charts do), so no mask has to be drawn. Icons in it take the primary
+// colour at size 20 unless they set their own. An `interactive` card reports taps with `clicked` and long presses with
 // `pressAndHold`; a card that is not interactive is disabled and keeps its resting colours.
 AbstractButton {
     id: root
@@ -76,6 +77,7 @@ AbstractButton {
 
         objectName: "cardContent"
         anchors.fill: root
+        clip: true
 
         ColumnLayout {
             id: layout
@@ -117,20 +119,5 @@ AbstractButton {
         property: "colors"
         value: root.colors
         when: header.item !== null
-    }
-
-    // The content is drawn through a texture cut to the card's rounded shape.
-    ShaderEffectSource {
-        id: bodyTexture
-
-        anchors.fill: body
-        sourceItem: body
-        hideSource: true
-        visible: false
-    }
-    RoundedMask {
-        anchors.fill: body
-        source: bodyTexture
-        radius: root.radius
     }
 }

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tavrix.Enums
 import Tavrix.Widgets
 
-// A small chip for keywords, tags and quick actions, cut to its rounded shape. An action chip
+// A small chip for keywords, tags and quick actions: a rounded outline with its content inset
+// clear of the corners (so it needs no mask, and no offscreen layer of its own). An action chip
 // is pressed as a whole; a delete chip shows a delete icon, and only the icon is pressable.
 // Either reports the press with `clicked` while `interactive`; an action chip that is not
 // interactive is shown disabled.
@@ -31,10 +32,6 @@ Control {
     bottomPadding: 0
     implicitHeight: 32
     implicitWidth: leftPadding + rightPadding + row.implicitWidth
-    layer.enabled: true
-    layer.effect: RoundedMask {
-        radius: 8
-    }
 
     background: Rectangle {
         radius: 8

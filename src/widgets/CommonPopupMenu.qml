@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import Tavrix.Widgets
 
 // The card of a popup menu: one row per item, hairline dividers between rows, every row as
@@ -42,11 +43,11 @@ FocusScope {
         }
     }
 
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: card
-        glowRadius: 12
-        spread: 0
-        cornerRadius: 12 + glowRadius
+        anchors.margins: -blur
+        blur: 12
+        cornerRadius: card.radius
         color: Qt.rgba(0, 0, 0, 0.18)
     }
 
@@ -56,10 +57,6 @@ FocusScope {
         anchors.fill: parent
         radius: 12
         color: root.colors.surfaceContainer
-        layer.enabled: true
-        layer.effect: RoundedMask {
-            radius: 12
-        }
 
         Column {
             id: rows
@@ -111,6 +108,27 @@ FocusScope {
                     Keys.onReturnPressed: modelData.menu.choose(index)
                     Keys.onEnterPressed: modelData.menu.choose(index)
                     onClicked: modelData.menu.choose(index)
+
+                    // The ripple of the first and the last row follows the card's rounded
+                    // corners: it is as round as the card and reaches past the row's inner
+                    // edges, where the row cuts it square.
+                    background: Item {
+                        clip: true
+
+                        Ripple {
+                            readonly property real reach: row.index === 0 ? 0 : 12
+
+                            y: -reach
+                            width: parent.width
+                            height: parent.height + reach + (row.modelData.last ? 0 : 12)
+                            clip: visible
+                            clipRadius: 12
+                            pressed: row.pressed
+                            anchor: row
+                            active: row.enabled && (row.down || row.visualFocus || row.hovered)
+                            color: row.Material.rippleColor
+                        }
+                    }
 
                     contentItem: Row {
                         spacing: 16

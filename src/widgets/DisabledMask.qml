@@ -2,7 +2,8 @@ import QtQuick
 import Tavrix.Widgets
 
 // Greys out its content while `disabled`: each pixel becomes its luma lifted a little. The
-// content stays the same items, so it keeps its state when the mask comes and goes.
+// content stays the same items, so it keeps its state when the mask comes and goes. The
+// software renderer has no shaders: there disabled content is faded instead.
 Item {
     id: root
 
@@ -15,8 +16,11 @@ Item {
     ContentSlot {
         id: holder
 
+        readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
+
         anchors.fill: parent
-        layer.enabled: root.disabled
+        opacity: root.disabled && software ? 0.38 : 1
+        layer.enabled: root.disabled && !software
         layer.effect: ShaderEffect {
             property vector3d weights: Style.lumaWeights
             property real lift: Style.lumaOffset

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Tavrix.Widgets
 import Tavrix.L10n
 
@@ -20,10 +19,10 @@ Item {
     implicitHeight: 56 + 12
     implicitWidth: 320
 
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: background
-        glowRadius: 20
-        spread: 0
+        anchors.margins: -blur
+        blur: 20
         color: Qt.rgba(0, 0, 0, 0.15)
     }
     Rectangle {

@@ -111,12 +111,14 @@ FocusScope {
         }
     }
 
-    // The page below, blurred, for dialogs and the side sheets that ask for it.
+    // The page below, blurred, for dialogs and the side sheets that ask for it. The software
+    // renderer has no shaders to blur with: there the barrier alone dims the page.
     GaussianBlur {
         id: blur
 
         readonly property bool wanted: root.backdrop !== null && root.blur
                                        && (root.isDialog || root.isSide)
+                                       && GraphicsInfo.api !== GraphicsInfo.Software
         // The frame covers the window from its origin; re-read when the window resizes.
         readonly property point at: wanted && root.width > 0 && root.height > 0
                                     ? root.backdrop.mapToItem(null, 0, 0) : Qt.point(0, 0)

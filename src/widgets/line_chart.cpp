@@ -46,6 +46,15 @@ void LineChart::setDuration(int duration)
     emit durationChanged();
 }
 
+void LineChart::setBottomCornerRadius(qreal radius)
+{
+    if (qFuzzyCompare(m_bottomCornerRadius, radius) || radius < 0)
+        return;
+    m_bottomCornerRadius = radius;
+    emit bottomCornerRadiusChanged();
+    update();
+}
+
 void LineChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
@@ -61,11 +70,11 @@ void LineChart::paint(QPainter *painter)
         scaled = LineChartMath::interpolate(LineChartMath::renderPoints(m_earlier), scaled,
                                             m_transition.currentValue().toDouble());
     }
-    draw(*painter, size(), scaled, m_color);
+    draw(*painter, size(), scaled, m_color, m_bottomCornerRadius);
 }
 
 void LineChart::draw(QPainter &painter, QSizeF size, const QList<QPointF> &scaled,
-                     const QColor &color)
+                     const QColor &color, qreal bottomCornerRadius)
 {
     const double w = size.width();
     const double h = size.height();
@@ -86,10 +95,21 @@ void LineChart::draw(QPainter &painter, QSizeF size, const QList<QPointF> &scale
     fill.setColorAt(0, top);
     fill.setColorAt(1, low);
 
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(area, fill);
     QPen pen(color, 2.0);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    painter.strokePath(line, pen);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (bottomCornerRadius <= 0) {
+        painter.fillPath(area, fill);
+        painter.strokePath(line, pen);
+        return;
+    }
+    // Cut to the box with its bottom corners rounded (the top edge stays square). The shapes
+    // are intersected rather than clipped, so the rounded edge stays anti-aliased.
+    QPainterPath box;
+    box.addRoundedRect(QRectF(0, -bottomCornerRadius, w, h + bottomCornerRadius),
+                       bottomCornerRadius, bottomCornerRadius);
+    QPainterPathStroker stroker(pen);
+    painter.fillPath(area.intersected(box), fill);
+    painter.fillPath(stroker.createStroke(line).intersected(box), color);
 }

@@ -85,6 +85,15 @@ void TargetIconItem::setColor(const QColor &color)
     update();
 }
 
+void TargetIconItem::setCornerRadius(qreal radius)
+{
+    if (qFuzzyCompare(radius, m_cornerRadius) || radius < 0)
+        return;
+    m_cornerRadius = radius;
+    emit cornerRadiusChanged();
+    update();
+}
+
 QString TargetIconItem::identity() const
 {
     return m_src + u'_' + (m_file.isEmpty() ? QStringLiteral("null") : m_file);
@@ -201,10 +210,20 @@ void TargetIconItem::drawContent(QPainter *painter, const QImage &image, qreal o
         return;
     }
     QSizeF drawn = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
-    painter->drawImage(
-        QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2),
-               drawn),
-        image);
+    const QRectF target(
+        QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2), drawn);
+    if (m_cornerRadius <= 0 || image.width() <= 0 || image.height() <= 0) {
+        painter->drawImage(target, image);
+        return;
+    }
+    // The image as the brush of a rounded shape keeps the cut edge anti-aliased.
+    QBrush brush(image);
+    brush.setTransform(
+        QTransform::fromTranslate(target.x(), target.y())
+            .scale(target.width() / image.width(), target.height() / image.height()));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush);
+    painter->drawRoundedRect(box.intersected(target), m_cornerRadius, m_cornerRadius);
 }
 
 void TargetIconItem::paint(QPainter *painter)

@@ -14,6 +14,7 @@ Q_MOC_INCLUDE("widgets/target_icon_loader.h")
 // raster image loaded through the loader. Until something can be shown, and whenever it
 // cannot, the default glyph shows. A change of what is shown cross-fades over 200 ms; a result
 // for a source or pixel size that has since changed is dropped, so the newest source wins.
+// With a `cornerRadius` the image is cut to the box with those rounded corners.
 class TargetIconItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -21,6 +22,8 @@ class TargetIconItem : public QQuickPaintedItem {
     Q_PROPERTY(qreal iconSize READ iconSize WRITE setIconSize NOTIFY iconSizeChanged)
     Q_PROPERTY(TargetIconLoader *loader READ loader WRITE setLoader NOTIFY loaderChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(
+        qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
     Q_PROPERTY(int px READ px NOTIFY stateChanged)
     Q_PROPERTY(QString file READ file NOTIFY stateChanged)
     Q_PROPERTY(QString identity READ identity NOTIFY stateChanged)
@@ -40,6 +43,8 @@ public:
     void setLoader(TargetIconLoader *loader);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
 
     int px() const { return m_px; }
     QString file() const { return m_file; }
@@ -54,6 +59,7 @@ signals:
     void iconSizeChanged();
     void loaderChanged();
     void colorChanged();
+    void cornerRadiusChanged();
     void stateChanged();
 
 protected:
@@ -72,6 +78,7 @@ private:
     qreal m_size = 24;
     QPointer<TargetIconLoader> m_loader;
     QColor m_color = Qt::gray;
+    qreal m_cornerRadius = 0;
 
     int m_px = 0;
     bool m_requested = false;

@@ -65,3 +65,23 @@ std::vector<theme::Argb> WidgetMath::edgeShadowColumns(const std::vector<theme::
     }
     return columns;
 }
+
+std::vector<double> WidgetMath::softShadowSteps(double strength, int blur)
+{
+    strength = std::clamp(strength, 0.0, 1.0);
+    blur = std::max(blur, 0);
+    // The opacity wanted at `distance` pixels outside the shape.
+    const auto wanted = [strength, blur](int distance) {
+        const double fade = 1.0 - double(distance) / double(blur + 1);
+        return strength * 0.5 * fade * fade;
+    };
+    std::vector<double> steps;
+    steps.reserve(std::size_t(blur) + 1);
+    for (int grown = blur; grown >= 0; --grown) {
+        // Fills drawn over each other cover 1 - (1 - a)(1 - b)...: this fill brings the
+        // cover of the ones outside it up to the opacity wanted here.
+        const double outside = grown == blur ? 0.0 : wanted(grown + 1);
+        steps.push_back(1.0 - (1.0 - wanted(grown)) / (1.0 - outside));
+    }
+    return steps;
+}

@@ -36,4 +36,10 @@ public:
     // the columns step from each colour to the next over equal bands.
     static std::vector<theme::Argb> edgeShadowColumns(const std::vector<theme::Argb> &colors,
                                                       int width);
+
+    // A soft shadow drawn as the casting shape grown by `blur`, `blur` - 1, ... 0 pixels, one
+    // over the other: the opacity of each of those fills (outermost first), chosen so that
+    // together they fade from half the `strength` at the shape's edge (as a blurred edge does)
+    // to nothing `blur` + 1 pixels out, along (1 - distance / (blur + 1))^2.
+    static std::vector<double> softShadowSteps(double strength, int blur);
 };

@@ -481,6 +481,29 @@ private slots:
         QVERIFY(auto_->index(1).data(ProxyGroupModel::FixedRole).toBool());
     }
 
+    // Only a name with emoji is drawn through the emoji font.
+    void nameEmoji_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("emoji");
+        QTest::newRow("ascii") << QStringLiteral("HK 01 | IEPL") << false;
+        QTest::newRow("chinese") << QStringLiteral("香港 01") << false;
+        QTest::newRow("flag") << QStringLiteral("🇭🇰 香港 01") << true;
+        QTest::newRow("presentation selector") << QStringLiteral("Fast \u2764\uFE0F") << true;
+    }
+    void nameEmoji()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, emoji);
+        QCOMPARE(ProxyCardRules::hasEmoji(name), emoji);
+        ProxiesFixture f;
+        f.app.groups()->setValue({group("G", GroupType::Selector, {proxy(name)})});
+        ProxiesViewModel vm;
+        vm.setSource(f.source.get());
+        ProxyGroupModel *cards = vm.groupModel(QStringLiteral("G"));
+        QCOMPARE(cards->index(0).data(ProxyGroupModel::NameEmojiRole).toBool(), emoji);
+    }
+
     // A delay measured for another URL does not show: the fallback's cards read their own.
     void delaysOfTheGroupsUrl()
     {
@@ -552,6 +575,85 @@ private slots:
         screen.click(QStringLiteral("tab_Small 2"));
         QCOMPARE(vm->currentIndex(), 2);
         QTRY_COMPARE(f.currentGroups.last(), QStringLiteral("Small 2"));
+        QVERIFY(screen.clean());
+    }
+
+    // The keyboard reaches the cards from the tabs with Down and moves through the grid with
+    // the arrow keys (the card it is on shows its ring, and only that one, and stays in view);
+    // Enter or Space picks that card by the rules of a tap.
+    void keyboardPicksTheFocusedCard_data()
+    {
+        QTest::addColumn<GroupType>("type");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("picks");
+        QTest::newRow("selector, Return") << GroupType::Selector << int(Qt::Key_Return) << true;
+        QTest::newRow("selector, Enter") << GroupType::Selector << int(Qt::Key_Enter) << true;
+        QTest::newRow("url test, Space") << GroupType::URLTest << int(Qt::Key_Space) << true;
+        QTest::newRow("load balance, Return")
+            << GroupType::LoadBalance << int(Qt::Key_Return) << false;
+    }
+    void keyboardPicksTheFocusedCard()
+    {
+        QFETCH(GroupType, type);
+        QFETCH(int, key);
+        QFETCH(bool, picks);
+        ProxiesFixture f;
+        f.app.groups()->setValue({group("Keys", type, nodes("k", 60))});
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.Proxies
+            Item {
+                ProxiesView { objectName: "page"; anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {1280, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
+        QQuickItem *grid = screen.findVisible(QStringLiteral("proxyGrid"));
+        const auto focusedNames = [&screen] {
+            QStringList names;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (!item->isVisible())
+                    return;
+                if (item->objectName() == QLatin1String("proxyCard") &&
+                    item->property("focused").toBool())
+                    names << item->property("name").toString();
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(screen.window()->contentItem());
+            return names;
+        };
+        QVERIFY(focusedNames().isEmpty());
+
+        screen.find(QStringLiteral("tabStrip"))->forceActiveFocus();
+        screen.key(Qt::Key_Down);
+        QTRY_VERIFY(grid->hasActiveFocus());
+        QCOMPARE(focusedNames(), QStringList{QStringLiteral("k 0001")});
+        const int columns = grid->property("width").toInt() / grid->property("cellWidth").toInt();
+        QVERIFY(columns > 1);
+        screen.key(Qt::Key_Right);
+        screen.key(Qt::Key_Down);
+        // Far down the grid, the card stays in view.
+        for (int i = 0; i < 8; ++i)
+            screen.key(Qt::Key_Down);
+        const QString expected =
+            QStringLiteral("k %1").arg(2 + 9 * columns, 4, 10, QLatin1Char('0'));
+        QTRY_COMPARE(focusedNames(), QStringList{expected});
+        QQuickItem *current = grid->property("currentItem").value<QQuickItem *>();
+        QVERIFY(current);
+        const QPointF top = current->mapToItem(grid, QPointF(0, 0));
+        QVERIFY(top.y() >= 0 && top.y() + current->height() <= grid->height());
+
+        QTest::keyClick(screen.window(), Qt::Key(key));
+        if (picks) {
+            QTRY_COMPARE(f.selections.size(), 1);
+            QCOMPARE(f.selections.first(), qMakePair(QStringLiteral("Keys"), expected));
+        } else {
+            QTRY_COMPARE(f.notices.size(), 1);
+            QVERIFY(f.selections.isEmpty());
+        }
         QVERIFY(screen.clean());
     }
 

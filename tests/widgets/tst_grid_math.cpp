@@ -283,6 +283,29 @@ TEST(LineChart, FlatSeriesIsALineAtSevenTenthsOfTheHeight)
     EXPECT_EQ(image.pixel(100, 99), 0u);
 }
 
+// A chart in the bottom of a rounded card rounds its own bottom corners: nothing is drawn in
+// the corner outside the arc, the same fill as without rounding away from the corners, and
+// the top corners stay square.
+TEST(LineChart, RoundsItsBottomCornersOnly)
+{
+    const QList<QPointF> points = LineChartMath::renderPoints({{0, 1}, {1, 1}, {2, 1}});
+    const auto drawn = [&points](qreal radius) {
+        QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        LineChart::draw(painter, image.size(), points, Qt::red, radius);
+        return image;
+    };
+    const QImage square = drawn(0);
+    const QImage rounded = drawn(12);
+    for (const QPoint corner : {QPoint(0, 99), QPoint(199, 99), QPoint(1, 98)}) {
+        EXPECT_GT(qAlpha(square.pixel(corner)), 0) << corner.x();
+        EXPECT_EQ(qAlpha(rounded.pixel(corner)), 0) << corner.x();
+    }
+    for (const QPoint inside : {QPoint(100, 99), QPoint(100, 70), QPoint(0, 70), QPoint(20, 95)})
+        EXPECT_EQ(rounded.pixel(inside), square.pixel(inside)) << inside.x() << "," << inside.y();
+}
+
 TEST(DonutChartMath, LogarithmicLevelsAndRestingValues)
 {
     struct Case {

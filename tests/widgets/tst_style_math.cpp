@@ -169,3 +169,28 @@ TEST(WidgetMath, EdgeShadowFadesFromTheEdgeColourToTransparent)
     EXPECT_EQ(bands[50], 0xFF646464u);
     EXPECT_EQ(bands[99], ColorOps::lerp(0xFF646464, 0xFFC8C8C8, 49.0 / 50.0));
 }
+
+// Each fill of a soft shadow brings the opacity at its distance from the shape to the curve:
+// half the strength at the edge, fading to nothing past the blur.
+TEST(WidgetMath, SoftShadowFillsAddUpToTheFadeCurve)
+{
+    struct Case {
+        double strength;
+        int blur;
+    };
+    for (const Case c : {Case{0.18, 12}, Case{0.15, 20}, Case{1.0, 3}, Case{0.5, 0}}) {
+        const std::vector<double> steps = WidgetMath::softShadowSteps(c.strength, c.blur);
+        ASSERT_EQ(steps.size(), std::size_t(c.blur) + 1);
+        double clear = 1.0; // the part not yet covered by the fills drawn so far
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_GE(steps[i], 0.0);
+            EXPECT_LE(steps[i], 1.0);
+            clear *= 1.0 - steps[i];
+            const int distance = c.blur - int(i);
+            const double fade = 1.0 - double(distance) / double(c.blur + 1);
+            EXPECT_NEAR(1.0 - clear, c.strength * 0.5 * fade * fade, 1e-9) << c.blur << " " << i;
+        }
+        EXPECT_NEAR(1.0 - clear, c.strength * 0.5, 1e-9);
+    }
+    EXPECT_EQ(WidgetMath::softShadowSteps(0.2, -4).size(), 1u);
+}

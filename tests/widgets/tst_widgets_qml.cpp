@@ -1003,12 +1003,13 @@ private slots:
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(50, 100));
     }
 
-    // Cards and chips draw their content through a rounded mask of their own radius: the card
-    // its content item, the chip the whole of itself.
-    void cardAndChipCutTheirContentToTheirShape_data()
+    // Cards and chips draw their rounded shape with their background alone: no mask, no shader
+    // and no offscreen layer (which would cost a texture per card and redraws, and which the
+    // software renderer cannot draw). A card keeps its content inside its box.
+    void cardAndChipDrawTheirShapeWithoutAMask_data()
     {
         QTest::addColumn<QByteArray>("qml");
-        QTest::addColumn<QString>("masked");
+        QTest::addColumn<QString>("clipped");
         QTest::addColumn<qreal>("radius");
         QTest::newRow("card") << QByteArray("CommonCard { width: 100; height: 60; radius: 16; "
                                             "Rectangle { color: 'red' } }")
@@ -1016,39 +1017,32 @@ private slots:
         QTest::newRow("chip") << QByteArray("CommonChip { label: 'tag' }") << QString() << 8.0;
     }
 
-    void cardAndChipCutTheirContentToTheirShape()
+    void cardAndChipDrawTheirShapeWithoutAMask()
     {
         QFETCH(QByteArray, qml);
-        QFETCH(QString, masked);
+        QFETCH(QString, clipped);
         QFETCH(qreal, radius);
         auto view = show(qml);
         QVERIFY(view);
         QQuickItem *component = view->rootObject();
-        QQuickItem *item =
-            masked.isEmpty() ? component : component->findChild<QQuickItem *>(masked);
-        QVERIFY(item);
-        QQuickItem *mask = nullptr;
-        for (QQuickItem *sibling : item->parentItem()->childItems()) {
-            if (sibling->inherits("QQuickShaderEffect"))
-                mask = sibling;
+        auto *background = component->property("background").value<QQuickItem *>();
+        QVERIFY(background);
+        QCOMPARE(background->property("radius").toReal(), radius);
+        if (!clipped.isEmpty()) {
+            auto *content = component->findChild<QQuickItem *>(clipped);
+            QVERIFY(content);
+            QVERIFY(content->clip());
+            QCOMPARE(content->size(), component->size());
         }
-        QVERIFY(mask);
-        QCOMPARE(mask->property("radius").toReal(), radius);
-        QVERIFY(mask->property("fragmentShader")
-                    .toUrl()
-                    .toString()
-                    .endsWith(QStringLiteral("rounded_mask.frag.qsb")));
-        QCOMPARE(mask->size(), item->size());
-        QCOMPARE(mask->position(), item->position());
-        if (masked.isEmpty()) {
+        QList<QQuickItem *> items{component};
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QQuickItem *item = items[i];
+            QVERIFY2(!item->inherits("QQuickShaderEffect") &&
+                         !item->inherits("QQuickShaderEffectSource"),
+                     item->metaObject()->className());
             auto *layer = item->property("layer").value<QObject *>();
-            QVERIFY(layer && layer->property("enabled").toBool());
-        } else {
-            // The content is drawn only through the mask.
-            auto *source = mask->property("source").value<QQuickItem *>();
-            QVERIFY(source);
-            QCOMPARE(source->property("sourceItem").value<QQuickItem *>(), item);
-            QVERIFY(source->property("hideSource").toBool());
+            QVERIFY(!layer || !layer->property("enabled").toBool());
+            items += item->childItems();
         }
     }
 

@@ -103,6 +103,7 @@ int main(int argc, char *argv[])
     std::vector<double> samples;
     std::vector<double> cpu;
     std::optional<long> resident;
+    bool software = false;
     for (int run = 0; run < kRuns; ++run) {
         QTemporaryDir home;
         QProcess tavrix;
@@ -119,6 +120,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         samples.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        software = output.contains("[APP] [Init] no graphics device: Qt Quick draws in software");
         if (const std::optional<double> used = cpuMs(tavrix.processId()))
             cpu.push_back(*used);
         if (run == kRuns - 1 &&
@@ -136,6 +138,9 @@ int main(int argc, char *argv[])
     std::printf("bench_startup: cold start to the first frame: median %.1f ms (min %.1f, max %.1f, "
                 "%d runs)\n",
                 samples[samples.size() / 2], samples.front(), samples.back(), kRuns);
+    std::printf("bench_startup: renderer: %s\n",
+                software ? "Qt Quick's software renderer (no graphics device)"
+                         : "the system's graphics API");
     if (!cpu.empty())
         std::printf(
             "bench_startup: CPU time of the process up to the first frame: median %.0f ms\n",

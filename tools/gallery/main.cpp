@@ -14,6 +14,7 @@
 #include "l10n/app_localizations.h"
 #include "pages/window_chrome.h"
 #include "widgets/icon_file_cache.h"
+#include "widgets/software_elevation.h"
 #include "widgets/target_icon_loader.h"
 #include "widgets/theme.h"
 
@@ -155,6 +156,7 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    SoftwareElevation::installIfSoftware(engine);
     int warnings = 0;
     QObject::connect(&engine, &QQmlEngine::warnings, &app,
                      [&warnings](const QList<QQmlError> &list) { warnings += int(list.size()); });

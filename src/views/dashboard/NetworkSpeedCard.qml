@@ -46,6 +46,7 @@ CommonCard {
             points: traffic.speedPoints
             color: Theme.colors.primary
             duration: 0
+            bottomCornerRadius: root.radius
         }
     }
 }

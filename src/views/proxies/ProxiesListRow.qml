@@ -26,6 +26,7 @@ Row {
                 anchors.fill: parent
                 visible: !cell.modelData.empty
                 name: cell.modelData.name || ""
+                nameEmoji: !!cell.modelData.nameEmoji
                 type: cell.modelData.type || ""
                 desc: cell.modelData.desc || ""
                 delayKind: cell.modelData.delayKind || 0

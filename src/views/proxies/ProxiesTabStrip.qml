@@ -7,7 +7,8 @@ import Tavrix.Views.Proxies
 // The strip of group tabs: one tab per shown group, labelled with the group's name, the
 // current one underlined; it scrolls sideways when the tabs are wider than the strip, and
 // then a more button at the right end opens the group chooser (`moreClicked`). Only the tabs
-// in view exist. Left and Right move between tabs.
+// in view exist. Left and Right move between tabs; Down or Tab asks for the cards
+// (`cardsRequested`).
 FocusScope {
     id: root
 
@@ -19,6 +20,7 @@ FocusScope {
 
     signal tabClicked(int index)
     signal moreClicked()
+    signal cardsRequested()
 
     implicitHeight: 48
 
@@ -40,6 +42,8 @@ FocusScope {
         keyNavigationEnabled: false
         Keys.onLeftPressed: if (root.currentIndex > 0) root.tabClicked(root.currentIndex - 1)
         Keys.onRightPressed: if (root.currentIndex < count - 1) root.tabClicked(root.currentIndex + 1)
+        Keys.onDownPressed: root.cardsRequested()
+        Keys.onTabPressed: root.cardsRequested()
         onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
 
         highlight: Item {

@@ -42,6 +42,11 @@ Item {
         focus: true
         onTabClicked: index => root.viewModel.selectTab(index)
         onMoreClicked: root.openChooser()
+        onCardsRequested: {
+            const grid = pageStack.gridAt(root.viewModel ? root.viewModel.currentIndex : -1)
+            if (grid)
+                grid.focusCards()
+        }
     }
 
     ProxyPageStack {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tavrix.Enums
 import Tavrix.Widgets
 import Tavrix.Views.Proxies
@@ -6,134 +7,222 @@ import Tavrix.Views.Proxies
 // The tile of one proxy of a group: its name, its type (or its description in the expanded
 // size) and its delay; marked selected while it is the group's choice, and with a badge at
 // the top right while it is the user's fixed pick of a URL-test or fallback group. A tap
-// reports `clicked`; a tap on the delay reports `testClicked`.
-Item {
+// reports `clicked`; a tap on the delay reports `testClicked`. While `focused` (the keyboard
+// is on it) it shows a ring in the primary colour.
+//
+// A grid makes dozens of these at once, so the card is the card surface itself, drawn with
+// plain items and no texture of its own: nothing reaches its rounded corners, so there is
+// nothing to cut. A name without emoji is a plain text; one with emoji (`nameEmoji`) is drawn
+// by an EmojiText, made only then. The delay is one text that shows the bolt glyph, the value
+// or "Timeout"; the running animation and the fixed-pick badge are made only while shown.
+Rectangle {
     id: root
 
     property string name
+    // The name holds emoji (drawn in the emoji font).
+    property bool nameEmoji: false
     property string type
     property string desc
+    // 0 untested, 1 running, 2 measured, 3 failed.
     property int delayKind: 0
     property string delayText
     property color delayColor: "transparent"
     property bool selected: false
+    // As on a CommonCard.
+    readonly property bool isSelected: selected
     property bool fixed: false
+    property bool focused: false
     property int cardType: ProxyCardType.Shrink
     property int delayAnimation: DelayAnimationType.None
+
+    readonly property bool expanded: cardType === ProxyCardType.Expand
+    readonly property real inner: width - 24
+    readonly property real nameHeight: (cardType === ProxyCardType.Min ? 1 : 2) * Theme.measure.bodyMediumHeight
+    readonly property real rowY: 10 + nameHeight + 8
+    readonly property real lineHeight: Theme.measure.labelSmallHeight
+    readonly property bool interacting: area.containsMouse || area.pressed || focused
+    readonly property bool overDelay: delayKind !== 1 && area.containsMouse
+                                      && area.mouseX >= delay.x - 2 && area.mouseX <= delay.x + delay.width + 2
+                                      && area.mouseY >= delay.y - 2 && area.mouseY <= delay.y + delay.height + 2
 
     signal clicked()
     signal testClicked()
 
-    CommonCard {
-        id: card
+    objectName: "proxyCard"
+    radius: 12
+    color: style.background
+    border.width: focused ? 2 : style.borderWidth
+    border.color: focused ? Theme.colors.primary : style.borderColor
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.onPressAction: root.clicked()
 
-        objectName: "proxyCard"
+    CardStyle {
+        id: style
+
+        colors: Theme.colors
+        selected: root.selected
+        interacting: root.interacting
+    }
+
+    // The pointer and focus overlay.
+    Rectangle {
         anchors.fill: parent
-        type: CommonCardType.Plain
-        radius: 12
-        interactive: true
-        isSelected: root.selected
-        Accessible.name: root.name
-        onClicked: root.clicked()
+        radius: root.radius
+        color: Theme.colors.primary
+        opacity: area.pressed ? 0.1 : root.interacting ? 0.08 : 0
+        visible: opacity > 0
+    }
 
-        Item {
-            Column {
-                x: 12
-                y: 10
-                width: parent.width - 24
-                spacing: 8
+    MouseArea {
+        id: area
 
-                EmojiText {
-                    objectName: "proxyName"
-                    width: parent.width
-                    height: (root.cardType === ProxyCardType.Min ? 1 : 2) * Theme.measure.bodyMediumHeight
-                    text: root.name
-                    font: Theme.textTheme.bodyMedium
-                    color: Theme.colors.onSurface
-                    maxLines: root.cardType === ProxyCardType.Min ? 1 : 2
-                    elide: true
-                }
-
-                Column {
-                    visible: root.cardType === ProxyCardType.Expand
-                    width: parent.width
-                    spacing: 6
-
-                    EmojiText {
-                        objectName: "proxyDesc"
-                        width: parent.width
-                        height: Theme.measure.bodySmallHeight
-                        text: root.desc
-                        font: Theme.textTheme.bodySmall
-                        color: Style.opacity(Theme.colors.onSurface, 80)
-                        maxLines: 1
-                        elide: true
-                    }
-                    DelayText {
-                        width: parent.width
-                        kind: root.delayKind
-                        text: root.delayText
-                        color: root.delayColor
-                        animation: root.delayAnimation
-                        alignLeft: true
-                        onTestClicked: root.testClicked()
-                    }
-                }
-
-                Item {
-                    visible: root.cardType !== ProxyCardType.Expand
-                    width: parent.width
-                    height: Theme.measure.bodySmallHeight
-
-                    TooltipText {
-                        anchors.left: parent.left
-                        anchors.right: delay.left
-                        anchors.rightMargin: 4
-                        anchors.verticalCenter: parent.verticalCenter
-
-                        Text {
-                            objectName: "proxyType"
-                            text: root.type
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            font: Theme.textTheme.bodySmall
-                            color: Style.opacity(Theme.colors.onSurface, 80)
-                        }
-                    }
-                    DelayText {
-                        id: delay
-
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, parent.width / 2)
-                        kind: root.delayKind
-                        text: root.delayText
-                        color: root.delayColor
-                        animation: root.delayAnimation
-                        onTestClicked: root.testClicked()
-                    }
-                }
-            }
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: root.overDelay ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: mouse => {
+            if (root.delayKind !== 1 && mouse.x >= delay.x - 2 && mouse.x <= delay.x + delay.width + 2
+                    && mouse.y >= delay.y - 2 && mouse.y <= delay.y + delay.height + 2)
+                root.testClicked()
+            else
+                root.clicked()
+        }
+        onPressAndHold: mouse => {
+            if (typeLabel.truncated && typeLabel.contains(mapToItem(typeLabel, mouse.x, mouse.y)))
+                typeLabel.ToolTip.show(typeLabel.text, 1500)
         }
     }
 
-    Rectangle {
-        objectName: "fixedMark"
-        visible: root.fixed
+    Text {
+        id: nameLabel
+
+        objectName: "proxyName"
+        visible: !root.nameEmoji
+        x: 12
+        y: 10
+        width: root.inner
+        height: root.nameHeight
+        text: root.nameEmoji ? "" : root.name
+        textFormat: Text.PlainText
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        maximumLineCount: root.cardType === ProxyCardType.Min ? 1 : 2
+        elide: Text.ElideRight
+        font: Theme.textTheme.bodyMedium
+        color: Theme.colors.onSurface
+    }
+    Loader {
+        x: 12
+        y: 10
+        width: root.inner
+        height: root.nameHeight
+        active: root.nameEmoji
+        sourceComponent: EmojiText {
+            objectName: "proxyName"
+            font: Theme.textTheme.bodyMedium
+            color: Theme.colors.onSurface
+            elide: true
+        }
+        onLoaded: {
+            const label = item as EmojiText
+            label.text = Qt.binding(() => root.name)
+            label.maxLines = Qt.binding(() => root.cardType === ProxyCardType.Min ? 1 : 2)
+        }
+    }
+
+    // The type at the left of the delay (the small sizes); the full text shows in a tooltip
+    // when it is cut and the pointer rests on it.
+    Text {
+        id: typeLabel
+
+        objectName: "proxyType"
+        visible: !root.expanded
+        x: 12
+        y: root.rowY
+        width: Math.max(0, delay.x - 4 - x)
+        height: Theme.measure.bodySmallHeight
+        text: root.type
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        verticalAlignment: Text.AlignVCenter
+        font: Theme.textTheme.bodySmall
+        color: Style.opacity(Theme.colors.onSurface, 80)
+        ToolTip.text: text
+        ToolTip.delay: Style.pressAndHoldInterval
+        ToolTip.timeout: 1500
+        ToolTip.visible: truncated && area.containsMouse && area.mouseX >= x && area.mouseX <= x + width
+                         && area.mouseY >= y && area.mouseY <= y + height
+    }
+
+    // The description (the expanded size).
+    Loader {
+        x: 12
+        y: root.rowY
+        width: root.inner
+        height: Theme.measure.bodySmallHeight
+        active: root.expanded
+        sourceComponent: EmojiText {
+            objectName: "proxyDesc"
+            font: Theme.textTheme.bodySmall
+            color: Style.opacity(Theme.colors.onSurface, 80)
+            maxLines: 1
+            elide: true
+        }
+        onLoaded: (item as EmojiText).text = Qt.binding(() => root.desc)
+    }
+
+    // The delay: the bolt to test an untested proxy, else the measured time or "Timeout" in
+    // the colour of its band; hidden while the test runs.
+    Text {
+        id: delay
+
+        readonly property bool glyph: root.delayKind === 0
+
+        objectName: glyph ? "delayTestIcon" : "delayText"
+        visible: root.delayKind !== 1
+        x: root.expanded ? 12 : root.width - 12 - width
+        y: root.expanded ? root.rowY + Theme.measure.bodySmallHeight + 6
+                         : root.rowY + (Theme.measure.bodySmallHeight - height) / 2
+        width: glyph ? root.lineHeight : Math.min(implicitWidth, root.expanded ? root.inner : root.inner / 2)
+        height: root.lineHeight
+        text: glyph ? "bolt" : root.delayText
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        horizontalAlignment: glyph ? Text.AlignHCenter : root.expanded ? Text.AlignLeft : Text.AlignRight
+        verticalAlignment: Text.AlignVCenter
+        font: glyph ? Qt.font({ family: Theme.iconFontFamily, pixelSize: root.lineHeight })
+                    : Theme.textTheme.labelSmall
+        color: glyph ? Theme.colors.primary : root.delayColor
+    }
+    Loader {
+        objectName: "delayRunning"
+        active: root.delayKind === 1
+        x: root.expanded ? 12 : root.width - 12 - width
+        y: delay.y
+        width: root.lineHeight
+        height: root.lineHeight
+        sourceComponent: DelayIndicator {}
+        onLoaded: (item as DelayIndicator).type = Qt.binding(() => root.delayAnimation)
+    }
+
+    Loader {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 6
-        width: mark.implicitWidth
-        height: mark.implicitHeight
-        radius: width / 2
-        color: Theme.colors.secondaryContainer
+        active: root.fixed
+        sourceComponent: Rectangle {
+            objectName: "fixedMark"
+            width: mark.implicitWidth
+            height: mark.implicitHeight
+            radius: width / 2
+            color: Theme.colors.secondaryContainer
 
-        SelectIcon {
-            id: mark
+            SelectIcon {
+                id: mark
 
-            anchors.centerIn: parent
-            color: "transparent"
+                anchors.centerIn: parent
+                color: "transparent"
+            }
         }
     }
 }

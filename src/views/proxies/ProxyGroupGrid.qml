@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavrix.Enums
 import Tavrix.Widgets
 import Tavrix.Views.Proxies
 
@@ -27,6 +28,28 @@ Item {
         scroll.restart()
     }
 
+    // The keyboard moves to the cards.
+    function focusCards() {
+        grid.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // Enter or Space on the focused card: the same rules as a tap on it.
+    function pickCurrent() {
+        if (cards && grid.currentIndex >= 0)
+            cards.select(grid.currentIndex)
+    }
+
+    function _focusInView() {
+        const perRow = Math.max(1, Math.floor(grid.width / grid.cellWidth))
+        const rowTop = Math.floor(Math.max(grid.currentIndex, 0) / perRow) * grid.cellHeight
+        if (grid.currentIndex >= 0 && rowTop + grid.cellHeight > grid.contentY
+                && rowTop < grid.contentY + grid.height)
+            return
+        const at = grid.indexAt(grid.contentX + grid.cellWidth / 2, grid.contentY + grid.cellHeight / 2)
+        if (at >= 0)
+            grid.currentIndex = at
+    }
+
     function _restore() {
         if (_restored || !viewModel || grid.count === 0)
             return
@@ -45,6 +68,7 @@ Item {
         bottomMargin: 96
         clip: true
         focus: true
+        activeFocusOnTab: true
         keyNavigationEnabled: true
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
@@ -56,42 +80,37 @@ Item {
         onContentYChanged: if (root._restored && root.viewModel) root.viewModel.saveScroll(root.groupName, contentY)
         Component.onCompleted: root._restore()
 
-        delegate: Item {
-            id: cell
+        // Enter or Space picks the card the keyboard is on, as a tap would.
+        Keys.onReturnPressed: root.pickCurrent()
+        Keys.onEnterPressed: root.pickCurrent()
+        Keys.onSpacePressed: root.pickCurrent()
+        // The keyboard starts from a card in view, and the card it is on stays in view.
+        onActiveFocusChanged: if (activeFocus) root._focusInView()
+        onCurrentIndexChanged: if (activeFocus && currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
+
+        delegate: ProxyCard {
+            id: card
 
             required property int index
-            required property string name
-            required property string type
-            required property string desc
-            required property int delayKind
-            required property string delayText
-            required property color delayColor
-            required property bool selected
-            required property bool fixed
             required property ProxyGroupModel rows
-            readonly property ProxiesViewModel screen: rows ? rows.viewModel : null
+            required name
+            required nameEmoji
+            required type
+            required desc
+            required delayKind
+            required delayText
+            required delayColor
+            required selected
+            required fixed
+            readonly property GridView view: GridView.view as GridView
 
-            readonly property GridView grid: GridView.view as GridView
-
-            width: grid ? grid.cellWidth : 0
-            height: grid ? grid.cellHeight : 0
-
-            ProxyCard {
-                width: cell.width - 8
-                height: cell.height - 8
-                name: cell.name
-                type: cell.type
-                desc: cell.desc
-                delayKind: cell.delayKind
-                delayText: cell.delayText
-                delayColor: cell.delayColor
-                selected: cell.selected
-                fixed: cell.fixed
-                cardType: cell.screen ? cell.screen.cardType : 1
-                delayAnimation: cell.screen ? cell.screen.delayAnimation : 0
-                onClicked: cell.rows.select(cell.index)
-                onTestClicked: cell.rows.testDelay(cell.index)
-            }
+            width: view ? view.cellWidth - 8 : 0
+            height: view ? view.cellHeight - 8 : 0
+            focused: GridView.isCurrentItem && view !== null && view.activeFocus
+            cardType: rows && rows.viewModel ? rows.viewModel.cardType : ProxyCardType.Shrink
+            delayAnimation: rows && rows.viewModel ? rows.viewModel.delayAnimation : DelayAnimationType.None
+            onClicked: card.rows.select(card.index)
+            onTestClicked: card.rows.testDelay(card.index)
         }
     }
 

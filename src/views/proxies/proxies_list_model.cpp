@@ -205,6 +205,7 @@ QVariantList ProxiesListModel::cardsOf(const ProxiesListLayout::Item &item) cons
         if (hasCard) {
             const ProxyCardRow &row = rows[static_cast<size_t>(at)];
             entry.insert(QStringLiteral("name"), row.name);
+            entry.insert(QStringLiteral("nameEmoji"), ProxyCardRules::hasEmoji(row.name));
             entry.insert(QStringLiteral("type"), row.type);
             entry.insert(QStringLiteral("desc"), row.desc);
             entry.insert(QStringLiteral("delayKind"), int(ProxyCardRules::delayKind(row.delay)));

@@ -1,5 +1,7 @@
 #include "views/proxies/proxy_card_rules.h"
 
+#include "widgets/emoji_spans.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,16 @@ DelayKind delayKind(std::optional<int> delay)
     if (*delay == 0)
         return DelayKind::running;
     return *delay > 0 ? DelayKind::measured : DelayKind::failed;
+}
+
+bool hasEmoji(const QString &name)
+{
+    // Emoji are outside ASCII: most names need no closer look.
+    const bool ascii = std::ranges::all_of(name, [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return false;
+    const auto spans = EmojiSpans::split(name);
+    return std::ranges::any_of(spans, [](const EmojiSpans::Span &span) { return span.emoji; });
 }
 
 QString delayText(std::optional<int> delay)

@@ -20,6 +20,9 @@ QString delayText(std::optional<int> delay);
 // Red for a failure, green up to 599 ms, amber from 600 ms; transparent otherwise.
 QColor delayColor(std::optional<int> delay);
 
+// The name holds an emoji, which a card draws in the emoji font.
+bool hasEmoji(const QString &name);
+
 // One-line heights of the text styles a card uses, at the current text scale.
 struct LineHeights {
     double bodyMedium = 0;

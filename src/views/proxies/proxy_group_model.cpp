@@ -127,6 +127,8 @@ QVariant ProxyGroupModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case NameRole:
         return row.name;
+    case NameEmojiRole:
+        return ProxyCardRules::hasEmoji(row.name);
     case TypeRole:
         return row.type;
     case DescRole:
@@ -151,8 +153,15 @@ QVariant ProxyGroupModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ProxyGroupModel::roleNames() const
 {
     return {
-        {NameRole, "name"},           {TypeRole, "type"},           {DescRole, "desc"},
-        {DelayKindRole, "delayKind"}, {DelayTextRole, "delayText"}, {DelayColorRole, "delayColor"},
-        {SelectedRole, "selected"},   {FixedRole, "fixed"},         {RowsRole, "rows"},
+        {NameRole, "name"},
+        {NameEmojiRole, "nameEmoji"},
+        {TypeRole, "type"},
+        {DescRole, "desc"},
+        {DelayKindRole, "delayKind"},
+        {DelayTextRole, "delayText"},
+        {DelayColorRole, "delayColor"},
+        {SelectedRole, "selected"},
+        {FixedRole, "fixed"},
+        {RowsRole, "rows"},
     };
 }

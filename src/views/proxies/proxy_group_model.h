@@ -33,9 +33,9 @@ struct ProxyCardRow {
 // groups, the sort type or the re-sort counter change, so delay results update their texts
 // without moving cards. Does nothing until `viewModel` and `groupName` are set.
 //
-// Roles: name, type, desc, delayKind (0 untested, 1 running, 2 measured, 3 failed),
-// delayText ("123 ms", "Timeout" or ""), delayColor, selected, fixed, and rows (the model
-// itself, for a card to reach select() and testDelay()).
+// Roles: name, nameEmoji (the name holds emoji), type, desc, delayKind (0 untested,
+// 1 running, 2 measured, 3 failed), delayText ("123 ms", "Timeout" or ""), delayColor,
+// selected, fixed, and rows (the model itself, for a card to reach select() and testDelay()).
 class ProxyGroupModel : public RowListModel<ProxyCardRow> {
     Q_OBJECT
     QML_ELEMENT
@@ -50,6 +50,7 @@ class ProxyGroupModel : public RowListModel<ProxyCardRow> {
 public:
     enum Role {
         NameRole = Qt::UserRole + 1,
+        NameEmojiRole,
         TypeRole,
         DescRole,
         DelayKindRole,

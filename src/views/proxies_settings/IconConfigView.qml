@@ -37,20 +37,11 @@ AdaptiveSheetScaffold {
                 implicitWidth: 42
                 implicitHeight: 42
 
-                Item {
-                    id: iconLayer
-
+                CommonTargetIcon {
                     anchors.fill: parent
-                    layer.enabled: true
-                    layer.effect: RoundedMask {
-                        radius: 16
-                    }
-
-                    CommonTargetIcon {
-                        anchors.fill: parent
-                        src: leadingRoot.value
-                        size: 42
-                    }
+                    src: leadingRoot.value
+                    size: 42
+                    cornerRadius: 16
                 }
             }
         }

@@ -1,0 +1,108 @@
+// What the software scene graph draws (the renderer chosen on machines without a graphics
+// processor): raised Material controls, whose style draws them through a shader effect, and
+// disabled content, which the other renderers grey out with a shader.
+#include "support/qml_item_view.h"
+#include "widgets/software_elevation.h"
+
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+
+namespace {
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+           std::abs(a.blue() - b.blue()) < 12;
+}
+} // namespace
+
+class TestSoftwareRendering : public QObject {
+    Q_OBJECT
+
+    // The view's drawing, with the elevation stand-in installed as the application does.
+    static QImage draw(const QByteArray &qml)
+    {
+        auto view = std::make_unique<QQuickView>();
+        SoftwareElevation::installIfSoftware(*view->engine());
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QmlWarningGuard guard(*view->engine());
+        QQmlComponent component(view->engine());
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\n"
+            "import Tavrix.Widgets\n" +
+                qml,
+            QUrl(QStringLiteral("qrc:/test.qml")));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item) {
+            qWarning() << component.errors();
+            return {};
+        }
+        view->setContent(QUrl(), nullptr, item);
+        view->resize(200, 100);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()) || !guard.messages().isEmpty()) {
+            qWarning() << guard.messages();
+            return {};
+        }
+        return view->grabWindow();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    }
+
+    // A raised button and a switch's handle are drawn (flat: their shadow needs a shader).
+    void raisedControlsAreDrawn()
+    {
+        const QImage image = draw(R"(
+            Rectangle {
+                color: 'white'
+                Button {
+                    x: 10; y: 10; width: 120; height: 48
+                    Material.background: '#ff0000'
+                }
+                Switch {
+                    x: 140; y: 10
+                    checked: true
+                    Material.accent: '#0000ff'
+                }
+            })");
+        QVERIFY(!image.isNull());
+        QVERIFY2(near(image.pixelColor(30, 34), QColor("#ff0000")),
+                 qPrintable(image.pixelColor(30, 34).name()));
+        // The checked handle sits at the switch's end, in the accent colour.
+        bool handle = false;
+        for (int x = 140; x < 200 && !handle; ++x)
+            handle = near(image.pixelColor(x, 34), QColor("#0000ff"));
+        QVERIFY(handle);
+    }
+
+    // Disabled content stays drawn, faded instead of greyed.
+    void disabledContentIsFaded()
+    {
+        const QImage image = draw(R"(
+            Rectangle {
+                color: 'white'
+                DisabledMask {
+                    width: 100; height: 50
+                    disabled: true
+                    Rectangle { width: 100; height: 50; color: '#000000' }
+                }
+            })");
+        QVERIFY(!image.isNull());
+        const QColor faded = image.pixelColor(50, 25);
+        QVERIFY2(faded.red() > 60 && faded.red() < 255 && faded.red() == faded.blue(),
+                 qPrintable(faded.name()));
+    }
+};
+
+QTEST_MAIN(TestSoftwareRendering)
+#include "tst_software_rendering.moc"

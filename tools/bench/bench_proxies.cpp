@@ -1,0 +1,373 @@
+// The proxies screen at scale, over the application's own services (cells, controller, core
+// link) and the stand-in core: 10,000 proxies in 200 groups (the first holds 1,000, each other
+// one 50) whose servers are loopback listeners on a thread of their own. Each run opens the
+// screen in a fresh engine and window, switches to twenty groups it has not shown yet, then
+// scrolls the 1,000-proxy group to its end as a hand on a wheel would; a probe notes the
+// longest the interface thread kept its event loop from a 5 ms timer (beyond its 5 ms) and
+// the most CPU time it spent between two ticks ("busy"). Then the 1,000-proxy group is
+// delay-tested, from the button's press to the end of the test. Prints every run and the
+// medians: open, tabs, scroll and max stall_ms and busy_ms, delay_test_1000_s and the
+// longest stall during the test.
+// Run it in the optimised build under xvfb-run, from a QtTest main (BENCH_RUNS, default 5,
+// sets the number of runs).
+
+#include "common/async/timings.h"
+#include "controller/proxy_groups.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_resolver.h"
+#include "support/core_screens_rig.h"
+#include "views/proxies/proxies_view_model.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QWaitCondition>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
+
+namespace {
+
+constexpr int kProxies = 10000;
+constexpr int kGroups = 200;
+constexpr int kLargeGroup = 1000;
+constexpr int kPerGroup = 50;
+constexpr int kListeners = 8;
+constexpr int kTabs = 20;
+
+// Loopback servers that take a connection and close it, on a thread of their own so the
+// interface thread does not accept them.
+class Listeners : public QThread {
+public:
+    ~Listeners() override
+    {
+        quit();
+        wait();
+    }
+    std::vector<quint16> startAll()
+    {
+        start();
+        QMutexLocker lock(&m_mutex);
+        while (!m_done)
+            m_ready.wait(&m_mutex);
+        return m_ports;
+    }
+
+protected:
+    void run() override
+    {
+        std::vector<std::unique_ptr<QTcpServer>> servers;
+        for (int i = 0; i < kListeners; ++i) {
+            auto server = std::make_unique<QTcpServer>();
+            server->setMaxPendingConnections(1000);
+            if (!server->listen(QHostAddress::LocalHost, 0))
+                break;
+            QTcpServer *raw = server.get();
+            QObject::connect(raw, &QTcpServer::newConnection, raw, [raw] {
+                while (QTcpSocket *socket = raw->nextPendingConnection()) {
+                    socket->abort();
+                    socket->deleteLater();
+                }
+            });
+            m_ports.push_back(server->serverPort());
+            servers.push_back(std::move(server));
+        }
+        {
+            QMutexLocker lock(&m_mutex);
+            m_done = true;
+            m_ready.wakeAll();
+        }
+        exec();
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_ready;
+    std::vector<quint16> m_ports;
+    bool m_done = false;
+};
+
+std::string proxyName(int i)
+{
+    return "node " + std::to_string(i + 1);
+}
+
+Json subscription(const std::vector<quint16> &ports)
+{
+    Json proxies = Json::array();
+    for (int i = 0; i < kProxies; ++i) {
+        proxies.push_back({{"name", proxyName(i)},
+                           {"type", "ss"},
+                           {"server", "127.0.0.1"},
+                           {"port", ports[static_cast<std::size_t>(i) % ports.size()]}});
+    }
+    Json groups = Json::array();
+    for (int g = 0; g < kGroups; ++g) {
+        Json members = Json::array();
+        if (g == 0) {
+            for (int i = 0; i < kLargeGroup; ++i)
+                members.push_back(proxyName(i));
+        } else {
+            for (int k = 0; k < kPerGroup; ++k)
+                members.push_back(
+                    proxyName(kLargeGroup + ((g - 1) * kPerGroup + k) % (kProxies - kLargeGroup)));
+        }
+        groups.push_back(
+            {{"name", g == 0 ? std::string("Bench 1000") : "Group " + std::to_string(g + 1)},
+             {"type", "select"},
+             {"hidden", false},
+             {"proxies", members}});
+    }
+    return Json{{"proxies", proxies}, {"proxy-groups", groups}, {"rules", {"MATCH,DIRECT"}}};
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The longest the event loop was kept from a 5 ms timer (beyond its 5 ms), and the most CPU
+// time the interface thread spent between two ticks (the rest of a stall is time the thread
+// waited: for the render thread, or for a core on a loaded machine).
+class StallProbe {
+public:
+    StallProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, static_cast<double>(m_tick.nsecsElapsed()) / 1e6 - 5.0);
+            const double cpu = threadCpuMs();
+            m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
+            m_lastCpu = cpu;
+            m_tick.restart();
+        });
+        m_lastCpu = threadCpuMs();
+        m_tick.start();
+        m_timer.start(5);
+    }
+    double longest() const { return std::max(0.0, m_longest); }
+    double longestBusy() const { return m_longestBusy; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_tick;
+    double m_longest = 0;
+    double m_longestBusy = 0;
+    double m_lastCpu = 0;
+};
+
+void spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        spin(5);
+    }
+    return true;
+}
+
+QQuickItem *findVisible(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findVisible(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Phase {
+    double stall = 0;
+    double busy = 0;
+};
+
+Phase finish(std::optional<StallProbe> &probe)
+{
+    Phase phase{probe->longest(), probe->longestBusy()};
+    probe.reset();
+    return phase;
+}
+
+} // namespace
+
+class BenchProxies : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        AppLocalizations::load(*LocaleResolver::localeForString(QStringLiteral("en")));
+        qputenv("TAVRIX_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
+    }
+
+    void proxiesAtScale()
+    {
+        const int runs = qEnvironmentVariableIsSet("BENCH_RUNS")
+                             ? std::max(1, qEnvironmentVariableIntValue("BENCH_RUNS"))
+                             : 5;
+        Listeners listeners;
+        const std::vector<quint16> ports = listeners.startAll();
+        QCOMPARE(static_cast<int>(ports.size()), kListeners);
+        CoreScreensRig a;
+        a.profile = subscription(ports);
+        a.start();
+        runToEnd(a.rig->controller.groups().updateGroups());
+        QTRY_VERIFY_WITH_TIMEOUT(a.app()->groups()->value().size() >= kGroups, 30000);
+
+        std::map<std::string, std::vector<double>> figures;
+        for (int run = 0; run < runs; ++run) {
+            QQmlApplicationEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+            QQmlComponent component(&engine);
+            component.setData(R"(
+                import QtQuick
+                import Tavrix.Widgets
+                import Tavrix.Views.Proxies
+                Window {
+                    width: 1280; height: 800
+                    Item {
+                        anchors.fill: parent
+                        ProxiesView { objectName: "page"; anchors.fill: parent }
+                        OverlayHost {}
+                    }
+                })",
+                              QUrl(QStringLiteral("qrc:/bench_proxies.qml")));
+
+            // Opening: from the page's creation until its first cards have been on screen
+            // for half a second.
+            std::optional<StallProbe> probe(std::in_place);
+            std::unique_ptr<QObject> root(component.create());
+            auto *window = qobject_cast<QQuickWindow *>(root.get());
+            QVERIFY2(window, qPrintable(component.errorString()));
+            window->show();
+            QVERIFY(waitFor(
+                [window] {
+                    return findVisible(window->contentItem(), QStringLiteral("proxyCard"));
+                },
+                30000));
+            spin(500);
+            const Phase opened = finish(probe);
+
+            QQuickItem *page = findVisible(window->contentItem(), QStringLiteral("page"));
+            auto *vm = page->property("viewModel").value<ProxiesViewModel *>();
+            QVERIFY(vm);
+            // Twenty tabs not shown before, one after the other, as taps on the strip would.
+            probe.emplace();
+            for (int index = 1; index <= kTabs; ++index) {
+                vm->selectTab(index);
+                spin(300);
+            }
+            const Phase switched = finish(probe);
+
+            // Back to the largest group, scrolled to its end.
+            vm->selectTab(0);
+            spin(500);
+            probe.emplace();
+            QQuickItem *grid = findVisible(window->contentItem(), QStringLiteral("proxyGrid"));
+            QVERIFY(grid);
+            for (int step = 0; step < 2000 && !grid->property("atYEnd").toBool(); ++step) {
+                grid->setProperty("contentY", grid->property("contentY").toReal() + 120);
+                spin(16);
+            }
+            spin(500);
+            const Phase scrolled = finish(probe);
+
+            // The delay test of the largest group, from the press until it has ended.
+            probe.emplace();
+            QElapsedTimer clock;
+            clock.start();
+            vm->delayTestCurrentGroup();
+            QVERIFY(vm->testing());
+            QVERIFY(waitFor([vm] { return !vm->testing(); }, 300000));
+            const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            const Phase tested = finish(probe);
+
+            std::printf("run %d: open %.1f ms (busy %.1f), tabs %.1f ms (busy %.1f), scroll %.1f "
+                        "ms (busy %.1f), delay test %.2f s (stall %.1f ms, busy %.1f)\n",
+                        run + 1, opened.stall, opened.busy, switched.stall, switched.busy,
+                        scrolled.stall, scrolled.busy, seconds, tested.stall, tested.busy);
+            std::fflush(stdout);
+            figures["1 open_stall_ms"].push_back(opened.stall);
+            figures["2 open_busy_ms"].push_back(opened.busy);
+            figures["3 tabs_stall_ms"].push_back(switched.stall);
+            figures["4 tabs_busy_ms"].push_back(switched.busy);
+            figures["5 scroll_stall_ms"].push_back(scrolled.stall);
+            figures["6 scroll_busy_ms"].push_back(scrolled.busy);
+            figures["7 max_stall_ms"].push_back(
+                std::max({opened.stall, switched.stall, scrolled.stall}));
+            figures["8 max_busy_ms"].push_back(
+                std::max({opened.busy, switched.busy, scrolled.busy}));
+            figures["9 delay_test_1000_s"].push_back(seconds);
+            figures["a delay_test_stall_ms"].push_back(tested.stall);
+            figures["b delay_test_busy_ms"].push_back(tested.busy);
+            root.reset();
+            spin(200);
+        }
+        // The keys sort in print order; the figure's name follows the first space.
+        for (const auto &[key, values] : figures)
+            std::printf("%s %.2f\n", key.substr(2).c_str(), median(values));
+        std::printf("(medians of %d runs)\n", runs);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    // A run of five takes a few minutes.
+    qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
+    BenchProxies bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "bench_proxies.moc"
