@@ -4,6 +4,7 @@
 #include "common/desktop/renderer_choice.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "pages/app_qml_modules.h"
 #include "pages/root_screens.h"
 #include "widgets/app_navigator_foreign.h"
 #include "widgets/icon_file_cache.h"
@@ -17,26 +18,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ScriptsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_HotKeysPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ThemeSettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_DeveloperPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 int main(int argc, char *argv[])
 {

@@ -10,9 +10,9 @@
 #include "common/base/common_print.h"
 #include "common/desktop/system_tray.h"
 #include "l10n/app_localizations.h"
+#include "pages/app_qml_modules.h"
 #include "pages/root_screens.h"
 #include "state.h"
-#include "support/app_qml_modules.h"
 #include "widgets/app_navigator_foreign.h"
 
 #include <QAction>

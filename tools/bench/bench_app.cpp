@@ -23,7 +23,9 @@
 #include "common/config/app_config.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "pages/app_qml_modules.h"
 #include "pages/root_screens.h"
+#include "stall_probe.h"
 #include "state.h"
 #include "widgets/app_navigator_foreign.h"
 
@@ -58,27 +60,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// The application's QML modules, as main() imports them.
-Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ScriptsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_HotKeysPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ThemeSettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_DeveloperPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -211,42 +192,7 @@ double processCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// CPU time of the calling thread, in milliseconds.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// The longest the event loop was kept from a 5 ms timer (beyond its 5 ms), and the most CPU
-// time the interface thread spent between two ticks.
-class StallProbe {
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_tick.nsecsElapsed() / 1e6 - 5.0);
-            const double cpu = threadCpuMs();
-            m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
-            m_lastCpu = cpu;
-            m_tick.restart();
-        });
-        m_lastCpu = threadCpuMs();
-        m_tick.start();
-        m_timer.start(5);
-    }
-    double longest() const { return std::max(0.0, m_longest); }
-    double longestBusy() const { return m_longestBusy; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_tick;
-    double m_longest = 0;
-    double m_longestBusy = 0;
-    double m_lastCpu = 0;
-};
+using bench::StallProbe;
 
 void spin(int ms)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The QML modules of the application, imported as main() imports them, for the programs of
-// the tests that build the whole application: include it once, in the file with main().
-// They link the libraries of tavrix_app_qml_modules (tests/e2e/CMakeLists.txt).
+// The QML modules of the application. Include it once, in the file with main(): the
+// application's, and those of the benches and tests that build the whole application (they
+// link the modules' libraries, e.g. tavrix_app_qml_modules in tests/e2e/CMakeLists.txt).
 
 #include <QtQml/qqmlextensionplugin.h>
 

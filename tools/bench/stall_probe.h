@@ -1,0 +1,53 @@
+#pragma once
+
+// What the benches measure of the interface thread: its CPU time, and how long the event loop
+// was kept from running.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <ctime>
+
+namespace bench {
+
+// CPU time of the calling thread, in milliseconds.
+inline double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The longest the event loop was kept from a 5 ms timer (beyond its 5 ms), and the most CPU
+// time the interface thread spent between two ticks (the rest of a stall is time the thread
+// waited: for the render thread, or for a core on a loaded machine).
+class StallProbe {
+public:
+    StallProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, static_cast<double>(m_tick.nsecsElapsed()) / 1e6 - 5.0);
+            const double cpu = threadCpuMs();
+            m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
+            m_lastCpu = cpu;
+            m_tick.restart();
+        });
+        m_lastCpu = threadCpuMs();
+        m_tick.start();
+        m_timer.start(5);
+    }
+    double longest() const { return std::max(0.0, m_longest); }
+    double longestBusy() const { return m_longestBusy; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_tick;
+    double m_longest = 0;
+    double m_longestBusy = 0;
+    double m_lastCpu = 0;
+};
+
+} // namespace bench
