@@ -280,7 +280,7 @@ private slots:
         QTest::qWait(shortTimings().noticeGap.count() + 20);
         m_state->showNotifier(QStringLiteral("with action"), QStringLiteral("Undo"),
                               [&] { ++pressed; });
-        QCOMPARE(messages->currentText(), QStringLiteral("with action"));
+        QTRY_COMPARE(messages->currentText(), QStringLiteral("with action"));
         QCOMPARE(messages->currentActionLabel(), QStringLiteral("Undo"));
         messages->pressAction(messages->currentId());
         QCOMPARE(pressed, 1);
