@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
     IconFileCache::Options iconCacheOptions;
     iconCacheOptions.directory = iconCacheDir.filePath(QStringLiteral("icons"));
     TargetIconLoader iconLoader(std::make_shared<IconFileCache>(iconCacheOptions));
-    TargetIconLoader::setInstance(&iconLoader);
+    TargetIconLoader::setProcessInstance(&iconLoader);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

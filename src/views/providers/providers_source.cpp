@@ -5,14 +5,6 @@
 #include <QQmlEngine>
 #include <QUrl>
 
-namespace {
-QPointer<ProvidersSource> &processInstance()
-{
-    static QPointer<ProvidersSource> source;
-    return source;
-}
-} // namespace
-
 ProvidersSource::ProvidersSource(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
@@ -26,18 +18,10 @@ ProvidersSource::ProvidersSource(Services services, QObject *parent)
 
 ProvidersSource::~ProvidersSource() = default;
 
-void ProvidersSource::setProcessInstance(ProvidersSource *source)
-{
-    processInstance() = source;
-}
-
 ProvidersSource *ProvidersSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    ProvidersSource *source = processInstance();
-    if (!source)
-        source = new ProvidersSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new ProvidersSource(Services{}, parent); });
 }
 
 void ProvidersSource::refresh(const QString &name) const

@@ -4,14 +4,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 
-namespace {
-QPointer<ResourcesSource> &processInstance()
-{
-    static QPointer<ResourcesSource> source;
-    return source;
-}
-} // namespace
-
 struct ResourcesSource::Standalone {
     ValueCell<ClashConfig> patchClashConfig{ClashConfig{}};
 };
@@ -28,18 +20,10 @@ ResourcesSource::ResourcesSource(Services services, QObject *parent)
 
 ResourcesSource::~ResourcesSource() = default;
 
-void ResourcesSource::setProcessInstance(ResourcesSource *source)
-{
-    processInstance() = source;
-}
-
 ResourcesSource *ResourcesSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    ResourcesSource *source = processInstance();
-    if (!source)
-        source = new ResourcesSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new ResourcesSource(Services{}, parent); });
 }
 
 QCoro::Task<QString> ResourcesSource::updateGeoData(UpdateGeoDataParams params) const
