@@ -25,25 +25,19 @@ void LoginViewModel::setAuth(PanelAuth *auth)
 
 void LoginViewModel::setEmail(const QString &email)
 {
-    if (m_email == email)
-        return;
-    m_emailEdited = true;
+    m_emailEdited = m_emailEdited || m_email != email;
     fillEmail(email);
 }
 
 void LoginViewModel::setPassword(const QString &password)
 {
-    if (m_password == password)
-        return;
-    m_passwordEdited = true;
+    m_passwordEdited = m_passwordEdited || m_password != password;
     fillPassword(password);
 }
 
 void LoginViewModel::setRemember(bool remember)
 {
-    if (m_remember == remember)
-        return;
-    m_rememberEdited = true;
+    m_rememberEdited = m_rememberEdited || m_remember != remember;
     fillRemember(remember);
 }
 
