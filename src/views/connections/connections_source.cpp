@@ -5,7 +5,6 @@
 
 #include <QJSEngine>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QQmlEngine>
 
 namespace {

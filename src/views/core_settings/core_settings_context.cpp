@@ -6,7 +6,6 @@
 #include "state.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 
 struct CoreSettingsContext::Owned {

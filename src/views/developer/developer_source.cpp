@@ -1,7 +1,6 @@
 #include "views/developer/developer_source.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 
 struct DeveloperSource::Standalone {

@@ -1,7 +1,6 @@
 #include "views/hotkeys/hot_keys_source.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "providers/cell_operations.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 
 struct LogsSource::Standalone {

@@ -1,7 +1,6 @@
 #include "views/providers/providers_source.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
 

@@ -4,7 +4,6 @@
 #include "state.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 
 struct ProxiesSettingsSource::Owned {

@@ -1,7 +1,6 @@
 #include "views/resources/resources_source.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 
 struct ResourcesSource::Standalone {

@@ -1,7 +1,6 @@
 #include "views/scripts/scripts_source.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 
 #include <stdexcept>

@@ -2,7 +2,6 @@
 
 #include <QJSEngine>
 #include <QLocale>
-#include <QPointer>
 #include <QQmlEngine>
 
 struct ThemeSource::Standalone {
