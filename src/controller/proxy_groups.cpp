@@ -113,9 +113,9 @@ void ProxyGroups::setDelay(const Delay &delay)
         if (found != forUrl->second.end() && found->second == delay.value)
             return;
     }
-    DelayMap next = current;
-    next[delay.url][delay.name] = delay.value;
-    cell->setValue(next);
+    // A delay test brings thousands of results; each changes one entry of a map that can hold
+    // every proxy of the profile, so it is changed where it is.
+    cell->modify([&delay](DelayMap &map) { map[delay.url][delay.name] = delay.value; });
 }
 
 void ProxyGroups::addSortNum()

@@ -36,6 +36,17 @@ public:
     // Sets the value the cell's function gives for the current one.
     template <typename F> void update(F &&change) { setValue(change(m_value)); }
 
+    // Changes the held value in place and announces it, for large values where a copy and a
+    // comparison per small change would cost more than the change. The caller only calls it
+    // for a change that makes the value differ.
+    template <typename F> void modify(F &&change)
+    {
+        change(m_value);
+        if (m_writeBack)
+            m_writeBack(m_value);
+        emit valueChanged();
+    }
+
     QVariant variantValue() const override { return QVariant::fromValue(m_value); }
 
     void setVariantValue(const QVariant &value) override

@@ -200,6 +200,7 @@ private slots:
         const DelayMap &delays = rig.app.delayDataSource()->value();
         QCOMPARE(delays.at(QStringLiteral("u")).at(QStringLiteral("HK")), std::optional<int>(-1));
         QCOMPARE(delays.at(QStringLiteral("v")).at(QStringLiteral("HK")), std::optional<int>(120));
+        QVERIFY(rig.state.appState().delayMap == delays); // the global state holds the same
     }
 
     void sortByDelay()
