@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
@@ -192,30 +191,9 @@ double processCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+using bench::spin;
 using bench::StallProbe;
-
-void spin(int ms)
-{
-    // The whole run is one callback of the application's event loop, so what was deleted
-    // later from it would wait for the run's end; it goes now, as it would on the way back to
-    // the loop in the application.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        spin(10);
-    }
-    return true;
-}
+using bench::waitFor;
 
 // ---- the window, by object names
 QQuickWindow *mainWindow()
