@@ -21,6 +21,7 @@
 #include "application.h"
 #include "common/base/common_print.h"
 #include "common/config/app_config.h"
+#include "common/desktop/renderer_choice.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "pages/app_qml_modules.h"
@@ -28,6 +29,9 @@
 #include "stall_probe.h"
 #include "state.h"
 #include "widgets/app_navigator_foreign.h"
+#include "widgets/icon_file_cache.h"
+#include "widgets/software_elevation.h"
+#include "widgets/target_icon_loader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +41,7 @@
 #include <QHostAddress>
 #include <QMutex>
 #include <QProcess>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -52,6 +57,9 @@
 
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -178,6 +186,50 @@ double residentMb()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return -1;
+}
+
+// Where the resident memory is, told on stderr: the allocator's heap (in use and free but
+// kept), anonymous mappings, and the mapped files that hold the most.
+void reportMemory(const char *when)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return;
+    QHash<QString, double> kb;
+    QString mapping;
+    for (const QByteArray &raw : smaps.readAll().split('\n')) {
+        const QString line = QString::fromLatin1(raw);
+        if (line.isEmpty())
+            continue;
+        // A mapping's first line starts with its address range, its fields with "Name:".
+        if (!line.section(QLatin1Char(' '), 0, 0).endsWith(QLatin1Char(':'))) {
+            const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            mapping = fields.size() > 5 ? fields.mid(5).join(QLatin1Char(' '))
+                                        : QStringLiteral("[anonymous]");
+            if (mapping.startsWith(QLatin1Char('/')))
+                mapping = mapping.section(QLatin1Char('/'), -1);
+            continue;
+        }
+        if (line.startsWith(QLatin1String("Rss:")))
+            kb[mapping] += line.mid(4).trimmed().section(QLatin1Char(' '), 0, 0).toDouble();
+    }
+    std::vector<std::pair<double, QString>> sorted;
+    for (auto it = kb.cbegin(); it != kb.cend(); ++it)
+        sorted.emplace_back(it.value(), it.key());
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::fprintf(stderr, "bench_app: resident memory %s, by mapping (MB):\n", when);
+    for (std::size_t i = 0; i < std::min<std::size_t>(14, sorted.size()); ++i)
+        std::fprintf(stderr, "  %8.1f %s\n", sorted[i].first / 1024.0,
+                     qPrintable(sorted[i].second));
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    std::fprintf(stderr,
+                 "bench_app: allocator %s: %.1f MB in use, %.1f MB free but kept, %.1f MB "
+                 "mapped blocks\n",
+                 when, static_cast<double>(heap.uordblks) / 1048576.0,
+                 static_cast<double>(heap.fordblks) / 1048576.0,
+                 static_cast<double>(heap.hblkhd) / 1048576.0);
+#endif
 }
 
 // CPU time of the whole process (every thread), in milliseconds.
@@ -436,6 +488,7 @@ void Bench::visitEveryPage()
     spin(3000);
     const double resident = residentMb();
     figure("rss_all_pages_mb", resident, "MB");
+    reportMemory("after every page");
     if (resident > 140)
         reportItems();
     if (QQuickItem *home = find(QStringLiteral("rail_dashboard")))
@@ -521,6 +574,7 @@ int Bench::run(Application &app)
     // The dashboard, a minute after start.
     spin(static_cast<int>(std::max<qint64>(0, 60000 - m_sinceStart.elapsed())));
     figure("rss_dashboard_mb", residentMb(), "MB");
+    reportMemory("at the dashboard");
     idleCpu("idle_cpu_visible_pct");
     proxies();
     visitEveryPage();
@@ -596,12 +650,21 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
     QApplication::setQuitOnLastWindowClosed(false);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Drawn as main() draws it: in software on a machine without a graphics device.
+    RendererChoice::applyForThisMachine();
     AppLocalizations::load(LocaleResolver::localeForSetting(std::nullopt));
 
+    std::unique_ptr<TargetIconLoader> iconLoader;
     Application app;
     if (!app.acquireInstanceLock())
         return 1;
+    IconFileCache::Options iconCacheOptions;
+    iconCacheOptions.directory = home.filePath(QStringLiteral("icons"));
+    iconLoader =
+        std::make_unique<TargetIconLoader>(std::make_shared<IconFileCache>(iconCacheOptions));
+    TargetIconLoader::setInstance(iconLoader.get());
     AppNavigatorForeign::setInstance(app.navigator());
+    SoftwareElevation::installIfSoftware(*app.engine());
     RootScreens::install(app);
     int code = 0;
     QObject::connect(&app, &Application::startFailed, &qtApp, [&code](int failed) {
