@@ -22,6 +22,7 @@
 #include "common/base/common_print.h"
 #include "common/config/app_config.h"
 #include "common/desktop/renderer_choice.h"
+#include "common/platform/heap_release.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "pages/app_qml_modules.h"
@@ -602,6 +603,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 
+    // As main() starts.
+    HeapRelease::limitArenas(2);
     CommonPrint::installMessageHandler();
     QApplication qtApp(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
