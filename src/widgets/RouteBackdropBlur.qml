@@ -4,16 +4,19 @@ import Qt5Compat.GraphicalEffects
 // The page below a dialog or a side sheet, blurred. Made only where Qt Quick draws with
 // shaders: the graphical effects set up OpenGL on their first use, which the software
 // renderer would pay for with the whole software OpenGL stack in memory.
-GaussianBlur {
-    id: blur
+Item {
+    id: root
 
     property Item backdrop: null
 
-    radius: 10
-    samples: 21
-    deviation: 5
-    source: ShaderEffectSource {
-        sourceItem: blur.backdrop
-        live: true
+    GaussianBlur {
+        anchors.fill: parent
+        radius: 10
+        samples: 21
+        deviation: 5
+        source: ShaderEffectSource {
+            sourceItem: root.backdrop
+            live: true
+        }
     }
 }

@@ -131,7 +131,7 @@ FocusScope {
         width: wanted ? root.backdrop.width : 0
         height: wanted ? root.backdrop.height : 0
         opacity: root.progress
-        source: "RouteBackdropBlur.qml"
+        sourceComponent: RouteBackdropBlur {}
 
         Binding {
             target: blur.item

@@ -16,7 +16,9 @@
 // A figure that misses its mark comes with what may explain it on stderr: the running
 // animations when idle, the items the window holds when memory is high; with
 // TAVRIX_BENCH_SHOTS set to a folder, a figure that could not be taken leaves a picture of the
-// window there. Run it from scripts/bench.sh, in the optimised build.
+// window there. With TAVRIX_BENCH_STOP=dashboard or =pages the run ends at once after that
+// memory figure, tearing nothing down, so that a heap profiler around it (heaptrack) reports
+// what was in use then as never freed. Run it from scripts/bench.sh, in the optimised build.
 
 #include "application.h"
 #include "common/base/common_print.h"
@@ -58,12 +60,15 @@
 
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
+
+#include <csignal>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -231,6 +236,26 @@ void reportMemory(const char *when)
                  static_cast<double>(heap.fordblks) / 1048576.0,
                  static_cast<double>(heap.hblkhd) / 1048576.0);
 #endif
+}
+
+// Ends the process at once when TAVRIX_BENCH_STOP names this point (see the top).
+void stopHereWhenAsked(const char *point)
+{
+    if (qEnvironmentVariable("TAVRIX_BENCH_STOP") != QLatin1String(point))
+        return;
+    // The demo panel and the core are this process's children: they end with it.
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &pid : children.readAll().split(' ')) {
+            if (pid.trimmed().toInt() > 0)
+                ::kill(pid.trimmed().toInt(), SIGKILL);
+        }
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 // CPU time of the whole process (every thread), in milliseconds.
@@ -490,6 +515,7 @@ void Bench::visitEveryPage()
     const double resident = residentMb();
     figure("rss_all_pages_mb", resident, "MB");
     reportMemory("after every page");
+    stopHereWhenAsked("pages");
     if (resident > 140)
         reportItems();
     if (QQuickItem *home = find(QStringLiteral("rail_dashboard")))
@@ -576,6 +602,7 @@ int Bench::run(Application &app)
     spin(static_cast<int>(std::max<qint64>(0, 60000 - m_sinceStart.elapsed())));
     figure("rss_dashboard_mb", residentMb(), "MB");
     reportMemory("at the dashboard");
+    stopHereWhenAsked("dashboard");
     idleCpu("idle_cpu_visible_pct");
     proxies();
     visitEveryPage();
