@@ -1,63 +1,184 @@
 #include "config_document.h"
 
 #include <nlohmann/json.hpp>
-#include <yaml-cpp/yaml.h>
 
+#include <charconv>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+#include <yaml.h>
 
 namespace pelmo {
 namespace {
 
-Json scalarToJson(const YAML::Node &node)
+[[noreturn]] void yamlError(const std::string &what)
 {
-    const std::string &text = node.Scalar();
-    if (node.Tag() == "!")
-        return text; // quoted scalars stay text
+    throw std::runtime_error("yaml: " + what);
+}
+
+// The number a plain scalar spells in full, read without exceptions (profiles hold tens of
+// thousands of scalars, most of them not numbers) and whatever the process locale.
+template <typename T> std::optional<T> numberOf(std::string_view text)
+{
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+')
+        text.remove_prefix(1);
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+Json plainScalarToJson(const std::string &text)
+{
     if (text == "true" || text == "True" || text == "TRUE")
         return true;
     if (text == "false" || text == "False" || text == "FALSE")
         return false;
     if (text == "null" || text == "~" || text.empty())
         return nullptr;
-    try {
-        std::size_t used = 0;
-        const long long number = std::stoll(text, &used, 10);
-        if (used == text.size())
-            return number;
-    } catch (const std::exception &) {
-    }
-    try {
-        std::size_t used = 0;
-        const double number = std::stod(text, &used);
-        if (used == text.size() && text.find_first_of(".eE") != std::string::npos)
-            return number;
-    } catch (const std::exception &) {
+    if (const auto integer = numberOf<long long>(text))
+        return *integer;
+    if (text.find_first_of(".eE") != std::string::npos) {
+        if (const auto decimal = numberOf<double>(text))
+            return *decimal;
     }
     return text;
 }
 
-Json yamlToJson(const YAML::Node &node)
-{
-    switch (node.Type()) {
-    case YAML::NodeType::Map: {
-        Json object = Json::object();
-        for (const auto &entry : node)
-            object[entry.first.as<std::string>()] = yamlToJson(entry.second);
-        return object;
+// A node the reader has begun (a mapping or a sequence) and not yet ended.
+struct OpenNode {
+    Json value;
+    std::string anchor;
+    std::optional<std::string> key; // a mapping's key that waits for its value
+};
+
+// Builds the JSON tree straight from the parser's events: profiles run to megabytes, and a
+// node graph built first and converted after costs several times the parse itself.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(const std::string &text)
+    {
+        if (!yaml_parser_initialize(&m_parser))
+            throw std::runtime_error("yaml: out of memory");
+        yaml_parser_set_input_string(
+            &m_parser, reinterpret_cast<const unsigned char *>(text.data()), text.size());
     }
-    case YAML::NodeType::Sequence: {
-        Json array = Json::array();
-        for (const auto &item : node)
-            array.push_back(yamlToJson(item));
-        return array;
+    ~TreeBuilder() { yaml_parser_delete(&m_parser); }
+    TreeBuilder(const TreeBuilder &) = delete;
+    TreeBuilder &operator=(const TreeBuilder &) = delete;
+
+    // The first document of the stream; null when there is none.
+    Json build()
+    {
+        for (;;) {
+            yaml_event_t event;
+            if (!yaml_parser_parse(&m_parser, &event))
+                failParse();
+            const std::unique_ptr<yaml_event_t, void (*)(yaml_event_t *)> owned(&event,
+                                                                                yaml_event_delete);
+            switch (event.type) {
+            case YAML_SCALAR_EVENT:
+                scalar(event);
+                break;
+            case YAML_ALIAS_EVENT:
+                alias(text(event.data.alias.anchor));
+                break;
+            case YAML_SEQUENCE_START_EVENT:
+                m_open.push_back({Json::array(), text(event.data.sequence_start.anchor), {}});
+                break;
+            case YAML_MAPPING_START_EVENT:
+                m_open.push_back({Json::object(), text(event.data.mapping_start.anchor), {}});
+                break;
+            case YAML_SEQUENCE_END_EVENT:
+            case YAML_MAPPING_END_EVENT: {
+                OpenNode node = std::move(m_open.back());
+                m_open.pop_back();
+                if (!node.anchor.empty())
+                    m_anchors[node.anchor] = {node.value, std::nullopt};
+                place(std::move(node.value), std::nullopt);
+                break;
+            }
+            case YAML_DOCUMENT_END_EVENT:
+            case YAML_STREAM_END_EVENT:
+                return std::move(m_root);
+            default:
+                break;
+            }
+        }
     }
-    case YAML::NodeType::Scalar:
-        return scalarToJson(node);
-    default:
-        return nullptr;
+
+private:
+    struct Anchored {
+        Json value;
+        std::optional<std::string> scalarText; // what a scalar said, for use as a key
+    };
+
+    static std::string text(const yaml_char_t *chars)
+    {
+        return chars ? std::string(reinterpret_cast<const char *>(chars)) : std::string();
     }
-}
+
+    [[noreturn]] void failParse() const
+    {
+        const std::string problem = m_parser.problem ? m_parser.problem : "cannot parse";
+        yamlError("line " + std::to_string(m_parser.problem_mark.line + 1) + ": " + problem);
+    }
+
+    void scalar(const yaml_event_t &event)
+    {
+        const auto &data = event.data.scalar;
+        std::string raw(reinterpret_cast<const char *>(data.value), data.length);
+        const std::string_view tag =
+            data.tag ? std::string_view(reinterpret_cast<const char *>(data.tag)) : "";
+        // Quoted and block scalars, and those tagged as text, stay text.
+        const bool isText =
+            data.style != YAML_PLAIN_SCALAR_STYLE || tag == "!" || tag == "tag:yaml.org,2002:str";
+        Json value = isText ? Json(raw) : plainScalarToJson(raw);
+        if (data.anchor)
+            m_anchors[text(data.anchor)] = {value, raw};
+        place(std::move(value), std::move(raw));
+    }
+
+    void alias(const std::string &name)
+    {
+        const auto found = m_anchors.find(name);
+        if (found == m_anchors.end())
+            yamlError("unknown anchor '" + name + "' referenced");
+        place(found->second.value, found->second.scalarText);
+    }
+
+    // Puts a finished node where it belongs: the document, a sequence's next item, a
+    // mapping's key or that key's value (the last value of a key given twice wins).
+    void place(Json value, std::optional<std::string> scalarText)
+    {
+        if (m_open.empty()) {
+            m_root = std::move(value);
+            return;
+        }
+        OpenNode &parent = m_open.back();
+        if (parent.value.is_array()) {
+            parent.value.push_back(std::move(value));
+        } else if (!parent.key) {
+            if (!scalarText)
+                yamlError("a mapping key must be a scalar");
+            parent.key = std::move(*scalarText);
+        } else {
+            parent.value[*parent.key] = std::move(value);
+            parent.key.reset();
+        }
+    }
+
+    yaml_parser_t m_parser{};
+    std::vector<OpenNode> m_open;
+    std::map<std::string, Anchored> m_anchors;
+    Json m_root;
+};
 
 } // namespace
 
@@ -70,11 +191,8 @@ Json parseConfigDocument(const std::string &text)
         if (document.is_discarded())
             throw std::runtime_error("config is not valid JSON");
     } else {
-        try {
-            document = yamlToJson(YAML::Load(text));
-        } catch (const YAML::Exception &error) {
-            throw std::runtime_error(std::string("yaml: ") + error.what());
-        }
+        TreeBuilder builder(text);
+        document = builder.build();
     }
     if (!document.is_object())
         throw std::runtime_error("config is not a mapping");
@@ -83,19 +201,28 @@ Json parseConfigDocument(const std::string &text)
 
 std::string validateConfig(const Json &config)
 {
-    std::set<std::string> names{"DIRECT", "REJECT", "REJECT-DROP", "PASS", "COMPATIBLE", "GLOBAL"};
-    const auto proxies = config.value("proxies", Json::array());
+    // Read in place: a profile's lists run to tens of thousands of entries.
+    static const Json kNone = Json::array();
+    const auto list = [](const Json &object, const char *key) -> const Json & {
+        const auto found = object.find(key);
+        return found == object.end() ? kNone : *found;
+    };
+    std::unordered_set<std::string> names{"DIRECT", "REJECT",     "REJECT-DROP",
+                                          "PASS",   "COMPATIBLE", "GLOBAL"};
+    const Json &proxies = list(config, "proxies");
     if (!proxies.is_array())
         return "proxies: must be a list";
+    names.reserve(proxies.size() + 16);
     for (const auto &proxy : proxies) {
         if (!proxy.is_object() || !proxy.contains("name") || !proxy["name"].is_string())
             return "proxy: missing name";
+        const auto &name = proxy["name"].get_ref<const std::string &>();
         if (!proxy.contains("type") || !proxy["type"].is_string())
-            return "proxy " + proxy["name"].get<std::string>() + ": missing type";
-        if (!names.insert(proxy["name"].get<std::string>()).second)
-            return "proxy " + proxy["name"].get<std::string>() + ": duplicate name";
+            return "proxy " + name + ": missing type";
+        if (!names.insert(name).second)
+            return "proxy " + name + ": duplicate name";
     }
-    const auto groups = config.value("proxy-groups", Json::array());
+    const Json &groups = list(config, "proxy-groups");
     if (!groups.is_array())
         return "proxy-groups: must be a list";
     for (const auto &group : groups) {
@@ -106,11 +233,11 @@ std::string validateConfig(const Json &config)
     static const std::set<std::string> groupTypes{"select", "url-test", "fallback", "load-balance",
                                                   "relay"};
     for (const auto &group : groups) {
-        const auto name = group["name"].get<std::string>();
+        const auto &name = group["name"].get_ref<const std::string &>();
         if (!groupTypes.count(group.value("type", std::string())))
             return "proxy group " + name + ": unsupported type";
-        for (const auto &member : group.value("proxies", Json::array())) {
-            if (!member.is_string() || !names.count(member.get<std::string>()))
+        for (const auto &member : list(group, "proxies")) {
+            if (!member.is_string() || !names.count(member.get_ref<const std::string &>()))
                 return "proxy group " + name + ": unknown proxy " +
                        (member.is_string() ? member.get<std::string>() : member.dump());
         }

@@ -88,10 +88,8 @@ void CoreEngine::record(const std::string &method, const Json &data, const Reply
                 .toStdString();
         if (params.is_object() && params.contains("config") && params["config"].is_object()) {
             entry["mixed-port"] = params["config"].value("mixed-port", Json());
-            // The application sends its rules under "rule", a profile file under "rules".
-            const Json &config = params["config"];
-            entry["rules"] =
-                config.contains("rule") ? config["rule"] : config.value("rules", Json());
+            // The rules the core took.
+            entry["rules"] = params["config"].value("rule", Json());
         }
         entry["reply"] = reply.data;
     } else if (method == "updateConfig" || method == "setState" || method == "updateGeoData" ||
@@ -198,14 +196,16 @@ void CoreEngine::handle(const std::string &method, const Json &data, Respond res
     respond(std::move(reply));
 }
 
-CoreEngine::Reply CoreEngine::setupConfig(const Json &params)
+CoreEngine::Reply CoreEngine::setupConfig(Json params)
 {
     if (!params.is_object() || !params.contains("config") || !params["config"].is_object())
         return {"setup parameters carry no configuration", 0};
-    const Json &config = params["config"];
+    Json &config = params["config"];
     if (auto error = validateConfig(config); !error.empty())
         return {error, 0};
-    m_config = config;
+    // Setup parameters carry the rules under "rule"; a profile file has them under "rules".
+    const auto rules = config.find("rule");
+    m_rules = rules != config.end() && rules->is_array() ? *rules : Json::array();
     m_registry.load(config);
     m_registry.applySelections(params.value("selected-map", Json::object()));
     m_mode = config.value("mode", std::string("rule"));
@@ -214,12 +214,14 @@ CoreEngine::Reply CoreEngine::setupConfig(const Json &params)
         m_mixedPort = config["mixed-port"].get<int>();
     m_providerUpdates.clear();
     ++m_generation;
-    log("info", "configuration applied: " +
-                    std::to_string(config.value("proxies", Json::array()).size()) + " proxies");
+    const auto proxies = config.find("proxies");
+    const std::size_t proxyCount = proxies != config.end() ? proxies->size() : 0;
+    m_config = std::move(config);
+    log("info", "configuration applied: " + std::to_string(proxyCount) + " proxies");
     healthCheck(params.value("test-url", std::string()));
-    const auto providers = config.value("proxy-providers", Json::object());
-    if (providers.is_object()) {
-        for (const auto &[name, entry] : providers.items())
+    const auto providers = m_config.find("proxy-providers");
+    if (providers != m_config.end() && providers->is_object()) {
+        for (const auto &[name, entry] : providers->items())
             emit message({{"type", "loaded"}, {"data", name}});
     }
     return {"", 0};
@@ -402,10 +404,9 @@ MixedProxyServer::Route CoreEngine::route(const std::string &) const
     if (m_mode == "global")
         return {m_registry.chainFrom("GLOBAL"), "Global", ""};
     // The last rule is the catch-all of a profile; its target carries the traffic.
-    const auto rules = m_config.value("rules", Json::array());
     std::string target = "DIRECT";
-    if (rules.is_array() && !rules.empty() && rules.back().is_string()) {
-        const auto rule = rules.back().get<std::string>();
+    if (!m_rules.empty() && m_rules.back().is_string()) {
+        const auto &rule = m_rules.back().get_ref<const std::string &>();
         const auto comma = rule.rfind(',');
         if (rule.rfind("MATCH", 0) == 0 && comma != std::string::npos)
             target = rule.substr(comma + 1);

@@ -40,7 +40,7 @@ signals:
     void quitRequested();
 
 private:
-    Reply setupConfig(const Json &params);
+    Reply setupConfig(Json params);
     Reply updateConfig(const Json &params);
     Reply getConfig(const std::string &path);
     Reply changeProxy(const Json &params);
@@ -67,6 +67,7 @@ private:
     unsigned m_generation = 0;
     std::string m_homeDir;
     Json m_config = Json::object();
+    Json m_rules = Json::array(); // the running configuration's rules, in order
     Json m_coreState = Json::object();
     std::string m_mode = "rule";
     std::string m_logLevel = "info";

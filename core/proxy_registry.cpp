@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 namespace pelmo {
 namespace {
@@ -35,6 +36,14 @@ std::string coreGroupType(const std::string &configType)
     return it == names.end() ? "Selector" : it->second;
 }
 
+// A list of the configuration read in place (no copy); an empty one when it is absent.
+const Json &listOf(const Json &object, const char *key)
+{
+    static const Json none = Json::array();
+    const auto found = object.find(key);
+    return found == object.end() ? none : *found;
+}
+
 } // namespace
 
 void ProxyRegistry::load(const Json &config)
@@ -42,7 +51,7 @@ void ProxyRegistry::load(const Json &config)
     m_proxies.clear();
     m_groups.clear();
     m_delays.clear();
-    for (const auto &entry : config.value("proxies", Json::array())) {
+    for (const auto &entry : listOf(config, "proxies")) {
         if (!entry.is_object())
             continue;
         Proxy proxy;
@@ -54,13 +63,13 @@ void ProxyRegistry::load(const Json &config)
         m_proxies.push_back(std::move(proxy));
     }
     std::vector<std::string> globalMembers;
-    for (const auto &entry : config.value("proxy-groups", Json::array())) {
+    for (const auto &entry : listOf(config, "proxy-groups")) {
         if (!entry.is_object())
             continue;
         Group group;
         group.name = entry.value("name", std::string());
         group.type = coreGroupType(entry.value("type", std::string()));
-        for (const auto &member : entry.value("proxies", Json::array())) {
+        for (const auto &member : listOf(entry, "proxies")) {
             if (member.is_string())
                 group.members.push_back(member.get<std::string>());
         }
@@ -86,17 +95,31 @@ void ProxyRegistry::load(const Json &config)
 
 Json ProxyRegistry::proxiesMap() const
 {
+    // Entries are appended rather than looked up by name (a lookup in an ordered object reads
+    // every key before it); a name given twice keeps its first place and its last entry.
     Json map = Json::object();
-    map["DIRECT"] = {
-        {"name", "DIRECT"}, {"type", "Direct"}, {"udp", true}, {"history", Json::array()}};
-    map["REJECT"] = {
-        {"name", "REJECT"}, {"type", "Reject"}, {"udp", true}, {"history", Json::array()}};
+    auto &entries = static_cast<Json::object_t::Container &>(map.get_ref<Json::object_t &>());
+    entries.reserve(m_proxies.size() + m_groups.size() + 2);
+    std::unordered_map<std::string, std::size_t> places;
+    places.reserve(entries.capacity());
+    const auto put = [&](const std::string &name, Json entry) {
+        if (const auto found = places.find(name); found != places.end()) {
+            entries[found->second].second = std::move(entry);
+            return;
+        }
+        places.emplace(name, entries.size());
+        entries.emplace_back(name, std::move(entry));
+    };
+    put("DIRECT",
+        {{"name", "DIRECT"}, {"type", "Direct"}, {"udp", true}, {"history", Json::array()}});
+    put("REJECT",
+        {{"name", "REJECT"}, {"type", "Reject"}, {"udp", true}, {"history", Json::array()}});
     for (const auto &proxy : m_proxies) {
         Json history = Json::array();
         if (auto it = m_delays.find(proxy.name); it != m_delays.end())
             history.push_back({{"delay", it->second}});
-        map[proxy.name] = {
-            {"name", proxy.name}, {"type", proxy.type}, {"udp", true}, {"history", history}};
+        put(proxy.name,
+            {{"name", proxy.name}, {"type", proxy.type}, {"udp", true}, {"history", history}});
     }
     for (const auto &group : m_groups) {
         // Like a real core, every group reports whether it is hidden.
@@ -109,7 +132,7 @@ Json ProxyRegistry::proxiesMap() const
             entry["icon"] = *group.icon;
         if (group.testUrl)
             entry["testUrl"] = *group.testUrl;
-        map[group.name] = std::move(entry);
+        put(group.name, std::move(entry));
     }
     return map;
 }

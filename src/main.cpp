@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
         QDir(AppPath::instance().homeDirPath()).filePath(QStringLiteral("icons"));
     iconLoader =
         std::make_unique<TargetIconLoader>(std::make_shared<IconFileCache>(iconCacheOptions));
-    TargetIconLoader::setInstance(iconLoader.get());
+    TargetIconLoader::setProcessInstance(iconLoader.get());
     AppNavigatorForeign::setInstance(app.navigator());
     SoftwareElevation::installIfSoftware(*app.engine());
     // The objects behind the root screens over the application's cells, and the managers

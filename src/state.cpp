@@ -10,12 +10,6 @@
 #include <QQmlEngine>
 
 namespace {
-QPointer<GlobalState> &processInstance()
-{
-    static QPointer<GlobalState> instance;
-    return instance;
-}
-
 const QString kVpnRunningKey = QStringLiteral("is_vpn_running");
 const QString kTunRunningKey = QStringLiteral("is_tun_running");
 } // namespace
@@ -29,18 +23,9 @@ GlobalState::GlobalState(QObject *parent)
 
 GlobalState::~GlobalState() = default;
 
-void GlobalState::setProcessInstance(GlobalState *state)
-{
-    processInstance() = state;
-}
-
 GlobalState *GlobalState::create(QQmlEngine *engine, QJSEngine *)
 {
-    GlobalState *state = processInstance();
-    if (!state)
-        state = new GlobalState(engine);
-    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
-    return state;
+    return qmlInstance(engine, [](QQmlEngine *parent) { return new GlobalState(parent); });
 }
 
 void GlobalState::setConfig(Config config)

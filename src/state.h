@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "models/app_state.h"
 #include "models/config.h"
 #include "models/setup_params.h"
@@ -29,7 +30,7 @@ class QQmlEngine;
 // The process-wide state: owner of the configuration and the runtime state, the proxy's
 // start time, the update loop and the notice queue, and the way into the interface for
 // dialogs. Everything runs on the interface thread.
-class GlobalState : public QObject {
+class GlobalState : public QObject, public ProcessInstance<GlobalState> {
     Q_OBJECT
     Q_MOC_INCLUDE("message_manager.h")
     Q_PROPERTY(bool isStart READ isStart NOTIFY startTimeChanged)
@@ -53,8 +54,6 @@ public:
     explicit GlobalState(QObject *parent = nullptr);
     ~GlobalState() override;
 
-    // The process's instance, for the QML singleton and code without a place in the tree.
-    static void setProcessInstance(GlobalState *state);
     // The QML singleton: the process's instance (C++ ownership); an engine without one (the
     // gallery, component tests) gets an instance of its own that lives as long as it.
     static GlobalState *create(QQmlEngine *engine, QJSEngine *);

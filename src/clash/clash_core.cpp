@@ -162,21 +162,26 @@ QCoro::Task<Json> ClashCore::getConfig(QString profileId)
     const ProfileStore *store = m_profileStore;
     if (!store)
         throw std::runtime_error("no profile store to read the profile from");
-    // Throws "profile not found" before anything is sent.
-    const QString path = store->decryptToTemp(profileId);
+    // Throws "profile not found" before anything is sent. Decrypting and writing the plain
+    // copy of a large profile is done on a worker thread.
+    auto copying = onWorker([store, profileId] { return store->decryptToTemp(profileId); });
+    auto copied = co_await copying;
+    if (copied.failed)
+        throw std::runtime_error(copied.error);
+    const QString path = copied.value;
     QPointer<ClashCore> self(this);
     Json config;
     std::exception_ptr failure;
     try {
         if (!m_interface)
             throw gone();
-        const auto result = co_await m_interface->getConfig(path);
+        auto result = co_await m_interface->getConfig(path);
         if (result.isError())
             throw std::runtime_error(result.message.toStdString());
         if (!result.data || !result.data->is_object())
             record::typeError("Map<String, dynamic>",
                               record::JsonValue(result.data.value_or(Json())));
-        config = *result.data;
+        config = std::move(*result.data);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -43,6 +43,13 @@ ClashHandlerInterface::~ClashHandlerInterface()
     }
 }
 
+QString ClashHandlerInterface::newRequestId(ActionMethod method)
+{
+    const auto name = enumStoredText(method);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
+           QLatin1Char('#') + Utils::id();
+}
+
 std::chrono::milliseconds ClashHandlerInterface::limitFor(ActionMethod method)
 {
     const auto base = Timings::current().requestTimeout; // 30 s in the application
@@ -116,7 +123,7 @@ void ClashHandlerInterface::scheduleDeadlines()
     m_timerDue = *due;
 }
 
-void ClashHandlerInterface::handleResult(const ActionResult &result)
+void ClashHandlerInterface::handleResult(ActionResult result)
 {
     std::shared_ptr<PendingRequest> request;
     if (result.id) {
@@ -135,10 +142,15 @@ void ClashHandlerInterface::handleResult(const ActionResult &result)
         }
         if (!request)
             return;
-        if (result.method == ActionMethod::getConfig)
+        // The data is handed over, not copied: it may be a whole configuration.
+        if (result.method == ActionMethod::getConfig && result.code == ResultType::success)
+            request->completeResult(Result<Json>::success(
+                result.data.is_null() ? std::nullopt
+                                      : std::optional<Json>(std::move(result.data))));
+        else if (result.method == ActionMethod::getConfig)
             request->completeResult(result.toResult());
         else
-            request->complete(result.data);
+            request->complete(std::move(result.data));
     } catch (const std::exception &error) {
         CommonPrint::log(lcClash(), result.id.value_or(QStringLiteral("null")) +
                                         QStringLiteral(" error ") +
@@ -290,15 +302,19 @@ QCoro::Task<QString> ClashHandlerInterface::getMemory()
 
 QCoro::Task<QString> ClashHandlerInterface::setupConfig(SetupParams params)
 {
-    // A whole configuration can be large: it is encoded on a worker thread.
+    // A whole configuration can be large: it is encoded, and its request line written, on a
+    // worker thread.
     QPointer<ClashHandlerInterface> self(this);
-    auto encoding =
-        QtConcurrent::run([params = std::move(params)] { return toJson(params).dump(); });
-    std::string text = co_await encoding;
+    QString id = newRequestId(ActionMethod::setupConfig);
+    auto encoding = QtConcurrent::run([params = std::move(params), id] {
+        return Action{ActionMethod::setupConfig, toJson(params).dump(), id}.toJsonText();
+    });
+    QByteArray line = co_await encoding;
     if (!self)
         co_return kNoAnswer;
-    auto sending =
-        call<QString>(ActionMethod::setupConfig, std::move(text), {.defaultValue = kNoAnswer});
+    InvokeOptions<QString> options{.defaultValue = kNoAnswer,
+                                   .timeout = limitFor(ActionMethod::setupConfig)};
+    auto sending = sendLine<QString>(std::move(id), std::move(line), std::move(options));
     co_return co_await sending;
 }
 

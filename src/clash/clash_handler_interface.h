@@ -72,7 +72,7 @@ public:
 
     // Called once per line the core sends. Never throws: a reply that cannot be applied is
     // logged as "<id> error <what>" and dropped.
-    void handleResult(const ActionResult &result);
+    void handleResult(ActionResult result);
 
     int pendingCount() const { return static_cast<int>(m_pending.size()); }
 
@@ -121,6 +121,10 @@ protected:
 
 private:
     template <typename T> static T plainDefault();
+    static QString newRequestId(ActionMethod method);
+    // Sends a request line built for `id` and waits for its reply.
+    template <typename T>
+    QCoro::Task<T> sendLine(QString id, QByteArray line, InvokeOptions<T> options);
     // Sends an action whose time limit comes from the action table.
     template <typename T>
     QCoro::Task<T> call(ActionMethod method, Json data = nullptr, InvokeOptions<T> options = {});
@@ -156,13 +160,19 @@ template <typename T>
 QCoro::Task<T> ClashHandlerInterface::invoke(ActionMethod method, Json data,
                                              InvokeOptions<T> options)
 {
-    const auto name = enumStoredText(method);
-    const QString id = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
-                       QLatin1Char('#') + Utils::id();
+    QString id = newRequestId(method);
+    QByteArray line = Action{method, std::move(data), id}.toJsonText();
+    return sendLine<T>(std::move(id), std::move(line), std::move(options));
+}
+
+template <typename T>
+QCoro::Task<T> ClashHandlerInterface::sendLine(QString id, QByteArray line,
+                                               InvokeOptions<T> options)
+{
     auto request = std::make_shared<TypedPendingRequest<T>>();
     // Registered before the send, so a reply can never arrive before its entry exists.
     registerRequest(id, request, options.timeout.value_or(Timings::current().requestTimeout));
-    sendMessage(Action{method, std::move(data), id}.toJsonText());
+    sendMessage(line);
 
     co_await *request;
     if (auto value = request->takeValue())

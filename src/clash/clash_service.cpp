@@ -3,7 +3,6 @@
 #include "clash/clash_log.h"
 #include "common/async/detached_task.h"
 #include "common/base/common_print.h"
-#include "models/json_parse.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -22,6 +21,7 @@ ClashService::ClashService(Settings settings, Notifier notifier, QObject *parent
     : ClashHandlerInterface(parent)
     , m_settings(std::move(settings))
     , m_notifier(std::move(notifier))
+    , m_decoder([this](std::vector<DecodedLine> decoded) { handleDecoded(std::move(decoded)); })
     , m_connection(std::make_shared<ConnectionSlot>())
 {
     connect(&m_server, &CoreSocketServer::accepted, this, &ClashService::acceptConnection);
@@ -151,7 +151,7 @@ void ClashService::acceptConnection(int descriptor)
     auto slot = m_connection;
     auto *connection = new CoreConnection(descriptor, this);
     slot->connection = connection;
-    connect(connection, &CoreConnection::linesReceived, this, &ClashService::handleLines);
+    connect(connection, &CoreConnection::linesReceived, &m_decoder, &ReplyDecoder::feed);
     connect(connection, &CoreConnection::closed, this, [this, connection](const QString &error) {
         if (!error.isEmpty())
             reportError(error, true);
@@ -197,6 +197,8 @@ void ClashService::destroySocket()
         return;
     QPointer<CoreConnection> connection = m_connection->connection;
     m_connection = std::make_shared<ConnectionSlot>();
+    // What it sent and was not handled yet goes with it.
+    m_decoder.discard();
     // Deleted later: this may run while the connection is handing over its lines.
     connection->close();
     connection->deleteLater();
@@ -208,44 +210,15 @@ void ClashService::deleteSocketFile()
         QFile::remove(m_settings.socketPath);
 }
 
-void ClashService::handleLines(const QList<QByteArray> &lines)
+void ClashService::handleDecoded(std::vector<DecodedLine> decoded)
 {
     const ResumeQueue::Batch batch(resumeQueue());
-    for (const auto &line : lines)
-        handleLine(line);
-}
-
-void ClashService::handleLine(const QByteArray &line)
-{
-    // The JSON parser rejects malformed UTF-8 itself. Errors name the size only: a line may
-    // carry a whole configuration.
-    ActionResult result;
-    try {
-        auto object = m_parser.parse(std::string_view(line.constData(), line.size()));
-        if (!object.is_object())
-            throw JsonTypeError(std::string("type '") + object.type_name() +
-                                "' is not a subtype of type 'Map<String, dynamic>'");
-        // The data may be a whole configuration or every proxy: moved out, not copied.
-        Json data;
-        if (const auto found = object.find("data"); found != object.end())
-            data = std::exchange(*found, nullptr);
-        result = fromJson<ActionResult>(object);
-        result.data = std::move(data);
-    } catch (const Json::parse_error &error) {
-        reportError(QStringLiteral("FormatException: a core line of %1 bytes is not valid JSON "
-                                   "(byte %2)")
-                        .arg(line.size())
-                        .arg(error.byte),
-                    false);
-        return;
-    } catch (const std::exception &error) {
-        reportError(QStringLiteral("FormatException: a core line of %1 bytes was dropped: %2")
-                        .arg(line.size())
-                        .arg(QString::fromUtf8(error.what())),
-                    false);
-        return;
+    for (DecodedLine &line : decoded) {
+        if (auto *result = std::get_if<ActionResult>(&line))
+            handleResult(std::move(*result));
+        else
+            reportError(std::get<QString>(line), false);
     }
-    handleResult(result);
 }
 
 void ClashService::reportError(const QString &text, bool socketError)

@@ -4,7 +4,7 @@
 #include "clash/clash_handler_interface.h"
 #include "clash/core_connection.h"
 #include "clash/core_socket_server.h"
-#include "models/json_parse.h"
+#include "clash/reply_decoder.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,8 @@
 // line the core sends is decoded (strict UTF-8, one JSON object, read as an ActionResult) and
 // handed to the request matcher. Nothing restarts the core by itself: when it dies, the
 // requests waiting on it yield their defaults at once, and later ones at their limits until
-// someone calls reStart; coreEnded() tells so.
+// someone calls reStart; coreEnded() tells so. Long lines are read on a worker thread; replies
+// are still handled in the order the core sent them.
 class ClashService : public ClashHandlerInterface {
     Q_OBJECT
 public:
@@ -79,14 +80,13 @@ private:
     bool isTrustedPeer(int descriptor) const;
     void destroySocket();
     void deleteSocketFile();
-    void handleLines(const QList<QByteArray> &lines);
-    void handleLine(const QByteArray &line);
+    void handleDecoded(std::vector<DecodedLine> decoded);
     void reportError(const QString &text, bool socketError);
 
     Settings m_settings;
     Notifier m_notifier;
     CoreSocketServer m_server;
-    JsonParser m_parser;
+    ReplyDecoder m_decoder;
     QString m_bindError;
     bool m_serverReady = false;
     bool m_isRestarting = false;

@@ -19,11 +19,12 @@ class PendingRequest {
 public:
     virtual ~PendingRequest() = default;
 
-    // Completes the request with a reply's data. Throws when it was completed before or when
-    // the data has the wrong kind for the request's result type.
-    virtual void complete(const Json &data) = 0;
+    // Completes the request with a reply's data (taken over: a reply may be megabytes).
+    // Throws when it was completed before or when the data has the wrong kind for the
+    // request's result type.
+    virtual void complete(Json &&data) = 0;
     // Completes a request whose result is a Result (the core's reading of a profile).
-    virtual void completeResult(const Result<Json> &result) = 0;
+    virtual void completeResult(Result<Json> &&result) = 0;
 
     void expire()
     {
@@ -64,21 +65,23 @@ private:
 
 template <typename T> class TypedPendingRequest final : public PendingRequest {
 public:
-    void complete(const Json &data) override
+    void complete(Json &&data) override
     {
         checkNotCompleted();
         if constexpr (std::is_same_v<T, Result<Json>>) {
             record::typeError("Result<dynamic>", record::JsonValue(data));
+        } else if constexpr (std::is_same_v<T, Json>) {
+            setValue(std::move(data));
         } else {
             setValue(record::readValue<T>(record::JsonValue(data)));
         }
     }
 
-    void completeResult(const Result<Json> &result) override
+    void completeResult(Result<Json> &&result) override
     {
         checkNotCompleted();
         if constexpr (std::is_same_v<T, Result<Json>>) {
-            setValue(result);
+            setValue(std::move(result));
         } else {
             throw JsonTypeError("type 'Result<dynamic>' is not a subtype of the request's type");
         }

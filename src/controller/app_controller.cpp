@@ -423,6 +423,8 @@ QCoro::Task<> AppController::restartCore()
     co_await m_services.platform.restartCoreProcess();
     if (!self)
         co_return;
+    // An apply still running spoke to the old core: the new one is set up afresh.
+    m_services.applier.coreReplaced();
     co_await initCore();
     if (!self)
         co_return;

@@ -21,31 +21,14 @@
 
 #include <functional>
 
-namespace {
-QPointer<AppControllerBridge> &processInstance()
-{
-    static QPointer<AppControllerBridge> bridge;
-    return bridge;
-}
-} // namespace
-
 AppControllerBridge::AppControllerBridge(QObject *parent)
     : QObject(parent)
 {
 }
 
-void AppControllerBridge::setProcessInstance(AppControllerBridge *bridge)
-{
-    processInstance() = bridge;
-}
-
 AppControllerBridge *AppControllerBridge::create(QQmlEngine *engine, QJSEngine *)
 {
-    AppControllerBridge *bridge = processInstance();
-    if (!bridge)
-        bridge = new AppControllerBridge(engine);
-    QJSEngine::setObjectOwnership(bridge, QJSEngine::CppOwnership);
-    return bridge;
+    return qmlInstance(engine, [](QQmlEngine *parent) { return new AppControllerBridge(parent); });
 }
 
 void AppControllerBridge::setController(AppController *controller)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "enum/enums.h"
 
 #include <QObject>
@@ -53,7 +54,7 @@ class QQmlEngine;
 //   updateHotKey(action, key, modifiers)
 //                             stores the binding of an action (key -1: none)
 //   restartCore()             (C++) the core restarted, proxying goes on as before
-class AppControllerBridge : public QObject {
+class AppControllerBridge : public QObject, public ProcessInstance<AppControllerBridge> {
     Q_OBJECT
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(bool initialized READ initialized NOTIFY initializedChanged)
@@ -63,7 +64,6 @@ public:
 
     explicit AppControllerBridge(QObject *parent = nullptr);
 
-    static void setProcessInstance(AppControllerBridge *bridge);
     // The QML singleton: the process's instance (C++ ownership); an engine without one gets
     // an idle instance of its own.
     static AppControllerBridge *create(QQmlEngine *engine, QJSEngine *);

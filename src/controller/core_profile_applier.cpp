@@ -15,8 +15,13 @@
 #include "providers/view_state.h"
 #include "state.h"
 
+#include <QFuture>
 #include <QPointer>
+#include <QPromise>
 
+#include <QCoro/QCoroFuture>
+
+#include <exception>
 #include <stdexcept>
 
 namespace {
@@ -51,7 +56,69 @@ CoreState CoreProfileApplier::coreState() const
     return m_builder.getCoreState();
 }
 
+// What an apply is built from: the configuration (less what only the interface reads), the
+// profile's file, whether TUN really runs and which core process is spoken to.
+struct CoreProfileApplier::ApplyInputs {
+    Config config;
+    std::optional<qint64> profileModified;
+    bool realTun = false;
+    quint64 coreEpoch = 0;
+
+    bool operator==(const ApplyInputs &) const = default;
+};
+
+struct CoreProfileApplier::ApplyRun {
+    ApplyInputs inputs;
+    QPromise<void> finished;
+    std::exception_ptr failure;
+};
+
+CoreProfileApplier::ApplyInputs CoreProfileApplier::currentInputs() const
+{
+    ApplyInputs inputs;
+    inputs.config = m_state.config();
+    inputs.config.themeProps = {};
+    inputs.config.windowProps = {};
+    inputs.config.proxiesStyle = {};
+    inputs.config.hotKeyActions = {};
+    inputs.config.dav = {};
+    const Profile *profile = inputs.config.currentProfile();
+    inputs.profileModified = profile ? m_profiles.profileLastModified(*profile) : std::nullopt;
+    inputs.realTun = m_app.realTunEnable()->value();
+    inputs.coreEpoch = m_coreEpoch;
+    return inputs;
+}
+
 QCoro::Task<> CoreProfileApplier::applyProfile()
+{
+    ApplyInputs inputs = currentInputs();
+    if (m_running && m_running->inputs == inputs) {
+        // The apply that runs reads what this one would: its outcome is this one's.
+        const std::shared_ptr<ApplyRun> run = m_running;
+        QFuture<void> finished = run->finished.future();
+        co_await finished;
+        if (run->failure)
+            std::rethrow_exception(run->failure);
+        co_return;
+    }
+    auto run = std::make_shared<ApplyRun>();
+    run->inputs = std::move(inputs);
+    run->finished.start();
+    m_running = run;
+    try {
+        co_await applyOnce();
+    } catch (...) {
+        run->failure = std::current_exception();
+    }
+    // Still ours unless a later apply from other inputs started meanwhile.
+    if (m_running == run)
+        m_running.reset();
+    run->finished.finish();
+    if (run->failure)
+        std::rethrow_exception(run->failure);
+}
+
+QCoro::Task<> CoreProfileApplier::applyOnce()
 {
     co_await m_core.requestGc();
     // A failed setup is shown and the core's groups and providers are still read back: the

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppStateCells;
@@ -18,7 +19,9 @@ class ViewState;
 
 // Sets the core up with the configuration built from the current profile, the user's script
 // and the overrides, and updates a running core with the overrides it takes live. A refused
-// setup sends the last accepted one again and fails with the core's text.
+// setup sends the last accepted one again and fails with the core's text. An apply asked for
+// while another one runs from the very same inputs waits for that one instead of setting the
+// core up a second time (a new profile both changes the selection and asks for an apply).
 class CoreProfileApplier : public ProfileApplier {
 public:
     struct Seams {
@@ -41,6 +44,7 @@ public:
 
     CoreState coreState() const override;
     QCoro::Task<> applyProfile() override;
+    void coreReplaced() override { ++m_coreEpoch; }
     QCoro::Task<> setupConfig(std::optional<bool> enableTun) override;
     bool needsReapply() const override;
     QCoro::Task<bool> requestAdmin(bool wanted) override;
@@ -52,6 +56,10 @@ public:
     std::optional<qint64> lastProfileModified() const { return m_lastProfileModified; }
 
 private:
+    struct ApplyInputs;
+    struct ApplyRun;
+    ApplyInputs currentInputs() const;
+    QCoro::Task<> applyOnce();
     QCoro::Task<> rollbackConfig();
     void backupSuccessfulConfig(const SetupParams &params);
 
@@ -64,4 +72,6 @@ private:
     const CoreConfigBuilder &m_builder;
     Seams m_seams;
     std::optional<qint64> m_lastProfileModified;
+    quint64 m_coreEpoch = 0;
+    std::shared_ptr<ApplyRun> m_running; // the apply in progress, if any
 };

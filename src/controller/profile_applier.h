@@ -17,6 +17,8 @@ public:
     virtual CoreState coreState() const = 0;
     // The full apply: garbage collection in the core, the setup, then groups and providers.
     virtual QCoro::Task<> applyProfile() = 0;
+    // The core process was replaced: an apply still running spoke to the old one.
+    virtual void coreReplaced() {}
     // Sends the current profile to the core; `enableTun`, when given, stands for the TUN
     // setting. A refused setup is rolled back to the last accepted one and thrown.
     virtual QCoro::Task<> setupConfig(std::optional<bool> enableTun) = 0;

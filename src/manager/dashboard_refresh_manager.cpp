@@ -2,16 +2,6 @@
 
 #include "common/async/timings.h"
 
-#include <QPointer>
-
-namespace {
-QPointer<DashboardRefreshManager> &refreshManagerSlot()
-{
-    static QPointer<DashboardRefreshManager> manager;
-    return manager;
-}
-} // namespace
-
 DashboardRefreshManager::DashboardRefreshManager(QObject *parent)
     : QObject(parent)
 {
@@ -50,14 +40,4 @@ void DashboardRefreshManager::tryTick()
         ++m_tick5s;
         emit tick5sChanged();
     }
-}
-
-void DashboardRefreshManager::setProcessInstance(DashboardRefreshManager *manager)
-{
-    refreshManagerSlot() = manager;
-}
-
-DashboardRefreshManager *DashboardRefreshManager::processInstance()
-{
-    return refreshManagerSlot();
 }

@@ -13,12 +13,6 @@
 #include <utility>
 
 namespace {
-QPointer<DetectionState> &detectionStateSlot()
-{
-    static QPointer<DetectionState> detector;
-    return detector;
-}
-
 const QString kCancelledMessage = QStringLiteral("cancelled");
 } // namespace
 
@@ -206,14 +200,4 @@ void DetectionState::publish(NetworkDetectionState state)
         return;
     m_state = std::move(state);
     emit stateChanged();
-}
-
-void DetectionState::setProcessInstance(DetectionState *detector)
-{
-    detectionStateSlot() = detector;
-}
-
-DetectionState *DetectionState::processInstance()
-{
-    return detectionStateSlot();
 }

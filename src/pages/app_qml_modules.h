@@ -1,8 +1,9 @@
 #pragma once
 
 // The QML modules of the application. Include it once, in the file with main(): the
-// application's, and those of the benches and tests that build the whole application (they
-// link the modules' libraries, e.g. tavrix_app_qml_modules in tests/e2e/CMakeLists.txt).
+// application's, the gallery's, and those of the benches and tests that build the whole
+// application. They link the modules' libraries through tavrix_app_qml_modules
+// (src/CMakeLists.txt), which lists the same plugins.
 
 #include <QtQml/qqmlextensionplugin.h>
 

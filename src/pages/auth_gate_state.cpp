@@ -7,30 +7,18 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 
-namespace {
-QPointer<AuthGateState> s_instance;
-} // namespace
-
 AuthGateState::AuthGateState(PanelAuth &auth, QObject *parent)
     : QObject(parent)
     , m_auth(auth)
 {
 }
 
-void AuthGateState::setProcessInstance(AuthGateState *state)
-{
-    s_instance = state;
-}
-
 AuthGateState *AuthGateState::create(QQmlEngine *engine, QJSEngine *js)
 {
-    AuthGateState *state = s_instance;
-    if (!state) {
-        PanelAuth *auth = PanelAuth::create(engine, js);
-        state = new AuthGateState(*auth, engine);
-    }
-    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
-    return state;
+    return qmlInstance(engine, [js](QQmlEngine *parent) {
+        PanelAuth *auth = PanelAuth::create(parent, js);
+        return new AuthGateState(*auth, parent);
+    });
 }
 
 void AuthGateState::mount()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/process_instance.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -17,7 +19,7 @@ class QQmlEngine;
 // The login gate's state: whether the start-up token check still runs and whether the user
 // is logged in to the panel (`authenticated`, which the navigation rail follows). While the
 // gate is shown (mount() to unmount()) an ended panel session logs the user out here.
-class AuthGateState : public QObject {
+class AuthGateState : public QObject, public ProcessInstance<AuthGateState> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -42,7 +44,6 @@ public:
 
     // The process's gate state, which QML sees as the singleton; an engine without one gets
     // one of its own over the process's PanelAuth.
-    static void setProcessInstance(AuthGateState *state);
     static AuthGateState *create(QQmlEngine *engine, QJSEngine *);
 
     bool checking() const { return m_checking; }

@@ -12,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-QPointer<HomeModel> s_instance;
-
 // The icon font has one style: an "_outlined" name draws as its plain ligature.
 QString ligature(const QString &icon)
 {
@@ -49,21 +47,14 @@ HomeModel::HomeModel(ViewState &view, AppStateCells &app, ConfigCells &config, Q
 
 HomeModel::~HomeModel() = default;
 
-void HomeModel::setProcessInstance(HomeModel *model)
-{
-    s_instance = model;
-}
-
 HomeModel *HomeModel::create(QQmlEngine *engine, QJSEngine *)
 {
-    HomeModel *model = s_instance;
-    if (!model) {
+    return qmlInstance(engine, [](QQmlEngine *parent) {
         auto standalone = std::make_unique<Standalone>();
-        model = new HomeModel(standalone->view, standalone->app, standalone->config, engine);
+        auto *model = new HomeModel(standalone->view, standalone->app, standalone->config, parent);
         model->m_standalone = std::move(standalone);
-    }
-    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
-    return model;
+        return model;
+    });
 }
 
 void HomeModel::sync()

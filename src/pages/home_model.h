@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "enum/enums.h"
 #include "models/navigation_item.h"
 
@@ -22,7 +23,7 @@ class ViewState;
 // page stays alive, its QML file), the position of the current page, and page changes,
 // which only set the current page label. A rebuilt item list keeps the rows of the pages
 // that stay, so their views keep their state.
-class HomeModel : public QAbstractListModel {
+class HomeModel : public QAbstractListModel, public ProcessInstance<HomeModel> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -57,7 +58,6 @@ public:
 
     // The process's shell model, which QML sees as the singleton; an engine without one
     // (the gallery) gets one over cells of its own.
-    static void setProcessInstance(HomeModel *model);
     static HomeModel *create(QQmlEngine *engine, QJSEngine *);
 
     int rowCount(const QModelIndex &parent = {}) const override;

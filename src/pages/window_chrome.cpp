@@ -11,10 +11,6 @@
 
 #include <exception>
 
-namespace {
-WindowChrome *s_instance = nullptr;
-} // namespace
-
 struct WindowChrome::Standalone {
     GlobalState state;
     AppStateCells app{state};
@@ -39,21 +35,14 @@ void WindowChrome::watchCells()
             &WindowChrome::lockedChanged);
 }
 
-void WindowChrome::setProcessInstance(WindowChrome *chrome)
-{
-    s_instance = chrome;
-}
-
 WindowChrome *WindowChrome::create(QQmlEngine *engine, QJSEngine *)
 {
-    WindowChrome *chrome = s_instance;
-    if (!chrome) {
+    return qmlInstance(engine, [](QQmlEngine *parent) {
         auto standalone = std::make_unique<Standalone>();
-        chrome = new WindowChrome(standalone->app, standalone->config, engine);
+        auto *chrome = new WindowChrome(standalone->app, standalone->config, parent);
         chrome->m_standalone = std::move(standalone);
-    }
-    QJSEngine::setObjectOwnership(chrome, QJSEngine::CppOwnership);
-    return chrome;
+        return chrome;
+    });
 }
 
 void WindowChrome::setWindow(AppWindow *window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/process_instance.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -16,7 +18,7 @@ class QQmlEngine;
 // What the window chrome (title strip, sidebar and its lock button) shows and does: the
 // loading flag of the sidebar, the window's lock, the system's major version and the rules
 // that decide which parts are drawn.
-class WindowChrome : public QObject {
+class WindowChrome : public QObject, public ProcessInstance<WindowChrome> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -35,7 +37,6 @@ public:
     WindowChrome(AppStateCells &app, ConfigCells &config, QObject *parent = nullptr);
     ~WindowChrome() override;
 
-    static void setProcessInstance(WindowChrome *chrome);
     // The QML singleton: the process's instance, or an idle one (no window, nothing loading,
     // version 0) for an engine without one.
     static WindowChrome *create(QQmlEngine *engine, QJSEngine *);

@@ -5,12 +5,11 @@
 
 void AppNavigatorForeign::setInstance(AppNavigator *navigator)
 {
-    s_instance = navigator;
+    Instance::setProcessInstance(navigator);
 }
 
 AppNavigator *AppNavigatorForeign::create(QQmlEngine *engine, QJSEngine *)
 {
-    AppNavigator *navigator = s_instance ? s_instance.data() : new AppNavigator(engine);
-    QJSEngine::setObjectOwnership(navigator, QJSEngine::CppOwnership);
-    return navigator;
+    return Instance::qmlInstance(engine,
+                                 [](QQmlEngine *parent) { return new AppNavigator(parent); });
 }

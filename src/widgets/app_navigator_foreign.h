@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "common/desktop/app_navigator.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqml.h>
 
 class QQmlEngine;
@@ -23,5 +23,8 @@ public:
     static AppNavigator *create(QQmlEngine *engine, QJSEngine *);
 
 private:
-    static inline QPointer<AppNavigator> s_instance;
+    // The slot of the process's navigator; a gadget takes no base class of another kind.
+    struct Instance : ProcessInstance<AppNavigator> {
+        using ProcessInstance<AppNavigator>::qmlInstance;
+    };
 };

@@ -53,16 +53,11 @@ TargetIconLoader::TargetIconLoader(std::shared_ptr<IconFileCache> cache, QObject
 
 TargetIconLoader::~TargetIconLoader() = default;
 
-void TargetIconLoader::setInstance(TargetIconLoader *loader)
-{
-    s_instance = loader;
-}
-
 TargetIconLoader *TargetIconLoader::create(QQmlEngine *engine, QJSEngine *)
 {
-    if (s_instance) {
-        QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
-        return s_instance;
+    if (TargetIconLoader *loader = processInstance()) {
+        QJSEngine::setObjectOwnership(loader, QJSEngine::CppOwnership);
+        return loader;
     }
     return new TargetIconLoader(nullptr, engine);
 }

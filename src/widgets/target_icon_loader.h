@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/async/process_instance.h"
+
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -22,7 +23,7 @@ class QJSEngine;
 // asked first and a cached file is used however old it is; only a miss downloads. Decoding is
 // bounded: images larger than `maxImagePixels` are refused. One loader serves the process;
 // QML reaches it as the singleton `TargetIconLoader`, which loads nothing without a cache.
-class TargetIconLoader : public QObject {
+class TargetIconLoader : public QObject, public ProcessInstance<TargetIconLoader> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -37,7 +38,6 @@ public:
     explicit TargetIconLoader(std::shared_ptr<IconFileCache> cache, QObject *parent = nullptr);
     ~TargetIconLoader() override;
 
-    static void setInstance(TargetIconLoader *loader);
     static TargetIconLoader *create(QQmlEngine *engine, QJSEngine *);
 
     static Kind kindOf(const QString &src);
@@ -70,5 +70,4 @@ private:
 
     std::shared_ptr<IconFileCache> m_cache;
     QString m_resizedDir;
-    static inline QPointer<TargetIconLoader> s_instance;
 };

@@ -239,6 +239,74 @@ private slots:
         QCOMPARE(transport.sent.size(), sent);
     }
 
+    // A new profile chosen and applied at once (as an import does) sets the core up once; an
+    // apply asked for after a setting changed, or after the core was replaced, while the first
+    // runs still sets it up again, with what changed.
+    void oneSetupPerChange_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<int>("setups");
+        QTest::newRow("nothing") << QString() << 1;
+        QTest::newRow("a setting changed") << QStringLiteral("setting") << 2;
+        QTest::newRow("the core was replaced") << QStringLiteral("core") << 2;
+    }
+
+    void oneSetupPerChange()
+    {
+        QFETCH(QString, between);
+        QFETCH(int, setups);
+        QTemporaryDir home;
+        FakeTransport transport;
+        QList<Json> held; // setups not answered yet
+        bool holding = true;
+        transport.respond = [&](FakeTransport &core, const Json &action) {
+            const std::string method = action["method"].get<std::string>();
+            if (method == "setupConfig" && holding)
+                held << action;
+            else if (method == "forceGc" || method == "setState")
+                core.replyTo(action, true);
+            else if (method == "getProxies")
+                core.replyTo(action, Json::object());
+            else
+                core.replyTo(action, "");
+        };
+        Rig rig(transport, home.path());
+        ClashMessage hub;
+        ClashManager manager(ClashManager::Services{rig.state, rig.app, rig.config, rig.view,
+                                                    rig.core, hub, rig.debouncer, rig.controller});
+        const auto setupsSent = [&transport] {
+            return transport.sentMethods().count(QStringLiteral("setupConfig"));
+        };
+
+        const int port = rig.config.patchClashConfig()->value().mixedPort;
+        // The choice starts an apply...
+        rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
+        QTRY_COMPARE(held.size(), 1);
+        if (between == QStringLiteral("setting")) {
+            rig.config.patchClashConfig()->update([](ClashConfig config) {
+                config.mixedPort = 17899;
+                return config;
+            });
+        } else if (between == QStringLiteral("core")) {
+            rig.applier.coreReplaced();
+        }
+        // ... and the import asks for one as well.
+        auto asked = rig.controller.applyProfile(true);
+        holding = false;
+        for (const Json &action : std::as_const(held))
+            transport.replyTo(action, "");
+        runToEnd(std::move(asked));
+        QTRY_COMPARE(setupsSent(), setups);
+        QTest::qWait(50);
+        QCOMPARE(setupsSent(), setups);
+        const Json last = Json::parse(
+            transport
+                .sent[transport.sentMethods().lastIndexOf(QStringLiteral("setupConfig"))]["data"]
+                .get<std::string>());
+        QCOMPARE(last["config"]["mixed-port"],
+                 Json(between == QStringLiteral("setting") ? 17899 : port));
+    }
+
     // Five changes of the mixed port within half a second reach a running core as one update,
     // with the last value.
     void portChangesFoldIntoOneUpdate()

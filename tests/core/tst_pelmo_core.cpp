@@ -26,6 +26,7 @@ private slots:
     void testsDelaysOverRealConnections();
     void toleratesLineEndingsAndSkipsBadLines();
     void geodataUpdatesStayInsideTheHome();
+    void forwardsTrafficThroughTheMixedPort_data();
     void forwardsTrafficThroughTheMixedPort();
 
 private:
@@ -242,8 +243,22 @@ void TestPelmoCore::toleratesLineEndingsAndSkipsBadLines()
     QCOMPARE(reply["data"], Json(false));
 }
 
+void TestPelmoCore::forwardsTrafficThroughTheMixedPort_data()
+{
+    QTest::addColumn<QString>("rulesKey");
+    QTest::addColumn<QStringList>("chains");
+    // Setup parameters carry the rules under "rule"; "rules" is the key of a profile file,
+    // which the setup does not read.
+    QTest::newRow("rule") << QStringLiteral("rule")
+                          << QStringList{QStringLiteral("DIRECT"), QStringLiteral("Out")};
+    QTest::newRow("rules is not read")
+        << QStringLiteral("rules") << QStringList{QStringLiteral("DIRECT")};
+}
+
 void TestPelmoCore::forwardsTrafficThroughTheMixedPort()
 {
+    QFETCH(QString, rulesKey);
+    QFETCH(QStringList, chains);
     QHttpServer origin;
     origin.route(QStringLiteral("/hello"), [] { return QStringLiteral("hello through the core"); });
     const quint16 originPort = origin.listen(QHostAddress::LocalHost);
@@ -257,8 +272,9 @@ void TestPelmoCore::forwardsTrafficThroughTheMixedPort()
     Json config = {{"mode", "rule"},
                    {"log-level", "info"},
                    {"proxies", Json::array()},
-                   {"proxy-groups", Json::array()},
-                   {"rules", {"MATCH,DIRECT"}}};
+                   {"proxy-groups",
+                    Json::array({{{"name", "Out"}, {"type", "select"}, {"proxies", {"DIRECT"}}}})}};
+    config[rulesKey.toStdString()] = Json::array({"MATCH,Out"});
     config["mixed-port"] = mixedPort;
     call("startLog");
     QCOMPARE(call("setupConfig",
@@ -287,10 +303,15 @@ void TestPelmoCore::forwardsTrafficThroughTheMixedPort()
     const auto totals = Json::parse(call("getTotalTraffic")["data"].get<std::string>());
     QVERIFY(totals["up"].get<int>() > 0);
     QVERIFY(totals["down"].get<int>() > 0);
-    const bool sawRequest = std::any_of(m_messages.begin(), m_messages.end(), [](const Json &m) {
-        return m["type"] == "request" && m["data"]["chains"] == Json::array({"DIRECT"});
-    });
-    QVERIFY(sawRequest);
+    Json expectedChains = Json::array();
+    for (const QString &chain : chains)
+        expectedChains.push_back(chain.toStdString());
+    const bool sawRequest =
+        std::any_of(m_messages.begin(), m_messages.end(), [&expectedChains](const Json &m) {
+            return m["type"] == "request" && m["data"]["chains"] == expectedChains;
+        });
+    QVERIFY2(sawRequest,
+             Json(std::vector<Json>(m_messages.begin(), m_messages.end())).dump().c_str());
     const bool sawLog = std::any_of(m_messages.begin(), m_messages.end(),
                                     [](const Json &m) { return m["type"] == "log"; });
     QVERIFY(sawLog);

@@ -12,7 +12,8 @@
 #include <optional>
 
 // A PanelAuth for screen tests: canned credentials, token and user, a log of the calls, and
-// a switch that holds a login until release() so a test can look at the busy form.
+// switches that hold a login, or the answer of the saved credentials (a slow store), until
+// release() so a test can look at the form in between.
 class FakePanelAuth : public PanelAuth {
     Q_OBJECT
 
@@ -43,6 +44,7 @@ public:
     std::exception_ptr userFailure;
     std::exception_ptr signInFailure;
     bool holdSignIn = false;
+    bool holdSaved = false;
     QStringList calls;
 
     void release() { emit released(); }
@@ -50,6 +52,11 @@ public:
     QCoro::Task<SavedCredentials> savedCredentials() override
     {
         calls << QStringLiteral("savedCredentials");
+        if (holdSaved) {
+            co_await qCoro(this, &FakePanelAuth::released);
+            // Logged in the same turn of the event loop that hands the answer to its caller.
+            calls << QStringLiteral("savedCredentials answered");
+        }
         co_return SavedCredentials(saved);
     }
     QCoro::Task<std::optional<QString>> storedToken() override

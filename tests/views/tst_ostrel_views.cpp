@@ -55,6 +55,7 @@ private slots:
         m_auth.userFailure = nullptr;
         m_auth.signInFailure = nullptr;
         m_auth.holdSignIn = false;
+        m_auth.holdSaved = false;
         m_auth.calls.clear();
     }
 
@@ -166,6 +167,85 @@ private slots:
         QTRY_COMPARE(model.email(), QStringLiteral("demo@tavrix.local"));
         QCOMPARE(model.password(), m_auth.saved.password);
         QCOMPARE(model.remember(), remember);
+    }
+
+    // A slow store answers after the user started: what they typed stays, and the saved
+    // password never goes under another address. A null text is a field left alone.
+    void slowStoreKeepsWhatTheUserTyped_data()
+    {
+        QTest::addColumn<QString>("typedEmail");
+        QTest::addColumn<QString>("typedPassword");
+        QTest::addColumn<int>("typedRemember"); // -1: left alone
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("remember");
+        const QString saved = QStringLiteral("demo@tavrix.local");
+        const QString savedPassword = QStringLiteral("tavrix-demo");
+        QTest::newRow("nothing typed")
+            << QString() << QString() << -1 << saved << savedPassword << true;
+        QTest::newRow("another address") << "me@b.c" << QString() << -1 << "me@b.c"
+                                         << "" << true;
+        QTest::newRow("address typed and erased") << "" << QString() << -1 << ""
+                                                  << "" << true;
+        QTest::newRow("the saved address, spaced")
+            << " demo@tavrix.local " << QString() << -1 << " demo@tavrix.local " << savedPassword
+            << true;
+        QTest::newRow("a password") << QString() << "mine!!" << -1 << saved << "mine!!" << true;
+        QTest::newRow("another address and a password") << "me@b.c"
+                                                        << "mine!!" << -1 << "me@b.c"
+                                                        << "mine!!" << true;
+        QTest::newRow("remembering switched off")
+            << QString() << QString() << 0 << saved << savedPassword << false;
+    }
+
+    void slowStoreKeepsWhatTheUserTyped()
+    {
+        QFETCH(QString, typedEmail);
+        QFETCH(QString, typedPassword);
+        QFETCH(int, typedRemember);
+        m_auth.saved = {QStringLiteral("demo@tavrix.local"), QStringLiteral("tavrix-demo"), true};
+        m_auth.holdSaved = true;
+        LoginViewModel model;
+        model.setAuth(&m_auth);
+        // Typing an address and erasing it is an edit, so the erase goes through a non-empty text.
+        if (!typedEmail.isNull()) {
+            model.setEmail(typedEmail + QStringLiteral("x"));
+            model.setEmail(typedEmail);
+        }
+        if (!typedPassword.isNull())
+            model.setPassword(typedPassword);
+        if (typedRemember >= 0) {
+            model.setRemember(!typedRemember);
+            model.setRemember(typedRemember);
+        }
+        QVERIFY(m_auth.calls.contains(QStringLiteral("savedCredentials")));
+        m_auth.release();
+        QTRY_VERIFY(m_auth.calls.contains(QStringLiteral("savedCredentials answered")));
+        QTEST(model.email(), "email");
+        QTEST(model.password(), "password");
+        QTEST(model.remember(), "remember");
+    }
+
+    // The same on the page: an address typed into the field before the store answers stays in
+    // the field, with no saved password under it.
+    void loginPageKeepsTypingOverASlowStore()
+    {
+        m_auth.saved = {QStringLiteral("demo@tavrix.local"), QStringLiteral("tavrix-demo"), true};
+        m_auth.holdSaved = true;
+        auto screen = showLoginPage();
+        QVERIFY(screen);
+        LoginViewModel *vm = model(*screen);
+        QVERIFY(vm);
+        QTRY_VERIFY(screen->find(QStringLiteral("input"))->hasActiveFocus());
+        screen->type(QStringLiteral("me@b.c"));
+        m_auth.release();
+        QTRY_VERIFY(m_auth.calls.contains(QStringLiteral("savedCredentials answered")));
+        QCOMPARE(vm->email(), QStringLiteral("me@b.c"));
+        QCOMPARE(screen->find(QStringLiteral("input"))->property("text").toString(),
+                 QStringLiteral("me@b.c"));
+        QVERIFY(vm->password().isEmpty());
+        QVERIFY(vm->remember());
+        QVERIFY(screen->clean());
     }
 
     // The registration page closes with the new user, or with nothing when left.

@@ -12,6 +12,7 @@
 #include "common/desktop/app_window.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
+#include "pages/app_qml_modules.h"
 #include "pages/window_chrome.h"
 #include "widgets/icon_file_cache.h"
 #include "widgets/software_elevation.h"
@@ -30,28 +31,9 @@
 
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+// The gallery's own module beside the application's (the panel's shop and tickets modules come
+// with the login module, which hosts them).
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_TicketsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ShopPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_DashboardPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_LogsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ConnectionsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ScriptsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_HotKeysPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ThemeSettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_DeveloperPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProvidersPlugin)
-Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -152,7 +134,7 @@ int main(int argc, char *argv[])
     IconFileCache::Options iconCacheOptions;
     iconCacheOptions.directory = iconCacheDir.filePath(QStringLiteral("icons"));
     TargetIconLoader iconLoader(std::make_shared<IconFileCache>(iconCacheOptions));
-    TargetIconLoader::setInstance(&iconLoader);
+    TargetIconLoader::setProcessInstance(&iconLoader);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -33,7 +34,9 @@ ProfileOperations::ProfileOperations(ProfileStore store, Downloader download,
     : m_store(std::move(store))
     , m_download(std::move(download))
     , m_validator(validator)
+    , m_writer(std::make_shared<QThreadPool>())
 {
+    m_writer->setMaxThreadCount(1);
 }
 
 bool ProfileOperations::check(const Profile &profile) const
@@ -76,7 +79,10 @@ QCoro::Task<Profile> ProfileOperations::update(Profile profile)
                          optionalHeader(response, "content-type").value_or(QStringLiteral("null")) +
                          QStringLiteral(", disposition=") +
                          disposition.value_or(QStringLiteral("null")));
-    if (std::optional<QByteArray> plain = SubscriptionCrypto::tryDecrypt(bytes)) {
+    // Looking for an encrypted subscription reads every byte: done on a worker thread.
+    QFuture<std::optional<QByteArray>> decryption =
+        QtConcurrent::run([input = bytes] { return SubscriptionCrypto::tryDecrypt(input); });
+    if (std::optional<QByteArray> plain = co_await decryption) {
         bytes = std::move(*plain);
         CommonPrint::log(
             lcProfiles(),
@@ -96,28 +102,52 @@ QCoro::Task<Profile> ProfileOperations::update(Profile profile)
     co_return saved;
 }
 
+namespace {
+// A subscription normalised, and its text for the core's check (empty when it is not UTF-8).
+struct Normalized {
+    QByteArray bytes;
+    std::optional<QString> text;
+};
+} // namespace
+
 QCoro::Task<Profile> ProfileOperations::saveFile(Profile profile, QByteArray bytes)
 {
-    // A subscription may be megabytes of links: converted on a worker thread. The future is
-    // made in its own statement (a capturing lambda inside co_await is destroyed twice by
-    // this compiler).
-    QFuture<QByteArray> conversion = QtConcurrent::run([input = std::move(bytes)] {
-        return SubscriptionConverter::normalizeSubscriptionBytes(input);
+    // A subscription may be megabytes of links: converted, and its text decoded, on a worker
+    // thread. The future is made in its own statement (a capturing lambda inside co_await is
+    // destroyed twice by this compiler).
+    QFuture<Normalized> conversion = QtConcurrent::run([input = std::move(bytes)] {
+        Normalized out{SubscriptionConverter::normalizeSubscriptionBytes(input), std::nullopt};
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        QString text = decoder.decode(out.bytes);
+        if (!decoder.hasError())
+            out.text = std::move(text);
+        return out;
     });
-    const QByteArray normalized = co_await conversion;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(normalized);
-    if (decoder.hasError())
+    const Normalized normalized = co_await conversion;
+    if (!normalized.text)
         throw std::runtime_error("the profile is not valid UTF-8");
     CommonPrint::log(lcProfiles(), QStringLiteral("[Profile] saveFile() normalized size=") +
-                                       QString::number(normalized.size()));
-    const QString error = co_await m_validator.validate(text);
+                                       QString::number(normalized.bytes.size()));
+    const QString error = co_await m_validator.validate(*normalized.text);
     if (!error.isEmpty()) {
         CommonPrint::log(lcProfiles(),
                          QStringLiteral("[Profile] saveFile() validateConfig failed: ") + error);
         throw std::runtime_error(error.toStdString());
     }
-    m_store.writeEncrypted(profile.id, normalized);
+    // Encrypted and written on the writer thread, one save after another in the order asked,
+    // so that a later download of the same profile is never overwritten by an earlier one.
+    QFuture<QString> writing = QtConcurrent::run(
+        m_writer.get(), [store = m_store, id = profile.id, plain = normalized.bytes]() -> QString {
+            try {
+                store.writeEncrypted(id, plain);
+                return {};
+            } catch (const std::exception &failure) {
+                return QString::fromUtf8(failure.what());
+            }
+        });
+    const QString writeError = co_await writing;
+    if (!writeError.isEmpty())
+        throw std::runtime_error(writeError.toStdString());
     CommonPrint::log(lcProfiles(),
                      QStringLiteral("[Profile] saveFile() saved encrypted profile id=") +
                          profile.id);

@@ -9,7 +9,10 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QThreadPool;
 
 // Checks a configuration text with the core: gives the core's error text, empty when valid.
 class ConfigValidator {
@@ -52,4 +55,5 @@ private:
     ProfileStore m_store;
     Downloader m_download;
     ConfigValidator &m_validator;
+    std::shared_ptr<QThreadPool> m_writer; // one thread: saves land in the order they were asked
 };

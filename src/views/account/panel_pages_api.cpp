@@ -6,25 +6,13 @@
 #include "views/account/panel_client_pages_api.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-QPointer<PanelPagesApi> s_instance;
-} // namespace
-
-void PanelPagesApi::setProcessInstance(PanelPagesApi *api)
-{
-    s_instance = api;
-}
 
 PanelPagesApi *PanelPagesApi::create(QQmlEngine *engine, QJSEngine *)
 {
-    PanelPagesApi *api = s_instance ? s_instance.data()
-                                    : new PanelClientPagesApi(PanelStorage::instance(),
-                                                              PanelHttp::instance(), engine);
-    QJSEngine::setObjectOwnership(api, QJSEngine::CppOwnership);
-    return api;
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        return new PanelClientPagesApi(PanelStorage::instance(), PanelHttp::instance(), parent);
+    });
 }
 
 QString PanelPagesApi::errorText(const std::exception_ptr &error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "ostrel_panel/models/forgot_password_request.h"
 #include "ostrel_panel/models/invite_detail.h"
 #include "ostrel_panel/models/invite_overview.h"
@@ -28,7 +29,7 @@ class QQmlEngine;
 //
 // QML sees the process's instance as the singleton `PanelPages`; the pages hand it to their
 // view models.
-class PanelPagesApi : public QObject {
+class PanelPagesApi : public QObject, public ProcessInstance<PanelPagesApi> {
     Q_OBJECT
     QML_NAMED_ELEMENT(PanelPages)
     QML_SINGLETON
@@ -36,8 +37,8 @@ class PanelPagesApi : public QObject {
 public:
     using QObject::QObject;
 
-    // Set before QML loads; an engine without one gets the panel client's.
-    static void setProcessInstance(PanelPagesApi *api);
+    // The process's instance, set before QML loads; an engine without one gets the panel
+    // client's.
     static PanelPagesApi *create(QQmlEngine *engine, QJSEngine *);
 
     // The account.

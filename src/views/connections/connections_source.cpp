@@ -5,17 +5,10 @@
 
 #include <QJSEngine>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QQmlEngine>
 
 namespace {
 Q_LOGGING_CATEGORY(lcConnections, "tavrix.views")
-
-QPointer<ConnectionsSource> &processInstance()
-{
-    static QPointer<ConnectionsSource> source;
-    return source;
-}
 } // namespace
 
 struct ConnectionsSource::Standalone {
@@ -34,18 +27,10 @@ ConnectionsSource::ConnectionsSource(Services services, QObject *parent)
 
 ConnectionsSource::~ConnectionsSource() = default;
 
-void ConnectionsSource::setProcessInstance(ConnectionsSource *source)
-{
-    processInstance() = source;
-}
-
 ConnectionsSource *ConnectionsSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    ConnectionsSource *source = processInstance();
-    if (!source)
-        source = new ConnectionsSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(
+        engine, [](QQmlEngine *parent) { return new ConnectionsSource(Services{}, parent); });
 }
 
 void ConnectionsSource::clearRequests()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "models/fixed_list.h"
 #include "models/tracker_info.h"
 #include "providers/value_cell.h"
@@ -22,7 +23,7 @@ class QQmlEngine;
 // its core link and cells; tests and the gallery give their own.
 //
 // QML sees the process's instance as the singleton `ConnectionsSource`.
-class ConnectionsSource : public QObject {
+class ConnectionsSource : public QObject, public ProcessInstance<ConnectionsSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -42,7 +43,6 @@ public:
     explicit ConnectionsSource(Services services, QObject *parent = nullptr);
     ~ConnectionsSource() override;
 
-    static void setProcessInstance(ConnectionsSource *source);
     // The process's instance (C++ ownership); an engine without one gets an idle one.
     static ConnectionsSource *create(QQmlEngine *engine, QJSEngine *);
 

@@ -6,16 +6,7 @@
 #include "state.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-QPointer<CoreSettingsContext> &contextSlot()
-{
-    static QPointer<CoreSettingsContext> context;
-    return context;
-}
-} // namespace
 
 struct CoreSettingsContext::Owned {
     GlobalState state;
@@ -31,20 +22,13 @@ CoreSettingsContext::CoreSettingsContext(Services services, QObject *parent)
 
 CoreSettingsContext::~CoreSettingsContext() = default;
 
-void CoreSettingsContext::setProcessInstance(CoreSettingsContext *context)
-{
-    contextSlot() = context;
-}
-
 CoreSettingsContext *CoreSettingsContext::create(QQmlEngine *engine, QJSEngine *)
 {
-    CoreSettingsContext *context = contextSlot();
-    if (!context) {
-        context = standalone().release();
-        context->setParent(engine);
-    }
-    QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
-    return context;
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        CoreSettingsContext *standaloneInstance = standalone().release();
+        standaloneInstance->setParent(parent);
+        return standaloneInstance;
+    });
 }
 
 std::unique_ptr<CoreSettingsContext> CoreSettingsContext::standalone()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/process_instance.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -21,7 +23,7 @@ class QQmlEngine;
 // handling of the TUN options. QML sees the process's instance as the singleton
 // `CoreSettingsContext`; an engine without one (the gallery, screen tests) gets an instance
 // over cells of its own.
-class CoreSettingsContext : public QObject {
+class CoreSettingsContext : public QObject, public ProcessInstance<CoreSettingsContext> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -46,7 +48,6 @@ public:
     explicit CoreSettingsContext(Services services, QObject *parent = nullptr);
     ~CoreSettingsContext() override;
 
-    static void setProcessInstance(CoreSettingsContext *context);
     static CoreSettingsContext *create(QQmlEngine *engine, QJSEngine *);
     // An instance over cells of its own, without a controller.
     static std::unique_ptr<CoreSettingsContext> standalone();

@@ -20,12 +20,6 @@ bool validKind(int value)
 {
     return value >= 0 && value < static_cast<int>(enumCount<DashboardWidget>());
 }
-
-QPointer<DashboardContext> &contextSlot()
-{
-    static QPointer<DashboardContext> context;
-    return context;
-}
 } // namespace
 
 // The services of a context that has no application around it.
@@ -52,20 +46,13 @@ DashboardContext::DashboardContext(Services services, QObject *parent)
 
 DashboardContext::~DashboardContext() = default;
 
-void DashboardContext::setProcessInstance(DashboardContext *context)
-{
-    contextSlot() = context;
-}
-
 DashboardContext *DashboardContext::create(QQmlEngine *engine, QJSEngine *)
 {
-    DashboardContext *context = contextSlot();
-    if (!context) {
-        context = standalone().release();
-        context->setParent(engine);
-    }
-    QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
-    return context;
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        DashboardContext *standaloneInstance = standalone().release();
+        standaloneInstance->setParent(parent);
+        return standaloneInstance;
+    });
 }
 
 std::unique_ptr<DashboardContext> DashboardContext::standalone()

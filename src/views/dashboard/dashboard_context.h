@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "enum/enums.h"
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
@@ -33,7 +34,7 @@ class ViewState;
 // the preference "custom_dashboard_title". QML sees the process's instance as the singleton
 // `DashboardContext`; an engine without one (the gallery, screen tests) gets an instance over
 // services of its own.
-class DashboardContext : public QObject {
+class DashboardContext : public QObject, public ProcessInstance<DashboardContext> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -79,7 +80,6 @@ public:
     explicit DashboardContext(Services services, QObject *parent = nullptr);
     ~DashboardContext() override;
 
-    static void setProcessInstance(DashboardContext *context);
     static DashboardContext *create(QQmlEngine *engine, QJSEngine *);
     // An instance over services of its own, idle (no core, no checks).
     static std::unique_ptr<DashboardContext> standalone();

@@ -3,28 +3,13 @@
 #include "ostrel_panel/services/subscribe_service.h"
 #include "ostrel_panel/storage/panel_storage.h"
 
-#include <QPointer>
-
-namespace {
-QPointer<PlanPanel> &slot()
-{
-    static QPointer<PlanPanel> panel;
-    return panel;
-}
-} // namespace
-
 PlanPanel *PlanPanel::processInstance()
 {
-    if (slot())
-        return slot();
+    if (PlanPanel *set = ProcessInstance::processInstance())
+        return set;
     // Lives as long as the process, like the panel client it talks through.
     static auto *clientPanel = new PlanPanel(nullptr);
     return clientPanel;
-}
-
-void PlanPanel::setProcessInstance(PlanPanel *panel)
-{
-    slot() = panel;
 }
 
 QCoro::Task<std::optional<QString>> PlanPanel::token()

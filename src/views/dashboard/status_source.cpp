@@ -8,14 +8,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 
-namespace {
-QPointer<StatusSource> &processInstance()
-{
-    static QPointer<StatusSource> source;
-    return source;
-}
-} // namespace
-
 StatusSource::StatusSource(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
@@ -28,18 +20,10 @@ StatusSource::StatusSource(Services services, QObject *parent)
 
 StatusSource::~StatusSource() = default;
 
-void StatusSource::setProcessInstance(StatusSource *source)
-{
-    processInstance() = source;
-}
-
 StatusSource *StatusSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    StatusSource *source = processInstance();
-    if (!source)
-        source = new StatusSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new StatusSource(Services{}, parent); });
 }
 
 QCoro::Task<qint64> StatusSource::getMemory() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "models/clash_config.h"
 #include "models/tracker_info.h"
 #include "providers/value_cell.h"
@@ -21,7 +22,7 @@ class QQmlEngine;
 // and connections, a garbage collection, and the web dashboard the core serves.
 //
 // QML sees the process's instance as the singleton `StatusSource`.
-class StatusSource : public QObject {
+class StatusSource : public QObject, public ProcessInstance<StatusSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -42,7 +43,6 @@ public:
     explicit StatusSource(Services services, QObject *parent = nullptr);
     ~StatusSource() override;
 
-    static void setProcessInstance(StatusSource *source);
     // The process's instance (C++ ownership); an engine without one gets an idle one.
     static StatusSource *create(QQmlEngine *engine, QJSEngine *);
 

@@ -1,16 +1,7 @@
 #include "views/developer/developer_source.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-QPointer<DeveloperSource> &processInstance()
-{
-    static QPointer<DeveloperSource> source;
-    return source;
-}
-} // namespace
 
 struct DeveloperSource::Standalone {
     ValueCell<AppSettingProps> appSetting{AppSettingProps{}};
@@ -28,18 +19,10 @@ DeveloperSource::DeveloperSource(Services services, QObject *parent)
 
 DeveloperSource::~DeveloperSource() = default;
 
-void DeveloperSource::setProcessInstance(DeveloperSource *source)
-{
-    processInstance() = source;
-}
-
 DeveloperSource *DeveloperSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    DeveloperSource *source = processInstance();
-    if (!source)
-        source = new DeveloperSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new DeveloperSource(Services{}, parent); });
 }
 
 void DeveloperSource::addLogs(std::vector<Log> logs) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "models/app_setting_props.h"
 #include "models/log.h"
 #include "providers/value_cell.h"
@@ -21,7 +22,7 @@ class QQmlEngine;
 // nothing else (the gallery).
 //
 // QML sees the process's instance as the singleton `DeveloperSource`.
-class DeveloperSource : public QObject {
+class DeveloperSource : public QObject, public ProcessInstance<DeveloperSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -42,7 +43,6 @@ public:
     explicit DeveloperSource(Services services, QObject *parent = nullptr);
     ~DeveloperSource() override;
 
-    static void setProcessInstance(DeveloperSource *source);
     // The process's instance (C++ ownership); an engine without one gets an idle one.
     static DeveloperSource *create(QQmlEngine *engine, QJSEngine *);
 

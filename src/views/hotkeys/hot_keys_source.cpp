@@ -1,18 +1,9 @@
 #include "views/hotkeys/hot_keys_source.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 
 #include <algorithm>
-
-namespace {
-QPointer<HotKeysSource> &processInstance()
-{
-    static QPointer<HotKeysSource> source;
-    return source;
-}
-} // namespace
 
 struct HotKeysSource::Standalone {
     ValueCell<std::vector<HotKeyAction>> bindings{{}};
@@ -30,18 +21,10 @@ HotKeysSource::HotKeysSource(Services services, QObject *parent)
 
 HotKeysSource::~HotKeysSource() = default;
 
-void HotKeysSource::setProcessInstance(HotKeysSource *source)
-{
-    processInstance() = source;
-}
-
 HotKeysSource *HotKeysSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    HotKeysSource *source = processInstance();
-    if (!source)
-        source = new HotKeysSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new HotKeysSource(Services{}, parent); });
 }
 
 void HotKeysSource::update(const HotKeyAction &binding) const

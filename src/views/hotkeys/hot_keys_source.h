@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "models/hot_key_action.h"
 #include "providers/value_cell.h"
 
@@ -18,7 +19,7 @@ class QQmlEngine;
 // (the gallery).
 //
 // QML sees the process's instance as the singleton `HotKeysSource`.
-class HotKeysSource : public QObject {
+class HotKeysSource : public QObject, public ProcessInstance<HotKeysSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -36,7 +37,6 @@ public:
     explicit HotKeysSource(Services services, QObject *parent = nullptr);
     ~HotKeysSource() override;
 
-    static void setProcessInstance(HotKeysSource *source);
     // The process's instance (C++ ownership); an engine without one gets an idle one.
     static HotKeysSource *create(QQmlEngine *engine, QJSEngine *);
 

@@ -4,16 +4,7 @@
 #include "providers/cell_operations.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-QPointer<LogsSource> &processInstance()
-{
-    static QPointer<LogsSource> source;
-    return source;
-}
-} // namespace
 
 struct LogsSource::Standalone {
     ValueCell<FixedList<Log>> logs{FixedList<Log>(AppState::logsBound)};
@@ -33,18 +24,10 @@ LogsSource::LogsSource(Services services, QObject *parent)
 
 LogsSource::~LogsSource() = default;
 
-void LogsSource::setProcessInstance(LogsSource *source)
-{
-    processInstance() = source;
-}
-
 LogsSource *LogsSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    LogsSource *source = processInstance();
-    if (!source)
-        source = new LogsSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new LogsSource(Services{}, parent); });
 }
 
 LogLevel LogsSource::logLevel() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "models/clash_config.h"
 #include "models/fixed_list.h"
 #include "models/log.h"
@@ -23,7 +24,7 @@ class QQmlEngine;
 // cells of their own.
 //
 // QML sees the process's instance as the singleton `LogsSource`.
-class LogsSource : public QObject {
+class LogsSource : public QObject, public ProcessInstance<LogsSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -45,7 +46,6 @@ public:
     explicit LogsSource(Services services, QObject *parent = nullptr);
     ~LogsSource() override;
 
-    static void setProcessInstance(LogsSource *source);
     // The process's instance (C++ ownership); an engine without one gets an idle one over
     // cells of its own.
     static LogsSource *create(QQmlEngine *engine, QJSEngine *);

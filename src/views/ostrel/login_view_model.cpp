@@ -25,13 +25,31 @@ void LoginViewModel::setAuth(PanelAuth *auth)
 
 void LoginViewModel::setEmail(const QString &email)
 {
+    m_emailEdited = m_emailEdited || m_email != email;
+    fillEmail(email);
+}
+
+void LoginViewModel::setPassword(const QString &password)
+{
+    m_passwordEdited = m_passwordEdited || m_password != password;
+    fillPassword(password);
+}
+
+void LoginViewModel::setRemember(bool remember)
+{
+    m_rememberEdited = m_rememberEdited || m_remember != remember;
+    fillRemember(remember);
+}
+
+void LoginViewModel::fillEmail(const QString &email)
+{
     if (m_email == email)
         return;
     m_email = email;
     emit emailChanged();
 }
 
-void LoginViewModel::setPassword(const QString &password)
+void LoginViewModel::fillPassword(const QString &password)
 {
     if (m_password == password)
         return;
@@ -39,7 +57,7 @@ void LoginViewModel::setPassword(const QString &password)
     emit passwordChanged();
 }
 
-void LoginViewModel::setRemember(bool remember)
+void LoginViewModel::fillRemember(bool remember)
 {
     if (m_remember == remember)
         return;
@@ -91,9 +109,14 @@ QCoro::Task<> LoginViewModel::loadSavedCredentials()
     const PanelAuth::SavedCredentials saved = co_await m_auth->savedCredentials();
     if (!self)
         co_return;
-    setEmail(saved.email);
-    setPassword(saved.password);
-    setRemember(saved.remember);
+    // The answer may come after the user started typing: what they typed stays, and the saved
+    // password goes only under the address it was saved with.
+    if (!m_emailEdited)
+        fillEmail(saved.email);
+    if (!m_passwordEdited && m_email.trimmed() == saved.email.trimmed())
+        fillPassword(saved.password);
+    if (!m_rememberEdited)
+        fillRemember(saved.remember);
 }
 
 void LoginViewModel::submit()

@@ -11,7 +11,7 @@
 
 // The login page: the form's texts and checks, the login, the remembered credentials and
 // the two links. Does nothing until `auth` is set; then it fills the form from the saved
-// credentials once.
+// credentials once, leaving alone what the user already typed (the store can be slow).
 class LoginViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -76,12 +76,19 @@ private:
     QCoro::Task<> runForgot();
     void setLoading(bool loading);
     void setErrorText(const QString &text);
+    void fillEmail(const QString &email);
+    void fillPassword(const QString &password);
+    void fillRemember(bool remember);
 
     QPointer<PanelAuth> m_auth;
     QPointer<AppNavigator> m_navigator;
     QString m_email;
     QString m_password;
     bool m_remember = false;
+    // The user changed the field (through its setter) since the page opened.
+    bool m_emailEdited = false;
+    bool m_passwordEdited = false;
+    bool m_rememberEdited = false;
     bool m_obscure = true;
     bool m_loading = false;
     QString m_errorText;

@@ -5,12 +5,7 @@
 #include "views/ostrel/panel_client_auth.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-QPointer<PanelAuth> s_instance;
-} // namespace
 
 bool PanelAuth::isRefusal(const std::exception_ptr &error)
 {
@@ -29,19 +24,7 @@ QString PanelAuth::errorText(const std::exception_ptr &error)
     return formatPanelApiError(error);
 }
 
-void PanelAuth::setProcessInstance(PanelAuth *auth)
-{
-    s_instance = auth;
-}
-
-PanelAuth *PanelAuth::processInstance()
-{
-    return s_instance;
-}
-
 PanelAuth *PanelAuth::create(QQmlEngine *engine, QJSEngine *)
 {
-    PanelAuth *auth = s_instance ? s_instance.data() : new PanelClientAuth(engine);
-    QJSEngine::setObjectOwnership(auth, QJSEngine::CppOwnership);
-    return auth;
+    return qmlInstance(engine, [](QQmlEngine *parent) { return new PanelClientAuth(parent); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "ostrel_panel/models/user.h"
 
 #include <QObject>
@@ -22,7 +23,7 @@ class QQmlEngine;
 // page logged out. The login gate listens to it while it is shown.
 //
 // QML sees the process's instance as the singleton `PanelSession`.
-class PanelAuth : public QObject {
+class PanelAuth : public QObject, public ProcessInstance<PanelAuth> {
     Q_OBJECT
     QML_NAMED_ELEMENT(PanelSession)
     QML_SINGLETON
@@ -38,8 +39,7 @@ public:
 
     // The application sets its instance before QML loads; an engine without one gets the
     // panel client's.
-    static void setProcessInstance(PanelAuth *auth);
-    static PanelAuth *processInstance();
+    using ProcessInstance<PanelAuth>::processInstance;
     static PanelAuth *create(QQmlEngine *engine, QJSEngine *);
 
     virtual QCoro::Task<SavedCredentials> savedCredentials() = 0;

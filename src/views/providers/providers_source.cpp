@@ -1,17 +1,8 @@
 #include "views/providers/providers_source.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
-
-namespace {
-QPointer<ProvidersSource> &processInstance()
-{
-    static QPointer<ProvidersSource> source;
-    return source;
-}
-} // namespace
 
 ProvidersSource::ProvidersSource(Services services, QObject *parent)
     : QObject(parent)
@@ -26,18 +17,10 @@ ProvidersSource::ProvidersSource(Services services, QObject *parent)
 
 ProvidersSource::~ProvidersSource() = default;
 
-void ProvidersSource::setProcessInstance(ProvidersSource *source)
-{
-    processInstance() = source;
-}
-
 ProvidersSource *ProvidersSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    ProvidersSource *source = processInstance();
-    if (!source)
-        source = new ProvidersSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new ProvidersSource(Services{}, parent); });
 }
 
 void ProvidersSource::refresh(const QString &name) const

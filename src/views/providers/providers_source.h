@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "models/external_provider.h"
 #include "providers/value_cell.h"
 
@@ -19,7 +20,7 @@ class QQmlEngine;
 // controller's operations on them, which show their own failures.
 //
 // QML sees the process's instance as the singleton `ProvidersSource`.
-class ProvidersSource : public QObject {
+class ProvidersSource : public QObject, public ProcessInstance<ProvidersSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -40,7 +41,6 @@ public:
     explicit ProvidersSource(Services services, QObject *parent = nullptr);
     ~ProvidersSource() override;
 
-    static void setProcessInstance(ProvidersSource *source);
     // The process's instance (C++ ownership); an engine without one gets an idle one.
     static ProvidersSource *create(QQmlEngine *engine, QJSEngine *);
 

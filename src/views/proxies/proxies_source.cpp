@@ -6,16 +6,7 @@
 #include "state.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-QPointer<ProxiesSource> &processInstance()
-{
-    static QPointer<ProxiesSource> source;
-    return source;
-}
-} // namespace
 
 struct ProxiesSource::Standalone {
     GlobalState state;
@@ -38,16 +29,8 @@ ProxiesSource::ProxiesSource(Services services, QObject *parent)
 
 ProxiesSource::~ProxiesSource() = default;
 
-void ProxiesSource::setProcessInstance(ProxiesSource *source)
-{
-    processInstance() = source;
-}
-
 ProxiesSource *ProxiesSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    ProxiesSource *source = processInstance();
-    if (!source)
-        source = new ProxiesSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new ProxiesSource(Services{}, parent); });
 }

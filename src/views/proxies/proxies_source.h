@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/process_instance.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -25,7 +27,7 @@ class ViewState;
 //
 // QML sees the process's instance as the singleton `ProxiesSource`; the screen's view model
 // takes it as its `source`.
-class ProxiesSource : public QObject {
+class ProxiesSource : public QObject, public ProcessInstance<ProxiesSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -63,7 +65,6 @@ public:
     explicit ProxiesSource(Services services, QObject *parent = nullptr);
     ~ProxiesSource() override;
 
-    static void setProcessInstance(ProxiesSource *source);
     // The process's instance (C++ ownership); an engine without one gets an idle one.
     static ProxiesSource *create(QQmlEngine *engine, QJSEngine *);
 

@@ -4,16 +4,7 @@
 #include "state.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-QPointer<ProxiesSettingsSource> &processInstance()
-{
-    static QPointer<ProxiesSettingsSource> source;
-    return source;
-}
-} // namespace
 
 struct ProxiesSettingsSource::Owned {
     GlobalState state;
@@ -28,20 +19,13 @@ ProxiesSettingsSource::ProxiesSettingsSource(Services services, QObject *parent)
 
 ProxiesSettingsSource::~ProxiesSettingsSource() = default;
 
-void ProxiesSettingsSource::setProcessInstance(ProxiesSettingsSource *source)
-{
-    processInstance() = source;
-}
-
 ProxiesSettingsSource *ProxiesSettingsSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    ProxiesSettingsSource *source = processInstance();
-    if (!source) {
-        source = standalone().release();
-        source->setParent(engine);
-    }
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        ProxiesSettingsSource *standaloneInstance = standalone().release();
+        standaloneInstance->setParent(parent);
+        return standaloneInstance;
+    });
 }
 
 std::unique_ptr<ProxiesSettingsSource> ProxiesSettingsSource::standalone()

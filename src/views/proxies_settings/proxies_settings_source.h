@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/process_instance.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,7 +18,7 @@ class QQmlEngine;
 // (the health-check time-out) and the debounced apply of the profile.
 //
 // QML sees the process's instance as the singleton `ProxiesSettingsSource`.
-class ProxiesSettingsSource : public QObject {
+class ProxiesSettingsSource : public QObject, public ProcessInstance<ProxiesSettingsSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -33,7 +35,6 @@ public:
     explicit ProxiesSettingsSource(Services services, QObject *parent = nullptr);
     ~ProxiesSettingsSource() override;
 
-    static void setProcessInstance(ProxiesSettingsSource *source);
     // The process's instance (C++ ownership); an engine without one gets one over a state
     // and cells of its own.
     static ProxiesSettingsSource *create(QQmlEngine *engine, QJSEngine *);

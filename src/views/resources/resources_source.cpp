@@ -1,16 +1,7 @@
 #include "views/resources/resources_source.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-QPointer<ResourcesSource> &processInstance()
-{
-    static QPointer<ResourcesSource> source;
-    return source;
-}
-} // namespace
 
 struct ResourcesSource::Standalone {
     ValueCell<ClashConfig> patchClashConfig{ClashConfig{}};
@@ -28,18 +19,10 @@ ResourcesSource::ResourcesSource(Services services, QObject *parent)
 
 ResourcesSource::~ResourcesSource() = default;
 
-void ResourcesSource::setProcessInstance(ResourcesSource *source)
-{
-    processInstance() = source;
-}
-
 ResourcesSource *ResourcesSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    ResourcesSource *source = processInstance();
-    if (!source)
-        source = new ResourcesSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new ResourcesSource(Services{}, parent); });
 }
 
 QCoro::Task<QString> ResourcesSource::updateGeoData(UpdateGeoDataParams params) const

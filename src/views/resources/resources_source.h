@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "models/clash_config.h"
 #include "models/update_geo_data_params.h"
 #include "providers/value_cell.h"
@@ -21,7 +22,7 @@ class QQmlEngine;
 // download, the user-operation wrapper and the message dialog.
 //
 // QML sees the process's instance as the singleton `ResourcesSource`.
-class ResourcesSource : public QObject {
+class ResourcesSource : public QObject, public ProcessInstance<ResourcesSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -43,7 +44,6 @@ public:
     explicit ResourcesSource(Services services, QObject *parent = nullptr);
     ~ResourcesSource() override;
 
-    static void setProcessInstance(ResourcesSource *source);
     // The process's instance (C++ ownership); an engine without one gets an idle one.
     static ResourcesSource *create(QQmlEngine *engine, QJSEngine *);
 

@@ -1,18 +1,9 @@
 #include "views/scripts/scripts_source.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 
 #include <stdexcept>
-
-namespace {
-QPointer<ScriptsSource> &processInstance()
-{
-    static QPointer<ScriptsSource> source;
-    return source;
-}
-} // namespace
 
 struct ScriptsSource::Standalone {
     ValueCell<ScriptProps> scripts{ScriptProps{}};
@@ -30,18 +21,10 @@ ScriptsSource::ScriptsSource(Services services, QObject *parent)
 
 ScriptsSource::~ScriptsSource() = default;
 
-void ScriptsSource::setProcessInstance(ScriptsSource *source)
-{
-    processInstance() = source;
-}
-
 ScriptsSource *ScriptsSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    ScriptsSource *source = processInstance();
-    if (!source)
-        source = new ScriptsSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new ScriptsSource(Services{}, parent); });
 }
 
 void ScriptsSource::setId(const QString &id) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "models/script_props.h"
 #include "providers/value_cell.h"
 
@@ -20,7 +21,7 @@ class QQmlEngine;
 // Without services it keeps scripts of its own (the gallery).
 //
 // QML sees the process's instance as the singleton `ScriptsSource`.
-class ScriptsSource : public QObject {
+class ScriptsSource : public QObject, public ProcessInstance<ScriptsSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -45,7 +46,6 @@ public:
     explicit ScriptsSource(Services services, QObject *parent = nullptr);
     ~ScriptsSource() override;
 
-    static void setProcessInstance(ScriptsSource *source);
     // The process's instance (C++ ownership); an engine without one gets an idle one.
     static ScriptsSource *create(QQmlEngine *engine, QJSEngine *);
 

@@ -21,12 +21,6 @@ namespace {
 // The address the core's controller listens on while it is open.
 constexpr const char *kControllerHost = "127.0.0.1";
 constexpr int kControllerPort = 9090;
-
-QPointer<SettingsSource> &processInstance()
-{
-    static QPointer<SettingsSource> source;
-    return source;
-}
 } // namespace
 
 // The cells of a source that has no application around it.
@@ -56,20 +50,13 @@ SettingsSource::SettingsSource(Services services, QObject *parent)
 
 SettingsSource::~SettingsSource() = default;
 
-void SettingsSource::setProcessInstance(SettingsSource *source)
-{
-    processInstance() = source;
-}
-
 SettingsSource *SettingsSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    SettingsSource *source = processInstance();
-    if (!source) {
-        source = standalone().release();
-        source->setParent(engine);
-    }
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        SettingsSource *standaloneInstance = standalone().release();
+        standaloneInstance->setParent(parent);
+        return standaloneInstance;
+    });
 }
 
 std::unique_ptr<SettingsSource> SettingsSource::standalone()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/process_instance.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -25,7 +27,7 @@ struct ClashConfig;
 //
 // QML sees the process's instance as the singleton `SettingsSource`; an engine without one
 // (the gallery, screen tests) gets an instance over cells of its own.
-class SettingsSource : public QObject {
+class SettingsSource : public QObject, public ProcessInstance<SettingsSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -71,7 +73,6 @@ public:
     explicit SettingsSource(Services services, QObject *parent = nullptr);
     ~SettingsSource() override;
 
-    static void setProcessInstance(SettingsSource *source);
     static SettingsSource *create(QQmlEngine *engine, QJSEngine *);
     // An instance over cells of its own, idle (no core, no controller).
     static std::unique_ptr<SettingsSource> standalone();

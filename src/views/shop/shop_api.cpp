@@ -4,25 +4,15 @@
 #include "ostrel_panel/services/plan_service.h"
 
 #include <QDesktopServices>
-#include <QPointer>
 
 #include <nlohmann/json.hpp>
 
-namespace {
-QPointer<ShopApi> s_instance;
-} // namespace
-
 ShopApi *ShopApi::processInstance()
 {
-    if (s_instance)
-        return s_instance;
+    if (ShopApi *set = ProcessInstance::processInstance())
+        return set;
     static auto *fallback = new ShopApi(nullptr);
     return fallback;
-}
-
-void ShopApi::setProcessInstance(ShopApi *api)
-{
-    s_instance = api;
 }
 
 QCoro::Task<std::vector<Plan>> ShopApi::fetchPlans()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "ostrel_panel/models/order_detail.h"
 #include "ostrel_panel/models/order_list_item.h"
 #include "ostrel_panel/models/payment_method.h"
@@ -19,14 +20,15 @@
 // What the shop, purchase and order pages ask of the panel, and the system browser they
 // hand payment links to. The process's instance calls the panel client's services; the
 // gallery and tests put canned answers in its place.
-class ShopApi : public QObject {
+class ShopApi : public QObject, public ProcessInstance<ShopApi> {
     Q_OBJECT
 
 public:
     using QObject::QObject;
 
+    // The instance the pages use: the one set, else the panel client's (one for the
+    // process's life).
     static ShopApi *processInstance();
-    static void setProcessInstance(ShopApi *api);
 
     virtual QCoro::Task<std::vector<Plan>> fetchPlans();
     virtual QCoro::Task<Plan> fetchPlanById(qint64 planId);

@@ -2,16 +2,7 @@
 
 #include <QJSEngine>
 #include <QLocale>
-#include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-QPointer<ThemeSource> &processInstance()
-{
-    static QPointer<ThemeSource> source;
-    return source;
-}
-} // namespace
 
 struct ThemeSource::Standalone {
     ValueCell<ThemeProps> theme{ThemeProps{}};
@@ -29,18 +20,10 @@ ThemeSource::ThemeSource(Services services, QObject *parent)
 
 ThemeSource::~ThemeSource() = default;
 
-void ThemeSource::setProcessInstance(ThemeSource *source)
-{
-    processInstance() = source;
-}
-
 ThemeSource *ThemeSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    ThemeSource *source = processInstance();
-    if (!source)
-        source = new ThemeSource(Services{}, engine);
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
+    return qmlInstance(engine,
+                       [](QQmlEngine *parent) { return new ThemeSource(Services{}, parent); });
 }
 
 QCoro::Task<bool> ThemeSource::setLauncherIcon(bool useLightIcon) const

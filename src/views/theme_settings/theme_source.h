@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "models/theme_props.h"
 #include "providers/value_cell.h"
 
@@ -21,7 +22,7 @@ class QQmlEngine;
 // gallery).
 //
 // QML sees the process's instance as the singleton `ThemeSource`.
-class ThemeSource : public QObject {
+class ThemeSource : public QObject, public ProcessInstance<ThemeSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -40,7 +41,6 @@ public:
     explicit ThemeSource(Services services, QObject *parent = nullptr);
     ~ThemeSource() override;
 
-    static void setProcessInstance(ThemeSource *source);
     // The process's instance (C++ ownership); an engine without one gets an idle one.
     static ThemeSource *create(QQmlEngine *engine, QJSEngine *);
 

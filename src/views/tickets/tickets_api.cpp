@@ -2,23 +2,12 @@
 
 #include "ostrel_panel/services/ticket_service.h"
 
-#include <QPointer>
-
-namespace {
-QPointer<TicketsApi> s_instance;
-} // namespace
-
 TicketsApi *TicketsApi::processInstance()
 {
-    if (s_instance)
-        return s_instance;
+    if (TicketsApi *set = ProcessInstance::processInstance())
+        return set;
     static auto *fallback = new TicketsApi(nullptr);
     return fallback;
-}
-
-void TicketsApi::setProcessInstance(TicketsApi *api)
-{
-    s_instance = api;
 }
 
 QCoro::Task<std::vector<Ticket>> TicketsApi::fetchTickets()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/process_instance.h"
 #include "ostrel_panel/models/ticket.h"
 
 #include <QObject>
@@ -11,15 +12,15 @@
 
 // What the ticket pages ask of the panel. The process's instance calls the panel client's
 // ticket service; the gallery and tests put canned answers in its place.
-class TicketsApi : public QObject {
+class TicketsApi : public QObject, public ProcessInstance<TicketsApi> {
     Q_OBJECT
 
 public:
     using QObject::QObject;
 
-    // The instance the pages use; the panel client's unless one was set.
+    // The instance the pages use: the one set, else the panel client's (one for the
+    // process's life).
     static TicketsApi *processInstance();
-    static void setProcessInstance(TicketsApi *api);
 
     virtual QCoro::Task<std::vector<Ticket>> fetchTickets();
     virtual QCoro::Task<Ticket> fetchTicketDetail(qint64 ticketId);
