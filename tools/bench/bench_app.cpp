@@ -692,7 +692,7 @@ int main(int argc, char *argv[])
     iconCacheOptions.directory = home.filePath(QStringLiteral("icons"));
     iconLoader =
         std::make_unique<TargetIconLoader>(std::make_shared<IconFileCache>(iconCacheOptions));
-    TargetIconLoader::setInstance(iconLoader.get());
+    TargetIconLoader::setProcessInstance(iconLoader.get());
     AppNavigatorForeign::setInstance(app.navigator());
     SoftwareElevation::installIfSoftware(*app.engine());
     RootScreens::install(app);
