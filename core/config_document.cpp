@@ -1,5 +1,7 @@
 #include "config_document.h"
 
+#include "json_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -187,7 +189,7 @@ Json parseConfigDocument(const std::string &text)
     Json document;
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '{') {
-        document = Json::parse(text, nullptr, false);
+        document = parseJsonText(text);
         if (document.is_discarded())
             throw std::runtime_error("config is not valid JSON");
     } else {

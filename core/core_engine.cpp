@@ -1,6 +1,7 @@
 #include "core_engine.h"
 
 #include "delay_probe.h"
+#include "json_text.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -23,7 +24,7 @@ namespace {
 Json decodeParams(const Json &data)
 {
     if (data.is_string()) {
-        auto parsed = Json::parse(data.get<std::string>(), nullptr, false);
+        auto parsed = parseJsonText(data.get_ref<const std::string &>());
         return parsed.is_discarded() ? Json() : parsed;
     }
     return data;

@@ -89,6 +89,8 @@ TEST(SubscriptionCrypto, RecognisesOnlyAuthenticDocuments)
         {"base64 share-link list",
          QByteArray("vmess://abc\ntrojan://def@h:1\nss://xyz@h:2\n").toBase64(), false},
         {"split over lines with spaces", known.left(20) + "\n  " + known.mid(20) + "\n", true},
+        {"split by a no-break space", known.left(20) + "\xc2\xa0" + known.mid(20), true},
+        {"followed by text", known + "\nproxies: []\n", false},
         {"empty plaintext document", kEmptyDocument, true},
         {"36 characters", QByteArray(27, 'x').toBase64(), false},
         {"url-safe alphabet", urlSafe, false},

@@ -31,7 +31,8 @@ TEST(SubscriptionConverter, ConfigurationsPassThroughByteForByte)
     for (const QByteArray &body :
          {QByteArray("\n\n  proxies:\n  - {name: a}\n"), QByteArray("{\"proxies\": []} trailing"),
           QByteArray("# comment\nport: 1"), QByteArray(""), QByteArray("just some words"),
-          QByteArray("foo://a@b:1#x\nbar://c")}) {
+          QByteArray("foo://a@b:1#x\nbar://c"), QByteArray("\xc2\xa0 proxies: []\n"),
+          QByteArray("\t\r\n{\"mode\": \"rule\"}")}) {
         EXPECT_EQ(SubscriptionConverter::normalizeSubscriptionBytes(body), body)
             << body.constData();
     }

@@ -11,6 +11,7 @@
 #include "views/proxies/proxy_group_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QQmlIncubationController>
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -74,6 +75,31 @@ QStringList names(const std::vector<Proxy> &proxies)
     for (const Proxy &p : proxies)
         out << p.name;
     return out;
+}
+// Builds in the background a few milliseconds at a time, as a window's incubation controller
+// does in the application.
+class TimedIncubation : public QObject, public QQmlIncubationController {
+public:
+    TimedIncubation() { startTimer(5); }
+
+protected:
+    void timerEvent(QTimerEvent *) override { incubateFor(5); }
+};
+
+// The screen as the application shows it, the layout and the tab pages built in the
+// background.
+bool showScreen(ScreenHarness &screen, QSize size, TimedIncubation &incubation)
+{
+    screen.engine()->setIncubationController(&incubation);
+    return screen.showText(R"(
+        import QtQuick
+        import Tavrix.Widgets
+        import Tavrix.Views.Proxies
+        Item {
+            ProxiesView { objectName: "page"; anchors.fill: parent }
+            OverlayHost {}
+        })",
+                           size);
 }
 } // namespace
 
@@ -455,13 +481,17 @@ private slots:
 
         QSignalSpy changed(cards, &QAbstractItemModel::dataChanged);
         QSignalSpy moved(cards, &QAbstractItemModel::rowsRemoved);
+        // Results that arrive together are read once, after them: the card changes once, to
+        // the last value.
+        f.setDelay(QStringLiteral("US"), 0);
         f.setDelay(QStringLiteral("US"), 120);
-        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.count(), 0);
+        QTRY_COMPARE(changed.count(), 1);
         QCOMPARE(changed.first().at(0).toModelIndex().row(), 3);
         QCOMPARE(at(3, ProxyGroupModel::DelayTextRole).toString(), QStringLiteral("120 ms"));
         // The nested group's card shows the delay of the proxy it stands for.
         f.setDelay(QStringLiteral("JP"), 0);
-        QCOMPARE(at(0, ProxyGroupModel::DelayKindRole).toInt(), 1);
+        QTRY_COMPARE(at(0, ProxyGroupModel::DelayKindRole).toInt(), 1);
         QCOMPARE(at(2, ProxyGroupModel::DelayKindRole).toInt(), 1);
         QCOMPARE(moved.count(), 0);
 
@@ -469,9 +499,16 @@ private slots:
         QCOMPARE(at(0, ProxyGroupModel::NameRole).toString(), QStringLiteral("Auto"));
         QCOMPARE(at(2, ProxyGroupModel::NameRole).toString(), QStringLiteral("US"));
 
+        // A new choice tells the views of its card's mark, and of nothing else.
+        changed.clear();
         f.editProfile([](Profile &p) { p.selectedMap.insert(QStringLiteral("Proxy"), "US"); });
         QCOMPARE(cards->selectedIndex(), 2);
         QVERIFY(at(2, ProxyGroupModel::SelectedRole).toBool());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 2);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(),
+                 QList<int>{ProxyGroupModel::SelectedRole});
 
         // A URL test's choice is the core's; the user's pick carries the mark.
         ProxyGroupModel *auto_ = vm.groupModel(QStringLiteral("Auto"));
@@ -514,9 +551,10 @@ private slots:
         vm.setSource(f.source.get());
         ProxyGroupModel *cards = vm.groupModel(QStringLiteral("Fall"));
         f.setDelay(QStringLiteral("HK"), 80);
+        QCoreApplication::processEvents();
         QCOMPARE(cards->index(0).data(ProxyGroupModel::DelayKindRole).toInt(), 0);
         f.setDelay(QStringLiteral("HK"), 90, QStringLiteral("https://fall.test/"));
-        QCOMPARE(cards->index(0).data(ProxyGroupModel::DelayTextRole).toString(), "90 ms");
+        QTRY_COMPARE(cards->index(0).data(ProxyGroupModel::DelayTextRole).toString(), "90 ms");
         cards->testDelay(1);
         QCOMPARE(f.singleTests, QStringList{"JP"});
     }
@@ -533,16 +571,9 @@ private slots:
             groups.push_back(group(QStringLiteral("Small %1").arg(i), GroupType::Selector,
                                    nodes(QStringLiteral("s%1").arg(i), 5)));
         f.app.groups()->setValue(groups);
+        TimedIncubation incubation;
         ScreenHarness screen;
-        QVERIFY(screen.showText(R"(
-            import QtQuick
-            import Tavrix.Widgets
-            import Tavrix.Views.Proxies
-            Item {
-                ProxiesView { objectName: "page"; anchors.fill: parent }
-                OverlayHost {}
-            })",
-                                {1280, 800}));
+        QVERIFY(showScreen(screen, {1280, 800}, incubation));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
         const auto cardsMade = [&screen] {
             int made = 0;
@@ -578,6 +609,60 @@ private slots:
         QVERIFY(screen.clean());
     }
 
+    // Only tabs that have been shown have a page. A page keeps its grid and position while
+    // other tabs show; one made again (its group left the tabs and came back) starts where
+    // the old one was.
+    void pagesOfShownTabsOnly()
+    {
+        ProxiesFixture f;
+        std::vector<Group> groups;
+        for (int i = 1; i <= 30; ++i)
+            groups.push_back(group(QStringLiteral("Group %1").arg(i), GroupType::Selector,
+                                   nodes(QStringLiteral("g%1").arg(i), 100)));
+        f.app.groups()->setValue(groups);
+        TimedIncubation incubation;
+        ScreenHarness screen;
+        QVERIFY(showScreen(screen, {1280, 800}, incubation));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
+        const auto pagesMade = [&screen] {
+            QStringList made;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (item->objectName().startsWith(QLatin1String("page_")))
+                    made << item->objectName();
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(screen.window()->contentItem());
+            made.sort();
+            return made;
+        };
+        QCOMPARE(pagesMade(), QStringList{"page_Group 1"});
+        auto *vm =
+            screen.find(QStringLiteral("page"))->property("viewModel").value<ProxiesViewModel *>();
+        QQuickItem *first = screen.findVisible(QStringLiteral("proxyGrid"));
+        QVERIFY(first);
+        first->setProperty("contentY", 600.0);
+
+        vm->selectTab(5);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 6")));
+        QVERIFY(!screen.findVisible(QStringLiteral("page_Group 1")));
+        QCOMPARE(pagesMade(), (QStringList{"page_Group 1", "page_Group 6"}));
+        vm->selectTab(0);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 1")));
+        QCOMPARE(screen.findVisible(QStringLiteral("proxyGrid")), first);
+        QCOMPARE(first->property("contentY").toReal(), 600.0);
+
+        vm->setQuery(QStringLiteral("g6 "));
+        QTRY_COMPARE(pagesMade(), QStringList{"page_Group 6"});
+        vm->setQuery(QString());
+        vm->selectTab(0);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 1")));
+        QQuickItem *again = screen.findVisible(QStringLiteral("proxyGrid"));
+        QVERIFY(again);
+        QTRY_COMPARE(again->property("contentY").toReal(), 600.0);
+        QVERIFY(screen.clean());
+    }
+
     // The keyboard reaches the cards from the tabs with Down and moves through the grid with
     // the arrow keys (the card it is on shows its ring, and only that one, and stays in view);
     // Enter or Space picks that card by the rules of a tap.
@@ -599,16 +684,9 @@ private slots:
         QFETCH(bool, picks);
         ProxiesFixture f;
         f.app.groups()->setValue({group("Keys", type, nodes("k", 60))});
+        TimedIncubation incubation;
         ScreenHarness screen;
-        QVERIFY(screen.showText(R"(
-            import QtQuick
-            import Tavrix.Widgets
-            import Tavrix.Views.Proxies
-            Item {
-                ProxiesView { objectName: "page"; anchors.fill: parent }
-                OverlayHost {}
-            })",
-                                {1280, 800}));
+        QVERIFY(showScreen(screen, {1280, 800}, incubation));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
         QQuickItem *grid = screen.findVisible(QStringLiteral("proxyGrid"));
         const auto focusedNames = [&screen] {
@@ -678,16 +756,9 @@ private slots:
             list.push_back(group(QStringLiteral("Group %1").arg(i), GroupType::Selector,
                                  nodes(QStringLiteral("g%1").arg(i), 3)));
         f.app.groups()->setValue(list);
+        TimedIncubation incubation;
         ScreenHarness screen;
-        QVERIFY(screen.showText(R"(
-            import QtQuick
-            import Tavrix.Widgets
-            import Tavrix.Views.Proxies
-            Item {
-                ProxiesView { objectName: "page"; anchors.fill: parent }
-                OverlayHost {}
-            })",
-                                {width, 800}));
+        QVERIFY(showScreen(screen, {width, 800}, incubation));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
         QCOMPARE(screen.findVisible(QStringLiteral("moreGroupsButton")) != nullptr, overflow);
         if (overflow) {

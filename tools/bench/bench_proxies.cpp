@@ -7,23 +7,25 @@
 // the most CPU time it spent between two ticks ("busy"). Then the 1,000-proxy group is
 // delay-tested, from the button's press to the end of the test. Prints every run and the
 // medians: open, tabs, scroll and max stall_ms and busy_ms, delay_test_1000_s and the
-// longest stall during the test.
-// Run it in the optimised build under xvfb-run, from a QtTest main (BENCH_RUNS, default 5,
-// sets the number of runs).
+// longest stall during the test, and how long a new tab took to show its page.
+// The window draws the way the application chooses for the machine (in software where there is
+// no graphics device). Run it in the optimised build under xvfb-run, from a QtTest main
+// (BENCH_RUNS, default 5, sets the number of runs).
 
 #include "common/async/timings.h"
+#include "common/desktop/renderer_choice.h"
 #include "controller/proxy_groups.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "stall_probe.h"
 #include "support/core_screens_rig.h"
 #include "views/proxies/proxies_view_model.h"
+#include "widgets/software_elevation.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -218,28 +220,40 @@ private slots:
         for (int run = 0; run < runs; ++run) {
             QQmlApplicationEngine engine;
             engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            QQmlComponent component(&engine);
-            component.setData(R"(
+            SoftwareElevation::installIfSoftware(engine);
+            // The window first, loaded as the application loads its own (so the engine
+            // builds in the background through the window's incubation controller) and in the
+            // theme's colours, then the page in it, as a push of the page would.
+            engine.loadData(R"(
                 import QtQuick
                 import Tavrix.Widgets
-                import Tavrix.Views.Proxies
                 Window {
                     width: 1280; height: 800
+                    color: Theme.colors.surface
                     Item {
                         anchors.fill: parent
-                        ProxiesView { objectName: "page"; anchors.fill: parent }
+                        Loader { objectName: "host"; anchors.fill: parent }
                         OverlayHost {}
                     }
                 })",
-                              QUrl(QStringLiteral("qrc:/bench_proxies.qml")));
+                            QUrl(QStringLiteral("qrc:/bench_proxies.qml")));
+            QVERIFY(!engine.rootObjects().isEmpty());
+            std::unique_ptr<QObject> root(engine.rootObjects().constLast());
+            auto *window = qobject_cast<QQuickWindow *>(root.get());
+            QVERIFY(window);
+            QVERIFY(engine.incubationController());
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            spin(300);
+            QQuickItem *host = findVisible(window->contentItem(), QStringLiteral("host"));
+            QVERIFY(host);
 
             // Opening: from the page's creation until its first cards have been on screen
             // for half a second.
             std::optional<StallProbe> probe(std::in_place);
-            std::unique_ptr<QObject> root(component.create());
-            auto *window = qobject_cast<QQuickWindow *>(root.get());
-            QVERIFY2(window, qPrintable(component.errorString()));
-            window->show();
+            host->setProperty(
+                "source", QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Views/Proxies/ProxiesView.qml")));
+            QVERIFY(host->property("item").value<QQuickItem *>());
             QVERIFY(waitFor(
                 [window] {
                     return findVisible(window->contentItem(), QStringLiteral("proxyCard"));
@@ -248,13 +262,24 @@ private slots:
             spin(500);
             const Phase opened = finish(probe);
 
-            QQuickItem *page = findVisible(window->contentItem(), QStringLiteral("page"));
+            QQuickItem *page = findVisible(window->contentItem(), QStringLiteral("proxiesView"));
             auto *vm = page->property("viewModel").value<ProxiesViewModel *>();
             QVERIFY(vm);
-            // Twenty tabs not shown before, one after the other, as taps on the strip would.
+            // Twenty tabs not shown before, one after the other, as taps on the strip would;
+            // each waits until its page is on screen ("ready"), then 300 ms.
             probe.emplace();
+            std::vector<double> ready;
             for (int index = 1; index <= kTabs; ++index) {
+                const QString pageName = QStringLiteral("page_") + vm->tabs()->nameAt(index);
+                QElapsedTimer shown;
+                shown.start();
                 vm->selectTab(index);
+                QVERIFY(waitFor(
+                    [window, &pageName] {
+                        return findVisible(window->contentItem(), pageName) != nullptr;
+                    },
+                    10000));
+                ready.push_back(static_cast<double>(shown.nsecsElapsed()) / 1e6);
                 spin(300);
             }
             const Phase switched = finish(probe);
@@ -282,24 +307,27 @@ private slots:
             const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
             const Phase tested = finish(probe);
 
-            std::printf("run %d: open %.1f ms (busy %.1f), tabs %.1f ms (busy %.1f), scroll %.1f "
-                        "ms (busy %.1f), delay test %.2f s (stall %.1f ms, busy %.1f)\n",
+            std::printf("run %d: open %.1f ms (busy %.1f), tabs %.1f ms (busy %.1f, page on "
+                        "screen after %.1f ms), scroll %.1f ms (busy %.1f), delay test %.2f s "
+                        "(stall %.1f ms, busy %.1f)\n",
                         run + 1, opened.stall, opened.busy, switched.stall, switched.busy,
-                        scrolled.stall, scrolled.busy, seconds, tested.stall, tested.busy);
+                        median(ready), scrolled.stall, scrolled.busy, seconds, tested.stall,
+                        tested.busy);
             std::fflush(stdout);
             figures["1 open_stall_ms"].push_back(opened.stall);
             figures["2 open_busy_ms"].push_back(opened.busy);
             figures["3 tabs_stall_ms"].push_back(switched.stall);
             figures["4 tabs_busy_ms"].push_back(switched.busy);
-            figures["5 scroll_stall_ms"].push_back(scrolled.stall);
-            figures["6 scroll_busy_ms"].push_back(scrolled.busy);
-            figures["7 max_stall_ms"].push_back(
+            figures["5 tab_page_shown_ms"].push_back(median(ready));
+            figures["6 scroll_stall_ms"].push_back(scrolled.stall);
+            figures["7 scroll_busy_ms"].push_back(scrolled.busy);
+            figures["8 max_stall_ms"].push_back(
                 std::max({opened.stall, switched.stall, scrolled.stall}));
-            figures["8 max_busy_ms"].push_back(
+            figures["9 max_busy_ms"].push_back(
                 std::max({opened.busy, switched.busy, scrolled.busy}));
-            figures["9 delay_test_1000_s"].push_back(seconds);
-            figures["a delay_test_stall_ms"].push_back(tested.stall);
-            figures["b delay_test_busy_ms"].push_back(tested.busy);
+            figures["a delay_test_1000_s"].push_back(seconds);
+            figures["b delay_test_stall_ms"].push_back(tested.stall);
+            figures["c delay_test_busy_ms"].push_back(tested.busy);
             root.reset();
             spin(200);
         }
@@ -313,6 +341,8 @@ private slots:
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    // Drawn as the application draws on this machine.
+    RendererChoice::applyForThisMachine();
     // A run of five takes a few minutes.
     qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
     BenchProxies bench;

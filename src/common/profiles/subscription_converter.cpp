@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -403,6 +404,18 @@ std::optional<Json> SubscriptionConverter::parseLink(const QString &line, NameTa
 
 QByteArray SubscriptionConverter::normalizeSubscriptionBytes(const QByteArray &bytes)
 {
+    // A profile of megabytes is recognised by its first characters, without decoding it all.
+    const auto start = std::find_if(bytes.begin(), bytes.end(),
+                                    [](char c) { return !(c == ' ' || (c >= '\t' && c <= '\r')); });
+    if (start != bytes.end() && static_cast<unsigned char>(*start) < 0x80 &&
+        looksLikeYaml(QString::fromLatin1(QByteArrayView(bytes).sliced(
+            start - bytes.begin(), std::min<qsizetype>(16, bytes.end() - start))))) {
+        CommonPrint::log(lcProfiles(),
+                         QStringLiteral("[Subscription] raw size=%1").arg(bytes.size()));
+        CommonPrint::log(lcProfiles(),
+                         QStringLiteral("[Subscription] detected YAML/JSON, passthrough"));
+        return bytes;
+    }
     const QString trimmed = QString::fromUtf8(bytes).trimmed();
     if (trimmed.isEmpty())
         return bytes;

@@ -182,6 +182,18 @@ QByteArray SubscriptionCrypto::decryptBytes(const QString &document)
 
 std::optional<QByteArray> SubscriptionCrypto::tryDecrypt(const QByteArray &input)
 {
+    // Most documents are plain profiles of megabytes: the first ASCII character that is
+    // neither Base64 nor white space settles it without reading the rest.
+    for (const char c : input) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80)
+            break; // other white space may follow: read in full below
+        const bool base64 = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                            (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
+        const bool space = c == ' ' || (c >= '\t' && c <= '\r');
+        if (!base64 && !space)
+            return std::nullopt;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decoded = utf8.decode(input);
     if (utf8.hasError())

@@ -14,7 +14,7 @@ Item {
 
     // Scrolls the current group's grid to the group's choice.
     function scrollToGroupSelected() {
-        const grid = pageStack.gridAt(viewModel ? viewModel.currentIndex : -1)
+        const grid = pageStack.gridFor(viewModel ? viewModel.currentTab : "")
         if (grid)
             grid.scrollToSelected()
     }
@@ -43,7 +43,7 @@ Item {
         onTabClicked: index => root.viewModel.selectTab(index)
         onMoreClicked: root.openChooser()
         onCardsRequested: {
-            const grid = pageStack.gridAt(root.viewModel ? root.viewModel.currentIndex : -1)
+            const grid = pageStack.gridFor(root.viewModel ? root.viewModel.currentTab : "")
             if (grid)
                 grid.focusCards()
         }

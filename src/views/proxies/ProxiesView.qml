@@ -100,24 +100,20 @@ CommonScaffold {
         }
     ]
 
+    // The layout is made in the background, with its view model from the start, so the page
+    // shows at once and the window keeps drawing while the tabs or the list are built.
     Loader {
         id: body
 
+        readonly property url layout: Qt.resolvedUrl(screen.tabLayout ? "ProxiesTabView.qml" : "ProxiesListView.qml")
+
         objectName: "proxiesBody"
         anchors.fill: parent
-        sourceComponent: screen.tabLayout ? tabView : listView
+        asynchronous: true
+        onLayoutChanged: setSource(layout, { viewModel: screen })
+        Component.onCompleted: setSource(layout, { viewModel: screen })
     }
 
-    Component {
-        id: tabView
-
-        ProxiesTabView {}
-    }
-    Component {
-        id: listView
-
-        ProxiesListView {}
-    }
     Component {
         id: settingsSheet
 
@@ -137,12 +133,6 @@ CommonScaffold {
         id: iconSheet
 
         IconConfigView {}
-    }
-    Binding {
-        target: body.item
-        property: "viewModel"
-        value: screen
-        when: body.item !== null
     }
 
     DelayTestButton {

@@ -194,9 +194,11 @@ Rectangle {
                     : Theme.textTheme.labelSmall
         color: glyph ? Theme.colors.primary : root.delayColor
     }
+    // Made in the background: a delay test starts dozens of these at once.
     Loader {
         objectName: "delayRunning"
         active: root.delayKind === 1
+        asynchronous: true
         x: root.expanded ? 12 : root.width - 12 - width
         y: delay.y
         width: root.lineHeight

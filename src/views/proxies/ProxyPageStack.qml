@@ -1,53 +1,54 @@
 import QtQuick
-import Tavrix.Widgets
 import Tavrix.Views.Proxies
 
-// The grids of the shown groups, one over the other, the current tab's in view. A grid is
-// built the first time its tab is shown and kept while its group stays among the tabs.
+// The grids of the shown groups, one over the other, the current tab's in view. A tab's grid
+// is built the first time the tab is shown, over several frames so the window keeps drawing,
+// and is then kept with its position while its group stays among the tabs. Until the new
+// grid is ready the grid shown before stays in view, inert, so a switch never shows an empty
+// page.
 Item {
     id: root
 
     property ProxiesViewModel viewModel: null
+    // The tab whose grid should be in view.
+    readonly property string current: viewModel ? viewModel.currentTab : ""
+    // The tab whose grid is in view.
+    property string shown: ""
 
-    // The grid of the tab at `index`, when it has been built.
-    function gridAt(index) {
-        const page = pages.itemAt(index) as KeepScope
-        return page ? page.item as ProxyGroupGrid : null
+    // The grid of the group `name`, when it has been built.
+    function gridFor(name) {
+        const at = viewModel ? viewModel.pages.indexOf(name) : -1
+        const page = at >= 0 ? pages.itemAt(at) as ProxyGroupPage : null
+        return page ? page.grid : null
     }
+
+    // Shows the current tab's grid once it is ready.
+    function follow() {
+        if (gridFor(current) !== null)
+            shown = current
+    }
+
+    onCurrentChanged: follow()
 
     Repeater {
         id: pages
 
-        model: root.viewModel ? root.viewModel.tabs : null
+        model: root.viewModel ? root.viewModel.pages : null
 
-        KeepScope {
+        ProxyGroupPage {
             id: page
 
-            required property int index
             required property string name
             readonly property ProxyPageStack stack: page.parent as ProxyPageStack
-            readonly property ProxiesViewModel screen: stack ? stack.viewModel : null
 
             objectName: "page_" + name
-            width: parent ? parent.width : 0
-            height: parent ? parent.height : 0
-            inView: screen !== null && screen.currentIndex === index
-            visible: inView
-            keep: true
-            content: ProxyGroupGrid {}
-
-            Binding {
-                target: page.item
-                property: "viewModel"
-                value: page.screen
-                when: page.item !== null
-            }
-            Binding {
-                target: page.item
-                property: "groupName"
-                value: page.name
-                when: page.item !== null
-            }
+            width: stack ? stack.width : 0
+            height: stack ? stack.height : 0
+            groupName: name
+            viewModel: stack ? stack.viewModel : null
+            visible: stack !== null && stack.shown === name
+            enabled: stack !== null && stack.current === name
+            onReady: if (stack) stack.follow()
         }
     }
 }

@@ -24,6 +24,7 @@ const QString kTag = QStringLiteral("[Proxies]");
 ProxiesViewModel::ProxiesViewModel(QObject *parent)
     : QObject(parent)
     , m_tabs(new ProxyTabsModel(this))
+    , m_pages(new ProxyPagesModel(this))
 {
     connect(m_tabs, &ProxyTabsModel::chosen, this, [this](const QString &name) {
         chooseGroup(name);
@@ -170,8 +171,11 @@ void ProxiesViewModel::readShown()
     refreshTabs();
     const bool namesChanged = names != m_tabNames;
     m_tabNames = std::move(names);
+    if (namesChanged)
+        m_pages->keepOnly(m_tabNames);
     emit groupsChanged();
     placeTabs(namesChanged);
+    readCurrentTab();
 }
 
 void ProxiesViewModel::refreshTabs()
@@ -206,6 +210,20 @@ void ProxiesViewModel::setCurrentIndex(int index)
         return;
     m_currentIndex = index;
     emit currentIndexChanged();
+    readCurrentTab();
+}
+
+void ProxiesViewModel::readCurrentTab()
+{
+    const QString name = m_currentIndex >= 0 && m_currentIndex < m_tabNames.size()
+                             ? m_tabNames.at(m_currentIndex)
+                             : QString();
+    if (name == m_currentTab)
+        return;
+    m_currentTab = name;
+    // The page exists before the tab is reported, so a view can show it at once.
+    m_pages->visit(name);
+    emit currentTabChanged();
 }
 
 void ProxiesViewModel::storeCurrentGroup(const QString &name)

@@ -7,6 +7,7 @@
 #include "views/proxies/proxies_source.h"
 #include "views/proxies/proxy_card_rules.h"
 #include "views/proxies/proxy_index.h"
+#include "views/proxies/proxy_pages_model.h"
 #include "views/proxies/proxy_tabs_model.h"
 
 #include <QHash>
@@ -61,8 +62,11 @@ class ProxiesViewModel : public QObject {
     Q_PROPERTY(bool testing READ testing NOTIFY testingChanged)
     Q_PROPERTY(ProxyTabsModel *tabs READ tabs CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY groupsChanged)
-    // The tab shown in the tab layout, -1 without groups.
+    // The tab shown in the tab layout, -1 without groups; its group's name ("" without one).
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(QString currentTab READ currentTab NOTIFY currentTabChanged)
+    // The tabs whose page has been built (every tab shown so far that is still a tab).
+    Q_PROPERTY(ProxyPagesModel *pages READ pages CONSTANT)
     // The entries of the more menu in order: "settings", "providers" (only when the core
     // reports a provider), "advancedSettings", "iconConfiguration" (only in the list layout).
     Q_PROPERTY(QStringList menuEntries READ menuEntries NOTIFY menuEntriesChanged)
@@ -99,6 +103,8 @@ public:
     ProxyTabsModel *tabs() const { return m_tabs; }
     bool empty() const { return m_shown.empty(); }
     int currentIndex() const { return m_currentIndex; }
+    QString currentTab() const { return m_currentTab; }
+    ProxyPagesModel *pages() const { return m_pages; }
     QString currentGroupName() const { return m_currentGroupName.value_or(QString()); }
 
     const std::vector<Group> &shownGroups() const { return m_shown; }
@@ -151,6 +157,7 @@ signals:
     void updatingChanged();
     void testingChanged();
     void currentIndexChanged();
+    void currentTabChanged();
     void currentGroupNameChanged();
     void groupsChanged();
     void factsChanged();
@@ -174,6 +181,7 @@ private:
     void readProviders();
     void placeTabs(bool namesChanged);
     void setCurrentIndex(int index);
+    void readCurrentTab();
     void setLineHeight(double &slot, double height);
     void storeCurrentGroup(const QString &name);
     QString scrollKey(const QString &groupName) const;
@@ -193,6 +201,8 @@ private:
     QHash<QString, int> m_shownAt;
     QStringList m_tabNames;
     int m_currentIndex = -1;
+    QString m_currentTab;
+    ProxyPagesModel *m_pages;
     std::optional<QString> m_currentGroupName;
     std::optional<QString> m_profileId;
     QHash<QString, double> m_scroll;

@@ -18,7 +18,8 @@ void ProxyGroupModel::setViewModel(ProxiesViewModel *viewModel)
         connect(viewModel, &ProxiesViewModel::groupsChanged, this, &ProxyGroupModel::reorder);
         connect(viewModel, &ProxiesViewModel::orderChanged, this, &ProxyGroupModel::reorder);
         connect(viewModel, &ProxiesViewModel::factsChanged, this, &ProxyGroupModel::refresh);
-        connect(viewModel, &ProxiesViewModel::delaysChanged, this, &ProxyGroupModel::refreshDelays);
+        connect(viewModel, &ProxiesViewModel::delaysChanged, this,
+                &ProxyGroupModel::queueDelayRefresh);
     }
     emit viewModelChanged();
     reorder();
@@ -75,7 +76,20 @@ void ProxyGroupModel::setRows(std::vector<ProxyCardRow> rows)
     const int before = rowCount();
     syncByKey(
         std::move(rows), [](const ProxyCardRow &row) { return row.name; },
-        [](const ProxyCardRow &a, const ProxyCardRow &b) { return a == b; });
+        [](const ProxyCardRow &before, const ProxyCardRow &after) {
+            RoleMask roles = 0;
+            if (before.type != after.type)
+                roles |= roleBit(TypeRole);
+            if (before.desc != after.desc)
+                roles |= roleBit(DescRole);
+            if (before.delay != after.delay)
+                roles |= roleBit(DelayKindRole) | roleBit(DelayTextRole) | roleBit(DelayColorRole);
+            if (before.selected != after.selected)
+                roles |= roleBit(SelectedRole);
+            if (before.fixed != after.fixed)
+                roles |= roleBit(FixedRole);
+            return roles;
+        });
     int selected = -1;
     for (std::size_t i = 0; i < m_rows.size() && selected < 0; ++i) {
         if (m_rows[i].selected)
@@ -89,8 +103,17 @@ void ProxyGroupModel::setRows(std::vector<ProxyCardRow> rows)
     }
 }
 
+void ProxyGroupModel::queueDelayRefresh()
+{
+    if (m_delayRefreshQueued)
+        return;
+    m_delayRefreshQueued = true;
+    QMetaObject::invokeMethod(this, &ProxyGroupModel::refreshDelays, Qt::QueuedConnection);
+}
+
 void ProxyGroupModel::refreshDelays()
 {
+    m_delayRefreshQueued = false;
     if (!m_viewModel || m_rows.empty())
         return;
     const ProxyIndex &index = m_viewModel->index();

@@ -31,7 +31,9 @@ struct ProxyCardRow {
 
 // The cards of one shown group, in the order of the sort type: the order is kept until the
 // groups, the sort type or the re-sort counter change, so delay results update their texts
-// without moving cards. Does nothing until `viewModel` and `groupName` are set.
+// without moving cards. A delay test brings its results one by one: the results that arrive
+// together are read in one pass, after them. Does nothing until `viewModel` and `groupName`
+// are set.
 //
 // Roles: name, nameEmoji (the name holds emoji), type, desc, delayKind (0 untested,
 // 1 running, 2 measured, 3 failed), delayText ("123 ms", "Timeout" or ""), delayColor,
@@ -88,6 +90,7 @@ signals:
 private:
     void reorder();
     void refresh();
+    void queueDelayRefresh();
     void refreshDelays();
     std::vector<ProxyCardRow> buildRows() const;
     void setRows(std::vector<ProxyCardRow> rows);
@@ -96,4 +99,5 @@ private:
     QString m_groupName;
     std::vector<Proxy> m_order;
     int m_selectedIndex = -1;
+    bool m_delayRefreshQueued = false;
 };

@@ -10,7 +10,18 @@ void ProxyTabsModel::setRows(std::vector<ProxyTabRow> rows)
     const int before = rowCount();
     syncByKey(
         std::move(rows), [](const ProxyTabRow &row) { return row.name; },
-        [](const ProxyTabRow &a, const ProxyTabRow &b) { return a == b; });
+        [](const ProxyTabRow &before, const ProxyTabRow &after) {
+            RoleMask roles = 0;
+            if (before.type != after.type)
+                roles |= roleBit(TypeRole) | roleBit(GroupTypeRole);
+            if (before.selectedName != after.selectedName)
+                roles |= roleBit(SelectedNameRole);
+            if (before.icon != after.icon)
+                roles |= roleBit(IconRole);
+            if (before.proxyCount != after.proxyCount)
+                roles |= roleBit(ProxyCountRole);
+            return roles;
+        });
     m_rowOf.clear();
     m_rowOf.reserve(rowCount());
     for (std::size_t i = 0; i < m_rows.size(); ++i)
