@@ -2,6 +2,7 @@
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "common/desktop/renderer_choice.h"
+#include "common/platform/heap_release.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "pages/app_qml_modules.h"
@@ -21,6 +22,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Threads share two allocator arenas, so a worker's burst of work (a large profile read)
+    // does not leave an arena of its own behind; set before any thread starts.
+    HeapRelease::limitArenas(2);
     // Every library's logging category goes to the application's log from the start.
     CommonPrint::installMessageHandler();
     QApplication qtApp(argc, argv);

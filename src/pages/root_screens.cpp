@@ -6,6 +6,7 @@
 #include "common/base/app_path.h"
 #include "controller/app_controller_bridge.h"
 #include "l10n/app_localizations.h"
+#include "manager/heap_upkeep.h"
 #include "manager/manager_nest.h"
 #include "manager/manager_services.h"
 #include "manager/theme_manager.h"
@@ -21,6 +22,7 @@
 #include "plugins/network_connectivity.h"
 #include "plugins/platform_plugins.h"
 #include "providers/app_state_cells.h"
+#include "providers/config_cells.h"
 #include "widgets/theme.h"
 #ifdef TAVRIX_X11_HOT_KEYS
 #include "plugins/x11_hot_key_platform.h"
@@ -32,10 +34,14 @@
 #include "window_ext/window_ext_manager.h"
 
 #include <QCoreApplication>
+#include <QWindow>
 
 namespace {
 // How long a change of the theme's colours takes.
 constexpr int kThemeTransitionMs = 200;
+// Freed memory goes back to the system this long after the last page change, profile or
+// group change, or hiding of the window.
+constexpr std::chrono::milliseconds kHeapQuiet{2000};
 } // namespace
 
 RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
@@ -178,6 +184,20 @@ void RootScreens::startManagers(const ManagerServices &given)
 #endif
     m_managers = std::make_unique<ManagerNest>(services);
     m_chrome->setWindow(services.appWindow);
+
+    // What a left page, an import or a new setup freed goes back to the system once things
+    // are quiet again, and so does what the window's frames held once it is hidden.
+    m_heap = std::make_unique<HeapUpkeep>(kHeapQuiet);
+    m_heap->watch(services.app.currentPageLabel());
+    m_heap->watch(services.app.groups());
+    m_heap->watch(services.config.profiles());
+    if (services.window) {
+        QObject::connect(services.window, &QWindow::visibleChanged, m_heap.get(),
+                         [heap = m_heap.get()](bool visible) {
+                             if (!visible)
+                                 heap->request();
+                         });
+    }
 
     // The theme follows the theme settings and the system's brightness; colour changes are
     // animated.

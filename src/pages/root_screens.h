@@ -9,6 +9,7 @@ class AuthGateState;
 class ConfigCells;
 class DashboardContext;
 class GlobalState;
+class HeapUpkeep;
 class HomeModel;
 class HotKeyPlatform;
 class ManagerNest;
@@ -63,4 +64,5 @@ private:
     std::unique_ptr<HotKeyPlatform> m_hotKeys;
     std::unique_ptr<ManagerNest> m_managers;
     std::unique_ptr<DashboardContext> m_dashboard;
+    std::unique_ptr<HeapUpkeep> m_heap;
 };

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tavrix.Widgets
 
 // One route on screen: its barrier, its view placed by the route's kind, and the entrance and
@@ -112,8 +111,9 @@ FocusScope {
     }
 
     // The page below, blurred, for dialogs and the side sheets that ask for it. The software
-    // renderer has no shaders to blur with: there the barrier alone dims the page.
-    GaussianBlur {
+    // renderer has no shaders to blur with: there the barrier alone dims the page, and the blur
+    // is never made.
+    Loader {
         id: blur
 
         readonly property bool wanted: root.backdrop !== null && root.blur
@@ -123,18 +123,21 @@ FocusScope {
         readonly property point at: wanted && root.width > 0 && root.height > 0
                                     ? root.backdrop.mapToItem(null, 0, 0) : Qt.point(0, 0)
 
+        objectName: "backdropBlur"
+        active: wanted
         visible: wanted
         x: at.x
         y: at.y
         width: wanted ? root.backdrop.width : 0
         height: wanted ? root.backdrop.height : 0
         opacity: root.progress
-        radius: 10
-        samples: 21
-        deviation: 5
-        source: ShaderEffectSource {
-            sourceItem: blur.wanted ? root.backdrop : null
-            live: true
+        sourceComponent: RouteBackdropBlur {}
+
+        Binding {
+            target: blur.item
+            property: "backdrop"
+            value: root.backdrop
+            when: blur.item !== null
         }
     }
 

@@ -200,6 +200,7 @@ private slots:
         QMenu *group = actions[7]->menu();
         QVERIFY(group);
         QCOMPARE(actions[7]->text(), QStringLiteral("Proxy"));
+        emit group->aboutToShow();
         QCOMPARE(group->actions().size(), 2);
         QVERIFY(group->actions()[0]->isChecked());
         QVERIFY(!group->actions()[1]->isChecked());
@@ -218,6 +219,56 @@ private slots:
         tray.update({}, {}, TrayMenuModel::build({}, keyAsText));
         QVERIFY(tray.menu() != old);
         QTRY_VERIFY(old.isNull());
+    }
+
+    void groupSubmenusFillWhenTheyOpen()
+    {
+        TrayState input;
+        input.isStart = true;
+        input.groups = kGroups;
+        input.selectedMap = {{QStringLiteral("Proxy"), QStringLiteral("Paris")},
+                             {QStringLiteral("Streaming"), QStringLiteral("DIRECT")}};
+        SystemTray tray;
+        tray.update({}, {}, TrayMenuModel::build(input, keyAsText));
+
+        QList<QMenu *> groups;
+        for (QAction *action : tray.menu()->actions()) {
+            if (action->menu())
+                groups.append(action->menu());
+        }
+        QCOMPARE(groups.size(), 2);
+        // Nothing is built for a group until its submenu is about to show.
+        for (QMenu *group : std::as_const(groups))
+            QVERIFY(group->actions().isEmpty());
+
+        const auto rows = [](QMenu *menu) {
+            QStringList out;
+            for (QAction *action : menu->actions())
+                out.append((action->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) +
+                           action->text());
+            return out;
+        };
+        emit groups[1]->aboutToShow();
+        QVERIFY(groups[0]->actions().isEmpty());
+        QCOMPARE(rows(groups[1]),
+                 (QStringList{QStringLiteral("[x] DIRECT"), QStringLiteral("[ ] Tokyo")}));
+        // Opening it again shows the same rows, not a second copy.
+        emit groups[1]->aboutToShow();
+        emit groups[0]->aboutToShow();
+        QCOMPARE(rows(groups[1]),
+                 (QStringList{QStringLiteral("[x] DIRECT"), QStringLiteral("[ ] Tokyo")}));
+        QCOMPARE(rows(groups[0]),
+                 (QStringList{QStringLiteral("[ ] Tokyo"), QStringLiteral("[x] Paris")}));
+
+        // A pick in a filled submenu asks for that group's proxy.
+        QSignalSpy triggered(&tray, &SystemTray::actionTriggered);
+        groups[1]->actions()[1]->trigger();
+        QCOMPARE(triggered.size(), 1);
+        const TrayAction pick = triggered[0][0].value<TrayAction>();
+        QCOMPARE(pick.kind, Kind::SelectProxy);
+        QCOMPARE(pick.group, QStringLiteral("Streaming"));
+        QCOMPARE(pick.proxy, QStringLiteral("Tokyo"));
+        QVERIFY(!groups[1]->actions()[1]->isChecked());
     }
 };
 

@@ -1,7 +1,9 @@
 // What the software scene graph draws (the renderer chosen on machines without a graphics
 // processor): raised Material controls, whose style draws them through a shader effect, and
-// disabled content, which the other renderers grey out with a shader.
+// disabled content, which the other renderers grey out with a shader; and what it leaves out:
+// the blur behind dialogs, whose effects would set up OpenGL.
 #include "support/qml_item_view.h"
+#include "widgets/navigator.h"
 #include "widgets/software_elevation.h"
 
 #include <QQuickStyle>
@@ -12,6 +14,7 @@
 
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 
 namespace {
 bool near(QColor a, QColor b)
@@ -101,6 +104,44 @@ private slots:
         const QColor faded = image.pixelColor(50, 25);
         QVERIFY2(faded.red() > 60 && faded.red() < 255 && faded.red() == faded.blue(),
                  qPrintable(faded.name()));
+    }
+
+    // A dialog that asks for the page below to be blurred only dims it here: no blur is made,
+    // and so no OpenGL is set up for it.
+    void dialogsMakeNoBlur()
+    {
+        auto view = std::make_unique<QQuickView>();
+        SoftwareElevation::installIfSoftware(*view->engine());
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QmlWarningGuard guard(*view->engine());
+        QQmlComponent component(view->engine());
+        component.setData(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            Item {
+                width: 300; height: 200
+                property Component dialog: MessageDialog { message: "Clear?" }
+                Rectangle { id: page; anchors.fill: parent; color: "white" }
+                OverlayHost { backdrop: page }
+            })",
+                          QUrl(QStringLiteral("qrc:/test.qml")));
+        auto *root = qobject_cast<QQuickItem *>(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        view->setContent(QUrl(), nullptr, root);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+
+        Route *route = Navigator::instance()->showDialog(
+            root->property("dialog").value<QQmlComponent *>(), {});
+        QVERIFY(route && route->blur());
+        QQuickItem *blur = nullptr;
+        QTRY_VERIFY((blur = root->findChild<QQuickItem *>(QStringLiteral("backdropBlur"))));
+        QTRY_VERIFY(root->findChild<QQuickItem *>(QStringLiteral("messageText")));
+        QVERIFY(!blur->property("active").toBool());
+        QVERIFY(!blur->property("item").value<QObject *>());
+        Navigator::instance()->dismiss(route);
+        QTRY_COMPARE(Navigator::instance()->depth(), 0);
+        QVERIFY2(guard.messages().isEmpty(), qPrintable(guard.messages().join(u'\n')));
     }
 };
 

@@ -16,11 +16,15 @@
 // A figure that misses its mark comes with what may explain it on stderr: the running
 // animations when idle, the items the window holds when memory is high; with
 // TAVRIX_BENCH_SHOTS set to a folder, a figure that could not be taken leaves a picture of the
-// window there. Run it from scripts/bench.sh, in the optimised build.
+// window there. With TAVRIX_BENCH_STOP=dashboard or =pages the run ends at once after that
+// memory figure, tearing nothing down, so that a heap profiler around it (heaptrack) reports
+// what was in use then as never freed. Run it from scripts/bench.sh, in the optimised build.
 
 #include "application.h"
 #include "common/base/common_print.h"
 #include "common/config/app_config.h"
+#include "common/desktop/renderer_choice.h"
+#include "common/platform/heap_release.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "pages/app_qml_modules.h"
@@ -28,16 +32,19 @@
 #include "stall_probe.h"
 #include "state.h"
 #include "widgets/app_navigator_foreign.h"
+#include "widgets/icon_file_cache.h"
+#include "widgets/software_elevation.h"
+#include "widgets/target_icon_loader.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
 #include <QMutex>
 #include <QProcess>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -54,8 +61,14 @@
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
+#include <csignal>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -181,6 +194,70 @@ double residentMb()
     return -1;
 }
 
+// Where the resident memory is, told on stderr: the allocator's heap (in use and free but
+// kept), anonymous mappings, and the mapped files that hold the most.
+void reportMemory(const char *when)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return;
+    QHash<QString, double> kb;
+    QString mapping;
+    for (const QByteArray &raw : smaps.readAll().split('\n')) {
+        const QString line = QString::fromLatin1(raw);
+        if (line.isEmpty())
+            continue;
+        // A mapping's first line starts with its address range, its fields with "Name:".
+        if (!line.section(QLatin1Char(' '), 0, 0).endsWith(QLatin1Char(':'))) {
+            const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            mapping = fields.size() > 5 ? fields.mid(5).join(QLatin1Char(' '))
+                                        : QStringLiteral("[anonymous]");
+            if (mapping.startsWith(QLatin1Char('/')))
+                mapping = mapping.section(QLatin1Char('/'), -1);
+            continue;
+        }
+        if (line.startsWith(QLatin1String("Rss:")))
+            kb[mapping] += line.mid(4).trimmed().section(QLatin1Char(' '), 0, 0).toDouble();
+    }
+    std::vector<std::pair<double, QString>> sorted;
+    for (auto it = kb.cbegin(); it != kb.cend(); ++it)
+        sorted.emplace_back(it.value(), it.key());
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::fprintf(stderr, "bench_app: resident memory %s, by mapping (MB):\n", when);
+    for (std::size_t i = 0; i < std::min<std::size_t>(14, sorted.size()); ++i)
+        std::fprintf(stderr, "  %8.1f %s\n", sorted[i].first / 1024.0,
+                     qPrintable(sorted[i].second));
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    std::fprintf(stderr,
+                 "bench_app: allocator %s: %.1f MB in use, %.1f MB free but kept, %.1f MB "
+                 "mapped blocks\n",
+                 when, static_cast<double>(heap.uordblks) / 1048576.0,
+                 static_cast<double>(heap.fordblks) / 1048576.0,
+                 static_cast<double>(heap.hblkhd) / 1048576.0);
+#endif
+}
+
+// Ends the process at once when TAVRIX_BENCH_STOP names this point (see the top).
+void stopHereWhenAsked(const char *point)
+{
+    if (qEnvironmentVariable("TAVRIX_BENCH_STOP") != QLatin1String(point))
+        return;
+    // The demo panel and the core are this process's children: they end with it.
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &pid : children.readAll().split(' ')) {
+            if (pid.trimmed().toInt() > 0)
+                ::kill(pid.trimmed().toInt(), SIGKILL);
+        }
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 // CPU time of the whole process (every thread), in milliseconds.
 double processCpuMs()
 {
@@ -192,30 +269,9 @@ double processCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+using bench::spin;
 using bench::StallProbe;
-
-void spin(int ms)
-{
-    // The whole run is one callback of the application's event loop, so what was deleted
-    // later from it would wait for the run's end; it goes now, as it would on the way back to
-    // the loop in the application.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        spin(10);
-    }
-    return true;
-}
+using bench::waitFor;
 
 // ---- the window, by object names
 QQuickWindow *mainWindow()
@@ -458,6 +514,8 @@ void Bench::visitEveryPage()
     spin(3000);
     const double resident = residentMb();
     figure("rss_all_pages_mb", resident, "MB");
+    reportMemory("after every page");
+    stopHereWhenAsked("pages");
     if (resident > 140)
         reportItems();
     if (QQuickItem *home = find(QStringLiteral("rail_dashboard")))
@@ -543,6 +601,8 @@ int Bench::run(Application &app)
     // The dashboard, a minute after start.
     spin(static_cast<int>(std::max<qint64>(0, 60000 - m_sinceStart.elapsed())));
     figure("rss_dashboard_mb", residentMb(), "MB");
+    reportMemory("at the dashboard");
+    stopHereWhenAsked("dashboard");
     idleCpu("idle_cpu_visible_pct");
     proxies();
     visitEveryPage();
@@ -570,6 +630,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 
+    // As main() starts.
+    HeapRelease::limitArenas(2);
     CommonPrint::installMessageHandler();
     QApplication qtApp(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
@@ -618,12 +680,21 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tavrix"));
     QApplication::setQuitOnLastWindowClosed(false);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Drawn as main() draws it: in software on a machine without a graphics device.
+    RendererChoice::applyForThisMachine();
     AppLocalizations::load(LocaleResolver::localeForSetting(std::nullopt));
 
+    std::unique_ptr<TargetIconLoader> iconLoader;
     Application app;
     if (!app.acquireInstanceLock())
         return 1;
+    IconFileCache::Options iconCacheOptions;
+    iconCacheOptions.directory = home.filePath(QStringLiteral("icons"));
+    iconLoader =
+        std::make_unique<TargetIconLoader>(std::make_shared<IconFileCache>(iconCacheOptions));
+    TargetIconLoader::setProcessInstance(iconLoader.get());
     AppNavigatorForeign::setInstance(app.navigator());
+    SoftwareElevation::installIfSoftware(*app.engine());
     RootScreens::install(app);
     int code = 0;
     QObject::connect(&app, &Application::startFailed, &qtApp, [&code](int failed) {

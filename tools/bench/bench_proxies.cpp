@@ -151,26 +151,9 @@ Json subscription(const std::vector<quint16> &ports)
     return Json{{"proxies", proxies}, {"proxy-groups", groups}, {"rules", {"MATCH,DIRECT"}}};
 }
 
+using bench::spin;
 using bench::StallProbe;
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        spin(5);
-    }
-    return true;
-}
+using bench::waitFor;
 
 QQuickItem *findVisible(QQuickItem *item, const QString &name)
 {

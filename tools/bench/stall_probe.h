@@ -1,14 +1,18 @@
 #pragma once
 
 // What the benches measure of the interface thread: its CPU time, and how long the event loop
-// was kept from running.
+// was kept from running; and how they let the event loop run between their steps.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 
 namespace bench {
 
@@ -49,5 +53,29 @@ private:
     double m_longestBusy = 0;
     double m_lastCpu = 0;
 };
+
+// Lets the event loop run for `ms` milliseconds. A bench runs as one callback of the event loop,
+// so what was deleted later from it would wait for the run's end; it goes first, as it would
+// on the way back to the loop in the application.
+inline void spin(int ms)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Spins until `done` holds, checking every 10 ms; false when `timeoutMs` passed first.
+inline bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        spin(10);
+    }
+    return true;
+}
 
 } // namespace bench

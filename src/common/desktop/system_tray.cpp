@@ -64,9 +64,16 @@ void SystemTray::fill(QMenu *menu, const QList<TrayMenuItem> &items)
         case TrayMenuItem::Type::Separator:
             menu->addSeparator();
             break;
-        case TrayMenuItem::Type::Submenu:
-            fill(menu->addMenu(item.label), item.submenu);
+        case TrayMenuItem::Type::Submenu: {
+            // A group's proxies become actions only when its submenu opens: a large profile
+            // has thousands of them, and the menu is rebuilt on every change of the tray state.
+            QMenu *submenu = menu->addMenu(item.label);
+            connect(submenu, &QMenu::aboutToShow, this, [this, submenu, items = item.submenu] {
+                if (submenu->isEmpty())
+                    fill(submenu, items);
+            });
             break;
+        }
         case TrayMenuItem::Type::Normal:
         case TrayMenuItem::Type::Checkbox: {
             QAction *action = menu->addAction(item.label);

@@ -9,7 +9,8 @@
 class QSystemTrayIcon;
 
 // The tray icon and its context menu, built from TrayMenuModel items. The icon exists
-// only where the desktop has a tray; the menu is built either way. Needs a QApplication.
+// only where the desktop has a tray; the menu is built either way, each submenu's items when
+// it is first about to show. Needs a QApplication.
 class SystemTray : public QObject {
     Q_OBJECT
 public:

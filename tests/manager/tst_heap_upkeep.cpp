@@ -1,0 +1,58 @@
+#include "manager/heap_upkeep.h"
+#include "providers/value_cell.h"
+
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+// The release waits for a quiet moment after the last change it watches, and comes once for a
+// run of changes.
+class TestHeapUpkeep : public QObject {
+    Q_OBJECT
+private slots:
+    void oneReleaseAfterTheLastChange()
+    {
+        int released = 0;
+        HeapUpkeep upkeep(50ms, [&released] { ++released; });
+        ValueCell<int> page(0);
+        ValueCell<QString> profiles(QString{});
+        upkeep.watch(&page);
+        upkeep.watch(&profiles);
+        upkeep.watch(nullptr); // a cell the platform lacks is no cell to watch
+
+        QVERIFY(!upkeep.pending());
+        page.setValue(1);
+        profiles.setValue(QStringLiteral("imported"));
+        page.setValue(2);
+        QVERIFY(upkeep.pending());
+        QCOMPARE(released, 0);
+        QTRY_COMPARE(released, 1);
+        QVERIFY(!upkeep.pending());
+        // Nothing more until something changes again.
+        QTest::qWait(120);
+        QCOMPARE(released, 1);
+
+        page.setValue(2); // the same value: no change
+        QVERIFY(!upkeep.pending());
+        upkeep.request();
+        QTRY_COMPARE(released, 2);
+    }
+
+    void aChangeDuringTheWaitStartsItAgain()
+    {
+        int released = 0;
+        HeapUpkeep upkeep(100ms, [&released] { ++released; });
+        ValueCell<int> page(0);
+        upkeep.watch(&page);
+        QElapsedTimer clock;
+        clock.start();
+        page.setValue(1);
+        QTest::qWait(60);
+        page.setValue(2);
+        QTRY_COMPARE(released, 1);
+        QVERIFY(clock.elapsed() >= 150);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHeapUpkeep)
+#include "tst_heap_upkeep.moc"
