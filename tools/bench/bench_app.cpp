@@ -27,6 +27,7 @@
 #include "common/platform/heap_release.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "loopback_listeners.h"
 #include "pages/app_qml_modules.h"
 #include "pages/root_screens.h"
 #include "stall_probe.h"
@@ -41,21 +42,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QHostAddress>
-#include <QMutex>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
-#include <QWaitCondition>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <nlohmann/json.hpp>
@@ -82,65 +77,6 @@ constexpr int kGroups = 200;
 constexpr int kLargeGroup = 1000;
 constexpr int kPerGroup = 50;
 const QString kLargeGroupName = QStringLiteral("Bench 1000");
-
-// ---- the loopback servers the proxies point at: they take a connection and close it
-class Listeners : public QThread {
-public:
-    explicit Listeners(int count)
-        : m_count(count)
-    {
-    }
-    ~Listeners() override
-    {
-        quit();
-        wait();
-    }
-    std::vector<quint16> startAll()
-    {
-        start();
-        QMutexLocker lock(&m_mutex);
-        while (m_ports.size() < static_cast<std::size_t>(m_count) && !m_failed)
-            m_ready.wait(&m_mutex);
-        return m_ports;
-    }
-
-protected:
-    void run() override
-    {
-        std::vector<std::unique_ptr<QTcpServer>> servers;
-        for (int i = 0; i < m_count; ++i) {
-            auto server = std::make_unique<QTcpServer>();
-            server->setMaxPendingConnections(1000);
-            if (!server->listen(QHostAddress::LocalHost, 0)) {
-                QMutexLocker lock(&m_mutex);
-                m_failed = true;
-                m_ready.wakeAll();
-                return;
-            }
-            QTcpServer *raw = server.get();
-            QObject::connect(raw, &QTcpServer::newConnection, raw, [raw] {
-                while (QTcpSocket *socket = raw->nextPendingConnection()) {
-                    socket->abort();
-                    socket->deleteLater();
-                }
-            });
-            {
-                QMutexLocker lock(&m_mutex);
-                m_ports.push_back(server->serverPort());
-            }
-            servers.push_back(std::move(server));
-        }
-        m_ready.wakeAll();
-        exec();
-    }
-
-private:
-    int m_count;
-    QMutex m_mutex;
-    QWaitCondition m_ready;
-    std::vector<quint16> m_ports;
-    bool m_failed = false;
-};
 
 // ---- the subscription: 10,000 proxies; the first group holds the first 1,000, the other 199
 // hold 50 each of the rest

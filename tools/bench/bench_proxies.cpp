@@ -17,6 +17,7 @@
 #include "controller/proxy_groups.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "loopback_listeners.h"
 #include "stall_probe.h"
 #include "support/core_screens_rig.h"
 #include "views/proxies/proxies_view_model.h"
@@ -24,16 +25,11 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMutex>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
-#include <QWaitCondition>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -64,58 +60,6 @@ constexpr int kLargeGroup = 1000;
 constexpr int kPerGroup = 50;
 constexpr int kListeners = 8;
 constexpr int kTabs = 20;
-
-// Loopback servers that take a connection and close it, on a thread of their own so the
-// interface thread does not accept them.
-class Listeners : public QThread {
-public:
-    ~Listeners() override
-    {
-        quit();
-        wait();
-    }
-    std::vector<quint16> startAll()
-    {
-        start();
-        QMutexLocker lock(&m_mutex);
-        while (!m_done)
-            m_ready.wait(&m_mutex);
-        return m_ports;
-    }
-
-protected:
-    void run() override
-    {
-        std::vector<std::unique_ptr<QTcpServer>> servers;
-        for (int i = 0; i < kListeners; ++i) {
-            auto server = std::make_unique<QTcpServer>();
-            server->setMaxPendingConnections(1000);
-            if (!server->listen(QHostAddress::LocalHost, 0))
-                break;
-            QTcpServer *raw = server.get();
-            QObject::connect(raw, &QTcpServer::newConnection, raw, [raw] {
-                while (QTcpSocket *socket = raw->nextPendingConnection()) {
-                    socket->abort();
-                    socket->deleteLater();
-                }
-            });
-            m_ports.push_back(server->serverPort());
-            servers.push_back(std::move(server));
-        }
-        {
-            QMutexLocker lock(&m_mutex);
-            m_done = true;
-            m_ready.wakeAll();
-        }
-        exec();
-    }
-
-private:
-    QMutex m_mutex;
-    QWaitCondition m_ready;
-    std::vector<quint16> m_ports;
-    bool m_done = false;
-};
 
 std::string proxyName(int i)
 {
@@ -207,7 +151,7 @@ private slots:
         const int runs = qEnvironmentVariableIsSet("BENCH_RUNS")
                              ? std::max(1, qEnvironmentVariableIntValue("BENCH_RUNS"))
                              : 5;
-        Listeners listeners;
+        Listeners listeners(kListeners);
         const std::vector<quint16> ports = listeners.startAll();
         QCOMPARE(static_cast<int>(ports.size()), kListeners);
         CoreScreensRig a;
