@@ -609,9 +609,9 @@ private slots:
         QVERIFY(screen.clean());
     }
 
-    // Only tabs that have been shown have a page. A page keeps its grid and position while
-    // other tabs show; one made again (its group left the tabs and came back) starts where
-    // the old one was.
+    // Only tabs that have been shown have a page, and only the page in view has a grid: a page
+    // left lets its grid and cards go, and its grid made again starts where the old one was,
+    // as does a page made again (its group left the tabs and came back).
     void pagesOfShownTabsOnly()
     {
         ProxiesFixture f;
@@ -636,6 +636,17 @@ private slots:
             made.sort();
             return made;
         };
+        const auto gridsMade = [&screen] {
+            int made = 0;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (item->objectName() == QLatin1String("proxyGrid"))
+                    ++made;
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(screen.window()->contentItem());
+            return made;
+        };
         QCOMPARE(pagesMade(), QStringList{"page_Group 1"});
         auto *vm =
             screen.find(QStringLiteral("page"))->property("viewModel").value<ProxiesViewModel *>();
@@ -647,10 +658,20 @@ private slots:
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 6")));
         QVERIFY(!screen.findVisible(QStringLiteral("page_Group 1")));
         QCOMPARE(pagesMade(), (QStringList{"page_Group 1", "page_Group 6"}));
+        QTRY_COMPARE(gridsMade(), 1);
         vm->selectTab(0);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 1")));
-        QCOMPARE(screen.findVisible(QStringLiteral("proxyGrid")), first);
-        QCOMPARE(first->property("contentY").toReal(), 600.0);
+        QTRY_COMPARE(gridsMade(), 1);
+        QQuickItem *back = screen.findVisible(QStringLiteral("proxyGrid"));
+        QVERIFY(back);
+        QCOMPARE(back->property("contentY").toReal(), 600.0);
+        back->setProperty("contentY", 900.0);
+        vm->selectTab(5);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 6")));
+        vm->selectTab(0);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 1")));
+        QCOMPARE(screen.findVisible(QStringLiteral("proxyGrid"))->property("contentY").toReal(),
+                 900.0);
 
         vm->setQuery(QStringLiteral("g6 "));
         QTRY_COMPARE(pagesMade(), QStringList{"page_Group 6"});
@@ -659,7 +680,7 @@ private slots:
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 1")));
         QQuickItem *again = screen.findVisible(QStringLiteral("proxyGrid"));
         QVERIFY(again);
-        QTRY_COMPARE(again->property("contentY").toReal(), 600.0);
+        QTRY_COMPARE(again->property("contentY").toReal(), 900.0);
         QVERIFY(screen.clean());
     }
 
