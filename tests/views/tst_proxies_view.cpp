@@ -678,8 +678,8 @@ private slots:
         vm->setQuery(QString());
         vm->selectTab(0);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 1")));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyGrid")));
         QQuickItem *again = screen.findVisible(QStringLiteral("proxyGrid"));
-        QVERIFY(again);
         QTRY_COMPARE(again->property("contentY").toReal(), 900.0);
         QVERIFY(screen.clean());
     }
