@@ -15,7 +15,25 @@ runs="${BENCH_RUNS:-1}"
 "$root/scripts/build.sh" --release tavrix_runtime bench_startup bench_app >&2
 bin="$root/build-release/bin"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# The runs make their fresh homes and temporary files under $work; what a run that was killed
+# leaves behind goes with it, even when this script fails or is stopped. The core's socket
+# folder is always in /tmp: the run marker in the home names it.
+cleanup() {
+  local marker folder
+  while IFS= read -r -d '' marker; do
+    folder="$(head -c 4096 "$marker")"
+    case "$folder" in
+      /tmp/TavrixSocket_??????)
+        rm -f "$folder/core.sock"
+        rmdir "$folder" 2>/dev/null || true
+        ;;
+    esac
+  done < <(find "$work" -type f -name running -print0 2>/dev/null)
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
 screen=(-a -s "-screen 0 1280x1024x24")
 
 # One run's figures into $1.

@@ -277,8 +277,6 @@ Application::~Application()
     CommonPrint::setSink({});
     if (m_services->service)
         m_services->service->setMessageHub(nullptr);
-    DetectionState::setProcessInstance(nullptr);
-    DashboardRefreshManager::setProcessInstance(nullptr);
     AppControllerBridge::setProcessInstance(nullptr);
     GlobalState::setProcessInstance(nullptr);
 }
@@ -562,8 +560,6 @@ QCoro::Task<> Application::openConfiguration(int version)
                         QStringLiteral("tryManualRefresh"));
                 },
         });
-    DashboardRefreshManager::setProcessInstance(s.refresh.get());
-    DetectionState::setProcessInstance(s.detection.get());
     s.saver = std::make_unique<ConfigSaver>(*s.state, Debouncer::instance(),
                                             [preferences = s.preferences.get()](Config value) {
                                                 return preferences->saveConfig(std::move(value));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/async/process_instance.h"
-
 #include <QObject>
 #include <QTimer>
 
@@ -12,7 +10,7 @@
 // every such tick, `tick2s` on every second and `tick5s` on every fifth. Cards that poll
 // listen to a counter's change signal; the value itself means nothing. Ticks on which the
 // dashboard cannot be seen are dropped without being counted. Start and stop are idempotent.
-class DashboardRefreshManager : public QObject, public ProcessInstance<DashboardRefreshManager> {
+class DashboardRefreshManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(int tick1s READ tick1s NOTIFY tick1sChanged)
     Q_PROPERTY(int tick2s READ tick2s NOTIFY tick2sChanged)
@@ -38,9 +36,6 @@ public:
     int tick1s() const { return m_tick1s; }
     int tick2s() const { return m_tick2s; }
     int tick5s() const { return m_tick5s; }
-
-    // The process's ticker, for the cards that poll.
-    using ProcessInstance<DashboardRefreshManager>::processInstance;
 
 signals:
     void tick1sChanged();

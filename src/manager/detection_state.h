@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/async/process_instance.h"
 #include "models/ip_info.h"
 #include "models/network_detection_state.h"
 #include "models/result.h"
@@ -29,7 +28,7 @@ class GlobalState;
 //
 // The privacy mask hides the address on screen; once on, it stays on for the addresses that
 // later checks bring, until the user turns it off or asks for a fresh address.
-class DetectionState : public QObject, public ProcessInstance<DetectionState> {
+class DetectionState : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool hasIpInfo READ hasIpInfo NOTIFY stateChanged)
@@ -80,8 +79,6 @@ public:
     // Privacy off, then the domestic address at once, without debounce or page condition.
     Q_INVOKABLE void switchToDomesticIp();
     Q_INVOKABLE void toggleIpPrivacy();
-
-    using ProcessInstance<DetectionState>::processInstance;
 
 signals:
     void stateChanged();

@@ -146,7 +146,6 @@ void EmojiText::relayout()
     const qreal available = width() > 0 ? width() : natural;
 
     QStringList lines;
-    QList<qreal> heights;
     QStringList rests; // text from each line's start to its paragraph's end
     for (const QString &paragraph : paragraphs) {
         const qsizetype before = lines.size();
@@ -157,29 +156,22 @@ void EmojiText::relayout()
             line.setLineWidth(std::max<qreal>(available, 1));
             lines << paragraph.mid(line.textStart(), line.textLength());
             rests << paragraph.mid(line.textStart());
-            heights << line.height();
         }
         layout.endLayout();
         if (lines.size() == before) {
             lines << QString();
             rests << QString();
-            heights << QFontMetricsF(m_font).height();
         }
     }
 
     const bool truncated = m_maxLines > 0 && lines.size() > m_maxLines;
     if (truncated) {
         lines.resize(m_maxLines);
-        heights.resize(m_maxLines);
         if (m_elide)
             lines.last() = elided(rests[m_maxLines - 1], available);
     }
     m_lines = lines;
-    m_lineHeights = heights;
-    qreal height = 0;
-    for (qreal h : heights)
-        height += h;
-    setImplicitSize(natural, height);
+    setImplicitSize(natural, QFontMetricsF(m_font).height() * qreal(lines.size()));
     if (truncated != m_truncated) {
         m_truncated = truncated;
         emit truncatedChanged();
@@ -190,7 +182,11 @@ void EmojiText::relayout()
 void EmojiText::paint(QPainter *painter)
 {
     painter->setPen(m_color);
-    qreal y = 0;
+    // Every line is one line of the item's font high, its baseline where that font puts it.
+    // The emoji and CJK fonts that stand in for missing glyphs have taller ascents and
+    // descents, so a line laid out with them would be taller than the space a layout sized by
+    // the item's font (two lines of the body font for a name) gives the text.
+    const QFontMetricsF metrics(m_font);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         QTextLayout layout;
         prepare(layout, m_lines[i]);
@@ -201,7 +197,7 @@ void EmojiText::paint(QPainter *painter)
             line.setPosition(QPointF(0, 0));
         }
         layout.endLayout();
-        layout.draw(painter, QPointF(0, y));
-        y += m_lineHeights[i];
+        const qreal baseline = metrics.height() * qreal(i) + metrics.ascent();
+        layout.draw(painter, QPointF(0, baseline - (line.isValid() ? line.ascent() : 0)));
     }
 }

@@ -8,9 +8,10 @@
 class QTextLayout;
 
 // Text whose emoji are drawn in the application's emoji font, so they look the same on every
-// system. Wraps at the item's width; `maxLines` above 0 limits the lines, and with `elide` the
-// last shown line ends in an ellipsis when text was cut. The implicit width is the width of the
-// text without a width limit.
+// system. Every line is as high as a line of `font`, whichever fonts its glyphs come from, so
+// the text fits a space measured in lines of that font. Wraps at the item's width; `maxLines`
+// above 0 limits the lines, and with `elide` the last shown line ends in an ellipsis when text
+// was cut. The implicit width is the width of the text without a width limit.
 class EmojiText : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -71,5 +72,4 @@ private:
     QString m_emojiFamily;
     bool m_truncated = false;
     QStringList m_lines;
-    QList<qreal> m_lineHeights;
 };

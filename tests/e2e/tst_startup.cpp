@@ -154,9 +154,18 @@ private slots:
     }
 
     // Proxying with the system proxy set and the fixed resolver added to the DNS list: SIGTERM
-    // puts both back as they were before the application touched them.
+    // puts both back as they were before the application touched them, also after the core
+    // died under it (nothing proxies then, but the core's socket folder is still there).
+    void sigtermWhileProxyingRestoresTheSystem_data()
+    {
+        QTest::addColumn<bool>("coreDied");
+        QTest::newRow("core running") << false;
+        QTest::newRow("core died") << true;
+    }
+
     void sigtermWhileProxyingRestoresTheSystem()
     {
+        QFETCH(bool, coreDied);
         QTemporaryDir home;
         AppRun app(home);
         leaveTheSystemTouched(app);
@@ -166,6 +175,12 @@ private slots:
         QVERIFY(app.waitForLine(QStringLiteral("[Init] the controller is initialised")));
         const std::optional<CoreChild> core = coreChildOf(app.process().processId());
         QVERIFY(core);
+        if (coreDied) {
+            ::kill(static_cast<pid_t>(core->pid), SIGKILL);
+            QVERIFY2(app.waitForLine(QStringLiteral("[Core] the core ended while proxying")),
+                     qPrintable(app.output()));
+            QVERIFY(QFileInfo(QFileInfo(core->socketPath).absolutePath()).isDir());
+        }
 
         ::kill(static_cast<pid_t>(app.process().processId()), SIGTERM);
         QVERIFY(app.process().waitForFinished(15000));

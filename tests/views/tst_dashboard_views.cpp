@@ -15,6 +15,7 @@
 #include "providers/view_state.h"
 #include "proxy/system_proxy.h"
 #include "state.h"
+#include "support/item_tree.h"
 #include "support/live_core.h"
 #include "support/run_task.h"
 #include "support/screen_harness.h"
@@ -41,6 +42,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -475,15 +477,10 @@ private slots:
         QTRY_VERIFY(grid->height() > 0);
 
         // One badge per deletable card.
-        int badges = 0;
-        const std::function<void(QQuickItem *)> count = [&](QQuickItem *item) {
-            if (item->objectName() == QLatin1String("deleteBadge") && item->isVisible())
-                ++badges;
-            for (QQuickItem *child : item->childItems())
-                count(child);
-        };
-        count(grid);
-        QCOMPARE(badges, 2);
+        const QList<QQuickItem *> badges = itemsNamed(grid, u"deleteBadge");
+        QCOMPARE(std::count_if(badges.cbegin(), badges.cend(),
+                               [](QQuickItem *badge) { return badge->isVisible(); }),
+                 2);
 
         QQuickItem *traffic = screen->find(QStringLiteral("card_%1").arg(int(W::trafficUsage)));
         QVERIFY(traffic);

@@ -1,4 +1,5 @@
 #include "l10n/app_localizations.h"
+#include "support/item_tree.h"
 #include "support/screen_harness.h"
 #include "views/providers/providers_model.h"
 
@@ -126,13 +127,10 @@ private slots:
         QVERIFY(!ScreenHarness::findIn(local, QStringLiteral("syncChip"), true));
         QVERIFY(ScreenHarness::findIn(local, QStringLiteral("uploadChip"), true));
         QStringList headers;
-        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
-            if (item->objectName() == QLatin1String("providerSection") && item->isVisible())
-                headers << item->property("title").toString();
-            for (QQuickItem *child : item->childItems())
-                collect(child);
-        };
-        collect(screen.window()->contentItem());
+        for (QQuickItem *section : itemsNamed(screen.window()->contentItem(), u"providerSection")) {
+            if (section->isVisible())
+                headers << section->property("title").toString();
+        }
         QCOMPARE(headers, QStringList{"Proxy Providers"});
 
         screen.click(QStringLiteral("syncAllButton"));

@@ -4,6 +4,7 @@
 #include "providers/config_cells.h"
 #include "providers/view_state.h"
 #include "state.h"
+#include "support/item_tree.h"
 #include "support/screen_harness.h"
 #include "views/proxies/proxies_source.h"
 #include "views/proxies/proxies_view_model.h"
@@ -576,15 +577,7 @@ private slots:
         QVERIFY(showScreen(screen, {1280, 800}, incubation));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
         const auto cardsMade = [&screen] {
-            int made = 0;
-            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-                if (item->objectName() == QLatin1String("proxyCard"))
-                    ++made;
-                for (QQuickItem *child : item->childItems())
-                    walk(child);
-            };
-            walk(screen.window()->contentItem());
-            return made;
+            return itemsNamed(screen.window()->contentItem(), u"proxyCard").size();
         };
         QVERIFY2(cardsMade() < 80, qPrintable(QString::number(cardsMade())));
 
@@ -626,13 +619,10 @@ private slots:
         QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
         const auto pagesMade = [&screen] {
             QStringList made;
-            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            for (QQuickItem *item : itemTree(screen.window()->contentItem())) {
                 if (item->objectName().startsWith(QLatin1String("page_")))
                     made << item->objectName();
-                for (QQuickItem *child : item->childItems())
-                    walk(child);
-            };
-            walk(screen.window()->contentItem());
+            }
             made.sort();
             return made;
         };
@@ -712,16 +702,10 @@ private slots:
         QQuickItem *grid = screen.findVisible(QStringLiteral("proxyGrid"));
         const auto focusedNames = [&screen] {
             QStringList names;
-            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-                if (!item->isVisible())
-                    return;
-                if (item->objectName() == QLatin1String("proxyCard") &&
-                    item->property("focused").toBool())
-                    names << item->property("name").toString();
-                for (QQuickItem *child : item->childItems())
-                    walk(child);
-            };
-            walk(screen.window()->contentItem());
+            for (QQuickItem *card : itemsNamed(screen.window()->contentItem(), u"proxyCard")) {
+                if (card->isVisible() && card->property("focused").toBool())
+                    names << card->property("name").toString();
+            }
             return names;
         };
         QVERIFY(focusedNames().isEmpty());

@@ -1,4 +1,5 @@
 #include "common/async/timings.h"
+#include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/donut_chart.h"
@@ -15,6 +16,7 @@
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -43,10 +45,9 @@ class TestGrids : public QObject {
     // Visible items of that name in the visual tree, which holds the items of repeaters.
     static int visibleInTree(QQuickItem *item, const char *name)
     {
-        int count = item->isVisible() && item->objectName() == QLatin1String(name) ? 1 : 0;
-        for (QQuickItem *child : item->childItems())
-            count += visibleInTree(child, name);
-        return count;
+        const QList<QQuickItem *> named = itemsNamed(item, QLatin1String(name));
+        return int(std::count_if(named.cbegin(), named.cend(),
+                                 [](QQuickItem *found) { return found->isVisible(); }));
     }
 
     static QRectF geometry(QQuickItem *item) { return {item->position(), item->size()}; }

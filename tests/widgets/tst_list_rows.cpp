@@ -1,4 +1,5 @@
 #include "l10n/app_localizations.h"
+#include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/motion.h"
@@ -316,15 +317,7 @@ private slots:
             })");
         QVERIFY(view);
         const auto dividers = [](QQuickItem *section) {
-            QList<QQuickItem *> found;
-            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-                if (item->objectName() == u"sectionDivider")
-                    found << item;
-                for (QQuickItem *child : item->childItems())
-                    walk(child);
-            };
-            walk(section);
-            return found;
+            return itemsNamed(section, u"sectionDivider");
         };
         auto *three = find(view.get(), "three");
         auto *header = findIn(three, "sectionHeader");

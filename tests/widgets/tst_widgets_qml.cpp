@@ -1,6 +1,7 @@
 #include "enum/enums.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
+#include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "widgets/app_navigator_foreign.h"
@@ -13,6 +14,8 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -23,6 +26,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -871,6 +876,62 @@ private slots:
         QVERIFY(!text.truncated());
     }
 
+    // A name in two lines fits two lines of the body font (the space a proxy card gives it),
+    // also when its emoji and Chinese come from fonts with taller lines: the text measures
+    // that high and draws nothing outside it.
+    void emojiTextFitsLinesOfItsFont_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("flag and Chinese")
+            << QStringLiteral("🇭🇰 香港 01 高速专线 IPLC 中转 解锁流媒体 备用节点");
+        QTest::newRow("Chinese") << QStringLiteral(
+            "香港 01 高速专线 IPLC 中转 解锁流媒体 备用节点");
+        QTest::newRow("emoji between words")
+            << QStringLiteral("🚀 Hong Kong 01 🇭🇰 Premium 🎬 Streaming 🎮 Games");
+    }
+    void emojiTextFitsLinesOfItsFont()
+    {
+        QFETCH(QString, name);
+        const QFont body = Theme::instance()->textTheme()->bodyMedium();
+        const qreal space = 2 * Theme::instance()->measure()->bodyMediumHeight();
+        EmojiText text;
+        text.setFont(body);
+        text.setText(name);
+        text.setMaxLines(2);
+        text.setElide(true);
+        text.setWidth(120);
+        QCOMPARE(text.lines().size(), 2);
+        QVERIFY(text.truncated());
+        QCOMPARE(text.implicitHeight(), space);
+        text.setHeight(space);
+
+        // Drawn with room around it: the ink must stay within the item.
+        const int margin = int(space);
+        QImage image(int(text.width()), int(space) + 2 * margin,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.translate(0, margin);
+            text.paint(&painter);
+        }
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            if (std::any_of(row, row + image.width(), [](QRgb pixel) { return qAlpha(pixel); })) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        QVERIFY2(top >= margin && bottom < margin + int(std::ceil(space)),
+                 qPrintable(QStringLiteral("ink from %1 to %2, the item from %3 to %4")
+                                .arg(top - margin)
+                                .arg(bottom - margin)
+                                .arg(0)
+                                .arg(space)));
+    }
+
     void themeFollowsItsSettings()
     {
         Theme theme(nullptr);
@@ -1034,15 +1095,12 @@ private slots:
             QVERIFY(content->clip());
             QCOMPARE(content->size(), component->size());
         }
-        QList<QQuickItem *> items{component};
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            QQuickItem *item = items[i];
+        for (QQuickItem *item : itemTree(component)) {
             QVERIFY2(!item->inherits("QQuickShaderEffect") &&
                          !item->inherits("QQuickShaderEffectSource"),
                      item->metaObject()->className());
             auto *layer = item->property("layer").value<QObject *>();
             QVERIFY(!layer || !layer->property("enabled").toBool());
-            items += item->childItems();
         }
     }
 

@@ -16,15 +16,18 @@
 // A figure that misses its mark comes with what may explain it on stderr: the running
 // animations when idle, the items the window holds when memory is high; with
 // TAVRIX_BENCH_SHOTS set to a folder, a figure that could not be taken leaves a picture of the
-// window there. With TAVRIX_BENCH_STOP=dashboard or =pages the run ends at once after that
-// memory figure, tearing nothing down, so that a heap profiler around it (heaptrack) reports
-// what was in use then as never freed. Run it from scripts/bench.sh, in the optimised build.
+// window there. With TAVRIX_BENCH_STOP=dashboard or =pages the run ends after that memory
+// figure, tearing nothing of the interface down, so that a heap profiler around it (heaptrack)
+// reports what was in use then as never freed. Every run ends through the application's own
+// shutdown, as the system's quit request does: it stops the core and removes the core's socket
+// folder; the fresh home goes last. Run it from scripts/bench.sh, in the optimised build.
 
 #include "application.h"
 #include "common/base/common_print.h"
 #include "common/config/app_config.h"
 #include "common/desktop/renderer_choice.h"
 #include "common/platform/heap_release.h"
+#include "controller/app_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "loopback_listeners.h"
@@ -56,7 +59,6 @@
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
-#include <csignal>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -174,24 +176,10 @@ void reportMemory(const char *when)
 #endif
 }
 
-// Ends the process at once when TAVRIX_BENCH_STOP names this point (see the top).
-void stopHereWhenAsked(const char *point)
+// Whether TAVRIX_BENCH_STOP names this point: the run ends there (see the top).
+bool stopsAt(const char *point)
 {
-    if (qEnvironmentVariable("TAVRIX_BENCH_STOP") != QLatin1String(point))
-        return;
-    // The demo panel and the core are this process's children: they end with it.
-    QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile children(tasks.filePath(task + QStringLiteral("/children")));
-        if (!children.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &pid : children.readAll().split(' ')) {
-            if (pid.trimmed().toInt() > 0)
-                ::kill(pid.trimmed().toInt(), SIGKILL);
-        }
-    }
-    std::fflush(nullptr);
-    std::_Exit(0);
+    return qEnvironmentVariable("TAVRIX_BENCH_STOP") == QLatin1String(point);
 }
 
 // CPU time of the whole process (every thread), in milliseconds.
@@ -363,6 +351,8 @@ public:
 
     void figure(const char *name, double value, const char *unit)
     {
+        if (ending())
+            return;
         QFile file(m_figures);
         if (file.open(QIODevice::Append))
             file.write(QStringLiteral("%1 %2 %3\n")
@@ -373,6 +363,8 @@ public:
     }
     void missing(const char *name, const char *why)
     {
+        if (ending())
+            return;
         std::fprintf(stderr, "bench_app: no %s: %s\n", name, why);
         // What the window showed then, when asked for.
         const QString shots = qEnvironmentVariable("TAVRIX_BENCH_SHOTS");
@@ -386,6 +378,19 @@ public:
     int run(Application &app);
 
 private:
+    // The application is on its way out (a termination signal came): its event loop is
+    // ending, so nothing more comes and what is measured now means nothing.
+    bool ending() const
+    {
+        const AppController *controller = m_app ? m_app->controller() : nullptr;
+        return controller && controller->isExiting();
+    }
+    // bench::waitFor, which also gives up once the application is ending.
+    bool waitFor(const std::function<bool()> &done, int timeoutMs) const
+    {
+        return bench::waitFor([&] { return done() || ending(); }, timeoutMs) && !ending();
+    }
+
     bool logIn(Application &app);
     void idleCpu(const char *name);
     void visitEveryPage();
@@ -393,6 +398,7 @@ private:
 
     QString m_figures;
     QElapsedTimer m_sinceStart;
+    const Application *m_app = nullptr;
 };
 
 bool Bench::logIn(Application &app)
@@ -451,7 +457,8 @@ void Bench::visitEveryPage()
     const double resident = residentMb();
     figure("rss_all_pages_mb", resident, "MB");
     reportMemory("after every page");
-    stopHereWhenAsked("pages");
+    if (stopsAt("pages"))
+        return;
     if (resident > 140)
         reportItems();
     if (QQuickItem *home = find(QStringLiteral("rail_dashboard")))
@@ -532,16 +539,20 @@ void Bench::proxies()
 
 int Bench::run(Application &app)
 {
+    m_app = &app;
     if (!logIn(app))
         return 1;
     // The dashboard, a minute after start.
     spin(static_cast<int>(std::max<qint64>(0, 60000 - m_sinceStart.elapsed())));
     figure("rss_dashboard_mb", residentMb(), "MB");
     reportMemory("at the dashboard");
-    stopHereWhenAsked("dashboard");
+    if (stopsAt("dashboard"))
+        return 0;
     idleCpu("idle_cpu_visible_pct");
     proxies();
     visitEveryPage();
+    if (stopsAt("pages"))
+        return 0;
     if (QQuickItem *home = find(QStringLiteral("rail_dashboard")))
         click(home);
     spin(2000);
@@ -640,10 +651,18 @@ int main(int argc, char *argv[])
     app.start();
     QTimer::singleShot(0, &app, [&] {
         code = bench.run(app);
-        QCoreApplication::exit(code);
+        // Out as the system's quit request takes the application out: its shutdown stops the
+        // core and removes the core's socket folder, then ends the event loop.
+        QCoreApplication::postEvent(&qtApp, new QEvent(QEvent::Quit));
     });
     QApplication::exec();
     panel.kill();
     panel.waitForFinished(5000);
+    if (!qEnvironmentVariableIsEmpty("TAVRIX_BENCH_STOP")) {
+        // The interface stays as it was at the stop (see the top); only the home goes.
+        home.remove();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }

@@ -40,6 +40,8 @@ public:
             proxy("🇺🇸 United States 01", "Shadowsocks"),
             proxy("🇸🇬 Singapore 01", "Hysteria2"),
             proxy("DIRECT", "Direct"),
+            // Two lines on a card, with the flag and the Chinese from their own fonts.
+            proxy("🇭🇰 香港 03 | IPLC 专线 解锁流媒体 高速稳定", "Trojan"),
         };
         std::vector<Proxy> main{proxy("Auto", "URLTest"), proxy("Streaming", "Fallback")};
         main.insert(main.end(), nodes.begin(), nodes.end());
