@@ -627,15 +627,8 @@ private slots:
             return made;
         };
         const auto gridsMade = [&screen] {
-            int made = 0;
-            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-                if (item->objectName() == QLatin1String("proxyGrid"))
-                    ++made;
-                for (QQuickItem *child : item->childItems())
-                    walk(child);
-            };
-            walk(screen.window()->contentItem());
-            return made;
+            return static_cast<int>(
+                itemsNamed(screen.window()->contentItem(), QStringLiteral("proxyGrid")).size());
         };
         QCOMPARE(pagesMade(), QStringList{"page_Group 1"});
         auto *vm =
