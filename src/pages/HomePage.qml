@@ -2,16 +2,23 @@ import QtQuick
 import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Pages
-import Tavrix.Views.Proxies
 
 // The navigation shell: the page strip, with the bottom bar under it in the mobile layout
 // (the rail of a wide window belongs to the window).
 Rectangle {
     color: Theme.colors.surface
 
-    // The proxies page opens from the dashboard: its types load in the background once the
-    // home is up.
-    ProxiesPreload {}
+    // The proxies page, opened from the dashboard, is the slowest page to open the first time,
+    // most of it loading its types (and its sheets'): they load in the background once the
+    // home has been up a moment, and stay loaded, so opening it only makes its objects.
+    property Component _proxiesTypes: null
+
+    Timer {
+        interval: 2000
+        running: true
+        onTriggered: parent._proxiesTypes = Qt.createComponent(HomeModel.pageUrl("ProxiesView"),
+                                                               Component.Asynchronous)
+    }
 
     ColumnLayout {
         anchors.fill: parent

@@ -192,15 +192,9 @@ private slots:
             engine.loadData(R"(
                 import QtQuick
                 import Tavrix.Widgets
-                import Tavrix.Views.Proxies
                 Window {
-                    id: window
-                    property ProxiesPreload types: null
-                    readonly property bool preloaded: types !== null && types.ready
-                    function preload() { types = typeLoader.createObject(window, { delay: 0 }) }
                     width: 1280; height: 800
                     color: Theme.colors.surface
-                    Component { id: typeLoader; ProxiesPreload {} }
                     Item {
                         anchors.fill: parent
                         Loader { objectName: "host"; anchors.fill: parent }
@@ -222,11 +216,14 @@ private slots:
             // The screen's types load in the background as the application's home loads them
             // (BENCH_PRELOAD=0 leaves them to the opening).
             const QUrl pageUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Views/Proxies/ProxiesView.qml"));
+            std::unique_ptr<QQmlComponent> types;
             if (!qEnvironmentVariableIsSet("BENCH_PRELOAD") ||
                 qEnvironmentVariableIntValue("BENCH_PRELOAD") != 0) {
                 std::optional<StallProbe> loading(std::in_place);
-                QMetaObject::invokeMethod(root.get(), "preload");
-                QVERIFY(waitFor([&root] { return root->property("preloaded").toBool(); }, 30000));
+                types =
+                    std::make_unique<QQmlComponent>(&engine, pageUrl, QQmlComponent::Asynchronous);
+                QVERIFY(waitFor([&types] { return !types->isLoading(); }, 30000));
+                QVERIFY2(types->isReady(), qPrintable(types->errorString()));
                 const Phase loaded = finish(loading);
                 figures["0 preload_stall_ms"].push_back(loaded.stall);
                 figures["0 preload_own_ms"].push_back(loaded.own);
