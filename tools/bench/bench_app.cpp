@@ -57,8 +57,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <nlohmann/json.hpp>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -603,6 +605,9 @@ int main(int argc, char *argv[])
 
     QProcess panel;
     panel.setProcessChannelMode(QProcess::MergedChannels);
+    // A run that is killed takes the panel with it (the core ends by itself when the
+    // application's connection to it drops).
+    panel.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     panel.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-demo-panel"),
                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--subscription"),
                  subscriptionPath});
