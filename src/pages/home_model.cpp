@@ -176,3 +176,8 @@ void HomeModel::setViewSize(double width, double height)
 {
     m_app->viewSize()->setValue(ViewSize{width, height});
 }
+
+QUrl HomeModel::pageUrl(const QString &page) const
+{
+    return PageSources::requested(page);
+}

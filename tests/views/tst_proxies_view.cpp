@@ -602,9 +602,9 @@ private slots:
         QVERIFY(screen.clean());
     }
 
-    // Only tabs that have been shown have a page. A page keeps its grid and position while
-    // other tabs show; one made again (its group left the tabs and came back) starts where
-    // the old one was.
+    // Only tabs that have been shown have a page, and only the page in view has a grid: a page
+    // left lets its grid and cards go, and its grid made again starts where the old one was,
+    // as does a page made again (its group left the tabs and came back).
     void pagesOfShownTabsOnly()
     {
         ProxiesFixture f;
@@ -626,6 +626,10 @@ private slots:
             made.sort();
             return made;
         };
+        const auto gridsMade = [&screen] {
+            return static_cast<int>(
+                itemsNamed(screen.window()->contentItem(), QStringLiteral("proxyGrid")).size());
+        };
         QCOMPARE(pagesMade(), QStringList{"page_Group 1"});
         auto *vm =
             screen.find(QStringLiteral("page"))->property("viewModel").value<ProxiesViewModel *>();
@@ -637,19 +641,29 @@ private slots:
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 6")));
         QVERIFY(!screen.findVisible(QStringLiteral("page_Group 1")));
         QCOMPARE(pagesMade(), (QStringList{"page_Group 1", "page_Group 6"}));
+        QTRY_COMPARE(gridsMade(), 1);
         vm->selectTab(0);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 1")));
-        QCOMPARE(screen.findVisible(QStringLiteral("proxyGrid")), first);
-        QCOMPARE(first->property("contentY").toReal(), 600.0);
+        QTRY_COMPARE(gridsMade(), 1);
+        QQuickItem *back = screen.findVisible(QStringLiteral("proxyGrid"));
+        QVERIFY(back);
+        QCOMPARE(back->property("contentY").toReal(), 600.0);
+        back->setProperty("contentY", 900.0);
+        vm->selectTab(5);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 6")));
+        vm->selectTab(0);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 1")));
+        QCOMPARE(screen.findVisible(QStringLiteral("proxyGrid"))->property("contentY").toReal(),
+                 900.0);
 
         vm->setQuery(QStringLiteral("g6 "));
         QTRY_COMPARE(pagesMade(), QStringList{"page_Group 6"});
         vm->setQuery(QString());
         vm->selectTab(0);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Group 1")));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyGrid")));
         QQuickItem *again = screen.findVisible(QStringLiteral("proxyGrid"));
-        QVERIFY(again);
-        QTRY_COMPARE(again->property("contentY").toReal(), 600.0);
+        QTRY_COMPARE(again->property("contentY").toReal(), 900.0);
         QVERIFY(screen.clean());
     }
 

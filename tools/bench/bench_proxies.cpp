@@ -1,19 +1,25 @@
 // The proxies screen at scale, over the application's own services (cells, controller, core
 // link) and the stand-in core: 10,000 proxies in 200 groups (the first holds 1,000, each other
-// one 50) whose servers are loopback listeners on a thread of their own. Each run opens the
-// screen in a fresh engine and window, switches to twenty groups it has not shown yet, then
-// scrolls the 1,000-proxy group to its end as a hand on a wheel would; a probe notes the
-// longest the interface thread kept its event loop from a 5 ms timer (beyond its 5 ms) and
-// the most CPU time it spent between two ticks ("busy"). Then the 1,000-proxy group is
-// delay-tested, from the button's press to the end of the test. Prints every run and the
-// medians: open, tabs, scroll and max stall_ms and busy_ms, delay_test_1000_s and the
-// longest stall during the test, and how long a new tab took to show its page.
+// one 50) whose servers are loopback listeners on a thread of their own. Each run loads the
+// screen's types in the background in a fresh engine and window, as the application's home
+// does (BENCH_PRELOAD=0 leaves them to the opening), opens the screen, switches to twenty
+// groups it has not shown yet, then scrolls the 1,000-proxy group to its end as a hand on a
+// wheel would; a probe notes the longest the interface thread kept its event loop from a 5 ms
+// timer (beyond its 5 ms) and the most CPU time it spent between two ticks ("busy"). Then the
+// 1,000-proxy group is delay-tested, from the button's press to the end of the test, and the
+// page is closed. Prints every run, then each figure's median over the runs with its spread
+// (lowest and highest): the longest stall while the types loaded, open, tabs, scroll and max
+// stall_ms and busy_ms, delay_test_1000_s and the longest stall during the test, how long a
+// new tab took to show its page, and the resident memory before the page opened, with the
+// page open after the tabs and the scroll, and once it has closed (after a garbage collection
+// and the heap's trim, as the application does at rest).
 // The window draws the way the application chooses for the machine (in software where there is
 // no graphics device). Run it in the optimised build under xvfb-run, from a QtTest main
 // (BENCH_RUNS, default 5, sets the number of runs).
 
 #include "common/async/timings.h"
 #include "common/desktop/renderer_choice.h"
+#include "common/platform/heap_release.h"
 #include "controller/proxy_groups.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
@@ -24,8 +30,10 @@
 #include "widgets/software_elevation.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -113,6 +121,18 @@ QQuickItem *findVisible(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -124,11 +144,12 @@ double median(std::vector<double> values)
 struct Phase {
     double stall = 0;
     double busy = 0;
+    double own = 0;
 };
 
 Phase finish(std::optional<StallProbe> &probe)
 {
-    Phase phase{probe->longest(), probe->longestBusy()};
+    Phase phase{probe->longest(), probe->longestBusy(), probe->longestOwn()};
     probe.reset();
     return phase;
 }
@@ -192,11 +213,28 @@ private slots:
             QQuickItem *host = findVisible(window->contentItem(), QStringLiteral("host"));
             QVERIFY(host);
 
+            // The screen's types load in the background as the application's home loads them
+            // (BENCH_PRELOAD=0 leaves them to the opening).
+            const QUrl pageUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Views/Proxies/ProxiesView.qml"));
+            std::unique_ptr<QQmlComponent> types;
+            if (!qEnvironmentVariableIsSet("BENCH_PRELOAD") ||
+                qEnvironmentVariableIntValue("BENCH_PRELOAD") != 0) {
+                std::optional<StallProbe> loading(std::in_place);
+                types =
+                    std::make_unique<QQmlComponent>(&engine, pageUrl, QQmlComponent::Asynchronous);
+                QVERIFY(waitFor([&types] { return !types->isLoading(); }, 30000));
+                QVERIFY2(types->isReady(), qPrintable(types->errorString()));
+                const Phase loaded = finish(loading);
+                figures["0 preload_stall_ms"].push_back(loaded.stall);
+                figures["0 preload_own_ms"].push_back(loaded.own);
+                spin(300);
+            }
+            const double rssBefore = residentMb();
+
             // Opening: from the page's creation until its first cards have been on screen
             // for half a second.
             std::optional<StallProbe> probe(std::in_place);
-            host->setProperty(
-                "source", QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Views/Proxies/ProxiesView.qml")));
+            host->setProperty("source", pageUrl);
             QVERIFY(host->property("item").value<QQuickItem *>());
             QVERIFY(waitFor(
                 [window] {
@@ -240,6 +278,7 @@ private slots:
             }
             spin(500);
             const Phase scrolled = finish(probe);
+            const double rssOpen = residentMb();
 
             // The delay test of the largest group, from the press until it has ended.
             probe.emplace();
@@ -251,39 +290,58 @@ private slots:
             const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
             const Phase tested = finish(probe);
 
-            std::printf("run %d: open %.1f ms (busy %.1f), tabs %.1f ms (busy %.1f, page on "
-                        "screen after %.1f ms), scroll %.1f ms (busy %.1f), delay test %.2f s "
-                        "(stall %.1f ms, busy %.1f)\n",
-                        run + 1, opened.stall, opened.busy, switched.stall, switched.busy,
-                        median(ready), scrolled.stall, scrolled.busy, seconds, tested.stall,
-                        tested.busy);
+            // Closed, and at rest.
+            host->setProperty("source", QUrl());
+            spin(500);
+            engine.collectGarbage();
+            spin(100);
+            HeapRelease::trim();
+            const double rssClosed = residentMb();
+
+            std::printf("run %d: open %.1f ms (own %.1f, busy %.1f), tabs %.1f ms (own %.1f, busy "
+                        "%.1f, page on screen after %.1f ms), scroll %.1f ms (own %.1f, busy "
+                        "%.1f), delay test %.2f s (stall %.1f ms, own %.1f, busy %.1f), rss %.1f "
+                        "/ %.1f / %.1f MB\n",
+                        run + 1, opened.stall, opened.own, opened.busy, switched.stall,
+                        switched.own, switched.busy, median(ready), scrolled.stall, scrolled.own,
+                        scrolled.busy, seconds, tested.stall, tested.own, tested.busy, rssBefore,
+                        rssOpen, rssClosed);
             std::fflush(stdout);
-            figures["1 open_stall_ms"].push_back(opened.stall);
-            figures["2 open_busy_ms"].push_back(opened.busy);
-            figures["3 tabs_stall_ms"].push_back(switched.stall);
-            figures["4 tabs_busy_ms"].push_back(switched.busy);
-            figures["5 tab_page_shown_ms"].push_back(median(ready));
-            figures["6 scroll_stall_ms"].push_back(scrolled.stall);
-            figures["7 scroll_busy_ms"].push_back(scrolled.busy);
-            figures["8 max_stall_ms"].push_back(
-                std::max({opened.stall, switched.stall, scrolled.stall}));
-            figures["9 max_busy_ms"].push_back(
-                std::max({opened.busy, switched.busy, scrolled.busy}));
-            figures["a delay_test_1000_s"].push_back(seconds);
-            figures["b delay_test_stall_ms"].push_back(tested.stall);
-            figures["c delay_test_busy_ms"].push_back(tested.busy);
+            const auto add = [&figures](const std::string &key, const Phase &phase) {
+                figures[key + "_stall_ms"].push_back(phase.stall);
+                figures[key + "_own_ms"].push_back(phase.own);
+                figures[key + "_busy_ms"].push_back(phase.busy);
+            };
+            add("1 open", opened);
+            add("2 tabs", switched);
+            figures["3 tab_page_shown_ms"].push_back(median(ready));
+            add("4 scroll", scrolled);
+            add("5 max", Phase{std::max({opened.stall, switched.stall, scrolled.stall}),
+                               std::max({opened.busy, switched.busy, scrolled.busy}),
+                               std::max({opened.own, switched.own, scrolled.own})});
+            figures["6 delay_test_1000_s"].push_back(seconds);
+            add("7 delay_test", tested);
+            figures["8 rss_before_mb"].push_back(rssBefore);
+            figures["9 rss_open_mb"].push_back(rssOpen);
+            figures["a rss_closed_mb"].push_back(rssClosed);
             root.reset();
             spin(200);
         }
-        // The keys sort in print order; the figure's name follows the first space.
-        for (const auto &[key, values] : figures)
-            std::printf("%s %.2f\n", key.substr(2).c_str(), median(values));
-        std::printf("(medians of %d runs)\n", runs);
+        // The keys sort in print order (a phase's figures by name); the figure's name follows
+        // the first space.
+        for (const auto &[key, values] : figures) {
+            const auto [low, high] = std::minmax_element(values.begin(), values.end());
+            std::printf("%s %.2f (%.2f-%.2f)\n", key.substr(2).c_str(), median(values), *low,
+                        *high);
+        }
+        std::printf("(medians of %d runs, lowest-highest in brackets)\n", runs);
     }
 };
 
 int main(int argc, char *argv[])
 {
+    // The allocator as the application sets it up.
+    HeapRelease::limitArenas(2);
     QGuiApplication app(argc, argv);
     // Drawn as the application draws on this machine.
     RendererChoice::applyForThisMachine();

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QObject>
 #include <QTimer>
 
@@ -24,34 +25,55 @@ inline double threadCpuMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// How long the calling thread has waited, ready to run, for a core (Linux's schedstat; 0
+// where the kernel does not tell), in milliseconds.
+inline double threadQueuedMs()
+{
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toDouble() / 1e6 : 0;
+}
+
 // The longest the event loop was kept from a 5 ms timer (beyond its 5 ms), and the most CPU
 // time the interface thread spent between two ticks (the rest of a stall is time the thread
-// waited: for the render thread, or for a core on a loaded machine).
+// waited: for the render thread or the display server, or for a core on a loaded machine).
+// longestOwn() is the longest stall less the time the thread waited for a core, which other
+// programs on a busy machine decide: what the application itself kept the loop from.
 class StallProbe {
 public:
     StallProbe()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, static_cast<double>(m_tick.nsecsElapsed()) / 1e6 - 5.0);
+            const double stall = static_cast<double>(m_tick.nsecsElapsed()) / 1e6 - 5.0;
+            m_longest = std::max(m_longest, stall);
             const double cpu = threadCpuMs();
             m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
             m_lastCpu = cpu;
+            const double queued = threadQueuedMs();
+            m_longestOwn = std::max(m_longestOwn, stall - (queued - m_lastQueued));
+            m_lastQueued = queued;
             m_tick.restart();
         });
         m_lastCpu = threadCpuMs();
+        m_lastQueued = threadQueuedMs();
         m_tick.start();
         m_timer.start(5);
     }
     double longest() const { return std::max(0.0, m_longest); }
     double longestBusy() const { return m_longestBusy; }
+    double longestOwn() const { return std::max(0.0, m_longestOwn); }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_tick;
     double m_longest = 0;
     double m_longestBusy = 0;
+    double m_longestOwn = 0;
     double m_lastCpu = 0;
+    double m_lastQueued = 0;
 };
 
 // Lets the event loop run for `ms` milliseconds. A bench runs as one callback of the event loop,

@@ -71,6 +71,9 @@ Item {
         activeFocusOnTab: true
         keyNavigationEnabled: true
         reuseItems: true
+        // Cards only for the rows in view: cards made ahead beyond them cost memory and work
+        // in every frame of a scroll, and a row coming into view reuses a card that left.
+        cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
         cellWidth: Math.floor(width / root.columns)
         cellHeight: root.cardHeight + 8

@@ -1,11 +1,12 @@
 import QtQuick
 import Tavrix.Views.Proxies
 
-// The grids of the shown groups, one over the other, the current tab's in view. A tab's grid
-// is built the first time the tab is shown, over several frames so the window keeps drawing,
-// and is then kept with its position while its group stays among the tabs. Until the new
-// grid is ready the grid shown before stays in view, inert, so a switch never shows an empty
-// page.
+// The pages of the shown groups, one over the other, the current tab's in view. A tab's grid
+// is built when the tab is shown, over several frames so the window keeps drawing, and goes
+// with its cards once another tab's grid is in view: only the grid in view and the one being
+// built exist. The page stays while its group is among the tabs, and a grid built again starts
+// at the position its group's grid had. Until the new grid is ready the grid shown before stays
+// in view, inert, so a switch never shows an empty page.
 Item {
     id: root
 
@@ -48,6 +49,7 @@ Item {
             viewModel: stack ? stack.viewModel : null
             visible: stack !== null && stack.shown === name
             enabled: stack !== null && stack.current === name
+            wanted: stack !== null && (stack.shown === name || stack.current === name)
             onReady: if (stack) stack.follow()
         }
     }
