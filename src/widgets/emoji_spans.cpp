@@ -1,10 +1,8 @@
 #include "widgets/emoji_spans.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
+#include <QTextBoundaryFinder>
 
-#include <memory>
+#include <unicode/uchar.h>
 
 namespace {
 constexpr UChar32 kKeycap = 0x20E3;
@@ -16,17 +14,17 @@ bool hasProperty(UChar32 c, UProperty property)
     return u_hasBinaryProperty(c, property) != 0;
 }
 
-// One extended grapheme cluster is an emoji when it is drawn as one: a keycap, a flag, a
-// character shown as emoji by default, or an emoji character made one by a presentation
-// selector, a skin tone, a tag sequence or a joiner.
-bool isEmojiCluster(const icu::UnicodeString &cluster)
+// One extended grapheme cluster is an emoji when it is drawn as one: a keycap, a flag (or a
+// lone regional indicator, drawn as its letter on a tile), a character shown as emoji by
+// default, or an emoji character made one by a presentation selector, a skin tone, a tag
+// sequence or a joiner.
+bool isEmojiCluster(QStringView cluster)
 {
-    const UChar32 first = cluster.char32At(0);
+    const auto codePoints = cluster.toUcs4();
+    const UChar32 first = UChar32(codePoints.first());
     bool keycap = false, selector = false, joiner = false, modifier = false, tag = false;
-    int codePoints = 0;
-    for (int32_t i = 0; i < cluster.length(); i = cluster.moveIndex32(i, 1)) {
-        const UChar32 c = cluster.char32At(i);
-        ++codePoints;
+    for (const uint u : codePoints) {
+        const UChar32 c = UChar32(u);
         keycap |= c == kKeycap;
         selector |= c == kEmojiPresentationSelector;
         joiner |= c == kZeroWidthJoiner;
@@ -35,8 +33,6 @@ bool isEmojiCluster(const icu::UnicodeString &cluster)
     }
     if (keycap)
         return true;
-    if (hasProperty(first, UCHAR_REGIONAL_INDICATOR))
-        return codePoints >= 2;
     if (first < 0x80)
         return false; // digits, '#' and '*' are emoji only as keycaps
     if (hasProperty(first, UCHAR_EMOJI_PRESENTATION))
@@ -48,26 +44,19 @@ bool isEmojiCluster(const icu::UnicodeString &cluster)
 QList<EmojiSpans::Span> EmojiSpans::split(const QString &text)
 {
     QList<Span> spans;
-    if (text.isEmpty())
-        return spans;
-    const icu::UnicodeString unicode(reinterpret_cast<const UChar *>(text.utf16()),
-                                     int32_t(text.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> clusters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status))
-        return {{text, false, 0}};
-    clusters->setText(unicode);
-    int32_t start = clusters->first();
-    for (int32_t end = clusters->next(); end != icu::BreakIterator::DONE;
-         start = end, end = clusters->next()) {
-        const QString piece = text.mid(start, end - start);
-        if (isEmojiCluster(unicode.tempSubStringBetween(start, end))) {
-            spans.append({piece, true, start});
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = clusters.toNextBoundary(); end != -1;
+         start = end, end = clusters.toNextBoundary()) {
+        const QStringView piece = QStringView(text).mid(start, end - start);
+        if (piece.isEmpty())
+            continue;
+        if (isEmojiCluster(piece)) {
+            spans.append({piece.toString(), true, start});
         } else if (!spans.isEmpty() && !spans.last().emoji) {
             spans.last().text += piece;
         } else {
-            spans.append({piece, false, start});
+            spans.append({piece.toString(), false, start});
         }
     }
     return spans;

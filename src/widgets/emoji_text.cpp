@@ -98,6 +98,11 @@ void EmojiText::prepare(QTextLayout &layout, const QString &text) const
         range.start = int(span.start);
         range.length = int(span.text.size());
         range.format.setFontFamilies({m_emojiFamily});
+        // The emoji font has no glyph of its own for the presentation selector: with font
+        // merging, the selector would come from another font, which splits the sequence
+        // (a keycap, a flag with a joiner) into separate glyphs. The shaper drops the
+        // selector itself.
+        range.format.setFontStyleStrategy(QFont::NoFontMerging);
         formats.append(range);
     }
     layout.setFormats(formats);

@@ -842,6 +842,18 @@ private slots:
             << QStringLiteral("👍🏽") << QList<Span>{{"👍🏽", true, 0}};
         QTest::newRow("keycap") << QStringLiteral("1️⃣1")
                                 << QList<Span>{{"1️⃣", true, 0}, {"1", false, 3}};
+        QTest::newRow("keycaps without selector")
+            << QStringLiteral("#⃣*⃣#")
+            << QList<Span>{{"#⃣", true, 0}, {"*⃣", true, 2}, {"#", false, 4}};
+        QTest::newRow("joiner with selector")
+            << QStringLiteral("🏳️‍🌈 Pride")
+            << QList<Span>{{"🏳️‍🌈", true, 0}, {" Pride", false, 6}};
+        QTest::newRow("tag sequence")
+            << QStringLiteral("🏴󠁧󠁢󠁳󠁣󠁴󠁿 Edinburgh")
+            << QList<Span>{{"🏴󠁧󠁢󠁳󠁣󠁴󠁿", true, 0}, {" Edinburgh", false, 14}};
+        QTest::newRow("lone regional indicator")
+            << QStringLiteral("🇭🇰🇯 HK")
+            << QList<Span>{{"🇭🇰", true, 0}, {"🇯", true, 4}, {" HK", false, 6}};
         QTest::newRow("text-style symbol")
             << QStringLiteral("© 2024") << QList<Span>{{"© 2024", false, 0}};
         QTest::newRow("symbol as emoji")
@@ -853,6 +865,36 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QList<Span>, spans);
         QCOMPARE(EmojiSpans::split(text), spans);
+    }
+
+    // Every emoji sequence is drawn as one glyph of the emoji font, as wide as any single emoji
+    // (a keycap is not a digit beside an empty keycap, a flag with a joiner not two emoji).
+    void emojiTextDrawsSequencesAsOneGlyph_data()
+    {
+        QTest::addColumn<QString>("emoji");
+        QTest::newRow("keycap") << QStringLiteral("1️⃣");
+        QTest::newRow("keycap without selector") << QStringLiteral("#⃣");
+        QTest::newRow("joiner family") << QStringLiteral("👨‍👩‍👧");
+        QTest::newRow("joiner with selector") << QStringLiteral("🏳️‍🌈");
+        QTest::newRow("selector on both sides") << QStringLiteral("👁️‍🗨️");
+        QTest::newRow("skin tone") << QStringLiteral("👍🏽");
+        QTest::newRow("tag sequence") << QStringLiteral("🏴󠁧󠁢󠁳󠁣󠁴󠁿");
+        QTest::newRow("flag") << QStringLiteral("🇭🇰");
+        QTest::newRow("lone regional indicator") << QStringLiteral("🇯");
+        QTest::newRow("symbol as emoji") << QStringLiteral("©️");
+    }
+    void emojiTextDrawsSequencesAsOneGlyph()
+    {
+        QFETCH(QString, emoji);
+        const QFont body = Theme::instance()->textTheme()->bodyLarge();
+        EmojiText one;
+        one.setFont(body);
+        one.setText(QStringLiteral("🚀"));
+        EmojiText text;
+        text.setFont(body);
+        text.setText(emoji);
+        QVERIFY(one.implicitWidth() > 0);
+        QCOMPARE(text.implicitWidth(), one.implicitWidth());
     }
 
     void emojiTextCutsToItsLinesWithAnEllipsis()
