@@ -108,6 +108,7 @@ void EmojiText::prepare(QTextLayout &layout, const QString &text) const
     layout.setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true); // as a Text lays out: the same words on the same lines
     layout.setTextOption(option);
 }
 

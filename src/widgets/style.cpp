@@ -3,10 +3,12 @@
 #include "widgets/theme/color_ops.h"
 #include "widgets/widget_math.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QJSValue>
 #include <QStyleHints>
+#include <QTextLayout>
 #include <QVariantMap>
 
 namespace {
@@ -50,6 +52,29 @@ Style::Style(QObject *parent)
 Style *Style::create(QQmlEngine *, QJSEngine *)
 {
     return new Style();
+}
+
+qreal Style::lineShift(const QString &text, const QFont &font, qreal width, int number) const
+{
+    LineShifts &cached = m_lineShifts;
+    if (cached.text != text || cached.font != font || cached.width != width) {
+        cached = {text, font, width, {}};
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setUseDesignMetrics(true); // as a Text rendered by Qt lays out
+        layout.setTextOption(option);
+        const QFontMetricsF metrics(font);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            // The glyphs' baseline moves from the line's bottom less the line's own descent
+            // (its height is rounded up) to one ascent of the font below its top.
+            cached.shifts << metrics.ascent() - metrics.height() + line.height() - line.ascent();
+        }
+        layout.endLayout();
+    }
+    return number >= 0 && number < cached.shifts.size() ? cached.shifts[number] : 0.0;
 }
 
 QColor Style::opacity(const QColor &color, int percent)

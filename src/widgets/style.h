@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QVariant>
 #include <QVector3D>
@@ -45,6 +46,15 @@ public:
     // The text of such an item; empty for anything else.
     Q_INVOKABLE static QString textOf(QObject *item);
 
+    // How far below `number` line heights of `font` a plain Text must put line `number` of
+    // `text` (wrapped at `width`, anywhere when a word does not fit), its lines set one line of
+    // `font` high, for the line's glyphs to sit where an EmojiText puts them: one ascent of
+    // `font` below the line's top. A Text puts a line's glyphs on the line's bottom by their
+    // own descent, and the fonts that stand in for missing glyphs (Chinese) have taller
+    // ascents and descents than `font`. Use it from the Text's `lineLaidOut`.
+    Q_INVOKABLE qreal lineShift(const QString &text, const QFont &font, qreal width,
+                                int number) const;
+
     // The platform's press-and-hold time in milliseconds.
     static int pressAndHoldInterval();
 
@@ -54,4 +64,14 @@ public:
 
 signals:
     void pressAndHoldIntervalChanged();
+
+private:
+    // The shifts of the last text asked about: a Text asks once for each of its lines.
+    struct LineShifts {
+        QString text;
+        QFont font;
+        qreal width = -1;
+        QList<qreal> shifts;
+    };
+    mutable LineShifts m_lineShifts;
 };

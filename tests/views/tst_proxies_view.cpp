@@ -542,6 +542,93 @@ private slots:
         QCOMPARE(cards->index(0).data(ProxyGroupModel::NameEmojiRole).toBool(), emoji);
     }
 
+    // A name of two lines without emoji keeps both lines within the name's space, Chinese too
+    // (its font has taller lines), and sits on the same baselines as the same name drawn by the
+    // emoji text.
+    void nameLines_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("chinese") << QStringLiteral("香港 04 | IPLC 专线 解锁流媒体 高速稳定");
+        QTest::newRow("latin then chinese")
+            << QStringLiteral("Hong Kong 04 Premium 香港 专线 解锁");
+        QTest::newRow("chinese then latin")
+            << QStringLiteral("香港高速专线 Premium Streaming Netflix");
+        QTest::newRow("latin") << QStringLiteral("Tokyo 01 Premium Streaming Games");
+    }
+    void nameLines()
+    {
+        QFETCH(QString, name);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Views.Proxies
+            Item {
+                objectName: "root"
+                property string name
+                ProxyCard { objectName: "plain"; x: 10; y: 10; width: 216; height: 80; name: parent.name }
+                ProxyCard {
+                    objectName: "emoji"; x: 250; y: 10; width: 216; height: 80
+                    name: parent.name; nameEmoji: true
+                }
+            })",
+                                QSize(480, 100)));
+        screen.find(QStringLiteral("root"))->setProperty("name", name);
+        QQuickItem *plain = ScreenHarness::findIn(screen.find(QStringLiteral("plain")),
+                                                  QStringLiteral("proxyName"), true);
+        QVERIFY(plain);
+        QTRY_COMPARE(plain->property("lineCount").toInt(), 2);
+        QVERIFY(!plain->property("truncated").toBool());
+
+        // Each line's ink, weighed by darkness: where its rows lie and its centre.
+        const QImage image = screen.window()->grabWindow();
+        const QRectF area = plain->mapRectToScene(plain->boundingRect());
+        const qreal line = area.height() / 2;
+        struct Ink {
+            int top = -1;
+            int bottom = -1;
+            qreal centre = 0;
+        };
+        const auto inkOf = [&image, area](int x0, qreal from, qreal to) {
+            const QRgb ground = image.pixel(x0 + int(area.x()) - 4, int(area.y()));
+            Ink ink;
+            qreal sum = 0;
+            for (int y = int(from); y < int(to); ++y) {
+                qreal row = 0;
+                for (int x = x0 + int(area.x()); x < x0 + int(area.right()); ++x)
+                    row += std::max(0, qGray(ground) - qGray(image.pixel(x, y)));
+                if (row > 0) {
+                    ink.top = ink.top < 0 ? y : ink.top;
+                    ink.bottom = y;
+                }
+                ink.centre += row * y;
+                sum += row;
+            }
+            ink.centre = sum > 0 ? ink.centre / sum : -1;
+            return ink;
+        };
+        // From 8 px above the name to just above the type's row below it; the lines part
+        // where one line of the body font ends.
+        const qreal split = area.top() + line;
+        const Ink plainFirst = inkOf(0, area.top() - 8, split);
+        const Ink plainSecond = inkOf(0, split, area.bottom() + 6);
+        const Ink emojiFirst = inkOf(240, area.top() - 8, split);
+        const Ink emojiSecond = inkOf(240, split, area.bottom() + 6);
+        QVERIFY2(plainFirst.top >= area.top() && plainSecond.bottom < area.bottom(),
+                 qPrintable(QStringLiteral("ink from %1 to %2, the name from %3 to %4")
+                                .arg(plainFirst.top)
+                                .arg(plainSecond.bottom)
+                                .arg(area.top())
+                                .arg(area.bottom())));
+        QVERIFY2(std::abs(plainFirst.centre - emojiFirst.centre) < 0.5 &&
+                     std::abs(plainSecond.centre - emojiSecond.centre) < 0.5,
+                 qPrintable(QStringLiteral("lines centred at %1 and %2, with emoji at %3 and %4")
+                                .arg(plainFirst.centre)
+                                .arg(plainSecond.centre)
+                                .arg(emojiFirst.centre)
+                                .arg(emojiSecond.centre)));
+        QVERIFY(screen.clean());
+    }
+
     // A delay measured for another URL does not show: the fallback's cards read their own.
     void delaysOfTheGroupsUrl()
     {

@@ -109,6 +109,13 @@ Rectangle {
         elide: Text.ElideRight
         font: Theme.textTheme.bodyMedium
         color: Theme.colors.onSurface
+        // Lines as an EmojiText sets them: one body line apart, the glyphs on the body font's
+        // baseline, so a Chinese name keeps its two lines and sits where a name with emoji does.
+        onLineLaidOut: line => {
+            line.y = line.number * Theme.measure.bodyMediumHeight
+                     + Style.lineShift(nameLabel.text, nameLabel.font, nameLabel.width, line.number)
+            line.height = Theme.measure.bodyMediumHeight
+        }
     }
     Loader {
         x: 12
