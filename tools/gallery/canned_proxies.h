@@ -42,6 +42,8 @@ public:
             proxy("DIRECT", "Direct"),
             // Two lines on a card, with the flag and the Chinese from their own fonts.
             proxy("🇭🇰 香港 03 | IPLC 专线 解锁流媒体 高速稳定", "Trojan"),
+            // The same in two lines without emoji: a plain text on the same baselines.
+            proxy("香港 04 | IPLC 专线 解锁流媒体 高速稳定", "Trojan"),
         };
         ProxyList main{proxy("Auto", "URLTest"), proxy("Streaming", "Fallback")};
         main.append(nodes);
