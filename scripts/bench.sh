@@ -21,7 +21,7 @@ work="$(mktemp -d)"
 cleanup() {
   local marker folder
   while IFS= read -r -d '' marker; do
-    folder="$(head -c 4096 "$marker")"
+    folder="$(head -c 4096 "$marker" 2>/dev/null || true)"
     case "$folder" in
       /tmp/TavrixSocket_??????)
         rm -f "$folder/core.sock"

@@ -63,7 +63,7 @@ public:
     bool isPreRelease = false;
     std::uint32_t accentColor = 0xFF00796B;   // the platform's accent colour, ARGB
     std::optional<std::uint32_t> corePalette; // the platform palette's primary colour, ARGB
-    std::optional<SetupParams> lastSuccessfulSetupParams;
+    std::optional<PackedSetupParams> lastSuccessfulSetupParams;
 
     // ---- configuration and runtime state
     const Config &config() const { return m_config; }

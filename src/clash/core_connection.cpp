@@ -103,6 +103,9 @@ void CoreConnection::flushOutput()
         }
         m_output.remove(0, sent);
     }
+    // Removing what went out keeps the buffer, which a whole configuration grew to megabytes.
+    if (m_output.isEmpty())
+        m_output.clear();
     m_writeNotifier->setEnabled(!m_output.isEmpty());
 }
 

@@ -18,10 +18,12 @@
 #include <QFuture>
 #include <QPointer>
 #include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -147,22 +149,27 @@ QCoro::Task<> CoreProfileApplier::setupConfig(std::optional<bool> enableTun)
 
     ClashConfig overrides = m_config.patchClashConfig()->value();
     overrides.tun.enable = m_app.realTunEnable()->value();
-    const SetupParams params = co_await m_builder.getSetupParams(std::move(overrides));
-    const QString error = co_await m_core.setupConfig(params);
+    SetupParams built = co_await m_builder.getSetupParams(std::move(overrides));
+    const auto params = std::make_shared<const SetupParams>(std::move(built));
+    // Packed for a later rollback on a worker thread while the core sets up.
+    QFuture<PackedSetupParams> packing =
+        QtConcurrent::run([params] { return PackedSetupParams::pack(*params); });
+    const QString error = co_await m_core.setupConfig(*params);
     if (!error.isEmpty()) {
         co_await rollbackConfig();
         throw std::runtime_error(error.toStdString());
     }
-    backupSuccessfulConfig(params);
+    PackedSetupParams packed = co_await packing;
+    backupSuccessfulConfig(std::move(packed));
     const Profile *profile = m_state.config().currentProfile();
     m_lastProfileModified = profile ? m_profiles.profileLastModified(*profile) : std::nullopt;
 }
 
-void CoreProfileApplier::backupSuccessfulConfig(const SetupParams &params)
+void CoreProfileApplier::backupSuccessfulConfig(PackedSetupParams params)
 {
     if (m_state.lastSuccessfulSetupParams == params)
         return;
-    m_state.lastSuccessfulSetupParams = params;
+    m_state.lastSuccessfulSetupParams = std::move(params);
     applierLog(QStringLiteral("Current config protected"));
 }
 
@@ -175,7 +182,10 @@ QCoro::Task<> CoreProfileApplier::rollbackConfig()
     applierLog(QStringLiteral("Rolling back to last successful config"));
     QString failure;
     try {
-        failure = co_await m_core.setupConfig(*m_state.lastSuccessfulSetupParams);
+        QFuture<SetupParams> unpacking = QtConcurrent::run(
+            [packed = *m_state.lastSuccessfulSetupParams] { return packed.unpack(); });
+        SetupParams params = co_await unpacking;
+        failure = co_await m_core.setupConfig(std::move(params));
     } catch (...) {
         failure = failureText(std::current_exception());
     }

@@ -14,6 +14,7 @@ class ClashCore;
 class ConfigCells;
 class CoreConfigBuilder;
 class GlobalState;
+class PackedSetupParams;
 class ProfileOperations;
 class ViewState;
 
@@ -61,7 +62,7 @@ private:
     ApplyInputs currentInputs() const;
     QCoro::Task<> applyOnce();
     QCoro::Task<> rollbackConfig();
-    void backupSuccessfulConfig(const SetupParams &params);
+    void backupSuccessfulConfig(PackedSetupParams params);
 
     GlobalState &m_state;
     AppStateCells &m_app;

@@ -28,7 +28,7 @@ QString nameKey(const QString &name)
     return name.isEmpty() ? QString() : Utils::getPinyin(firstCharacter(name));
 }
 
-std::vector<Proxy> byName(const std::vector<Proxy> &proxies)
+std::vector<Proxy> byName(std::span<const Proxy> proxies)
 {
     std::vector<Keyed> keyed;
     keyed.reserve(proxies.size());
@@ -46,7 +46,7 @@ std::vector<Proxy> byName(const std::vector<Proxy> &proxies)
     return out;
 }
 
-std::vector<Proxy> byDelay(const std::vector<Proxy> &proxies,
+std::vector<Proxy> byDelay(std::span<const Proxy> proxies,
                            const std::function<std::optional<int>(const QString &name)> &delayOf)
 {
     std::vector<std::pair<std::optional<int>, const Proxy *>> keyed;

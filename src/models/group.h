@@ -12,7 +12,7 @@
 // One proxy group as the core reports it, with its members.
 struct Group {
     GroupType type = GroupType::Selector;
-    std::vector<Proxy> all;
+    ProxyList all;
     std::optional<QString> now;
     std::optional<bool> hidden;
     std::optional<QString> testUrl;

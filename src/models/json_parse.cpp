@@ -2,11 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-// Buffers grown for a text larger than this are not kept for the next one.
-constexpr std::size_t kRetainedCapacity = 1 << 20;
-} // namespace
-
 struct JsonParser::State {
     record::JsonDocument document;
 };

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -21,6 +22,10 @@ Json parseJson(std::string_view text);
 // texts, which makes small texts much cheaper than parseJson. Same results and errors.
 class JsonParser {
 public:
+    // Texts up to this size reuse the kept buffers; a longer one gets buffers of its own, freed
+    // when it is read, as the parser's buffers take about fifteen times the text's size.
+    static constexpr std::size_t kRetainedCapacity = 64 * 1024;
+
     JsonParser();
     ~JsonParser();
     JsonParser(const JsonParser &) = delete;

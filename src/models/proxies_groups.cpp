@@ -3,6 +3,8 @@
 #include "enum/enums.h"
 #include "models/record/codec.h"
 
+#include <QSet>
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -41,7 +43,26 @@ bool isGroupEntry(const Json &entry)
            enumTryFromStored<GroupType>(type->get_ref<const std::string &>()).has_value();
 }
 
-Group readGroup(const Json &entry, const Index &index)
+// Each proxy read once, however many groups list it, so the groups share its texts; the type
+// words are shared across proxies too.
+class MemberReader {
+public:
+    Proxy read(const Json *entry)
+    {
+        const auto known = m_proxies.find(entry);
+        if (known != m_proxies.end())
+            return known->second;
+        Proxy proxy = record::readValue<Proxy>(record::JsonValue(*entry));
+        proxy.type = *m_types.insert(proxy.type);
+        return m_proxies.emplace(entry, std::move(proxy)).first->second;
+    }
+
+private:
+    std::unordered_map<const Json *, Proxy> m_proxies;
+    QSet<QString> m_types;
+};
+
+Group readGroup(const Json &entry, const Index &index, MemberReader &members)
 {
     if (!entry.is_object())
         record::typeError("Map<String, dynamic>", record::JsonValue(entry));
@@ -51,10 +72,10 @@ Group readGroup(const Json &entry, const Index &index)
             fields[it.key()] = it.value();
     }
     Group group = fromJson<Group>(fields);
-    const auto members = memberEntries(entry, index);
-    group.all.reserve(members.size());
-    for (const Json *member : members)
-        group.all.push_back(record::readValue<Proxy>(record::JsonValue(*member)));
+    const auto entries = memberEntries(entry, index);
+    group.all.reserve(static_cast<qsizetype>(entries.size()));
+    for (const Json *member : entries)
+        group.all.push_back(members.read(member));
     return group;
 }
 } // namespace
@@ -81,9 +102,10 @@ std::vector<Group> groupsFromProxies(const Json &proxies)
             groupEntries.push_back(member);
     }
 
+    MemberReader members;
     std::vector<Group> groups;
     groups.reserve(groupEntries.size());
     for (const Json *entry : groupEntries)
-        groups.push_back(readGroup(*entry, index));
+        groups.push_back(readGroup(*entry, index, members));
     return groups;
 }

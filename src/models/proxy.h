@@ -2,6 +2,7 @@
 
 #include "models/record/record_header.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -17,3 +18,8 @@ struct Proxy {
 };
 
 TAVRIX_RECORD_JSON(Proxy);
+
+// A group's members. Implicitly shared: the groups are copied into every state that shows
+// them, and a large profile has tens of thousands of members, so the copies share one list
+// (read them through const access, which never detaches).
+using ProxyList = QList<Proxy>;

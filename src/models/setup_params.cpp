@@ -1,7 +1,10 @@
 #include "models/setup_params.h"
 
+#include "models/json_parse.h"
 #include "models/record/define.h"
 #include "models/record_codecs.h"
+
+#include <nlohmann/json.hpp>
 
 constexpr record::Field kSetupParamsFields[] = {
     TAVRIX_FIELD(SetupParams, config, "config"),
@@ -11,3 +14,19 @@ constexpr record::Field kSetupParamsFields[] = {
 constexpr record::Table kSetupParamsTable{"SetupParams", kSetupParamsFields};
 
 TAVRIX_RECORD_DEFINE(SetupParams, kSetupParamsTable)
+
+PackedSetupParams PackedSetupParams::pack(const SetupParams &params)
+{
+    const std::string text = toJson(params).dump();
+    PackedSetupParams packed;
+    // The fastest level: a configuration is mostly repeated keys and short texts.
+    packed.m_packed = qCompress(reinterpret_cast<const uchar *>(text.data()),
+                                static_cast<qsizetype>(text.size()), 1);
+    return packed;
+}
+
+SetupParams PackedSetupParams::unpack() const
+{
+    const QByteArray text = qUncompress(m_packed);
+    return fromJson<SetupParams>(parseJson(std::string_view(text.constData(), text.size())));
+}

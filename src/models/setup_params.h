@@ -4,6 +4,7 @@
 #include "models/record/json_box.h"
 #include "models/record/record_header.h"
 
+#include <QByteArray>
 #include <QString>
 
 // A whole configuration pushed to the core, with the proxy selected in each group.
@@ -17,3 +18,18 @@ struct SetupParams {
 };
 
 TAVRIX_RECORD_JSON(SetupParams);
+
+// A SetupParams kept as compressed JSON text: a whole configuration of a large profile takes
+// megabytes as a tree and a small fraction of that packed, and a kept one is only read back
+// to roll a refused setup back. Packing the same params gives the same bytes.
+class PackedSetupParams {
+public:
+    // Any thread; takes some milliseconds for a large configuration.
+    static PackedSetupParams pack(const SetupParams &params);
+    SetupParams unpack() const;
+
+    bool operator==(const PackedSetupParams &) const = default;
+
+private:
+    QByteArray m_packed;
+};

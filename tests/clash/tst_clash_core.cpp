@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(groups[0].name, QStringLiteral("GLOBAL"));
         QCOMPARE(groups[1].name, QStringLiteral("Proxy"));
         QCOMPARE(groups[2].name, QStringLiteral("Auto"));
-        QCOMPARE(groups[1].all.size(), 2u); // "Gone" has no entry
+        QCOMPARE(groups[1].all.size(), qsizetype(2)); // "Gone" has no entry
         QCOMPARE(groups[1].all[0].name, QStringLiteral("Auto"));
 
         m_core->script("getProxies", Json::object());

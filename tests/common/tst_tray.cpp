@@ -22,7 +22,7 @@ QString render(const TrayMenuItem &item)
         return QStringLiteral("---");
     case TrayMenuItem::Type::Submenu: {
         QStringList rows;
-        for (const TrayMenuItem &child : item.submenu)
+        for (const TrayMenuItem &child : item.submenu())
             rows.append(render(child));
         return item.label + QStringLiteral(" [") + rows.join(QStringLiteral(", ")) +
                QLatin1Char(']');
@@ -48,7 +48,8 @@ void collect(const QList<TrayMenuItem> &menu, QList<TrayMenuItem> &all)
 {
     for (const TrayMenuItem &item : menu) {
         all.append(item);
-        collect(item.submenu, all);
+        if (item.submenu)
+            collect(item.submenu(), all);
     }
 }
 
@@ -170,7 +171,7 @@ private slots:
         QCOMPARE(menu[1].action.kind, Kind::ToggleStart);
         QCOMPARE(menu[4].action.kind, Kind::ChangeMode);
         QCOMPARE(menu[4].action.mode, Mode::global);
-        const TrayAction paris = menu[7].submenu[1].action;
+        const TrayAction paris = menu[7].submenu()[1].action;
         QCOMPARE(paris.kind, Kind::SelectProxy);
         QCOMPARE(paris.group, QStringLiteral("Proxy"));
         QCOMPARE(paris.proxy, QStringLiteral("Paris"));

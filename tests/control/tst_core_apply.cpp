@@ -155,7 +155,7 @@ private slots:
         rig.config.currentProfileId()->setValue(QStringLiteral("good"));
         runToEnd(rig.applier.setupConfig(std::nullopt));
         QVERIFY(rig.state.lastSuccessfulSetupParams);
-        const SetupParams accepted = *rig.state.lastSuccessfulSetupParams;
+        const SetupParams accepted = rig.state.lastSuccessfulSetupParams->unpack();
 
         rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
         try {
@@ -165,7 +165,7 @@ private slots:
             QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("Gone")),
                      error.what());
         }
-        QCOMPARE(*rig.state.lastSuccessfulSetupParams, accepted);
+        QCOMPARE(rig.state.lastSuccessfulSetupParams->unpack(), accepted);
         QVERIFY(log.contains(QStringLiteral("Config rollback successful")));
 
         const QList<Json> setups = live.journal().of("setupConfig");

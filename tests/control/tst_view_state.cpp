@@ -18,7 +18,7 @@ Proxy proxy(const QString &name, const QString &type = QStringLiteral("Shadowsoc
     return Proxy{name, type, std::nullopt};
 }
 
-Group group(const QString &name, GroupType type, std::vector<Proxy> members,
+Group group(const QString &name, GroupType type, ProxyList members,
             std::optional<QString> testUrl = std::nullopt, std::optional<QString> now = {})
 {
     Group g;
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(startButton->value(), (StartButtonSelectorState{true, false}));
 
         m_app->query()->setValue(QStringLiteral("A"));
-        QCOMPARE(list->value().groups.at(0).all.size(), std::size_t(1));
+        QCOMPARE(list->value().groups.at(0).all.size(), qsizetype(1));
         QCOMPARE(m_view->proxiesTabControllerState()->value().a, QStringList{"G"});
     }
 

@@ -35,8 +35,8 @@ bool coreTookThePanelProfile(const GlobalState &state)
 {
     if (!state.lastSuccessfulSetupParams)
         return false;
-    const Json &config = state.lastSuccessfulSetupParams->config.value();
-    for (const Json &group : config.value("proxy-groups", Json::array())) {
+    const SetupParams params = state.lastSuccessfulSetupParams->unpack();
+    for (const Json &group : params.config.value().value("proxy-groups", Json::array())) {
         if (group.value("name", "") == "节点选择")
             return true;
     }

@@ -55,16 +55,23 @@ TEST(JsonParse, BadTextFailsLikeTheReferenceParser)
     }
 }
 
-// One parser reused for a stream of texts: big or small, good or bad, each parses alone.
+// One parser reused for a stream of texts: big or small, good or bad, each parses alone; a
+// text just under the kept size grows the kept buffers, a longer one after it gets its own.
 TEST(JsonParse, OneParserForManyTexts)
 {
-    std::string big = "[";
-    for (int i = 0; i < 60000; ++i)
-        big += R"({"name":"proxy )" + std::to_string(i) + R"(","port":443},)";
-    big += "null]";
-    ASSERT_GT(big.size(), 1u << 20); // past what the parser keeps between texts
+    const auto list = [](std::size_t atLeast) {
+        std::string text = "[";
+        for (int i = 0; text.size() < atLeast; ++i)
+            text += R"({"name":"proxy )" + std::to_string(i) + R"(","port":443},)";
+        return text + "null]";
+    };
+    const std::string underKept = list(JsonParser::kRetainedCapacity - 100);
+    const std::string big = list(1 << 20);
+    ASSERT_LE(underKept.size(), JsonParser::kRetainedCapacity);
     JsonParser parser;
-    const std::string texts[] = {R"({"a":[1,2,{"b":"c"}]})", big, "7", R"({"method":"x"})"};
+    const std::string texts[] = {
+        R"({"a":[1,2,{"b":"c"}]})", underKept, big, "7", list(JsonParser::kRetainedCapacity + 1),
+        R"({"method":"x"})"};
     for (const auto &text : texts)
         EXPECT_EQ(parser.parse(text), Json::parse(text));
     EXPECT_THROW(parser.parse(R"({"a":)"), Json::parse_error);

@@ -123,7 +123,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(count("updateConfig") - updatesBefore, updates, 5000);
         QCOMPARE(count("setState") - statesBefore, states);
         if (row == QLatin1String("controller")) {
-            const Json &sentConfig = app.state().lastSuccessfulSetupParams->config.value();
+            const SetupParams sent = app.state().lastSuccessfulSetupParams->unpack();
+            const Json &sentConfig = sent.config.value();
             QCOMPARE(sentConfig["external-controller"], Json("127.0.0.1:9090"));
             QCOMPARE(QString::fromStdString(sentConfig["secret"].get<std::string>()),
                      app.config()->patchClashConfig()->value().secret.value_or(QString()));

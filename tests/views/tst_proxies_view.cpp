@@ -49,7 +49,7 @@ Proxy proxy(const QString &name, const QString &type = QStringLiteral("Shadowsoc
     return Proxy{name, type, std::nullopt};
 }
 
-Group group(const QString &name, GroupType type, std::vector<Proxy> all, OptString now = {},
+Group group(const QString &name, GroupType type, ProxyList all, OptString now = {},
             OptString testUrl = {})
 {
     Group g;
@@ -62,9 +62,9 @@ Group group(const QString &name, GroupType type, std::vector<Proxy> all, OptStri
     return g;
 }
 
-std::vector<Proxy> nodes(const QString &prefix, int count)
+ProxyList nodes(const QString &prefix, int count)
 {
-    std::vector<Proxy> out;
+    ProxyList out;
     for (int i = 1; i <= count; ++i)
         out.push_back(proxy(QStringLiteral("%1 %2").arg(prefix).arg(i, 4, 10, QLatin1Char('0'))));
     return out;

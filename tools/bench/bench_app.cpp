@@ -266,17 +266,36 @@ bool fillIn(const QString &field, const QString &text)
     return true;
 }
 
-bool profileApplied(const GlobalState &state)
-{
-    if (!state.lastSuccessfulSetupParams)
-        return false;
-    const Json &config = state.lastSuccessfulSetupParams->config.value();
-    for (const Json &group : config.value("proxy-groups", Json::array())) {
-        if (group.value("name", "") == kLargeGroupName.toStdString())
+// Whether the core accepted the subscription's setup (the one with the large group). The
+// accepted setup is kept packed, so each new one is read back once here; that reading is the
+// bench's work, not the application's, and its time is kept apart.
+class ProfileAppliedCheck {
+public:
+    bool operator()(const GlobalState &state)
+    {
+        if (m_applied)
             return true;
+        if (!state.lastSuccessfulSetupParams || state.lastSuccessfulSetupParams == m_seen)
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        m_seen = state.lastSuccessfulSetupParams;
+        const SetupParams params = m_seen->unpack();
+        for (const Json &group : params.config.value().value("proxy-groups", Json::array())) {
+            if (group.value("name", "") == kLargeGroupName.toStdString())
+                m_applied = true;
+        }
+        m_readingNs += clock.nsecsElapsed();
+        return m_applied;
     }
-    return false;
-}
+
+    qint64 readingNs() const { return m_readingNs; }
+
+private:
+    std::optional<PackedSetupParams> m_seen;
+    bool m_applied = false;
+    qint64 m_readingNs = 0;
+};
 
 // Where an object stands: its object name (or class name) and those of the items above it.
 QString pathOf(QObject *object)
@@ -420,12 +439,14 @@ bool Bench::logIn(Application &app)
     clock.start();
     QTest::keyClick(mainWindow(), Qt::Key_Return);
     GlobalState &state = *app.globalState();
+    ProfileAppliedCheck profileApplied;
     if (!waitFor([&] { return find(QStringLiteral("homePage")) && profileApplied(state); },
                  120000)) {
         missing("login_to_dashboard_ms", "the dashboard or the profile did not come");
         return false;
     }
-    figure("login_to_dashboard_ms", static_cast<double>(clock.nsecsElapsed()) / 1e6, "ms");
+    figure("login_to_dashboard_ms",
+           static_cast<double>(clock.nsecsElapsed() - profileApplied.readingNs()) / 1e6, "ms");
     return true;
 }
 

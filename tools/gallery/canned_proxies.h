@@ -22,7 +22,7 @@ public:
         const auto proxy = [](const char *name, const char *type) {
             return Proxy{QString::fromUtf8(name), QString::fromLatin1(type), std::nullopt};
         };
-        const auto group = [](const char *name, GroupType type, std::vector<Proxy> all,
+        const auto group = [](const char *name, GroupType type, ProxyList all,
                               std::optional<QString> now = std::nullopt) {
             Group g;
             g.name = QString::fromUtf8(name);
@@ -32,7 +32,7 @@ public:
             g.hidden = false;
             return g;
         };
-        std::vector<Proxy> nodes{
+        ProxyList nodes{
             proxy("🇭🇰 香港 01", "Shadowsocks"),
             proxy("🇭🇰 香港 02 | IEPL", "Vmess"),
             proxy("🇯🇵 日本 01", "Trojan"),
@@ -43,8 +43,8 @@ public:
             // Two lines on a card, with the flag and the Chinese from their own fonts.
             proxy("🇭🇰 香港 03 | IPLC 专线 解锁流媒体 高速稳定", "Trojan"),
         };
-        std::vector<Proxy> main{proxy("Auto", "URLTest"), proxy("Streaming", "Fallback")};
-        main.insert(main.end(), nodes.begin(), nodes.end());
+        ProxyList main{proxy("Auto", "URLTest"), proxy("Streaming", "Fallback")};
+        main.append(nodes);
         std::vector<Group> groups{
             group("Proxy", GroupType::Selector, main, QStringLiteral("Auto")),
             group("Auto", GroupType::URLTest, {nodes[0], nodes[2], nodes[4]},

@@ -68,9 +68,9 @@ void SystemTray::fill(QMenu *menu, const QList<TrayMenuItem> &items)
             // A group's proxies become actions only when its submenu opens: a large profile
             // has thousands of them, and the menu is rebuilt on every change of the tray state.
             QMenu *submenu = menu->addMenu(item.label);
-            connect(submenu, &QMenu::aboutToShow, this, [this, submenu, items = item.submenu] {
-                if (submenu->isEmpty())
-                    fill(submenu, items);
+            connect(submenu, &QMenu::aboutToShow, this, [this, submenu, rows = item.submenu] {
+                if (submenu->isEmpty() && rows)
+                    fill(submenu, rows());
             });
             break;
         }

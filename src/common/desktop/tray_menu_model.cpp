@@ -1,5 +1,7 @@
 #include "common/desktop/tray_menu_model.h"
 
+#include <optional>
+
 namespace {
 using Kind = TrayAction::Kind;
 using Type = TrayMenuItem::Type;
@@ -16,6 +18,11 @@ TrayAction act(Kind kind, Mode mode = Mode::rule, QString group = {}, QString pr
 
 class MenuBuilder {
 public:
+    explicit MenuBuilder(int lastId = 0)
+        : m_lastId(lastId)
+    {
+    }
+
     TrayMenuItem item(Type type, QString label, bool checked, TrayAction action)
     {
         TrayMenuItem entry;
@@ -32,6 +39,14 @@ public:
         TrayMenuItem entry = item(Type::Separator, {}, false, act(Kind::None));
         entry.disabled = true;
         return entry;
+    }
+
+    // The ids of `count` items made later; returns the one before the first.
+    int reserve(qsizetype count)
+    {
+        const int before = m_lastId;
+        m_lastId += static_cast<int>(count);
+        return before;
     }
 
 private:
@@ -61,13 +76,19 @@ QList<TrayMenuItem> TrayMenuModel::build(const TrayState &input, const TextLooku
 
     for (const Group &group : input.groups) {
         TrayMenuItem groupItem = builder.item(Type::Submenu, group.name, false, act(Kind::None));
-        const QString *selected = input.selectedMap.find(group.name);
-        for (const Proxy &proxy : group.all) {
-            const bool checked = selected && *selected == proxy.name;
-            groupItem.submenu.append(
-                builder.item(Type::Checkbox, proxy.name, checked,
-                             act(Kind::SelectProxy, Mode::rule, group.name, proxy.name)));
-        }
+        const QString *found = input.selectedMap.find(group.name);
+        groupItem.submenu = [members = group.all, name = group.name,
+                             selected = found ? std::optional<QString>(*found) : std::nullopt,
+                             lastId = builder.reserve(group.all.size())] {
+            MenuBuilder rows(lastId);
+            QList<TrayMenuItem> out;
+            out.reserve(members.size());
+            for (const Proxy &proxy : members) {
+                out.append(rows.item(Type::Checkbox, proxy.name, selected == proxy.name,
+                                     act(Kind::SelectProxy, Mode::rule, name, proxy.name)));
+            }
+            return out;
+        };
         menu.append(groupItem);
     }
     if (!input.groups.empty())

@@ -42,8 +42,10 @@ struct TrayMenuItem {
     QString label;
     bool checked = false;
     bool disabled = false;
-    QList<TrayMenuItem> submenu;
     TrayAction action;
+    // A submenu's rows, made when asked: a group's submenu of a large profile has thousands
+    // of rows, and the menu only needs them when that submenu opens. Empty for other items.
+    std::function<QList<TrayMenuItem>()> submenu;
 };
 
 // Builds the tray's context menu from the tray state, whose groups are the groups shown for
@@ -54,7 +56,9 @@ class TrayMenuModel {
 public:
     using TextLookup = std::function<QString(const QString &key)>;
 
-    // Items get fresh ids from 1 on, counted over the whole menu including submenus.
+    // Items get fresh ids from 1 on, counted over the whole menu including submenus (a
+    // submenu's rows keep theirs however often they are made). A submenu's rows read the
+    // group's members, shared with the state, not a copy of them.
     static QList<TrayMenuItem> build(const TrayState &state, const TextLookup &text);
 
     // The line that points command-line tools at the local proxy.

@@ -140,22 +140,27 @@ template <Record R> struct Codec<R> {
     static void write(JsonWriter &w, const R &v) { writeJson(w, v); }
 };
 
-template <typename T> struct Codec<std::vector<T>> {
-    static void read(JsonValue v, std::vector<T> &out)
+template <typename List, typename T> struct ListCodec {
+    static void read(JsonValue v, List &out)
     {
         if (!v.isArray())
             typeError("List<dynamic>", v);
         out.clear();
-        out.reserve(v.size());
+        out.reserve(static_cast<typename List::size_type>(v.size()));
         v.forEachItem([&](JsonValue item) { Codec<T>::read(item, out.emplace_back()); });
     }
-    static void write(JsonWriter &w, const std::vector<T> &v)
+    static void write(JsonWriter &w, const List &v)
     {
         w.beginArray(std::size_t(v.size()));
         for (const auto &item : v)
             Codec<T>::write(w, item);
         w.endArray();
     }
+};
+
+template <typename T> struct Codec<std::vector<T>> : ListCodec<std::vector<T>, T> {
+};
+template <typename T> struct Codec<QList<T>> : ListCodec<QList<T>, T> {
 };
 
 // Maps with text keys, read and written entry by entry.

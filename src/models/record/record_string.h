@@ -76,13 +76,8 @@ public:
         return QLatin1Char('[') + v.join(QStringLiteral(", ")) + QLatin1Char(']');
     }
 
-    template <typename T> static QString format(const std::vector<T> &v)
-    {
-        QStringList parts;
-        for (const auto &item : v)
-            parts << format(item);
-        return format(parts);
-    }
+    template <typename T> static QString format(const std::vector<T> &v) { return formatList(v); }
+    template <typename T> static QString format(const QList<T> &v) { return formatList(v); }
 
     template <typename K, typename V> static QString format(const std::map<K, V> &v)
     {
@@ -93,6 +88,14 @@ public:
     }
 
 private:
+    template <typename List> static QString formatList(const List &v)
+    {
+        QStringList parts;
+        for (const auto &item : v)
+            parts << format(item);
+        return format(parts);
+    }
+
     QString m_text;
     int m_fields = 0;
 };

@@ -280,7 +280,7 @@ std::vector<Proxy> ProxiesViewModel::sortedProxies(const QString &groupName) con
     case ProxiesSortType::none:
         break;
     }
-    return group->all;
+    return {group->all.cbegin(), group->all.cend()};
 }
 
 void ProxiesViewModel::select(const QString &groupName, const QString &proxyName)
