@@ -8,6 +8,20 @@
 
 namespace GroupLoader {
 
+namespace {
+// A group whose members are those the cell holds keeps the held list. The states built from
+// the groups keep a value equal to their last one, so without this each reload (one after
+// every setup and pick) would leave its own copy of the members in some of them.
+void shareUnchangedMembers(std::vector<Group> &loaded, const std::vector<Group> &held)
+{
+    for (Group &group : loaded) {
+        const Group *before = findGroup(held, group.name);
+        if (before && before->all == group.all)
+            group.all = before->all;
+    }
+}
+} // namespace
+
 QCoro::Task<Outcome> load(ClashCore &core, ValueCell<std::vector<Group>> &groups)
 {
     std::exception_ptr failure;
@@ -15,6 +29,7 @@ QCoro::Task<Outcome> load(ClashCore &core, ValueCell<std::vector<Group>> &groups
         std::vector<Group> loaded =
             co_await retry([&core] { return core.getProxiesGroups(); },
                            [](const std::vector<Group> &list) { return list.empty(); });
+        shareUnchangedMembers(loaded, groups.value());
         groups.setValue(loaded);
         co_return Outcome::Loaded;
     } catch (...) {

@@ -131,7 +131,9 @@ FocusScope {
         width: wanted ? root.backdrop.width : 0
         height: wanted ? root.backdrop.height : 0
         opacity: root.progress
-        sourceComponent: RouteBackdropBlur {}
+        // By address, not as a type: naming the type here would load the graphical effects
+        // with this file, and with them the shader compiler (megabytes of tables) everywhere.
+        source: wanted ? Qt.resolvedUrl("blur/RouteBackdropBlur.qml") : ""
 
         Binding {
             target: blur.item

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -33,7 +34,7 @@ Group group(const QString &name, GroupType type, QStringList members,
     return out;
 }
 
-QStringList names(const std::vector<Proxy> &proxies)
+QStringList names(std::span<const Proxy> proxies)
 {
     QStringList out;
     for (const Proxy &p : proxies)
@@ -136,6 +137,29 @@ private slots:
         QCOMPARE(rig.app.groups()->value().size(), std::size_t(3));
         QVERIFY(log.contains(QStringLiteral(
             "updateGroups error, keeping existing groups: retry exhausted after 5 attempts")));
+    }
+
+    // A reload keeps the held member list of every group whose members did not change, so
+    // the states built from either load share one copy; a changed group gets its new list.
+    void reloadSharesUnchangedMembers()
+    {
+        OperationsRig rig;
+        Json answer = proxiesMap();
+        rig.respond = [&answer](FakeTransport &core, const Json &action) {
+            core.replyTo(action, action["method"] == "getProxies" ? answer : Json(""));
+        };
+        runTask(rig.controller->groups().updateGroups());
+        const std::vector<Group> first = rig.app.groups()->value();
+        QCOMPARE(first.size(), std::size_t(3));
+        answer["Video"]["all"] = Json::array({"JP"});
+        runTask(rig.controller->groups().updateGroups());
+        const std::vector<Group> &second = rig.app.groups()->value();
+        QCOMPARE(second.size(), std::size_t(3));
+        QCOMPARE(second[0].name, QStringLiteral("GLOBAL"));
+        QCOMPARE(second[0].all.constData(), first[0].all.constData());
+        QCOMPARE(second[1].all.constData(), first[1].all.constData());
+        QVERIFY(second[2].all.constData() != first[2].all.constData());
+        QCOMPARE(names(second[2].all), QStringList{QStringLiteral("JP")});
     }
 
     // Picks within the debounce time: the last one per group is applied, in every group

@@ -6,6 +6,7 @@
 #include "widgets/navigator.h"
 #include "widgets/software_elevation.h"
 
+#include <QFile>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -107,7 +108,8 @@ private slots:
     }
 
     // A dialog that asks for the page below to be blurred only dims it here: no blur is made,
-    // and so no OpenGL is set up for it.
+    // and so no OpenGL is set up for it, nor are the graphical effects (and the shader compiler
+    // they bring along) loaded at all.
     void dialogsMakeNoBlur()
     {
         auto view = std::make_unique<QQuickView>();
@@ -139,6 +141,9 @@ private slots:
         QTRY_VERIFY(root->findChild<QQuickItem *>(QStringLiteral("messageText")));
         QVERIFY(!blur->property("active").toBool());
         QVERIFY(!blur->property("item").value<QObject *>());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (maps.open(QIODevice::ReadOnly))
+            QVERIFY(!maps.readAll().contains("libQt6ShaderTools"));
         Navigator::instance()->dismiss(route);
         QTRY_COMPARE(Navigator::instance()->depth(), 0);
         QVERIFY2(guard.messages().isEmpty(), qPrintable(guard.messages().join(u'\n')));

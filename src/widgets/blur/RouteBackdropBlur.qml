@@ -3,7 +3,10 @@ import Qt5Compat.GraphicalEffects
 
 // The page below a dialog or a side sheet, blurred. Made only where Qt Quick draws with
 // shaders: the graphical effects set up OpenGL on their first use, which the software
-// renderer would pay for with the whole software OpenGL stack in memory.
+// renderer would pay for with the whole software OpenGL stack in memory. RouteFrame loads it
+// by address, so that the graphical effects (and the shader compiler they bring along, several
+// megabytes once loaded) are not loaded at all where it is never made; it sits in a folder of
+// its own for the linter's settings there.
 Item {
     id: root
 
