@@ -4,6 +4,7 @@
 #include "widgets/theme/text_scale.h"
 #include "widgets/widgets_log.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -45,8 +46,14 @@ Theme::Theme(QObject *parent)
     , m_textTheme(new TextTheme(this))
     , m_measure(new Measure(m_textTheme, this))
 {
-    static const int iconFont = QFontDatabase::addApplicationFont(
-        QStringLiteral(":/qt/qml/Tavrix/Widgets/fonts/MaterialIcons-Regular.ttf"));
+    // Added from its bytes: a resource font added by name is read once to register it and
+    // again by the font engine, which would hold the font twice.
+    static const int iconFont = [] {
+        QFile file(QStringLiteral(":/qt/qml/Tavrix/Widgets/fonts/MaterialIcons-Regular.ttf"));
+        return file.open(QIODevice::ReadOnly)
+                   ? QFontDatabase::addApplicationFontFromData(file.readAll())
+                   : -1;
+    }();
     if (iconFont < 0)
         qCWarning(lcWidgets) << "the icon font could not be loaded";
     update();
