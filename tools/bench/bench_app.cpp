@@ -122,18 +122,6 @@ QByteArray subscription(const std::vector<quint16> &ports)
 }
 
 // ---- measuring
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
 // Where the resident memory is, told on stderr: the allocator's heap (in use and free but
 // kept), anonymous mappings, and the mapped files that hold the most.
 void reportMemory(const char *when)
@@ -195,6 +183,7 @@ double processCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+using bench::residentMb;
 using bench::spin;
 using bench::StallProbe;
 using bench::waitFor;

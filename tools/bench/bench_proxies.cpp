@@ -103,6 +103,7 @@ Json subscription(const std::vector<quint16> &ports)
     return Json{{"proxies", proxies}, {"proxy-groups", groups}, {"rules", {"MATCH,DIRECT"}}};
 }
 
+using bench::residentMb;
 using bench::spin;
 using bench::StallProbe;
 using bench::waitFor;
@@ -119,18 +120,6 @@ QQuickItem *findVisible(QQuickItem *item, const QString &name)
             return found;
     }
     return nullptr;
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 double median(std::vector<double> values)

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the benches measure of the interface thread: its CPU time, and how long the event loop
-// was kept from running; and how they let the event loop run between their steps.
+// What the benches measure: the interface thread's CPU time, how long its event loop was kept
+// from running, and the process's resident memory; and how they let the event loop run between
+// their steps.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,6 +35,19 @@ inline double threadQueuedMs()
         return 0;
     const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
     return fields.size() >= 2 ? fields.at(1).toDouble() / 1e6 : 0;
+}
+
+// Resident memory of this process (VmRSS), in MB; -1 where the kernel does not tell.
+inline double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
 }
 
 // The longest the event loop was kept from a 5 ms timer (beyond its 5 ms), and the most CPU
