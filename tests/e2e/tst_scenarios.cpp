@@ -636,11 +636,10 @@ private slots:
         };
 
         // The TUN card's sheet, from the row under its switch.
-        QQuickItem *tun = app.findVisible(QStringLiteral("switchCard_") +
-                                          QString::number(int(DashboardWidget::tunButton)));
-        QVERIFY(tun);
-        QTest::mouseClick(app.window(), Qt::LeftButton, {},
-                          tun->mapToScene(QPointF(40, tun->height() - 20)).toPoint());
+        const QString tun =
+            QStringLiteral("switchCard_") + QString::number(int(DashboardWidget::tunButton));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(tun, QStringLiteral("cardRowLabel")), 10000);
+        app.click(app.findVisible(tun, QStringLiteral("cardRowLabel")));
         STEP(escapeFrom(QStringLiteral("networkRowsSheet")));
         // The choices of the network detection card, from its gear.
         app.click(QStringLiteral("detectionSettings"));
