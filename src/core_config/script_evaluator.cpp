@@ -1,5 +1,6 @@
 #include "core_config/script_evaluator.h"
 
+#include "core_config/jsc_library.h"
 #include "models/json_parse.h"
 
 #include <QScopeGuard>
@@ -8,7 +9,6 @@
 
 #include <QCoro/QCoroFuture>
 
-#include <JavaScriptCore/JavaScript.h>
 #include <nlohmann/json.hpp>
 
 #include <exception>
@@ -17,45 +17,43 @@
 #include <string>
 #include <utility>
 
-// The execution time limit of a context group. The library exports it, but its public headers
-// leave it out.
-extern "C" {
-typedef bool (*JSShouldTerminateCallback)(JSContextRef ctx, void *context);
-JS_EXPORT void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit,
-                                                   JSShouldTerminateCallback callback,
-                                                   void *context);
-JS_EXPORT void JSContextGroupClearExecutionTimeLimit(JSContextGroupRef group);
-}
-
 namespace {
+
+// The library, once evaluate() has loaded it.
+const JscLibrary &jsc()
+{
+    return *JscLibrary::get();
+}
 
 // The global the configuration is handed over in, hidden from enumeration.
 const char *const kConfigName = "__tavrixConfig";
 
 struct StringReleaser {
-    void operator()(OpaqueJSString *string) const { JSStringRelease(string); }
+    void operator()(OpaqueJSString *string) const { jsc().JSStringRelease(string); }
 };
 using JsString = std::unique_ptr<OpaqueJSString, StringReleaser>;
 
 JsString jsString(const char *text)
 {
-    return JsString(JSStringCreateWithUTF8CString(text));
+    return JsString(jsc().JSStringCreateWithUTF8CString(text));
 }
 
 QString toQString(JSStringRef string)
 {
     if (!string)
         return {};
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(JSStringGetCharactersPtr(string)),
-                              static_cast<qsizetype>(JSStringGetLength(string)));
+    return QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(jsc().JSStringGetCharactersPtr(string)),
+        static_cast<qsizetype>(jsc().JSStringGetLength(string)));
 }
 
 // The text as UTF-8. Read as UTF-16 and converted here: the engine's own conversion to
 // UTF-8 is a plain loop, several times slower on a configuration's megabytes.
 QByteArray utf8(JSStringRef string)
 {
-    const QStringView text(reinterpret_cast<const char16_t *>(JSStringGetCharactersPtr(string)),
-                           static_cast<qsizetype>(JSStringGetLength(string)));
+    const QStringView text(
+        reinterpret_cast<const char16_t *>(jsc().JSStringGetCharactersPtr(string)),
+        static_cast<qsizetype>(jsc().JSStringGetLength(string)));
     return text.toUtf8();
 }
 
@@ -63,19 +61,19 @@ QByteArray utf8(JSStringRef string)
 QString valueText(JSContextRef context, JSValueRef value)
 {
     JSValueRef ignored = nullptr;
-    JsString text(JSValueToStringCopy(context, value, &ignored));
+    JsString text(jsc().JSValueToStringCopy(context, value, &ignored));
     return toQString(text.get());
 }
 
 JSValueRef property(JSContextRef context, JSValueRef object, const char *name)
 {
-    if (!object || !JSValueIsObject(context, object))
+    if (!object || !jsc().JSValueIsObject(context, object))
         return nullptr;
     JSValueRef ignored = nullptr;
-    JSObjectRef target = JSValueToObject(context, object, &ignored);
+    JSObjectRef target = jsc().JSValueToObject(context, object, &ignored);
     if (!target)
         return nullptr;
-    JSValueRef value = JSObjectGetProperty(context, target, jsString(name).get(), &ignored);
+    JSValueRef value = jsc().JSObjectGetProperty(context, target, jsString(name).get(), &ignored);
     return ignored ? nullptr : value;
 }
 
@@ -83,23 +81,23 @@ JSValueRef property(JSContextRef context, JSValueRef object, const char *name)
 QString exceptionText(JSContextRef context, JSValueRef exception)
 {
     JSValueRef message = property(context, exception, "message");
-    const QString messageText = message && !JSValueIsUndefined(context, message)
+    const QString messageText = message && !jsc().JSValueIsUndefined(context, message)
                                     ? valueText(context, message)
                                     : valueText(context, exception);
     JSValueRef stack = property(context, exception, "stack");
     const QString stackText =
-        stack && !JSValueIsUndefined(context, stack) ? valueText(context, stack) : QString();
+        stack && !jsc().JSValueIsUndefined(context, stack) ? valueText(context, stack) : QString();
     return QStringLiteral("ERROR: ") + messageText + QStringLiteral(" \n  at ") + stackText;
 }
 
 bool isThenable(JSContextRef context, JSValueRef value)
 {
     JSValueRef then = property(context, value, "then");
-    if (!then || !JSValueIsObject(context, then))
+    if (!then || !jsc().JSValueIsObject(context, then))
         return false;
     JSValueRef ignored = nullptr;
-    JSObjectRef function = JSValueToObject(context, then, &ignored);
-    return function && JSObjectIsFunction(context, function);
+    JSObjectRef function = jsc().JSValueToObject(context, then, &ignored);
+    return function && jsc().JSObjectIsFunction(context, function);
 }
 
 struct Deadline {
@@ -130,7 +128,7 @@ struct ScriptEvaluator::Engine {
     ~Engine()
     {
         if (group)
-            JSContextGroupRelease(group);
+            jsc().JSContextGroupRelease(group);
     }
 };
 
@@ -152,21 +150,26 @@ Json ScriptEvaluator::evaluate(const QString &content, Json config, std::chrono:
     source += kConfigName;
     source += ")\n    ";
 
+    QString unavailable;
+    if (!JscLibrary::get(&unavailable))
+        throw Error(
+            ("ERROR: the JavaScript engine could not be loaded: " + unavailable).toStdString());
+
     // Scripts take the engine in turn: its time limit belongs to the one running.
     Engine &engine = *m_engine;
     std::unique_lock turn(engine.mutex);
     if (!engine.group)
-        engine.group = JSContextGroupCreate();
+        engine.group = jsc().JSContextGroupCreate();
     JSContextGroupRef group = engine.group;
     Deadline &deadline = engine.deadline;
     deadline.reached = false;
-    JSContextGroupSetExecutionTimeLimit(group, static_cast<double>(limit.count()) / 1000.0,
-                                        &stopAtDeadline, &deadline);
-    JSGlobalContextRef context = JSGlobalContextCreateInGroup(group, nullptr);
+    jsc().JSContextGroupSetExecutionTimeLimit(group, static_cast<double>(limit.count()) / 1000.0,
+                                              &stopAtDeadline, &deadline);
+    JSGlobalContextRef context = jsc().JSGlobalContextCreateInGroup(group, nullptr);
     // The configuration handed in, once the script's result has taken its place.
     auto spent = std::make_shared<Json>();
     const auto release = qScopeGuard([&] {
-        JSContextGroupClearExecutionTimeLimit(group);
+        jsc().JSContextGroupClearExecutionTimeLimit(group);
         // An engine that stopped a script is left behind whole.
         JSContextGroupRef retired = nullptr;
         if (deadline.reached) {
@@ -176,9 +179,9 @@ Json ScriptEvaluator::evaluate(const QString &content, Json config, std::chrono:
         // Dropping the script's context and freeing the old configuration take about as
         // long as the script itself: they go on after the result has been handed back.
         QThreadPool::globalInstance()->start([context, retired, spent] {
-            JSGlobalContextRelease(context);
+            jsc().JSGlobalContextRelease(context);
             if (retired)
-                JSContextGroupRelease(retired);
+                jsc().JSContextGroupRelease(retired);
             *spent = Json();
         });
     });
@@ -187,34 +190,36 @@ Json ScriptEvaluator::evaluate(const QString &content, Json config, std::chrono:
     // engine's slowest way in.
     const QString wide =
         QString::fromStdString(config.dump(-1, ' ', false, Json::error_handler_t::replace));
-    JsString json(JSStringCreateWithCharacters(reinterpret_cast<const JSChar *>(wide.utf16()),
-                                               static_cast<std::size_t>(wide.size())));
+    JsString json(jsc().JSStringCreateWithCharacters(reinterpret_cast<const JSChar *>(wide.utf16()),
+                                                     static_cast<std::size_t>(wide.size())));
     JSValueRef exception = nullptr;
-    JSValueRef argument = JSValueMakeFromJSONString(context, json.get());
+    JSValueRef argument = jsc().JSValueMakeFromJSONString(context, json.get());
     if (!argument)
         throw Error("ERROR: the configuration could not be handed to the script");
-    JSObjectSetProperty(context, JSContextGetGlobalObject(context), jsString(kConfigName).get(),
-                        argument, kJSPropertyAttributeDontEnum | kJSPropertyAttributeReadOnly,
-                        nullptr);
-    JSValueRef result =
-        JSEvaluateScript(context, jsString(source.c_str()).get(), nullptr, nullptr, 1, &exception);
+    jsc().JSObjectSetProperty(context, jsc().JSContextGetGlobalObject(context),
+                              jsString(kConfigName).get(), argument,
+                              kJSPropertyAttributeDontEnum | kJSPropertyAttributeReadOnly, nullptr);
+    JSValueRef result = jsc().JSEvaluateScript(context, jsString(source.c_str()).get(), nullptr,
+                                               nullptr, 1, &exception);
     if (deadline.reached)
         throw Error(QStringLiteral("ERROR: the script did not finish within %1 and was stopped")
                         .arg(limitText(limit))
                         .toStdString());
     if (exception)
         throw Error(exceptionText(context, exception).toStdString());
-    if (!result || JSValueIsUndefined(context, result) || JSValueIsNull(context, result))
+    if (!result || jsc().JSValueIsUndefined(context, result) ||
+        jsc().JSValueIsNull(context, result))
         return config;
 
     JSValueRef ignored = nullptr;
-    JSObjectRef object =
-        JSValueIsObject(context, result) ? JSValueToObject(context, result, &ignored) : nullptr;
-    if (!object || JSValueIsArray(context, result) || JSObjectIsFunction(context, object) ||
-        isThenable(context, result))
+    JSObjectRef object = jsc().JSValueIsObject(context, result)
+                             ? jsc().JSValueToObject(context, result, &ignored)
+                             : nullptr;
+    if (!object || jsc().JSValueIsArray(context, result) ||
+        jsc().JSObjectIsFunction(context, object) || isThenable(context, result))
         throw Error("ERROR: main must return the configuration object");
 
-    JsString text(JSValueCreateJSONString(context, result, 0, &exception));
+    JsString text(jsc().JSValueCreateJSONString(context, result, 0, &exception));
     if (exception)
         throw Error(exceptionText(context, exception).toStdString());
     if (!text)

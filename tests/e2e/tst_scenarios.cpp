@@ -5,6 +5,7 @@
 
 #include "clash/clash_core.h"
 #include "common/async/timings.h"
+#include "enum/enums.h"
 #include "l10n/app_localizations.h"
 #include "message_manager.h"
 #include "support/app_fixture.h"
@@ -615,6 +616,60 @@ private slots:
                 app.click(app.findVisible(view, QStringLiteral("leadingButton")));
                 QTRY_VERIFY(!app.find(view));
             }
+        }
+        QVERIFY(app.clean());
+    }
+
+    // The sheets and dialogs that the dashboard and the proxies page load only when first
+    // asked for open from their pages, and close, without a warning.
+    void sheetsAndDialogsOpenWhenFirstAsked()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(app.logInAsDemo());
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("dashboardView")), 10000);
+        const auto escapeFrom = [&app](const QString &shown) {
+            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(shown), 10000);
+            app.key(Qt::Key_Escape);
+            QTRY_VERIFY(!app.findVisible(shown));
+        };
+
+        // The TUN card's sheet, from the row under its switch.
+        const QString tun =
+            QStringLiteral("switchCard_") + QString::number(int(DashboardWidget::tunButton));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(tun, QStringLiteral("cardRowLabel")), 10000);
+        app.click(app.findVisible(tun, QStringLiteral("cardRowLabel")));
+        STEP(escapeFrom(QStringLiteral("networkRowsSheet")));
+        // The choices of the network detection card, from its gear.
+        app.click(QStringLiteral("detectionSettings"));
+        STEP(escapeFrom(QStringLiteral("choice_refresh")));
+        // The title dialog (a long press on the edit button).
+        QQuickItem *dashboard = app.findVisible(QStringLiteral("dashboardView"));
+        QVERIFY(QMetaObject::invokeMethod(dashboard, "openTitleDialog"));
+        STEP(escapeFrom(QStringLiteral("titleField")));
+        // The editable grid and its add sheet.
+        app.click(QStringLiteral("editButton"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("dashboardEditGrid")));
+        app.click(QStringLiteral("addCardButton"));
+        STEP(escapeFrom(QStringLiteral("addCardsBody")));
+        app.click(QStringLiteral("editButton"));
+        QTRY_VERIFY(!app.findVisible(QStringLiteral("dashboardEditGrid")));
+
+        // The sheets of the proxies page's more-menu.
+        app.click(QStringLiteral("nodeSelectionCard"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("proxiesView")), 10000);
+        const QList<std::pair<const char *, const char *>> sheets{
+            {"settings", "proxiesSettingsSheet"},
+            {"providers", "providersView"},
+            {"advancedSettings", "proxiesAdvancedSettings"},
+            {"iconConfiguration", "iconConfigView"}};
+        for (const auto &[entry, sheet] : sheets) {
+            QVERIFY(QMetaObject::invokeMethod(app.findVisible(QStringLiteral("proxiesView")),
+                                              "openMenuEntry",
+                                              Q_ARG(QVariant, QString::fromLatin1(entry))));
+            STEP(escapeFrom(QLatin1String(sheet)));
+            QVERIFY(app.findVisible(QStringLiteral("proxiesView")));
         }
         QVERIFY(app.clean());
     }

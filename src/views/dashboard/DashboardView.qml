@@ -12,9 +12,13 @@ CommonScaffold {
 
     readonly property DashboardViewModel model: viewModel
     readonly property real spacing: DashboardContext.spacing(Theme.sizeScale)
-    readonly property DashboardEditGrid editGrid: editLoader.item as DashboardEditGrid
+    // The edit grid, the title dialog and the add sheet are loaded by address when first
+    // used, so their types (and those they use) are not loaded with the dashboard.
+    readonly property var editGrid: editLoader.item
     property Route _titleRoute: null
     property Route _addRoute: null
+    property Component _titleDialog: null
+    property Component _addSheet: null
 
     function toggleEditing() {
         viewModel.toggleEditing(editGrid ? editGrid.order() : [])
@@ -23,7 +27,9 @@ CommonScaffold {
     function openTitleDialog() {
         if (viewModel.editing || _titleRoute)
             return
-        _titleRoute = Navigator.showDialog(titleDialog, {
+        if (!_titleDialog)
+            _titleDialog = Qt.createComponent("DashboardTitleDialog.qml")
+        _titleRoute = Navigator.showDialog(_titleDialog, {
             value: viewModel.customTitle,
             appName: DashboardContext.appName
         })
@@ -32,7 +38,9 @@ CommonScaffold {
     function openAddSheet() {
         if (_addRoute)
             return
-        _addRoute = Navigator.showSheet(addSheet, { model: viewModel })
+        if (!_addSheet)
+            _addSheet = Qt.createComponent("AddCardsSheet.qml")
+        _addRoute = Navigator.showSheet(_addSheet, { model: viewModel })
     }
 
     objectName: "dashboardView"
@@ -83,16 +91,6 @@ CommonScaffold {
             if (root.editGrid)
                 root.editGrid.add(kind)
         }
-    }
-    Component {
-        id: titleDialog
-
-        DashboardTitleDialog {}
-    }
-    Component {
-        id: addSheet
-
-        AddCardsSheet {}
     }
     Connections {
         target: root._titleRoute
@@ -159,9 +157,14 @@ CommonScaffold {
             y: 16
             width: parent.width - 32
             active: viewModel.editing
+            source: "DashboardEditGrid.qml"
             onLoaded: root.editGrid.start(viewModel.shownCards)
-            sourceComponent: DashboardEditGrid {
-                onEdited: order => viewModel.save(order)
+        }
+        Connections {
+            target: root.editGrid
+
+            function onEdited(order) {
+                viewModel.save(order)
             }
         }
         Binding {

@@ -15,11 +15,15 @@ Item {
     // 0 address, 1 checking, 2 failure.
     readonly property int valueState: detection.hasIpInfo ? 0 : detection.loading ? 1 : 2
     property Route _route: null
+    // Loaded when the choices first open, not with the dashboard.
+    property Component _choicesDialog: null
 
     function openChoices() {
         if (_route)
             return
-        _route = Navigator.showDialog(choicesDialog)
+        if (!_choicesDialog)
+            _choicesDialog = Qt.createComponent("DetectionChoicesDialog.qml")
+        _route = Navigator.showDialog(_choicesDialog)
     }
 
     objectName: "networkDetectionCard"
@@ -33,11 +37,6 @@ Item {
         id: detection
 
         context: DashboardContext
-    }
-    Component {
-        id: choicesDialog
-
-        DetectionChoicesDialog {}
     }
     Connections {
         target: root._route

@@ -2,13 +2,14 @@ import QtQuick
 import Tavrix.Enums
 import Tavrix.Widgets
 import Tavrix.L10n
-import Tavrix.Views.CoreSettings
 
 // The TUN switch; a click opens its sheet of TUN rows.
 SwitchCard {
     id: root
 
     property Route _route: null
+    // Loaded when the sheet first opens: its rows and their editors are many types.
+    property Component _sheet: null
 
     objectName: "switchCard_" + kind
     kind: DashboardWidget.TunButton
@@ -18,13 +19,9 @@ SwitchCard {
     onClicked: {
         if (_route)
             return
-        _route = Navigator.showSheet(sheet, { title: AppLocalizations.tun, only: ["tun", "autoSetSystemDns", "icmpForwarding", "tunStack"] })
+        if (!_sheet)
+            _sheet = Qt.createComponent("qrc:/qt/qml/Tavrix/Views/CoreSettings/NetworkRowsSheet.qml")
+        _route = Navigator.showSheet(_sheet, { title: AppLocalizations.tun, only: ["tun", "autoSetSystemDns", "icmpForwarding", "tunStack"] })
         _route.done.connect(() => root._route = null)
-    }
-
-    Component {
-        id: sheet
-
-        NetworkRowsSheet {}
     }
 }

@@ -3,8 +3,6 @@ import QtQuick.Controls
 import Tavrix.Widgets
 import Tavrix.L10n
 import Tavrix.Views.Proxies
-import Tavrix.Views.Providers
-import Tavrix.Views.ProxiesSettings
 
 // The proxies screen: the groups of the running core in the layout of the stored style, with
 // a search of its own over the proxies' names, the update of the nodes from the panel, the
@@ -21,17 +19,28 @@ CommonScaffold {
     // "iconConfiguration".
     signal menuEntryRequested(string entry)
 
+    // The sheets of the more-menu, by entry, loaded by address the first time each opens: the
+    // page (and the types loaded for it before it opens) does without them until then.
+    readonly property var _sheetFiles: ({
+        settings: "qrc:/qt/qml/Tavrix/Views/ProxiesSettings/ProxiesSettingsSheet.qml",
+        providers: "qrc:/qt/qml/Tavrix/Views/Providers/ProvidersView.qml",
+        advancedSettings: "qrc:/qt/qml/Tavrix/Views/ProxiesSettings/ProxiesAdvancedSettings.qml",
+        iconConfiguration: "qrc:/qt/qml/Tavrix/Views/ProxiesSettings/IconConfigView.qml"
+    })
+    property var _sheets: ({})
+
     // Opens the sheet of a more-menu entry.
     function openMenuEntry(entry) {
         menuEntryRequested(entry)
+        const file = _sheetFiles[entry]
+        if (file === undefined)
+            return
+        if (!_sheets[entry])
+            _sheets[entry] = Qt.createComponent(file)
         if (entry === "settings")
-            Navigator.showSheet(settingsSheet, {}, true)
-        else if (entry === "providers")
-            Navigator.showExtend(providersSheet)
-        else if (entry === "advancedSettings")
-            Navigator.showExtend(advancedSheet)
-        else if (entry === "iconConfiguration")
-            Navigator.showExtend(iconSheet)
+            Navigator.showSheet(_sheets[entry], {}, true)
+        else
+            Navigator.showExtend(_sheets[entry])
     }
 
     objectName: "proxiesView"
@@ -112,27 +121,6 @@ CommonScaffold {
         asynchronous: true
         onLayoutChanged: setSource(layout, { viewModel: screen })
         Component.onCompleted: setSource(layout, { viewModel: screen })
-    }
-
-    Component {
-        id: settingsSheet
-
-        ProxiesSettingsSheet {}
-    }
-    Component {
-        id: providersSheet
-
-        ProvidersView {}
-    }
-    Component {
-        id: advancedSheet
-
-        ProxiesAdvancedSettings {}
-    }
-    Component {
-        id: iconSheet
-
-        IconConfigView {}
     }
 
     DelayTestButton {
