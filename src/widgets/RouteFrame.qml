@@ -45,22 +45,12 @@ FocusScope {
     anchors.fill: parent
     focus: true
 
-    Component.onCompleted: {
-        route.hold()
-        Navigator.markRoute(root, route)
-        const component = route.component ? route.component : Qt.createComponent(route.source)
-        const properties = Object.assign({}, route.properties)
-        // A container draws its own motion along the route's.
-        if (isContainer) {
-            properties.routeProgress = Qt.binding(() => root.progress)
-            properties.routeClosing = Qt.binding(() => root.closing)
-        }
-        view = component.createObject(holder, properties)
-        if (!view) {
-            console.warn("RouteFrame: cannot create the view:", component.errorString())
-            navigator.dismiss(route)
-            return
-        }
+    // A page asked for by name while it is being made (see below).
+    property var _incubator: null
+
+    // The view exists: placed, focused and brought in.
+    function _show(made) {
+        view = made
         // A sheet's content that asks for it is told which presentation it is shown in;
         // a page without the property (one asked for by name) is shown as it is.
         if ((isPage || isSide || isBottom) && "sheetType" in view)
@@ -72,7 +62,58 @@ FocusScope {
         forceActiveFocus()
         enter.start()
     }
-    onClosingChanged: if (closing) { enter.stop(); exit.start() }
+
+    function _failed(component) {
+        console.warn("RouteFrame: cannot create the view:", component.errorString())
+        navigator.dismiss(route)
+    }
+
+    Component.onCompleted: {
+        route.hold()
+        Navigator.markRoute(root, route)
+        const component = route.component ? route.component : Qt.createComponent(route.source)
+        const properties = Object.assign({}, route.properties)
+        // A container draws its own motion along the route's.
+        if (isContainer) {
+            properties.routeProgress = Qt.binding(() => root.progress)
+            properties.routeClosing = Qt.binding(() => root.closing)
+        }
+        // A page asked for by name can be a whole screen: it is made in the background, a
+        // few milliseconds a frame (the window's incubation controller), so that the window
+        // keeps drawing, and slides in once made. It is made at the size it will have.
+        if (isPage && !route.component && component.status === Component.Ready) {
+            properties.width = root.width
+            properties.height = root.height
+            const incubator = component.incubateObject(holder, properties, Qt.Asynchronous)
+            if (incubator.status === Component.Ready) {
+                _show(incubator.object)
+                return
+            }
+            _incubator = incubator
+            incubator.onStatusChanged = status => {
+                root._incubator = null
+                if (status === Component.Ready)
+                    root._show(incubator.object)
+                else
+                    root._failed(component)
+            }
+            return
+        }
+        const made = component.createObject(holder, properties)
+        if (made)
+            _show(made)
+        else
+            _failed(component)
+    }
+    onClosingChanged: {
+        if (!closing)
+            return
+        // Left before it was made: made now, so that it leaves the way a made view does.
+        if (_incubator)
+            _incubator.forceCompletion()
+        enter.stop()
+        exit.start()
+    }
 
     NumberAnimation {
         id: enter

@@ -1417,6 +1417,42 @@ private slots:
         AppNavigatorForeign::setInstance(nullptr);
     }
 
+    // A page asked for by name is made over the frames after the push, at its size, and
+    // slides in once made; one closed before it was made leaves as any other does.
+    void pageByNameIsMadeAfterThePush()
+    {
+        auto view = show(R"(
+            Item {
+                width: 500; height: 600
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        view->resize(500, 600);
+        Navigator *navigator = Navigator::instance();
+        QTRY_COMPARE(navigator->viewWidth(), 500.0);
+        const QUrl page(QStringLiteral("qrc:/qt/qml/Tavrix/Widgets/CommonScaffold.qml"));
+        const QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Made")}};
+        const Navigator::ExtendProps full{.forceFull = true};
+
+        Route *route = navigator->showExtend(nullptr, page, properties, full);
+        QCOMPARE(route->kind(), Route::Page);
+        QQuickItem *frame = findIn(view.get(), "routeView")->parentItem();
+        QVERIFY(!frame->property("view").value<QQuickItem *>());
+        QTRY_VERIFY(frame->property("view").value<QQuickItem *>());
+        auto *made = frame->property("view").value<QQuickItem *>();
+        QCOMPARE(made->property("title").toString(), QStringLiteral("Made"));
+        QCOMPARE(made->width(), 500.0);
+        QTRY_COMPARE(frame->property("progress").toReal(), 1.0);
+        navigator->dismiss(route);
+        QTRY_VERIFY(!findIn(view.get(), "routeView"));
+
+        route = navigator->showExtend(nullptr, page, properties, full);
+        QSignalSpy done(route, &Route::done);
+        navigator->dismiss(route);
+        QCOMPARE(done.size(), 1);
+        QTRY_VERIFY(!findIn(view.get(), "routeView"));
+    }
+
     // A message dialog asked for from C++ hands its answer back to the awaiting coroutine.
     void messageDialogAnswersTheNavigatorRequest()
     {
