@@ -14,7 +14,11 @@
 //   rss_all_pages_mb       resident memory after the proxies page and every page of the rail;
 //   idle_cpu_hidden_pct    CPU over 60 s with the window closed to the tray.
 // A figure that misses its mark comes with what may explain it on stderr: the running
-// animations when idle, the items the window holds when memory is high; with
+// animations when idle, the items the window holds when memory is high; the stall figure
+// always comes with the longest stall of each step (open, tabs, back, scroll) and when it
+// ended on the monotonic clock (the clock `perf record -k CLOCK_MONOTONIC` stamps samples
+// with, so a profile can be read over exactly that stretch), and with how long the click that
+// opens the page took; with
 // TAVRIX_BENCH_SHOTS set to a folder, a figure that could not be taken leaves a picture of the
 // window there. With TAVRIX_BENCH_STOP=dashboard or =pages the run ends after that memory
 // figure, tearing nothing of the interface down, so that a heap profiler around it (heaptrack)
@@ -488,7 +492,14 @@ void Bench::proxies()
         return;
     }
     std::optional<StallProbe> probe(std::in_place);
+    probe->beginStep("open");
+    const double clickStart = bench::monotonicSeconds();
+    const double clickCpu = bench::threadCpuMs();
     click(entry);
+    std::fprintf(stderr,
+                 "bench_app: the click on the node card took %.1f ms (%.1f ms CPU), %.3f-%.3f s\n",
+                 (bench::monotonicSeconds() - clickStart) * 1e3, bench::threadCpuMs() - clickCpu,
+                 clickStart, bench::monotonicSeconds());
     const auto grid = [] { return find(QStringLiteral("proxyGrid")); };
     if (!waitFor([&] { return grid() && grid()->property("count").toInt() > 0; }, 30000)) {
         missing("max_stall_ms", "the proxies page shows no cards");
@@ -496,6 +507,7 @@ void Bench::proxies()
         return;
     }
     spin(500);
+    probe->beginStep("tabs");
     // Twenty tabs, one after the other, brought into view first.
     QQuickItem *strip = find(QStringLiteral("tabStrip"));
     for (int index = 1; index <= 20 && strip; ++index) {
@@ -512,12 +524,14 @@ void Bench::proxies()
         spin(300);
     }
     // Back to the largest group, scrolled to its end as a hand on a wheel would.
+    probe->beginStep("back");
     if (strip)
         QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 4));
     spin(50);
     if (QQuickItem *large = find(QStringLiteral("tab_") + kLargeGroupName))
         click(large);
     spin(500);
+    probe->beginStep("scroll");
     if (QQuickItem *view = grid()) {
         for (int step = 0; step < 2000 && !view->property("atYEnd").toBool(); ++step) {
             view->setProperty("contentY", view->property("contentY").toReal() + 120);
@@ -527,6 +541,13 @@ void Bench::proxies()
     spin(500);
     figure("max_stall_ms", probe->longest(), "ms");
     figure("max_stall_busy_ms", probe->longestBusy(), "ms");
+    // Where the longest stall was: the step, and when it ended (on the monotonic clock, the
+    // clock of `perf record -k CLOCK_MONOTONIC`).
+    std::fprintf(stderr, "bench_app: longest stall by step:");
+    for (const StallProbe::Step &step : probe->steps())
+        std::fprintf(stderr, " %s %.1f ms (busy %.1f, ended at %.3f s)", step.name.c_str(),
+                     step.longest, step.busy, step.endedAt);
+    std::fprintf(stderr, "\n");
     probe.reset();
 
     // The delay test of the largest group: from the press until the button is back.

@@ -15,8 +15,20 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace bench {
+
+// The monotonic clock (the one `perf record -k CLOCK_MONOTONIC` stamps samples with), in
+// seconds.
+inline double monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // CPU time of the calling thread, in milliseconds.
 inline double threadCpuMs()
@@ -55,8 +67,18 @@ inline double residentMb()
 // waited: for the render thread or the display server, or for a core on a loaded machine).
 // longestOwn() is the longest stall less the time the thread waited for a core, which other
 // programs on a busy machine decide: what the application itself kept the loop from.
+// A run may be cut into named steps (beginStep()); each step keeps its own longest stall, its
+// busiest stretch and when its longest stall ended on the monotonic clock, so that a profile
+// of the run can be read over exactly that stretch.
 class StallProbe {
 public:
+    struct Step {
+        std::string name;
+        double longest = 0;
+        double busy = 0;
+        double endedAt = 0;
+    };
+
     StallProbe()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
@@ -65,6 +87,14 @@ public:
             m_longest = std::max(m_longest, stall);
             const double cpu = threadCpuMs();
             m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
+            if (!m_steps.empty()) {
+                Step &step = m_steps.back();
+                if (stall > step.longest) {
+                    step.longest = stall;
+                    step.endedAt = monotonicSeconds();
+                }
+                step.busy = std::max(step.busy, cpu - m_lastCpu);
+            }
             m_lastCpu = cpu;
             const double queued = threadQueuedMs();
             m_longestOwn = std::max(m_longestOwn, stall - (queued - m_lastQueued));
@@ -80,6 +110,10 @@ public:
     double longestBusy() const { return m_longestBusy; }
     double longestOwn() const { return std::max(0.0, m_longestOwn); }
 
+    // What follows belongs to the step `name` (until the next one begins).
+    void beginStep(std::string name) { m_steps.push_back(Step{std::move(name)}); }
+    const std::vector<Step> &steps() const { return m_steps; }
+
 private:
     QTimer m_timer;
     QElapsedTimer m_tick;
@@ -88,6 +122,7 @@ private:
     double m_longestOwn = 0;
     double m_lastCpu = 0;
     double m_lastQueued = 0;
+    std::vector<Step> m_steps;
 };
 
 // Lets the event loop run for `ms` milliseconds. A bench runs as one callback of the event loop,
