@@ -16,10 +16,24 @@ macro(tavrix_apply_sanitizers)
   endif()
 endmacro()
 
-# mold (scripts/packages.txt) links the many test executables several times faster than ld.
+# The optimised build is linked for a small resident size: the program's file is mapped and
+# read a block of pages at a time, so what the file holds beyond what runs is memory taken.
+# Each function and object gets a section of its own and the linker drops those nothing refers
+# to; the relocations of the program's own addresses (most of them) are packed into a compact
+# table (DT_RELR, glibc 2.36), which the linker the test build uses (mold) cannot yet write in
+# a form glibc loads, so this build links with the system's ld.
+macro(tavrix_compact_release)
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    add_compile_options(-ffunction-sections -fdata-sections)
+    add_link_options(-Wl,--gc-sections -Wl,-z,pack-relative-relocs)
+  endif()
+endmacro()
+
+# mold (scripts/packages.txt) links the many test executables several times faster than ld
+# (not the optimised build: see tavrix_compact_release).
 macro(tavrix_use_fast_linker)
   find_program(TAVRIX_MOLD mold)
-  if(TAVRIX_MOLD)
+  if(TAVRIX_MOLD AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     add_link_options(-fuse-ld=mold)
   endif()
 endmacro()

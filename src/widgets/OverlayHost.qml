@@ -10,6 +10,8 @@ Item {
 
     property Navigator navigator: Navigator
     property Item backdrop: null
+    // Loaded with the first message, not with the window.
+    property Component _messageDialog: null
 
     anchors.fill: parent
     z: 1000
@@ -52,16 +54,12 @@ Item {
                 properties.title = title
             if (confirmText !== "")
                 properties.confirmText = confirmText
-            const route = root.navigator.showDialog(messageDialog, properties)
+            if (!root._messageDialog)
+                root._messageDialog = Qt.createComponent("MessageDialog.qml")
+            const route = root.navigator.showDialog(root._messageDialog, properties)
             route.done.connect((value, hasValue) =>
                 AppNavigator.finish(requestId, hasValue ? value : undefined))
         }
-    }
-
-    Component {
-        id: messageDialog
-
-        MessageDialog {}
     }
 
     Component {

@@ -655,6 +655,19 @@ private slots:
         STEP(escapeFrom(QStringLiteral("addCardsBody")));
         app.click(QStringLiteral("editButton"));
         QTRY_VERIFY(!app.findVisible(QStringLiteral("dashboardEditGrid")));
+        // A message asked for below the interface, and the restart question of the start
+        // card (a long press while running).
+        app.showMessage(QStringLiteral("A message"));
+        STEP(escapeFrom(QStringLiteral("messageText")));
+        const QString ready =
+            AppLocalizations::instance().messageForKey(QStringLiteral("serviceReady"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
+                                 15000);
+        app.click(QStringLiteral("startButtonCard"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")) != ready, 15000);
+        QVERIFY(QMetaObject::invokeMethod(app.findVisible(QStringLiteral("startButtonCard")),
+                                          "askRestart"));
+        STEP(escapeFrom(QStringLiteral("messageText")));
 
         // The sheets of the proxies page's more-menu.
         app.click(QStringLiteral("nodeSelectionCard"));

@@ -257,6 +257,11 @@ public:
 
     // Asks for a page by name, as the navigation does.
     void openPage(const QString &page) const { startDetached(m_app->navigator()->openPage(page)); }
+    // Asks for a message dialog, as code below the interface does.
+    void showMessage(const QString &message) const
+    {
+        startDetached(m_app->navigator()->showMessage(message));
+    }
 
     // Clicks the centre of `item` once it has come to rest inside the window (pages and
     // dialogs slide in).

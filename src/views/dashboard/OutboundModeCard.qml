@@ -83,6 +83,13 @@ Item {
         bottomPadding: 0
         Accessible.checked: current
         onClicked: pick()
+        // The card's own press and hover tint rather than the style's ripple: drawn in
+        // software, its waves are square pixmaps as wide as the row's diagonal (about 1 MB
+        // for the three rows).
+        background: Rectangle {
+            color: Theme.colors.primary
+            opacity: row.pressed ? 0.1 : (row.hovered || row.visualFocus) ? 0.08 : 0
+        }
         Keys.onReturnPressed: pick()
         Keys.onEnterPressed: pick()
 

@@ -16,11 +16,15 @@ CommonCard {
     readonly property int lineState: !buttonModel.isInit ? 0 : !buttonModel.hasProfile ? 1
                                      : buttonModel.running ? 3 : 2
     property Route _restartRoute: null
+    // Loaded when the dialog is first asked for, not with the dashboard.
+    property Component _restartDialog: null
 
     function askRestart() {
         if (!buttonModel.running || _restartRoute)
             return
-        _restartRoute = Navigator.showDialog(restartDialog, {
+        if (!_restartDialog)
+            _restartDialog = Qt.createComponent("qrc:/qt/qml/Tavrix/Widgets/MessageDialog.qml")
+        _restartRoute = Navigator.showDialog(_restartDialog, {
             title: AppLocalizations.restartCoreTitle,
             message: AppLocalizations.restartCoreDesc
         })
@@ -43,11 +47,6 @@ CommonCard {
         id: buttonModel
 
         context: DashboardContext
-    }
-    Component {
-        id: restartDialog
-
-        MessageDialog {}
     }
     Connections {
         target: root._restartRoute
