@@ -13,7 +13,7 @@ FocusScope {
     property Item returnFocus: null
     property real progress: 0
     // How far a bottom sheet has been dragged down from its place.
-    property real dragOffset: 0
+    readonly property real dragOffset: dragArea.dragOffset
     readonly property int kind: route ? route.kind : Route.Dialog
     readonly property bool isDialog: kind === Route.Dialog
     readonly property bool isSide: kind === Route.SideSheet
@@ -248,64 +248,14 @@ FocusScope {
                          || Qt.platform.os === "ios" ? "" : qsTr("Dialog")
         Accessible.ignored: !root.isSide
 
-        // A click on the view itself does not reach the barrier. A bottom sheet follows a drag
-        // down on whatever part of it does not take the press itself (its handle, its bar)
-        // and closes when let go past half its height or flung down.
-        MouseArea {
-            objectName: "sheetDragArea"
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            preventStealing: root.isBottom
+        // A click on the view itself does not reach the barrier; a bottom sheet follows a drag.
+        SheetDragArea {
+            id: dragArea
 
-            property real startY: 0
-            property real lastY: 0
-            property real lastTime: 0
-            property real velocity: 0
-
-            function windowY(mouse) {
-                return mapToItem(root, mouse.x, mouse.y).y
-            }
-            onPressed: mouse => {
-                if (!root.isBottom || root.closing)
-                    return
-                snapBack.stop()
-                startY = windowY(mouse) - root.dragOffset
-                lastY = windowY(mouse)
-                lastTime = Date.now()
-                velocity = 0
-            }
-            onPositionChanged: mouse => {
-                if (!root.isBottom || root.closing || !pressed)
-                    return
-                const y = windowY(mouse)
-                const now = Date.now()
-                if (now > lastTime)
-                    velocity = (y - lastY) * 1000 / (now - lastTime)
-                lastY = y
-                lastTime = now
-                root.dragOffset = Math.max(0, y - startY)
-            }
-            onReleased: {
-                if (!root.isBottom || root.closing || root.dragOffset === 0)
-                    return
-                // A pointer that rested before it let go does not fling.
-                const flung = Date.now() - lastTime > 100 ? 0 : velocity
-                if (!OverlayLayout.bottomSheetDragCloses(root.dragOffset, holder.height, flung)
-                        || !root.navigator.maybePop(root.route))
-                    snapBack.start()
-            }
-            onCanceled: if (root.isBottom && !root.closing) snapBack.start()
+            sheet: root.isBottom
+            closing: root.closing
+            tryClose: () => root.navigator.maybePop(root.route)
         }
-    }
-    NumberAnimation {
-        id: snapBack
-
-        target: root
-        property: "dragOffset"
-        to: 0
-        duration: Motion.bottomSheetEnter
-        easing.type: Easing.BezierSpline
-        easing.bezierCurve: Motion.decelerate
     }
 
     // Tab and Shift+Tab stay inside the route's view.
