@@ -17,11 +17,14 @@
 // animations when idle, the items the window holds when memory is high; the stall figure
 // always comes with the longest stall of each step (open, tabs, back, scroll) and when it
 // ended on the monotonic clock (the clock `perf record -k CLOCK_MONOTONIC` stamps samples
-// with, so a profile can be read over exactly that stretch), and with how long the click that
-// opens the page took; with
-// TAVRIX_BENCH_SHOTS set to a folder, a figure that could not be taken leaves a picture of the
-// window there. With TAVRIX_BENCH_STOP=dashboard or =pages the run ends after that memory
-// figure, tearing nothing of the interface down, so that a heap profiler around it (heaptrack)
+// with, so a profile can be read over exactly that stretch), with how long the click that
+// opens the page took, and with how fast the machine was around that click (a fixed
+// arithmetic loop, the CPU pressure, the time stolen by the hypervisor), so that a slow
+// machine can be told from slow code. With TAVRIX_BENCH_SHOTS set to a folder, a figure that
+// could not be taken leaves a picture of the window there. With TAVRIX_BENCH_STOP=stall the
+// run ends, through the application's shutdown, after the stall figures. With
+// TAVRIX_BENCH_STOP=dashboard or =pages the run ends after that memory figure, tearing nothing
+// of the interface down, so that a heap profiler around it (heaptrack)
 // reports what was in use then as never freed. Every run ends through the application's own
 // shutdown, as the system's quit request does: it stops the core and removes the core's socket
 // folder; the fresh home goes last. Run it from scripts/bench.sh, in the optimised build.
@@ -232,10 +235,24 @@ QQuickItem *find(const QString &name, QQuickItem *within = nullptr)
     return out.empty() ? nullptr : out.front();
 }
 
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+}
+
+// The pointer comes to rest over `item`, as a user's pointer arrives before it clicks: the
+// window answers the move (hover, the cursor's shape and, the first time, the cursor theme)
+// before the click, not in the same tick.
+void hover(QQuickItem *item)
+{
+    QTest::mouseMove(mainWindow(), centreOf(item));
+    spin(100);
+}
+
 void click(QQuickItem *item)
 {
-    QTest::mouseClick(mainWindow(), Qt::LeftButton, {},
-                      item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+    hover(item);
+    QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, centreOf(item));
 }
 
 void type(const QString &text)
@@ -491,11 +508,23 @@ void Bench::proxies()
         missing("delay_test_1000_s", "no proxies page");
         return;
     }
+    // The pointer is already over the card when the measuring starts (see hover()).
+    hover(entry);
+    // How fast the machine is around the click (see bench::calibrationMs()): the median of
+    // three loops before the click and one loop once the page shows, each in a tick of its
+    // own, none in the click's.
+    std::vector<double> before{bench::calibrationMs(), bench::calibrationMs(),
+                               bench::calibrationMs()};
+    std::sort(before.begin(), before.end());
+    const bench::CpuPressure pressureBefore = bench::cpuPressure();
+    const double stolenBefore = bench::stolenMs();
+    const double queuedBefore = bench::threadQueuedMs();
+    spin(100);
     std::optional<StallProbe> probe(std::in_place);
     probe->beginStep("open");
     const double clickStart = bench::monotonicSeconds();
     const double clickCpu = bench::threadCpuMs();
-    click(entry);
+    QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, centreOf(entry));
     std::fprintf(stderr,
                  "bench_app: the click on the node card took %.1f ms (%.1f ms CPU), %.3f-%.3f s\n",
                  (bench::monotonicSeconds() - clickStart) * 1e3, bench::threadCpuMs() - clickCpu,
@@ -506,6 +535,18 @@ void Bench::proxies()
         missing("delay_test_1000_s", "the proxies page shows no cards");
         return;
     }
+    const double openSeconds = bench::monotonicSeconds() - clickStart;
+    const bench::CpuPressure pressureAfter = bench::cpuPressure();
+    const double stolen = bench::stolenMs() - stolenBefore;
+    const double queued = bench::threadQueuedMs() - queuedBefore;
+    const double loopAfter = bench::calibrationMs();
+    std::fprintf(stderr,
+                 "bench_app: the machine around the click: calibration loop %.2f ms before, "
+                 "%.2f ms after; cpu pressure (some avg10) %.1f %% before, %.1f %% after, "
+                 "%.1f ms some task waited for a core, the interface thread %.1f ms, %.0f ms "
+                 "stolen, in the %.0f ms from the click to the cards\n",
+                 before[1], loopAfter, pressureBefore.avg10, pressureAfter.avg10,
+                 pressureAfter.totalMs - pressureBefore.totalMs, queued, stolen, openSeconds * 1e3);
     spin(500);
     probe->beginStep("tabs");
     // Twenty tabs, one after the other, brought into view first.
@@ -549,6 +590,8 @@ void Bench::proxies()
                      step.longest, step.busy, step.endedAt);
     std::fprintf(stderr, "\n");
     probe.reset();
+    if (stopsAt("stall"))
+        return;
 
     // The delay test of the largest group: from the press until the button is back.
     QQuickItem *fab = find(QStringLiteral("delayTestFab"));
@@ -583,6 +626,8 @@ int Bench::run(Application &app)
         return 0;
     idleCpu("idle_cpu_visible_pct");
     proxies();
+    if (stopsAt("stall"))
+        return 0;
     visitEveryPage();
     if (stopsAt("pages"))
         return 0;
@@ -694,7 +739,7 @@ int main(int argc, char *argv[])
     QApplication::exec();
     panel.kill();
     panel.waitForFinished(5000);
-    if (!qEnvironmentVariableIsEmpty("TAVRIX_BENCH_STOP")) {
+    if (stopsAt("dashboard") || stopsAt("pages")) {
         // The interface stays as it was at the stop (see the top); only the home goes.
         home.remove();
         std::fflush(nullptr);

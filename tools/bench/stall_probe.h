@@ -13,9 +13,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <sched.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,71 @@ inline double threadQueuedMs()
         return 0;
     const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
     return fields.size() >= 2 ? fields.at(1).toDouble() / 1e6 : 0;
+}
+
+// How slow the machine is at this moment, apart from the application's code: the time a fixed
+// arithmetic loop takes on the calling thread, in milliseconds (about 2 ms on a quiet core).
+// A stall that comes with a slow loop came from a slow machine, not from slower code.
+inline double calibrationMs()
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 2'000'000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+    }
+    volatile std::uint64_t sink = x;
+    (void)sink;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// Linux's CPU pressure (/proc/pressure/cpu, "some"): the share of the last ten seconds in
+// which some task waited for a core, in percent, and the total of that waiting since boot, in
+// milliseconds. Both -1 where the kernel does not tell.
+struct CpuPressure {
+    double avg10 = -1;
+    double totalMs = -1;
+};
+inline CpuPressure cpuPressure()
+{
+    CpuPressure out;
+    QFile file(QStringLiteral("/proc/pressure/cpu"));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray some = file.readLine();
+    if (!some.startsWith("some "))
+        return out;
+    for (const QByteArray &field : some.simplified().split(' ')) {
+        if (field.startsWith("avg10="))
+            out.avg10 = field.mid(6).toDouble();
+        else if (field.startsWith("total="))
+            out.totalMs = field.mid(6).toDouble() / 1e3;
+    }
+    return out;
+}
+
+// Time the hypervisor gave the cores this process may run on to others ("steal" in
+// /proc/stat), in milliseconds since boot; 0 on a machine that is not virtual.
+inline double stolenMs()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const bool known = sched_getaffinity(0, sizeof(allowed), &allowed) == 0;
+    QFile file(QStringLiteral("/proc/stat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    double ticks = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.startsWith("cpu") || line.size() < 4 || line.at(3) == ' ')
+            continue;
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const int cpu = fields.first().mid(3).toInt();
+        if (fields.size() > 8 && (!known || CPU_ISSET(cpu, &allowed)))
+            ticks += fields.at(8).toDouble();
+    }
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // Resident memory of this process (VmRSS), in MB; -1 where the kernel does not tell.
