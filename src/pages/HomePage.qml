@@ -11,13 +11,10 @@ Rectangle {
     // The proxies page, opened from the dashboard, is the slowest page to open the first time,
     // most of it loading its types (and its sheets'): they load in the background once the
     // home has been up a moment, and stay loaded, so opening it only makes its objects.
-    property Component _proxiesTypes: null
-
     Timer {
         interval: 2000
         running: true
-        onTriggered: parent._proxiesTypes = Qt.createComponent(HomeModel.pageUrl("ProxiesView"),
-                                                               Component.Asynchronous)
+        onTriggered: PageComponents.preload(HomeModel.pageUrl("ProxiesView"))
     }
 
     ColumnLayout {

@@ -10,6 +10,7 @@
 #include "widgets/follow_end_tracker.h"
 #include "widgets/motion.h"
 #include "widgets/navigator.h"
+#include "widgets/page_components.h"
 #include "widgets/theme.h"
 
 #include <QAccessible>
@@ -1451,6 +1452,53 @@ private slots:
         navigator->dismiss(route);
         QCOMPARE(done.size(), 1);
         QTRY_VERIFY(!findIn(view.get(), "routeView"));
+    }
+
+    // A page loaded ahead of its opening serves every opening with the component loaded then;
+    // one not loaded ahead gets a component of its own each time.
+    void pageLoadedAheadServesEveryOpening()
+    {
+        auto view = show(R"(
+            Item {
+                width: 500; height: 600
+                OverlayHost {}
+            })");
+        QVERIFY(view);
+        view->resize(500, 600);
+        Navigator *navigator = Navigator::instance();
+        QTRY_COMPARE(navigator->viewWidth(), 500.0);
+        QQmlEngine *engine = qmlEngine(view->rootObject());
+        auto *pages = engine->singletonInstance<PageComponents *>(
+            qmlTypeId("Tavrix.Widgets", 1, 0, "PageComponents"));
+        QVERIFY(pages);
+        const QUrl page(QStringLiteral("qrc:/qt/qml/Tavrix/Widgets/CommonScaffold.qml"));
+
+        std::unique_ptr<QQmlComponent> own(pages->component(page));
+        QVERIFY(own->isReady());
+        std::unique_ptr<QQmlComponent> another(pages->component(page));
+        QVERIFY(another.get() != own.get());
+
+        pages->preload(page);
+        pages->preload(page); // once
+        const auto loaded = pages->findChildren<QQmlComponent *>();
+        QCOMPARE(loaded.size(), 1);
+        QTRY_VERIFY(loaded.first()->isReady());
+        QCOMPARE(pages->component(page), loaded.first());
+        QCOMPARE(pages->component(page), loaded.first());
+
+        const QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Ahead")}};
+        for (int opening = 0; opening < 2; ++opening) {
+            Route *route = navigator->showExtend(nullptr, page, properties,
+                                                 Navigator::ExtendProps{.forceFull = true});
+            QTRY_VERIFY(findIn(view.get(), "routeView"));
+            QQuickItem *frame = findIn(view.get(), "routeView")->parentItem();
+            QTRY_VERIFY(frame->property("view").value<QQuickItem *>());
+            QCOMPARE(frame->property("view").value<QQuickItem *>()->property("title").toString(),
+                     QStringLiteral("Ahead"));
+            navigator->dismiss(route);
+            QTRY_VERIFY(!findIn(view.get(), "routeView"));
+        }
+        QCOMPARE(pages->findChildren<QQmlComponent *>().size(), 1);
     }
 
     // A message dialog asked for from C++ hands its answer back to the awaiting coroutine.
