@@ -13,7 +13,7 @@ FocusScope {
     property Item returnFocus: null
     property real progress: 0
     // How far a bottom sheet has been dragged down from its place.
-    readonly property real dragOffset: dragArea.dragOffset
+    readonly property real dragOffset: _dragArea ? _dragArea.dragOffset : 0
     readonly property int kind: route ? route.kind : Route.Dialog
     readonly property bool isDialog: kind === Route.Dialog
     readonly property bool isSide: kind === Route.SideSheet
@@ -33,7 +33,7 @@ FocusScope {
         : isBottom ? Math.min(view.implicitHeight,
                               scrollControlled ? height : height * 9 / 16)
         : view.implicitHeight
-    readonly property point popupAt: OverlayLayout.placePopup(
+    readonly property point popupAt: !isPopup ? Qt.point(0, 0) : OverlayLayout.placePopup(
         Qt.size(width, height), Qt.size(viewWidth, viewHeight),
         OverlayLayout.popupReference(anchor, Qt.point(0, 0)))
     // What the route asked for, kept while the route goes away before the frame.
@@ -41,12 +41,15 @@ FocusScope {
     readonly property bool scrollControlled: route ? route.scrollControlled : false
     readonly property bool blur: route ? route.blur : false
     readonly property point anchor: route ? route.anchor : Qt.point(0, 0)
+    // Where the view lies (for the parts made by kind, below).
+    readonly property Item viewArea: holder
 
     anchors.fill: parent
     focus: true
 
     // A page asked for by name while it is being made (see below).
     property var _incubator: null
+    property SheetDragArea _dragArea: null
 
     // The view exists: placed, focused and brought in.
     function _show(made) {
@@ -68,10 +71,33 @@ FocusScope {
         navigator.dismiss(route)
     }
 
+    // The parts only some kinds have, made for those alone: a page (the most frequent kind,
+    // and the one opened with a whole screen in it) is made with none of them.
+    function _makeParts() {
+        if (isDialog || isSide)
+            blurPart.createObject(root, { frame: root })
+        if (!isPage && !isContainer)
+            barrierPart.createObject(root, { frame: root })
+        if (isSide || isBottom)
+            barrierSemanticsPart.createObject(root, { frame: root })
+        if (isBottom)
+            _dragArea = dragAreaPart.createObject(holder, { frame: root })
+        // A side sheet is announced as a dialog, except where the platform's own sheets are
+        // not named.
+        if (isSide) {
+            holder.Accessible.role = Accessible.Dialog
+            holder.Accessible.name = Qt.platform.os === "osx" || Qt.platform.os === "macos"
+                                     || Qt.platform.os === "ios" ? "" : qsTr("Dialog")
+        }
+    }
+
     Component.onCompleted: {
         route.hold()
         Navigator.markRoute(root, route)
-        const component = route.component ? route.component : Qt.createComponent(route.source)
+        _makeParts()
+        // A page asked for by name takes the component loaded ahead of it, if any.
+        const component = route.component ? route.component
+                                          : PageComponents.component(route.source)
         const properties = Object.assign({}, route.properties)
         // A container draws its own motion along the route's.
         if (isContainer) {
@@ -154,66 +180,109 @@ FocusScope {
     // The page below, blurred, for dialogs and the side sheets that ask for it. The software
     // renderer has no shaders to blur with: there the barrier alone dims the page, and the blur
     // is never made.
-    Loader {
-        id: blur
+    Component {
+        id: blurPart
 
-        readonly property bool wanted: root.backdrop !== null && root.blur
-                                       && (root.isDialog || root.isSide)
-                                       && GraphicsInfo.api !== GraphicsInfo.Software
-        // The frame covers the window from its origin; re-read when the window resizes.
-        readonly property point at: wanted && root.width > 0 && root.height > 0
-                                    ? root.backdrop.mapToItem(null, 0, 0) : Qt.point(0, 0)
+        Loader {
+            id: blur
 
-        objectName: "backdropBlur"
-        active: wanted
-        visible: wanted
-        x: at.x
-        y: at.y
-        width: wanted ? root.backdrop.width : 0
-        height: wanted ? root.backdrop.height : 0
-        opacity: root.progress
-        // By address, not as a type: naming the type here would load the graphical effects
-        // with this file, and with them the shader compiler (megabytes of tables) everywhere.
-        source: wanted ? Qt.resolvedUrl("blur/RouteBackdropBlur.qml") : ""
+            required property RouteFrame frame
+            readonly property bool wanted: blur.frame.backdrop !== null && blur.frame.blur
+                                           && GraphicsInfo.api !== GraphicsInfo.Software
+            // The frame covers the window from its origin; re-read when the window resizes.
+            readonly property point at: wanted && blur.frame.width > 0 && blur.frame.height > 0
+                                        ? blur.frame.backdrop.mapToItem(null, 0, 0)
+                                        : Qt.point(0, 0)
 
-        Binding {
-            target: blur.item
-            property: "backdrop"
-            value: root.backdrop
-            when: blur.item !== null
+            objectName: "backdropBlur"
+            z: -3
+            active: wanted
+            visible: wanted
+            x: at.x
+            y: at.y
+            width: wanted ? blur.frame.backdrop.width : 0
+            height: wanted ? blur.frame.backdrop.height : 0
+            opacity: blur.frame.progress
+            // By address, not as a type: naming the type here would load the graphical effects
+            // with this file, and with them the shader compiler (megabytes of tables)
+            // everywhere.
+            source: wanted ? Qt.resolvedUrl("blur/RouteBackdropBlur.qml") : ""
+
+            Binding {
+                target: blur.item
+                property: "backdrop"
+                value: blur.frame.backdrop
+                when: blur.item !== null
+            }
         }
     }
 
     // The barrier: dims the page and turns a tap into a pop attempt.
-    Rectangle {
-        objectName: "barrier"
-        anchors.fill: parent
-        visible: !root.isPage && !root.isContainer
-        color: "black"
-        opacity: root.isDialog ? 0.38 * root.progress
-                 : root.isSide ? OverlayLayout.sideSheetBarrierOpacity(root.progress)
-                 : root.isBottom ? 0.54 * root.progress
-                 : 0
+    Component {
+        id: barrierPart
 
-        MouseArea {
+        Rectangle {
+            id: barrier
+
+            required property RouteFrame frame
+
+            objectName: "barrier"
+            z: -2
             anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            onClicked: if (!root.closing) root.navigator.maybePop(root.route)
-            onWheel: wheel => wheel.accepted = true
+            color: "black"
+            opacity: barrier.frame.isDialog ? 0.38 * barrier.frame.progress
+                     : barrier.frame.isSide
+                       ? OverlayLayout.sideSheetBarrierOpacity(barrier.frame.progress)
+                     : barrier.frame.isBottom ? 0.54 * barrier.frame.progress
+                     : 0
+
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onClicked: if (!barrier.frame.closing)
+                               barrier.frame.navigator.maybePop(barrier.frame.route)
+                onWheel: wheel => wheel.accepted = true
+            }
         }
     }
 
     // What assistive technology makes of a sheet's barrier: the part of it beside the sheet,
     // named, with closing the sheet as its action.
-    Item {
-        objectName: "barrierSemantics"
-        visible: root.isSide || root.isBottom
-        width: root.isSide ? Math.max(0, holder.x) : root.width
-        height: root.isBottom ? Math.max(0, holder.y) : root.height
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Scrim")
-        Accessible.description: qsTr("Close %1").arg(qsTr("Bottom Sheet"))
-        Accessible.onPressAction: if (!root.closing) root.navigator.maybePop(root.route)
+    Component {
+        id: barrierSemanticsPart
+
+        Item {
+            id: semantics
+
+            required property RouteFrame frame
+
+            objectName: "barrierSemantics"
+            z: -1
+            width: semantics.frame.isSide ? Math.max(0, semantics.frame.viewArea.x)
+                                          : semantics.frame.width
+            height: semantics.frame.isBottom ? Math.max(0, semantics.frame.viewArea.y)
+                                             : semantics.frame.height
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Scrim")
+            Accessible.description: qsTr("Close %1").arg(qsTr("Bottom Sheet"))
+            Accessible.onPressAction: if (!semantics.frame.closing)
+                                          semantics.frame.navigator.maybePop(semantics.frame.route)
+        }
+    }
+
+    // A bottom sheet follows a drag down (see SheetDragArea).
+    Component {
+        id: dragAreaPart
+
+        SheetDragArea {
+            id: dragArea
+
+            required property RouteFrame frame
+
+            sheet: true
+            closing: dragArea.frame.closing
+            tryClose: () => dragArea.frame.navigator.maybePop(dragArea.frame.route)
+        }
     }
 
     Item {
@@ -241,20 +310,11 @@ FocusScope {
                : root.isPopup ? OverlayLayout.popupScale(popupEased) : 1
         transformOrigin: root.isPopup ? Item.TopRight : Item.Center
         clip: root.isSide || root.isBottom
-        // A side sheet is announced as a dialog, except where the platform's own sheets are
-        // not named.
-        Accessible.role: Accessible.Dialog
-        Accessible.name: Qt.platform.os === "osx" || Qt.platform.os === "macos"
-                         || Qt.platform.os === "ios" ? "" : qsTr("Dialog")
-        Accessible.ignored: !root.isSide
 
-        // A click on the view itself does not reach the barrier; a bottom sheet follows a drag.
-        SheetDragArea {
-            id: dragArea
-
-            sheet: root.isBottom
-            closing: root.closing
-            tryClose: () => root.navigator.maybePop(root.route)
+        // A click on the view itself does not reach what lies below it.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
         }
     }
 
