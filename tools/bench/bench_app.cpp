@@ -52,6 +52,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -529,7 +530,14 @@ void Bench::proxies()
                  "bench_app: the click on the node card took %.1f ms (%.1f ms CPU), %.3f-%.3f s\n",
                  (bench::monotonicSeconds() - clickStart) * 1e3, bench::threadCpuMs() - clickCpu,
                  clickStart, bench::monotonicSeconds());
-    const auto grid = [] { return find(QStringLiteral("proxyGrid")); };
+    // Looked for until found, then kept: a walk through the window's items is the bench's
+    // work, and it would count as a stall of the opening.
+    QPointer<QQuickItem> found;
+    const auto grid = [&found] {
+        if (!found)
+            found = find(QStringLiteral("proxyGrid"));
+        return found.data();
+    };
     if (!waitFor([&] { return grid() && grid()->property("count").toInt() > 0; }, 30000)) {
         missing("max_stall_ms", "the proxies page shows no cards");
         missing("delay_test_1000_s", "the proxies page shows no cards");
