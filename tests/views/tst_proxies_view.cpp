@@ -21,6 +21,7 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -858,6 +859,58 @@ private slots:
         vm->setQuery(QStringLiteral("nothing like it"));
         QTRY_VERIFY(vm->pages()->names().isEmpty());
         QVERIFY(screen.findVisible(QStringLiteral("proxiesEmpty")));
+        QVERIFY(screen.clean());
+    }
+
+    // A card's type tooltip exists only while the pointer is on a card whose type is cut: it
+    // shows the whole type once the pointer rests on the type, and goes with the pointer.
+    void typeTipWhilePointedAt()
+    {
+        ProxiesFixture f;
+        const QString longType =
+            QStringLiteral("Shadowsocks over a transport whose name no small card can hold");
+        f.app.groups()->setValue(
+            {group("G", GroupType::Selector, {proxy("Long", longType), proxy("Short", "Http")})});
+        TimedIncubation incubation;
+        ScreenHarness screen;
+        QVERIFY(showScreen(screen, {1280, 800}, incubation));
+        QTRY_COMPARE(itemsNamed(screen.window()->contentItem(), u"proxyCard").size(), 2);
+        QQuickItem *root = screen.window()->contentItem();
+        const auto cardNamed = [root](const QString &name) -> QQuickItem * {
+            for (QQuickItem *card : itemsNamed(root, u"proxyCard")) {
+                if (card->property("name").toString() == name)
+                    return card;
+            }
+            return nullptr;
+        };
+        const auto tips = [root] { return itemsNamed(root, u"typeTip").size(); };
+        // Whether a tooltip shows `text` (the type's own label aside).
+        const auto tipShows = [root](const QString &text) {
+            return std::ranges::any_of(itemTree(root), [&](QQuickItem *item) {
+                return item->isVisible() && item->objectName() != QLatin1String("proxyType") &&
+                       item->property("text").toString() == text;
+            });
+        };
+        const auto pointAt = [&screen](QQuickItem *item) {
+            QTest::mouseMove(screen.window(),
+                             item->mapToScene(item->boundingRect().center()).toPoint());
+        };
+        QCOMPARE(tips(), 0);
+        QQuickItem *longCard = cardNamed(QStringLiteral("Long"));
+        QVERIFY(longCard);
+        QQuickItem *type = ScreenHarness::findIn(longCard, QStringLiteral("proxyType"));
+        QVERIFY(type && type->property("truncated").toBool());
+
+        pointAt(type);
+        QTRY_COMPARE(tips(), 1);
+        QTRY_VERIFY(tipShows(longType));
+        // The whole type of the other card fits: no tooltip is made over it, and the first one
+        // has gone with the pointer.
+        QQuickItem *shortCard = cardNamed(QStringLiteral("Short"));
+        QVERIFY(shortCard);
+        pointAt(ScreenHarness::findIn(shortCard, QStringLiteral("proxyType")));
+        QTRY_COMPARE(tips(), 0);
+        QTRY_VERIFY(!tipShows(longType));
         QVERIFY(screen.clean());
     }
 
