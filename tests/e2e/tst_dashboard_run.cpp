@@ -4,7 +4,6 @@
 // sent through the mixed port shows on the speed and traffic cards, and a second click stops
 // proxying and takes the system proxy away again.
 
-#include "l10n/app_localizations.h"
 #include "support/app_fixture.h"
 
 #include <QTcpServer>
@@ -31,16 +30,12 @@ private slots:
         app.startPanel();
         app.start();
         app.logInAsDemo();
-        GlobalState &state = app.state();
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
-                                 15000);
-        QVERIFY(!state.isStart());
+        QVERIFY(!app.state().isStart());
         const QString mixed = QStringLiteral("127.0.0.1:%1").arg(app.mixedPort());
         QVERIFY(!app.systemProxyIs(mixed));
 
-        // Start: the system proxy points at the mixed port.
-        app.click(QStringLiteral("startButtonCard"));
-        QTRY_VERIFY_WITH_TIMEOUT(state.isStart(), 15000);
+        // Start: the system proxy points at the mixed port, the card shows the run time.
+        QVERIFY(app.startService());
         QTRY_VERIFY_WITH_TIMEOUT(app.systemProxyIs(mixed), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")).contains(':'), 5000);
         // Nothing went through yet.
@@ -82,13 +77,8 @@ private slots:
         client.disconnectFromHost();
 
         // Stop once the start button takes clicks again: the system proxy goes.
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
-                                 5000);
-        app.click(QStringLiteral("startButtonCard"));
-        QTRY_VERIFY_WITH_TIMEOUT(!state.isStart(), 15000);
+        QVERIFY(app.stopService());
         QTRY_VERIFY_WITH_TIMEOUT(app.systemProxies().join(QString()).isEmpty(), 15000);
-        QCOMPARE(app.textOf(QStringLiteral("startText")),
-                 AppLocalizations::instance().messageForKey(QStringLiteral("serviceReady")));
         QVERIFY(app.clean());
     }
 };

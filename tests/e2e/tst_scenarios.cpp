@@ -117,10 +117,7 @@ bool anyContains(const QStringList &texts, const QString &part)
 void logInAndStart(AppFixture &app)
 {
     app.logInAsDemo();
-    QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
-                             15000);
-    app.click(QStringLiteral("startButtonCard"));
-    QTRY_VERIFY_WITH_TIMEOUT(app.state().isStart(), 15000);
+    QVERIFY(app.startService());
     QTRY_VERIFY_WITH_TIMEOUT(app.journal().count("startListener") > 0, 5000);
 }
 
@@ -532,10 +529,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!app.state().isStart(), 15000);
 
         const int setups = app.journal().acceptedSetups();
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
-                                 15000);
-        app.click(QStringLiteral("startButtonCard"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.state().isStart(), 20000);
+        QVERIFY(app.startService());
         QTRY_VERIFY_WITH_TIMEOUT(app.journal().acceptedSetups() > setups, 10000);
         const std::optional<apprun::CoreChild> restarted = apprun::coreChildOf(::getpid());
         QVERIFY(restarted);
@@ -659,12 +653,7 @@ private slots:
         // card (a long press while running).
         app.showMessage(QStringLiteral("A message"));
         STEP(escapeFrom(QStringLiteral("messageText")));
-        const QString ready =
-            AppLocalizations::instance().messageForKey(QStringLiteral("serviceReady"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
-                                 15000);
-        app.click(QStringLiteral("startButtonCard"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")) != ready, 15000);
+        QVERIFY(app.startService());
         QVERIFY(QMetaObject::invokeMethod(app.findVisible(QStringLiteral("startButtonCard")),
                                           "askRestart"));
         STEP(escapeFrom(QStringLiteral("messageText")));

@@ -73,24 +73,16 @@ private slots:
         app.startPanel();
         app.start();
         app.logInAsDemo();
-        GlobalState &state = app.state();
         const QString ready =
             AppLocalizations::instance().messageForKey(QStringLiteral("serviceReady"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
-                                 15000);
-        app.click(QStringLiteral("startButtonCard"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")) != ready, 15000);
+        QVERIFY(app.startService());
 
         const std::optional<apprun::CoreChild> core = apprun::coreChildOf(::getpid());
         QVERIFY(core);
         ::kill(static_cast<pid_t>(core->pid), SIGKILL);
         QTRY_COMPARE_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")), ready, 5000);
 
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
-                                 5000);
-        app.click(QStringLiteral("startButtonCard"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.textOf(QStringLiteral("startText")) != ready, 20000);
-        QVERIFY(state.isStart());
+        QVERIFY(app.startService());
         const std::optional<apprun::CoreChild> restarted = apprun::coreChildOf(::getpid());
         QVERIFY(restarted && restarted->pid != core->pid);
         QVERIFY(app.clean());

@@ -54,11 +54,7 @@ private slots:
         app.startPanel();
         app.start();
         app.logInAsDemo();
-        GlobalState &state = app.state();
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("startButtonCard"))->isEnabled(),
-                                 15000);
-        app.click(QStringLiteral("startButtonCard"));
-        QTRY_VERIFY_WITH_TIMEOUT(state.isStart(), 15000);
+        QVERIFY(app.startService());
         QTRY_VERIFY_WITH_TIMEOUT(app.systemProxyIs(QStringLiteral("127.0.0.1:%1").arg(mixedPort)),
                                  15000);
         const std::optional<apprun::CoreChild> core = apprun::coreChildOf(::getpid());

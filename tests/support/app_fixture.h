@@ -10,7 +10,7 @@
 //   app.startPanel();
 //   app.start();
 //   app.logInAsDemo();
-//   app.click("startButtonCard");
+//   QVERIFY(app.startService());
 //
 // The application's paths, asset configuration and singletons belong to the process: one
 // fixture per process. Include this header once, in the file with main() (it imports the
@@ -340,6 +340,13 @@ public:
         QTRY_VERIFY_WITH_TIMEOUT(state().lastSuccessfulSetupParams.has_value(), 30000);
     }
 
+    // Starts the service from the dashboard's start card once the card takes clicks, and waits
+    // until it runs: the state says so and the card shows the run time. False (with the step
+    // that did not happen printed) when it did not run in time: QVERIFY(app.startService()).
+    bool startService() const { return pressStartCard(true); }
+    // The same for stopping it: the card reads ready again.
+    bool stopService() const { return pressStartCard(false); }
+
     // -- QML warnings -------------------------------------------------------------------------
 
     const QStringList &warnings() const { return m_warnings; }
@@ -352,6 +359,30 @@ public:
     }
 
 private:
+    bool pressStartCard(bool run) const
+    {
+        // Generous: a start after a killed core waits for the dead core's requests to end.
+        constexpr int kLimitMs = 20000;
+        const auto fail = [](const char *step) {
+            qWarning("Start card: %s", step);
+            return false;
+        };
+        const auto card = [] { return findVisible(QStringLiteral("startButtonCard")); };
+        if (!QTest::qWaitFor([&] { return card() && card()->isEnabled(); }, kLimitMs))
+            return fail("no start card taking clicks");
+        click(card());
+        if (QTest::currentTestFailed())
+            return fail("the click did not reach the card");
+        const QString ready =
+            AppLocalizations::instance().messageForKey(QStringLiteral("serviceReady"));
+        if (!QTest::qWaitFor([&] { return state().isStart() == run; }, kLimitMs))
+            return fail(run ? "the service did not start" : "the service did not stop");
+        if (!QTest::qWaitFor([&] { return (textOf(QStringLiteral("startText")) != ready) == run; },
+                             kLimitMs))
+            return fail(run ? "the card shows no run time" : "the card does not read ready");
+        return true;
+    }
+
     // The item itself or the first item inside it that takes typed text.
     static QQuickItem *textInputIn(QQuickItem *item)
     {

@@ -10,6 +10,7 @@
 #include "views/proxies/proxies_view_model.h"
 #include "views/proxies/proxy_card_rules.h"
 #include "views/proxies/proxy_group_model.h"
+#include "views/proxies/proxy_pages_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlIncubationController>
@@ -20,6 +21,7 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -751,6 +753,164 @@ private slots:
         QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyGrid")));
         QQuickItem *again = screen.findVisible(QStringLiteral("proxyGrid"));
         QTRY_COMPARE(again->property("contentY").toReal(), 900.0);
+        QVERIFY(screen.clean());
+    }
+
+    // The pages kept over changes of the tabs and of the page in view: a page goes when its
+    // group has left the tabs, but the page in view stays until another one is in view (or
+    // for good when its group comes back meanwhile).
+    void pagesKeepTheShownPage_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("tabsThen");
+        QTest::addColumn<QString>("shownNext");
+        QTest::addColumn<QStringList>("keptNext");
+        // Pages A, B and C made, in that order, all tabs.
+        const QStringList bc{"B", "C"};
+        QTest::newRow("tab in view stays a tab") << "B" << bc << bc << bc << "C" << bc;
+        QTest::newRow("tab in view leaves") << "A" << QStringList{"C"} << QStringList{"A", "C"}
+                                            << QStringList{"C"} << "C" << QStringList{"C"};
+        QTest::newRow("tab in view leaves and comes back")
+            << "A" << QStringList{"C"} << QStringList{"A", "C"} << QStringList{"A", "C"} << "C"
+            << QStringList{"A", "C"};
+        QTest::newRow("every tab leaves")
+            << "B" << QStringList{} << QStringList{"B"} << QStringList{} << "" << QStringList{};
+        QTest::newRow("nothing in view") << "" << QStringList{"A"} << QStringList{"A"}
+                                         << QStringList{"A"} << "A" << QStringList{"A"};
+    }
+    void pagesKeepTheShownPage()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QStringList, tabs);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, tabsThen);
+        QFETCH(QString, shownNext);
+        QFETCH(QStringList, keptNext);
+        ProxyPagesModel pages;
+        QAbstractItemModelTester tester(&pages);
+        pages.keepOnly({"A", "B", "C"});
+        for (const char *name : {"A", "B", "C"})
+            pages.visit(QString::fromLatin1(name));
+        pages.setShown(shown);
+        pages.keepOnly(tabs);
+        QCOMPARE(pages.names(), kept);
+        pages.keepOnly(tabsThen);
+        pages.setShown(shownNext);
+        QCOMPARE(pages.names(), keptNext);
+    }
+
+    // A search that takes the tab in view away: its page stays in view with its cards, inert,
+    // in every frame until the next tab's grid is ready, and goes then.
+    void searchLeavesNoEmptyFrame()
+    {
+        ProxiesFixture f;
+        std::vector<Group> groups;
+        for (int i = 1; i <= 6; ++i)
+            groups.push_back(group(QStringLiteral("Group %1").arg(i), GroupType::Selector,
+                                   nodes(QStringLiteral("g%1").arg(i), 100)));
+        f.app.groups()->setValue(groups);
+        TimedIncubation incubation;
+        ScreenHarness screen;
+        QVERIFY(showScreen(screen, {1280, 800}, incubation));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
+        auto *vm =
+            screen.find(QStringLiteral("page"))->property("viewModel").value<ProxiesViewModel *>();
+        QVERIFY(vm);
+        // The names of the cards in view, and of the pages in view.
+        const auto cardsShown = [&screen] {
+            QStringList names;
+            for (QQuickItem *card : itemsNamed(screen.window()->contentItem(), u"proxyCard")) {
+                if (card->isVisible())
+                    names << card->property("name").toString();
+            }
+            return names;
+        };
+        const auto pagesShown = [&screen] {
+            QStringList shown;
+            for (QQuickItem *item : itemTree(screen.window()->contentItem())) {
+                if (item->objectName().startsWith(QLatin1String("page_")) && item->isVisible())
+                    shown << item->objectName();
+            }
+            return shown;
+        };
+        int emptyFrames = 0;
+        int frames = 0;
+        QObject::connect(screen.window(), &QQuickWindow::afterAnimating, screen.window(), [&] {
+            ++frames;
+            if (pagesShown().size() != 1 || cardsShown().isEmpty())
+                ++emptyFrames;
+        });
+
+        vm->setQuery(QStringLiteral("g6 "));
+        QCOMPARE(vm->currentTab(), QStringLiteral("Group 6"));
+        QCOMPARE(pagesShown(), QStringList{"page_Group 1"});
+        QVERIFY(!cardsShown().isEmpty());
+        QVERIFY(cardsShown().first().startsWith(QLatin1String("g1 ")));
+        QVERIFY(!screen.findVisible(QStringLiteral("page_Group 1"))->isEnabled());
+        QTRY_COMPARE(pagesShown(), QStringList{"page_Group 6"});
+        QVERIFY(cardsShown().first().startsWith(QLatin1String("g6 ")));
+        QTRY_COMPARE(vm->pages()->names(), QStringList{"Group 6"});
+        QTRY_VERIFY(frames > 2);
+        QCOMPARE(emptyFrames, 0);
+
+        // Once no tab is left the page in view goes too.
+        vm->setQuery(QStringLiteral("nothing like it"));
+        QTRY_VERIFY(vm->pages()->names().isEmpty());
+        QVERIFY(screen.findVisible(QStringLiteral("proxiesEmpty")));
+        QVERIFY(screen.clean());
+    }
+
+    // A card's type tooltip exists only while the pointer is on a card whose type is cut: it
+    // shows the whole type once the pointer rests on the type, and goes with the pointer.
+    void typeTipWhilePointedAt()
+    {
+        ProxiesFixture f;
+        const QString longType =
+            QStringLiteral("Shadowsocks over a transport whose name no small card can hold");
+        f.app.groups()->setValue(
+            {group("G", GroupType::Selector, {proxy("Long", longType), proxy("Short", "Http")})});
+        TimedIncubation incubation;
+        ScreenHarness screen;
+        QVERIFY(showScreen(screen, {1280, 800}, incubation));
+        QTRY_COMPARE(itemsNamed(screen.window()->contentItem(), u"proxyCard").size(), 2);
+        QQuickItem *root = screen.window()->contentItem();
+        const auto cardNamed = [root](const QString &name) -> QQuickItem * {
+            for (QQuickItem *card : itemsNamed(root, u"proxyCard")) {
+                if (card->property("name").toString() == name)
+                    return card;
+            }
+            return nullptr;
+        };
+        const auto tips = [root] { return itemsNamed(root, u"typeTip").size(); };
+        // Whether a tooltip shows `text` (the type's own label aside).
+        const auto tipShows = [root](const QString &text) {
+            return std::ranges::any_of(itemTree(root), [&](QQuickItem *item) {
+                return item->isVisible() && item->objectName() != QLatin1String("proxyType") &&
+                       item->property("text").toString() == text;
+            });
+        };
+        const auto pointAt = [&screen](QQuickItem *item) {
+            QTest::mouseMove(screen.window(),
+                             item->mapToScene(item->boundingRect().center()).toPoint());
+        };
+        QCOMPARE(tips(), 0);
+        QQuickItem *longCard = cardNamed(QStringLiteral("Long"));
+        QVERIFY(longCard);
+        QQuickItem *type = ScreenHarness::findIn(longCard, QStringLiteral("proxyType"));
+        QVERIFY(type && type->property("truncated").toBool());
+
+        pointAt(type);
+        QTRY_COMPARE(tips(), 1);
+        QTRY_VERIFY(tipShows(longType));
+        // The whole type of the other card fits: no tooltip is made over it, and the first one
+        // has gone with the pointer.
+        QQuickItem *shortCard = cardNamed(QStringLiteral("Short"));
+        QVERIFY(shortCard);
+        pointAt(ScreenHarness::findIn(shortCard, QStringLiteral("proxyType")));
+        QTRY_COMPARE(tips(), 0);
+        QTRY_VERIFY(!tipShows(longType));
         QVERIFY(screen.clean());
     }
 

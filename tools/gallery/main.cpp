@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdio>
 
 // The gallery's own module beside the application's (the panel's shop and tickets modules come
@@ -49,6 +50,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption outOption(QStringLiteral("out"),
                                        QStringLiteral("Save a screenshot to this PNG and exit."),
                                        QStringLiteral("file"));
+    const QCommandLineOption waitOption(
+        QStringLiteral("wait"),
+        QStringLiteral("With --out, milliseconds to wait before the screenshot (default 1200)."),
+        QStringLiteral("ms"), QStringLiteral("1200"));
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the pages."));
     const QCommandLineOption darkOption(QStringLiteral("dark"), QStringLiteral("Dark theme."));
     const QCommandLineOption demoOption(
@@ -73,9 +78,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption localeOption(QStringLiteral("locale"),
                                           QStringLiteral("Language: en, zh_CN or zh_TW."),
                                           QStringLiteral("name"), QStringLiteral("en"));
-    parser.addOptions({pageOption, outOption, listOption, darkOption, demoOption, seedOption,
-                       variantOption, pureBlackOption, scaleOption, widthOption, heightOption,
-                       localeOption, bareOption});
+    parser.addOptions({pageOption, outOption, waitOption, listOption, darkOption, demoOption,
+                       seedOption, variantOption, pureBlackOption, scaleOption, widthOption,
+                       heightOption, localeOption, bareOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -163,8 +168,11 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(outOption)) {
         const QString out = parser.value(outOption);
-        // Long enough for entrance animations and the first frames to finish.
-        QTimer::singleShot(1200, &app, [&app, window, out, &warnings] {
+        // The default is long enough for entrance animations and the first frames to finish;
+        // a page that fills itself over many frames (a grid of thousands of cards, in the
+        // sanitised build) needs longer.
+        const int waitMs = std::max(0, parser.value(waitOption).toInt());
+        QTimer::singleShot(waitMs, &app, [&app, window, out, &warnings] {
             const QImage image = window->grabWindow();
             const bool saved = !image.isNull() && image.save(out);
             if (!saved)

@@ -14,7 +14,9 @@ import Tavrix.Views.Proxies
 // plain items and no texture of its own: nothing reaches its rounded corners, so there is
 // nothing to cut. A name without emoji is a plain text; one with emoji (`nameEmoji`) is drawn
 // by an EmojiText, made only then. The delay is one text that shows the bolt glyph, the value
-// or "Timeout"; the running animation and the fixed-pick badge are made only while shown.
+// or "Timeout"; the running animation and the fixed-pick badge are made only while shown, and
+// the tooltip of a cut type only while the pointer is on the card. The pointer and focus tint
+// (the primary colour over the whole card) is folded into the card's own colours.
 Rectangle {
     id: root
 
@@ -45,14 +47,39 @@ Rectangle {
                                       && area.mouseX >= delay.x - 2 && area.mouseX <= delay.x + delay.width + 2
                                       && area.mouseY >= delay.y - 2 && area.mouseY <= delay.y + delay.height + 2
 
+    property ProxyTypeTip _typeTip: null
+
     signal clicked()
     signal testClicked()
 
+    // The primary colour as it lies over the whole card while the pointer or the focus is on
+    // it (more while pressed).
+    function _tint() {
+        const primary = Theme.colors.primary
+        return Qt.rgba(primary.r, primary.g, primary.b, area.pressed ? 0.1 : 0.08)
+    }
+
+    // The tooltip of the type, while it is cut and the pointer is on the card.
+    function _holdTypeTip(on) {
+        if (on && !_typeTip && typeLabel.visible && typeLabel.truncated) {
+            const tip = Qt.createComponent("ProxyTypeTip.qml").createObject(typeLabel) as ProxyTypeTip
+            tip.text = Qt.binding(() => typeLabel.text)
+            tip.pointed = Qt.binding(() => area.containsMouse && area.mouseX >= typeLabel.x
+                                     && area.mouseX <= typeLabel.x + typeLabel.width
+                                     && area.mouseY >= typeLabel.y && area.mouseY <= typeLabel.y + typeLabel.height)
+            _typeTip = tip
+        } else if (!on && _typeTip) {
+            _typeTip.destroy()
+            _typeTip = null
+        }
+    }
+
     objectName: "proxyCard"
     radius: 12
-    color: style.background
+    color: interacting ? Qt.tint(style.background, _tint()) : style.background
     border.width: focused ? 2 : style.borderWidth
-    border.color: focused ? Theme.colors.primary : style.borderColor
+    border.color: focused ? Theme.colors.primary
+                          : interacting ? Qt.tint(style.borderColor, _tint()) : style.borderColor
     Accessible.role: Accessible.Button
     Accessible.name: name
     Accessible.onPressAction: root.clicked()
@@ -65,21 +92,13 @@ Rectangle {
         interacting: root.interacting
     }
 
-    // The pointer and focus overlay.
-    Rectangle {
-        anchors.fill: parent
-        radius: root.radius
-        color: Theme.colors.primary
-        opacity: area.pressed ? 0.1 : root.interacting ? 0.08 : 0
-        visible: opacity > 0
-    }
-
     MouseArea {
         id: area
 
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: root.overDelay ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onContainsMouseChanged: root._holdTypeTip(containsMouse)
         onClicked: mouse => {
             if (root.delayKind !== 1 && mouse.x >= delay.x - 2 && mouse.x <= delay.x + delay.width + 2
                     && mouse.y >= delay.y - 2 && mouse.y <= delay.y + delay.height + 2)
@@ -88,8 +107,9 @@ Rectangle {
                 root.clicked()
         }
         onPressAndHold: mouse => {
-            if (typeLabel.truncated && typeLabel.contains(mapToItem(typeLabel, mouse.x, mouse.y)))
-                typeLabel.ToolTip.show(typeLabel.text, 1500)
+            root._holdTypeTip(true)
+            if (root._typeTip && typeLabel.contains(mapToItem(typeLabel, mouse.x, mouse.y)))
+                root._typeTip.show()
         }
     }
 
@@ -154,11 +174,6 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         font: Theme.textTheme.bodySmall
         color: Style.opacity(Theme.colors.onSurface, 80)
-        ToolTip.text: text
-        ToolTip.delay: Style.pressAndHoldInterval
-        ToolTip.timeout: 1500
-        ToolTip.visible: truncated && area.containsMouse && area.mouseX >= x && area.mouseX <= x + width
-                         && area.mouseY >= y && area.mouseY <= y + height
     }
 
     // The description (the expanded size).

@@ -6,7 +6,8 @@ import Tavrix.Views.Proxies
 // with its cards once another tab's grid is in view: only the grid in view and the one being
 // built exist. The page stays while its group is among the tabs, and a grid built again starts
 // at the position its group's grid had. Until the new grid is ready the grid shown before stays
-// in view, inert, so a switch never shows an empty page.
+// in view, inert, so a switch never shows an empty page: also when its group has just left the
+// tabs (the pages keep the page in view until another is).
 Item {
     id: root
 
@@ -23,13 +24,14 @@ Item {
         return page ? page.grid : null
     }
 
-    // Shows the current tab's grid once it is ready.
+    // Shows the current tab's grid once it is ready; nothing once there are no tabs.
     function follow() {
-        if (gridFor(current) !== null)
+        if (current === "" || gridFor(current) !== null)
             shown = current
     }
 
     onCurrentChanged: follow()
+    onShownChanged: if (viewModel) viewModel.pages.shown = shown
 
     Repeater {
         id: pages

@@ -15,9 +15,18 @@ void ProxyGroupModel::setViewModel(ProxiesViewModel *viewModel)
         disconnect(m_viewModel, nullptr, this, nullptr);
     m_viewModel = viewModel;
     if (viewModel) {
-        connect(viewModel, &ProxiesViewModel::groupsChanged, this, &ProxyGroupModel::reorder);
-        connect(viewModel, &ProxiesViewModel::orderChanged, this, &ProxyGroupModel::reorder);
-        connect(viewModel, &ProxiesViewModel::factsChanged, this, &ProxyGroupModel::refresh);
+        const auto unlessGone = [this](void (ProxyGroupModel::*read)()) {
+            return [this, read] {
+                if (!groupGone())
+                    (this->*read)();
+            };
+        };
+        connect(viewModel, &ProxiesViewModel::groupsChanged, this,
+                unlessGone(&ProxyGroupModel::reorder));
+        connect(viewModel, &ProxiesViewModel::orderChanged, this,
+                unlessGone(&ProxyGroupModel::reorder));
+        connect(viewModel, &ProxiesViewModel::factsChanged, this,
+                unlessGone(&ProxyGroupModel::refresh));
         connect(viewModel, &ProxiesViewModel::delaysChanged, this,
                 &ProxyGroupModel::queueDelayRefresh);
     }
@@ -32,6 +41,11 @@ void ProxyGroupModel::setGroupName(const QString &name)
     m_groupName = name;
     emit groupNameChanged();
     reorder();
+}
+
+bool ProxyGroupModel::groupGone() const
+{
+    return m_viewModel && !m_viewModel->shownGroup(m_groupName);
 }
 
 void ProxyGroupModel::reorder()
@@ -114,7 +128,7 @@ void ProxyGroupModel::queueDelayRefresh()
 void ProxyGroupModel::refreshDelays()
 {
     m_delayRefreshQueued = false;
-    if (!m_viewModel || m_rows.empty())
+    if (!m_viewModel || m_rows.empty() || groupGone())
         return;
     const ProxyIndex &index = m_viewModel->index();
     const Group *group = m_viewModel->shownGroup(m_groupName);

@@ -32,8 +32,9 @@ struct ProxyCardRow {
 // The cards of one shown group, in the order of the sort type: the order is kept until the
 // groups, the sort type or the re-sort counter change, so delay results update their texts
 // without moving cards. A delay test brings its results one by one: the results that arrive
-// together are read in one pass, after them. Does nothing until `viewModel` and `groupName`
-// are set.
+// together are read in one pass, after them. A group that leaves the shown groups keeps the
+// cards it had (a page may stay in view with them until the next page is ready); they are read
+// again when it comes back. Does nothing until `viewModel` and `groupName` are set.
 //
 // Roles: name, nameEmoji (the name holds emoji), type, desc, delayKind (0 untested,
 // 1 running, 2 measured, 3 failed), delayText ("123 ms", "Timeout" or ""), delayColor,
@@ -88,6 +89,7 @@ signals:
     void selectedIndexChanged();
 
 private:
+    bool groupGone() const;
     void reorder();
     void refresh();
     void queueDelayRefresh();

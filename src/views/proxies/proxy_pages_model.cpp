@@ -1,7 +1,5 @@
 #include "views/proxies/proxy_pages_model.h"
 
-#include <QSet>
-
 ProxyPagesModel::ProxyPagesModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -19,9 +17,26 @@ void ProxyPagesModel::visit(const QString &name)
 
 void ProxyPagesModel::keepOnly(const QStringList &tabs)
 {
-    const QSet<QString> kept(tabs.cbegin(), tabs.cend());
+    m_tabs = QSet<QString>(tabs.cbegin(), tabs.cend());
+    dropGone();
+}
+
+void ProxyPagesModel::setShown(const QString &name)
+{
+    if (m_shown == name)
+        return;
+    m_shown = name;
+    emit shownChanged();
+    dropGone();
+}
+
+void ProxyPagesModel::dropGone()
+{
+    if (!m_tabs)
+        return;
     for (int row = static_cast<int>(m_names.size()) - 1; row >= 0; --row) {
-        if (kept.contains(m_names.at(row)))
+        const QString &name = m_names.at(row);
+        if (m_tabs->contains(name) || name == m_shown)
             continue;
         beginRemoveRows({}, row, row);
         m_names.removeAt(row);
