@@ -44,6 +44,17 @@ Json storedConfig(const AppRun &app)
     return Json::parse(stored["config"].get<std::string>(), nullptr, false);
 }
 
+// The stored settings without the window's place: a run records the place as the window moves,
+// at any time, so it is no part of what a run must keep.
+Json withoutWindowPlace(Json config)
+{
+    if (config.is_object() && config.contains("windowProps")) {
+        config["windowProps"].erase("top");
+        config["windowProps"].erase("left");
+    }
+    return config;
+}
+
 // What of the network services is in force: the proxy switches, the bypass list and the DNS
 // list. (A proxy switched off keeps the server last typed in, as on macOS.)
 Json inForce(const Json &state)
@@ -137,7 +148,9 @@ private slots:
         QVERIFY(secondCore);
         QCOMPARE(inForce(second.standins()), inForce(before));
         QVERIFY(!QFileInfo::exists(second.appHome() + QStringLiteral("/dns.json")));
-        QCOMPARE(storedConfig(second), settings);
+        const Json kept = withoutWindowPlace(storedConfig(second));
+        QVERIFY2(kept == withoutWindowPlace(settings),
+                 Json::diff(withoutWindowPlace(settings), kept).dump().c_str());
         QCOMPARE(contents(profiles + QLatin1Char('/') + kProfileId + QStringLiteral(".yaml")),
                  profileFile);
 
@@ -146,12 +159,8 @@ private slots:
         QCOMPARE(second.process().exitCode(), 0);
         QVERIFY(!QFileInfo::exists(QFileInfo(secondCore->socketPath).path()));
         // The window's place is recorded as it moves: the one thing a run changes by itself.
-        Json after = storedConfig(second);
-        Json expected = settings;
-        for (Json *config : {&after, &expected}) {
-            (*config)["windowProps"].erase("top");
-            (*config)["windowProps"].erase("left");
-        }
+        const Json after = withoutWindowPlace(storedConfig(second));
+        const Json expected = withoutWindowPlace(settings);
         QVERIFY2(after == expected, Json::diff(expected, after).dump().c_str());
     }
 };
