@@ -183,67 +183,14 @@ FocusScope {
     Component {
         id: blurPart
 
-        Loader {
-            id: blur
-
-            required property RouteFrame frame
-            readonly property bool wanted: blur.frame.backdrop !== null && blur.frame.blur
-                                           && GraphicsInfo.api !== GraphicsInfo.Software
-            // The frame covers the window from its origin; re-read when the window resizes.
-            readonly property point at: wanted && blur.frame.width > 0 && blur.frame.height > 0
-                                        ? blur.frame.backdrop.mapToItem(null, 0, 0)
-                                        : Qt.point(0, 0)
-
-            objectName: "backdropBlur"
-            z: -3
-            active: wanted
-            visible: wanted
-            x: at.x
-            y: at.y
-            width: wanted ? blur.frame.backdrop.width : 0
-            height: wanted ? blur.frame.backdrop.height : 0
-            opacity: blur.frame.progress
-            // By address, not as a type: naming the type here would load the graphical effects
-            // with this file, and with them the shader compiler (megabytes of tables)
-            // everywhere.
-            source: wanted ? Qt.resolvedUrl("blur/RouteBackdropBlur.qml") : ""
-
-            Binding {
-                target: blur.item
-                property: "backdrop"
-                value: blur.frame.backdrop
-                when: blur.item !== null
-            }
-        }
+        RouteBackdrop {}
     }
 
     // The barrier: dims the page and turns a tap into a pop attempt.
     Component {
         id: barrierPart
 
-        Rectangle {
-            id: barrier
-
-            required property RouteFrame frame
-
-            objectName: "barrier"
-            z: -2
-            anchors.fill: parent
-            color: "black"
-            opacity: barrier.frame.isDialog ? 0.38 * barrier.frame.progress
-                     : barrier.frame.isSide
-                       ? OverlayLayout.sideSheetBarrierOpacity(barrier.frame.progress)
-                     : barrier.frame.isBottom ? 0.54 * barrier.frame.progress
-                     : 0
-
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.AllButtons
-                onClicked: if (!barrier.frame.closing)
-                               barrier.frame.navigator.maybePop(barrier.frame.route)
-                onWheel: wheel => wheel.accepted = true
-            }
-        }
+        RouteBarrier {}
     }
 
     // What assistive technology makes of a sheet's barrier: the part of it beside the sheet,
@@ -251,23 +198,7 @@ FocusScope {
     Component {
         id: barrierSemanticsPart
 
-        Item {
-            id: semantics
-
-            required property RouteFrame frame
-
-            objectName: "barrierSemantics"
-            z: -1
-            width: semantics.frame.isSide ? Math.max(0, semantics.frame.viewArea.x)
-                                          : semantics.frame.width
-            height: semantics.frame.isBottom ? Math.max(0, semantics.frame.viewArea.y)
-                                             : semantics.frame.height
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Scrim")
-            Accessible.description: qsTr("Close %1").arg(qsTr("Bottom Sheet"))
-            Accessible.onPressAction: if (!semantics.frame.closing)
-                                          semantics.frame.navigator.maybePop(semantics.frame.route)
-        }
+        RouteBarrierSemantics {}
     }
 
     // A bottom sheet follows a drag down (see SheetDragArea).

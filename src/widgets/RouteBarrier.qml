@@ -1,0 +1,29 @@
+import QtQuick
+import Tavrix.Widgets
+
+// The barrier: dims the page and turns a tap into a pop attempt.
+Rectangle {
+    id: barrier
+
+    // The RouteFrame that made it (untyped: naming the type here would make the two files depend
+    // on each other).
+    required property var frame
+
+    objectName: "barrier"
+    z: -2
+    anchors.fill: parent
+    color: "black"
+    opacity: barrier.frame.isDialog ? 0.38 * barrier.frame.progress
+             : barrier.frame.isSide
+               ? OverlayLayout.sideSheetBarrierOpacity(barrier.frame.progress)
+             : barrier.frame.isBottom ? 0.54 * barrier.frame.progress
+             : 0
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onClicked: if (!barrier.frame.closing)
+                       barrier.frame.navigator.maybePop(barrier.frame.route)
+        onWheel: wheel => wheel.accepted = true
+    }
+}

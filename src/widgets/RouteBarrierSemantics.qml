@@ -1,0 +1,24 @@
+import QtQuick
+import Tavrix.Widgets
+
+// What assistive technology makes of a sheet's barrier: the part of it beside the sheet,
+// named, with closing the sheet as its action.
+Item {
+    id: semantics
+
+    // The RouteFrame that made it (untyped: naming the type here would make the two files depend
+    // on each other).
+    required property var frame
+
+    objectName: "barrierSemantics"
+    z: -1
+    width: semantics.frame.isSide ? Math.max(0, semantics.frame.viewArea.x)
+                                  : semantics.frame.width
+    height: semantics.frame.isBottom ? Math.max(0, semantics.frame.viewArea.y)
+                                     : semantics.frame.height
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Scrim")
+    Accessible.description: qsTr("Close %1").arg(qsTr("Bottom Sheet"))
+    Accessible.onPressAction: if (!semantics.frame.closing)
+                                  semantics.frame.navigator.maybePop(semantics.frame.route)
+}
