@@ -17,17 +17,18 @@
 // animations when idle, the items the window holds when memory is high; the stall figure
 // always comes with the longest stall of each step (open, tabs, back, scroll) and when it
 // ended on the monotonic clock (the clock `perf record -k CLOCK_MONOTONIC` stamps samples
-// with, so a profile can be read over exactly that stretch), with how long the click that
-// opens the page took, and with how fast the machine was around that click (a fixed
-// arithmetic loop, the CPU pressure, the time stolen by the hypervisor), so that a slow
-// machine can be told from slow code. With TAVRIX_BENCH_SHOTS set to a folder, a figure that
-// could not be taken leaves a picture of the window there. With TAVRIX_BENCH_STOP=stall the
-// run ends, through the application's shutdown, after the stall figures. With
-// TAVRIX_BENCH_STOP=dashboard or =pages the run ends after that memory figure, tearing nothing
-// of the interface down, so that a heap profiler around it (heaptrack)
-// reports what was in use then as never freed. Every run ends through the application's own
-// shutdown, as the system's quit request does: it stops the core and removes the core's socket
-// folder; the fresh home goes last. Run it from scripts/bench.sh, in the optimised build.
+// with, so a profile can be read over exactly that stretch) and what the interface thread
+// waited on in it (page faults that read from disk, times it gave up its core), with how long
+// the click that opens the page took, and with how fast the machine was around that click (a
+// fixed arithmetic loop, the CPU pressure, the time stolen by the hypervisor, the page faults
+// that read from disk), so that a slow machine can be told from slow code. With TAVRIX_BENCH_SHOTS
+// set to a folder, a figure that could not be taken leaves a picture of the window there. With
+// TAVRIX_BENCH_STOP=stall the run ends, through the application's shutdown, after the stall
+// figures. With TAVRIX_BENCH_STOP=dashboard or =pages the run ends after that memory figure,
+// tearing nothing of the interface down, so that a heap profiler around it (heaptrack) reports what
+// was in use then as never freed. Every run ends through the application's own shutdown, as the
+// system's quit request does: it stops the core and removes the core's socket folder; the fresh
+// home goes last. Run it from scripts/bench.sh, in the optimised build.
 
 #include "application.h"
 #include "common/base/common_print.h"
@@ -521,6 +522,7 @@ void Bench::proxies()
     const double stolenBefore = bench::stolenMs();
     const double queuedBefore = bench::threadQueuedMs();
     spin(100);
+    const bench::Waits waitsBefore = bench::waits();
     std::optional<StallProbe> probe(std::in_place);
     probe->beginStep("open");
     const double clickStart = bench::monotonicSeconds();
@@ -547,14 +549,18 @@ void Bench::proxies()
     const bench::CpuPressure pressureAfter = bench::cpuPressure();
     const double stolen = bench::stolenMs() - stolenBefore;
     const double queued = bench::threadQueuedMs() - queuedBefore;
+    const bench::Waits waitsAfter = bench::waits();
     const double loopAfter = bench::calibrationMs();
     std::fprintf(stderr,
                  "bench_app: the machine around the click: calibration loop %.2f ms before, "
                  "%.2f ms after; cpu pressure (some avg10) %.1f %% before, %.1f %% after, "
                  "%.1f ms some task waited for a core, the interface thread %.1f ms, %.0f ms "
-                 "stolen, in the %.0f ms from the click to the cards\n",
+                 "stolen, %ld page faults read from disk (%ld on the interface thread), in the "
+                 "%.0f ms from the click to the cards\n",
                  before[1], loopAfter, pressureBefore.avg10, pressureAfter.avg10,
-                 pressureAfter.totalMs - pressureBefore.totalMs, queued, stolen, openSeconds * 1e3);
+                 pressureAfter.totalMs - pressureBefore.totalMs, queued, stolen,
+                 waitsAfter.processMajor - waitsBefore.processMajor,
+                 waitsAfter.threadMajor - waitsBefore.threadMajor, openSeconds * 1e3);
     spin(500);
     probe->beginStep("tabs");
     // Twenty tabs, one after the other, brought into view first.
@@ -594,8 +600,11 @@ void Bench::proxies()
     // clock of `perf record -k CLOCK_MONOTONIC`).
     std::fprintf(stderr, "bench_app: longest stall by step:");
     for (const StallProbe::Step &step : probe->steps())
-        std::fprintf(stderr, " %s %.1f ms (busy %.1f, ended at %.3f s)", step.name.c_str(),
-                     step.longest, step.busy, step.endedAt);
+        std::fprintf(stderr,
+                     " %s %.1f ms (busy %.1f, ended at %.3f s, %ld+%ld reads from disk, %ld "
+                     "waits)",
+                     step.name.c_str(), step.longest, step.busy, step.endedAt, step.threadMajor,
+                     step.processMajor - step.threadMajor, step.threadVoluntary);
     std::fprintf(stderr, "\n");
     probe.reset();
     if (stopsAt("stall"))

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
@@ -117,6 +119,26 @@ inline double stolenMs()
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Page faults that had to read from disk (major) and times the thread gave up its core to wait
+// (voluntary switches), of the calling thread and of the whole process, since it started.
+struct Waits {
+    long threadMajor = 0;
+    long processMajor = 0;
+    long threadVoluntary = 0;
+};
+inline Waits waits()
+{
+    Waits out;
+    rusage usage{};
+    if (getrusage(RUSAGE_THREAD, &usage) == 0) {
+        out.threadMajor = usage.ru_majflt;
+        out.threadVoluntary = usage.ru_nvcsw;
+    }
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        out.processMajor = usage.ru_majflt;
+    return out;
+}
+
 // Resident memory of this process (VmRSS), in MB; -1 where the kernel does not tell.
 inline double residentMb()
 {
@@ -137,7 +159,9 @@ inline double residentMb()
 // programs on a busy machine decide: what the application itself kept the loop from.
 // A run may be cut into named steps (beginStep()); each step keeps its own longest stall, its
 // busiest stretch and when its longest stall ended on the monotonic clock, so that a profile
-// of the run can be read over exactly that stretch.
+// of the run can be read over exactly that stretch, and what the thread waited on in it: how
+// many of its page faults read from disk (a page of the program or of a font the system had
+// dropped from memory) and how often it gave up its core.
 class StallProbe {
 public:
     struct Step {
@@ -145,6 +169,9 @@ public:
         double longest = 0;
         double busy = 0;
         double endedAt = 0;
+        long threadMajor = 0;
+        long processMajor = 0;
+        long threadVoluntary = 0;
     };
 
     StallProbe()
@@ -154,22 +181,28 @@ public:
             const double stall = static_cast<double>(m_tick.nsecsElapsed()) / 1e6 - 5.0;
             m_longest = std::max(m_longest, stall);
             const double cpu = threadCpuMs();
+            const Waits now = waits();
             m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
             if (!m_steps.empty()) {
                 Step &step = m_steps.back();
                 if (stall > step.longest) {
                     step.longest = stall;
                     step.endedAt = monotonicSeconds();
+                    step.threadMajor = now.threadMajor - m_lastWaits.threadMajor;
+                    step.processMajor = now.processMajor - m_lastWaits.processMajor;
+                    step.threadVoluntary = now.threadVoluntary - m_lastWaits.threadVoluntary;
                 }
                 step.busy = std::max(step.busy, cpu - m_lastCpu);
             }
             m_lastCpu = cpu;
+            m_lastWaits = now;
             const double queued = threadQueuedMs();
             m_longestOwn = std::max(m_longestOwn, stall - (queued - m_lastQueued));
             m_lastQueued = queued;
             m_tick.restart();
         });
         m_lastCpu = threadCpuMs();
+        m_lastWaits = waits();
         m_lastQueued = threadQueuedMs();
         m_tick.start();
         m_timer.start(5);
@@ -190,6 +223,7 @@ private:
     double m_longestOwn = 0;
     double m_lastCpu = 0;
     double m_lastQueued = 0;
+    Waits m_lastWaits;
     std::vector<Step> m_steps;
 };
 
