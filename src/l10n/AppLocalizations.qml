@@ -10,6 +10,10 @@ AppLocalizationsBase {
         return follow(keyMessage(key))
     }
 
+    function closeTarget(label: string): string {
+        return follow(argumentMessage("closeTarget", label))
+    }
+
     function deleteTip(label: string): string {
         return follow(argumentMessage("deleteTip", label))
     }

@@ -22,7 +22,9 @@ Item {
     x: index * width
     width: parent ? parent.width / Math.max(1, HomeModel.count) : 0
     height: parent ? parent.height : 0
-    visible: live
+    // Only while on screen (the strip moving through it included): a kept page out of view
+    // stays out of the accessibility tree and the focus chain.
+    visible: live && parent && Math.abs(parent.x + x) < width
     onShownChanged: if (shown) visited = true
 
     Loader {

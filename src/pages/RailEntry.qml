@@ -21,6 +21,7 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     onClicked: HomeModel.toPageAt(index)
     Accessible.name: modelData.text
+    Accessible.selected: current
 
     Rectangle {
         id: pill
@@ -34,6 +35,8 @@ AbstractButton {
                              : entry.hovered || entry.visualFocus
                                ? Qt.rgba(entry.tint.r, entry.tint.g, entry.tint.b, 0.08)
                                : "transparent"
+        border.width: entry.visualFocus ? 2 : 0
+        border.color: entry.modelData.colors.primary
 
         Icon {
             x: entry.wide ? 12 : (parent.width - width) / 2

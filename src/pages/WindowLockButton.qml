@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
+import Tavrix.L10n
 import Tavrix.Pages
 
 // Locks the window's size (closed lock) or lets it be resized again (open lock).
@@ -9,8 +10,8 @@ AbstractButton {
 
     implicitWidth: 48
     implicitHeight: 48
-    focusPolicy: Qt.NoFocus
-    Accessible.name: WindowChrome.locked ? "unlock window" : "lock window"
+    focusPolicy: Qt.TabFocus
+    Accessible.name: WindowChrome.locked ? AppLocalizations.unlockWindow : AppLocalizations.lockWindow
     onClicked: WindowChrome.toggleLock()
 
     Rectangle {
@@ -18,8 +19,10 @@ AbstractButton {
         width: 40
         height: 40
         radius: 20
-        color: root.hovered ? Qt.rgba(icon.color.r, icon.color.g, icon.color.b, 0.08)
-                            : "transparent"
+        color: root.hovered || root.visualFocus
+               ? Qt.rgba(icon.color.r, icon.color.g, icon.color.b, 0.08) : "transparent"
+        border.width: root.visualFocus ? 2 : 0
+        border.color: Theme.colors.primary
     }
     Icon {
         id: icon

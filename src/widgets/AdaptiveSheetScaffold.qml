@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // The body of a sheet or an extended page, dressed for the presentation it is shown in
 // (`sheetType`, set by the overlay host): a bottom sheet gets rounded top corners, a drag
@@ -73,6 +74,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             visible: !root.isBottom && !(root.isSide && !root.hasActions)
             iconName: "arrow_back"
+            ToolTip.text: AppLocalizations.back
             onClicked: root._pop()
         }
         Text {
@@ -98,6 +100,7 @@ FocusScope {
                 objectName: "closeButton"
                 visible: root.isSide && !root.hasActions
                 iconName: "close"
+                ToolTip.text: AppLocalizations.close
                 onClicked: root._pop()
             }
             Row {

@@ -1,6 +1,7 @@
 import QtQuick
 import Tavrix.Enums
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // A square, selectable card previewing the scheme generated from `primaryColor`: a disc of
 // its primary, secondary and tertiary colours. Without a colour it previews the default seed
@@ -31,6 +32,9 @@ Item {
                 colors: box.colors
                 isSelected: root.isSelected
                 interactive: true
+                // Read by its colour; without one it is the default scheme.
+                Accessible.name: root.primaryColor.valid ? root.primaryColor.toString().toUpperCase()
+                                                         : AppLocalizations.defaultText
                 onClicked: root.pressed()
                 selectOverlay: Component {
                     Item {

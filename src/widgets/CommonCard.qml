@@ -10,6 +10,10 @@ import Tavrix.Widgets
 // corners itself (as the charts do), so no mask has to be drawn. Icons in it take the primary
 // colour at size 20 unless they set their own. An `interactive` card reports taps with `clicked` and long presses with
 // `pressAndHold`; a card that is not interactive is disabled and keeps its resting colours.
+// To assistive technology an interactive card is a button named by its header's label (or by
+// `Accessible.name`), selected while `isSelected`; a card that is not interactive is no control
+// and leaves its content (its header read as text) to be read in its place. Space, Enter and
+// Return press an interactive card that has the keyboard focus, which shows as a ring.
 AbstractButton {
     id: root
 
@@ -32,6 +36,12 @@ AbstractButton {
     implicitHeight: Math.max(layout.implicitHeight, 1)
     opacity: Motion.fadeScaleEnterOpacity(_enter)
     scale: Motion.fadeScaleEnterScale(_enter)
+    Accessible.ignored: !interactive
+    Accessible.name: info ? info.label : ""
+    Accessible.selected: isSelected
+    // Only for the card itself, not for a key that a field inside it left unused.
+    Keys.onReturnPressed: event => { if (root.activeFocus) root.clicked(); else event.accepted = false }
+    Keys.onEnterPressed: event => { if (root.activeFocus) root.clicked(); else event.accepted = false }
     IconTheme.color: colors.primary
     IconTheme.size: 20
 
@@ -69,6 +79,10 @@ AbstractButton {
             radius: root.radius
             color: root.colors.primary
             opacity: !root.enabled ? 0 : root.pressed ? 0.1 : (root.hovered || root.visualFocus) ? 0.08 : 0
+        }
+        FocusRing {
+            shown: root.visualFocus
+            radius: root.radius
         }
     }
 

@@ -3,12 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrix.Enums
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // A small chip for keywords, tags and quick actions: a rounded outline with its content inset
 // clear of the corners (so it needs no mask, and no offscreen layer of its own). An action chip
 // is pressed as a whole; a delete chip shows a delete icon, and only the icon is pressable.
 // Either reports the press with `clicked` while `interactive`; an action chip that is not
-// interactive is shown disabled.
+// interactive is shown disabled. To assistive technology an action chip is a button named by its
+// label, a delete chip a text with a delete button.
 Control {
     id: root
 
@@ -32,6 +34,9 @@ Control {
     bottomPadding: 0
     implicitHeight: 32
     implicitWidth: leftPadding + rightPadding + row.implicitWidth
+    Accessible.role: isAction ? Accessible.Button : Accessible.StaticText
+    Accessible.name: label
+    Accessible.onPressAction: if (isAction && interactive) clicked()
 
     background: Rectangle {
         radius: 8
@@ -77,6 +82,7 @@ Control {
             enabled: root.interactive
             implicitWidth: 24
             implicitHeight: 24
+            Accessible.name: AppLocalizations.deleteText + " " + root.label
             onClicked: root.clicked()
             contentItem: Icon {
                 name: "cancel"

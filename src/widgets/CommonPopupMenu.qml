@@ -105,6 +105,7 @@ FocusScope {
                                             leftPadding + rightPadding + implicitContentWidth)
                     KeyNavigation.down: modelData.menu.rowAt(index + 1)
                     KeyNavigation.up: modelData.menu.rowAt(index - 1)
+                    Accessible.name: modelData.entry.label
                     Keys.onReturnPressed: modelData.menu.choose(index)
                     Keys.onEnterPressed: modelData.menu.choose(index)
                     onClicked: modelData.menu.choose(index)

@@ -95,8 +95,9 @@ FocusScope {
             visible: root.appBar === null
             color: !pageState.searching ? root.backgroundColor
                    : Theme.dark ? "#FF212121" : "#FFFFFFFF"
-            readonly property color iconColor: pageState.searching ? "#FF9E9E9E"
-                                                                       : root.colors.onSurfaceVariant
+            // Greys that keep 3:1 against the search bar's white or near-black.
+            readonly property color iconColor: !pageState.searching ? root.colors.onSurfaceVariant
+                                               : Theme.dark ? "#FF9E9E9E" : "#FF757575"
 
             ToolbarIconButton {
                 id: leading
@@ -109,6 +110,7 @@ FocusScope {
                     && (root._route.kind === Route.Page || root._route.kind === Route.SideSheet)
                 iconName: "arrow_back"
                 iconColor: builtToolbar.iconColor
+                ToolTip.text: AppLocalizations.back
                 onClicked: {
                     if (pageState.searching)
                         pageState.exitSearch()
@@ -141,6 +143,8 @@ FocusScope {
                 anchors.right: trailing.left
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: AppLocalizations.search
+                Accessible.name: AppLocalizations.search
+                Accessible.searchEdit: true
                 font: Theme.textTheme.titleLarge
                 color: root.colors.onSurface
                 background: null
@@ -159,6 +163,7 @@ FocusScope {
                     objectName: "searchButton"
                     visible: root.searchable && !pageState.searching
                     iconName: "search"
+                    ToolTip.text: AppLocalizations.search
                     onClicked: pageState.enterSearch()
                 }
                 Row {
@@ -173,6 +178,7 @@ FocusScope {
                     visible: pageState.searching
                     iconName: "close"
                     iconColor: builtToolbar.iconColor
+                    ToolTip.text: AppLocalizations.close
                     onClicked: pageState.clear()
                 }
             }

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tavrix.Widgets
 import Tavrix.L10n
 
 // The bottom navigation bar of the mobile layout: one entry per navigation item (its icon,
 // "home" when it has none, and the text of its page label), the current one in the primary
-// colour; a tap reports the entry's index.
+// colour; a tap reports the entry's index. To assistive technology each entry is a tab named by
+// its text, the current one selected; the keyboard reaches each with Tab and shows a ring.
 Item {
     id: root
 
@@ -49,7 +51,7 @@ Item {
                 colors: root.colors
             }))
 
-            AbstractButton {
+            T.TabButton {
                 id: entry
 
                 required property var modelData
@@ -62,7 +64,20 @@ Item {
                 width: parent ? parent.width / Math.max(1, modelData.count) : 0
                 height: parent ? parent.height : 0
                 focusPolicy: Qt.TabFocus
+                // Which entry is current is the bar's to say, not the button's.
+                checkable: false
+                Accessible.name: modelData.text
+                Accessible.selected: current
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: modelData.bar.tapped(index)
+
+                background: Item {
+                    FocusRing {
+                        shown: entry.visualFocus
+                        radius: 16
+                    }
+                }
 
                 contentItem: Column {
                     spacing: 2

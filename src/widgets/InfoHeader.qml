@@ -38,6 +38,8 @@ Item {
             Layout.fillWidth: true
 
             EmojiText {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: root.info ? root.info.label : ""
                 font: Theme.textTheme.titleSmall
                 color: root.colors.onSurfaceVariant

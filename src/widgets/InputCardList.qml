@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavrix.Enums
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // The cards of the list and map editors over `rows`, one per entry: a tap asks to edit the
 // entry, the delete button asks to delete it at once, and a long press picks the card up to
@@ -109,6 +110,10 @@ ListView {
                     type: CommonCardType.Plain
                     radius: 12
                     interactive: true
+                    Accessible.name: slot.key
+                    Accessible.description: slot.list && slot.list.showValues ? slot.value : ""
+                    // The keyboard's and assistive technology's press; the pointer's is below.
+                    onClicked: if (slot.list) slot.list.editRequested(slot.key, slot.value)
 
                     ListItem {
                         id: listItem
@@ -151,6 +156,7 @@ ListView {
             ToolbarIconButton {
                 objectName: "deleteButton"
                 iconName: "delete_outline"
+                ToolTip.text: AppLocalizations.deleteText
             }
         }
         Binding {

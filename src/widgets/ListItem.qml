@@ -126,7 +126,22 @@ Item {
                     + Math.max(subtitle !== "" ? 72 : 56, _textHeight + 2 * minVerticalPadding,
                                leadingBox.height, trailingRow.height)
     activeFocusOnTab: tappable
+    enabled: rowEnabled
     opacity: rowEnabled ? 1 : 0.38
+    // To assistive technology the row is one control named by its title: a check box for a
+    // switch row, a radio button for a radio row, a button for the rows a tap acts on, a text
+    // otherwise.
+    Accessible.role: kind === Delegate.Switch ? Accessible.CheckBox
+                     : kind === Delegate.Radio ? Accessible.RadioButton
+                     : tappable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: title
+    Accessible.description: subtitle
+    Accessible.checkable: kind === Delegate.Switch || kind === Delegate.Radio
+    Accessible.checked: kind === Delegate.Switch ? switchDelegate.value
+                        : kind === Delegate.Radio && radioDelegate.checked
+    Accessible.focusable: tappable
+    Accessible.onPressAction: activate()
+    Accessible.onToggleAction: activate()
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
     Keys.onSpacePressed: activate()
@@ -137,6 +152,9 @@ Item {
         color: root.colors.onSurface
         opacity: !root.tappable ? 0 : tap.pressed ? 0.1 : tap.containsMouse || root.activeFocus
                                                                 ? 0.08 : 0
+    }
+    FocusRing {
+        shown: root.activeFocus && root.tappable
     }
     MouseArea {
         id: tap
@@ -238,6 +256,8 @@ Item {
                 visible: root.kind === Delegate.Switch
                 enabled: root.rowEnabled
                 focusPolicy: Qt.NoFocus
+                // The row speaks for its switch.
+                Accessible.ignored: true
                 checked: root.switchDelegate ? root.switchDelegate.value : false
                 // The switch shows the delegate's value; the screen decides on the change.
                 onToggled: {

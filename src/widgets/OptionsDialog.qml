@@ -69,6 +69,8 @@ CommonDialog {
                 focusPolicy: Qt.StrongFocus
                 KeyNavigation.down: modelData.dialog.lineAt(index + 1)
                 KeyNavigation.up: modelData.dialog.lineAt(index - 1)
+                Accessible.name: modelData.text
+                Accessible.selected: current
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 onClicked: modelData.dialog.done(modelData.option)

@@ -4,7 +4,9 @@ import Tavrix.Widgets
 // Shows the navigator's routes above the window's pages: dialogs, sheets, side sheets,
 // pushed pages and popup menus, each in a RouteFrame. Escape (and the platform's back key)
 // is the back action. Put it last in the window so it lies over everything; `backdrop` is
-// the page content that blurred routes blur.
+// the page content that blurred routes blur. Once a page or container route has come in, what
+// lies below it (the backdrop and the routes under it) is hidden: out of sight, it is also out
+// of the accessibility tree and the focus chain.
 Item {
     id: root
 
@@ -12,6 +14,28 @@ Item {
     property Item backdrop: null
     // Loaded with the first message, not with the window.
     property Component _messageDialog: null
+    // A route covers the backdrop.
+    property bool covered: false
+
+    // Every frame under a covering one is hidden, topmost first.
+    function _updateCover() {
+        let covering = false
+        for (let i = children.length - 1; i >= 0; --i) {
+            const frame = children[i] as RouteFrame
+            if (!frame)
+                continue
+            frame.coveredAbove = covering
+            covering = covering || frame.covers
+        }
+        covered = covering
+    }
+
+    Binding {
+        target: root.backdrop
+        property: "visible"
+        value: false
+        when: root.backdrop !== null && root.covered
+    }
 
     anchors.fill: parent
     z: 1000
@@ -39,8 +63,11 @@ Item {
                 backdrop: root.backdrop,
                 returnFocus: root.Window.activeFocusItem
             })
-            if (!frame)
+            if (!frame) {
                 root.navigator.dismiss(route)
+                return
+            }
+            frame.coversChanged.connect(root._updateCover)
         }
     }
 

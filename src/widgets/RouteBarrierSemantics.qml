@@ -1,5 +1,6 @@
 import QtQuick
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // What assistive technology makes of a sheet's barrier: the part of it beside the sheet,
 // named, with closing the sheet as its action.
@@ -17,8 +18,8 @@ Item {
     height: semantics.frame.isBottom ? Math.max(0, semantics.frame.viewArea.y)
                                      : semantics.frame.height
     Accessible.role: Accessible.Button
-    Accessible.name: qsTr("Scrim")
-    Accessible.description: qsTr("Close %1").arg(qsTr("Bottom Sheet"))
+    Accessible.name: AppLocalizations.scrim
+    Accessible.description: AppLocalizations.closeTarget(AppLocalizations.bottomSheet)
     Accessible.onPressAction: if (!semantics.frame.closing)
                                   semantics.frame.navigator.maybePop(semantics.frame.route)
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // One route on screen: its barrier, its view placed by the route's kind, and the entrance and
 // exit along `progress` (0 hidden, 1 shown; each kind puts it through its own curves). Made
@@ -43,9 +44,13 @@ FocusScope {
     readonly property point anchor: route ? route.anchor : Qt.point(0, 0)
     // Where the view lies (for the parts made by kind, below).
     readonly property Item viewArea: holder
+    // A page or container that has come in covers everything below it (see OverlayHost).
+    readonly property bool covers: (isPage || isContainer) && progress >= 1 && !closing
+    property bool coveredAbove: false
 
     anchors.fill: parent
     focus: true
+    visible: !coveredAbove
 
     // A page asked for by name while it is being made (see below).
     property var _incubator: null
@@ -86,8 +91,8 @@ FocusScope {
         // not named.
         if (isSide) {
             holder.Accessible.role = Accessible.Dialog
-            holder.Accessible.name = Qt.platform.os === "osx" || Qt.platform.os === "macos"
-                                     || Qt.platform.os === "ios" ? "" : qsTr("Dialog")
+            if (Qt.platform.os !== "osx" && Qt.platform.os !== "macos" && Qt.platform.os !== "ios")
+                holder.Accessible.name = Qt.binding(() => AppLocalizations.dialog)
         }
     }
 

@@ -26,6 +26,7 @@ Item {
         interactive: true
         isSelected: root.isSelected
         colors: root.colors
+        Accessible.name: root.info ? root.info.label : ""
         onClicked: root.clicked()
 
         Item {

@@ -26,6 +26,7 @@ Item {
         interactive: true
         isSelected: root.isSelected
         colors: root.colors
+        Accessible.name: root.text
         onClicked: root.clicked()
 
         Item {

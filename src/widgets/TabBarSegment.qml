@@ -29,10 +29,9 @@ Item {
         }
     }
 
-    Accessible.role: Accessible.RadioButton
+    Accessible.role: Accessible.PageTab
     Accessible.name: text
-    Accessible.checkable: true
-    Accessible.checked: control.selectedIndex === index
+    Accessible.selected: control.selectedIndex === index
     Accessible.onPressAction: control.activate(index)
 
     Text {

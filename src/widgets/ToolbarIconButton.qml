@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
 
-// An icon button of a toolbar.
+// An icon button of a toolbar. Its tooltip (ToolTip.text) is also its name for assistive
+// technology, the one word an icon has; Space, Enter and Return press it.
 ToolButton {
     id: root
 
@@ -12,6 +13,10 @@ ToolButton {
     implicitWidth: 48
     implicitHeight: 48
     focusPolicy: Qt.TabFocus
+    Accessible.name: ToolTip.text
+    ToolTip.visible: hovered && ToolTip.text !== ""
+    Keys.onReturnPressed: if (enabled) clicked()
+    Keys.onEnterPressed: if (enabled) clicked()
     contentItem: Icon {
         name: root.iconName
         color: root.iconColor

@@ -35,6 +35,7 @@ ThemedApplicationWindow {
     RowLayout {
         id: pages
 
+        objectName: "pages"
         anchors.fill: parent
         spacing: 0
 
@@ -66,6 +67,7 @@ ThemedApplicationWindow {
         Loader {
             id: pageLoader
 
+            objectName: "pageLoader"
             Layout.fillWidth: true
             Layout.fillHeight: true
             source: GalleryPages.url(root.currentPage)

@@ -1,22 +1,12 @@
 // The component gallery. Interactive by default; with --out it shows one page, saves a
 // screenshot of the window to a PNG and exits (run it under xvfb-run for real rendering).
-#include "canned_core_screens.h"
-#include "canned_dashboard.h"
-#include "canned_panel_auth.h"
-#include "canned_panel_pages.h"
-#include "canned_proxies.h"
-#include "canned_proxies_screens.h"
-#include "canned_shop_api.h"
-#include "canned_tickets_api.h"
-#include "canned_tool_screens.h"
 #include "common/desktop/app_window.h"
 #include "gallery_pages.h"
+#include "gallery_world.h"
 #include "l10n/app_localizations.h"
 #include "pages/app_qml_modules.h"
 #include "pages/window_chrome.h"
-#include "widgets/icon_file_cache.h"
 #include "widgets/software_elevation.h"
-#include "widgets/target_icon_loader.h"
 #include "widgets/theme.h"
 
 #include <QCommandLineParser>
@@ -25,7 +15,6 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -97,24 +86,8 @@ int main(int argc, char *argv[])
     const QStringList locale = parser.value(localeOption).split(QLatin1Char('_'));
     AppLocalizations::load(AppLocale{
         locale.value(0), {}, locale.size() > 1 ? std::optional(locale.value(1)) : std::nullopt});
-    // The screens talk to a canned panel.
-    CannedPanelAuth panel;
-    PanelAuth::setProcessInstance(&panel);
-    CannedTicketsApi tickets;
-    TicketsApi::setProcessInstance(&tickets);
-    CannedShopApi shop;
-    ShopApi::setProcessInstance(&shop);
-    CannedPanelPages pages;
-    PanelPagesApi::setProcessInstance(&pages);
-    CannedDashboard dashboard;
-    // The logs, connections, requests and resources screens show canned state.
-    CannedCoreScreens coreScreens;
-    // The scripts, theme, hotkeys and developer pages over canned settings.
-    CannedToolScreens toolScreens;
-    // The providers sheet, the proxies settings and the status cards show canned state.
-    CannedProxiesScreens proxiesScreens;
-    // The proxies screen shows canned groups.
-    CannedProxies proxies;
+    // The screens talk to a canned panel and show canned state.
+    GalleryWorld world;
     Theme *theme = Theme::instance();
     if (parser.isSet(darkOption))
         theme->setThemeMode(Theme::Mode::Dark);
@@ -133,13 +106,6 @@ int main(int argc, char *argv[])
         theme->setTextScaleEnabled(true);
         theme->setTextScale(parser.value(scaleOption).toDouble());
     }
-
-    // Icons from URLs load into a cache that lives as long as the gallery.
-    QTemporaryDir iconCacheDir;
-    IconFileCache::Options iconCacheOptions;
-    iconCacheOptions.directory = iconCacheDir.filePath(QStringLiteral("icons"));
-    TargetIconLoader iconLoader(std::make_shared<IconFileCache>(iconCacheOptions));
-    TargetIconLoader::setProcessInstance(&iconLoader);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -27,6 +27,7 @@ CommonScaffold {
         ToolbarIconButton {
             objectName: "closeAllButton"
             iconName: "delete_sweep"
+            ToolTip.text: AppLocalizations.closeAll
             onClicked: viewModel.closeAll()
         }
     ]

@@ -27,12 +27,14 @@ CommonScaffold {
         ToolbarIconButton {
             objectName: "clearButton"
             iconName: "delete_sweep"
+            ToolTip.text: AppLocalizations.clearAll
             onClicked: viewModel.clearRequests()
         },
         ToolbarToggleButton {
             objectName: "autoScrollButton"
             iconName: "vertical_align_top"
             on: viewModel.autoScrollToEnd
+            ToolTip.text: AppLocalizations.autoScroll
             onClicked: viewModel.autoScrollToEnd = !viewModel.autoScrollToEnd
         }
     ]

@@ -101,6 +101,7 @@ FloatLayout {
                 y: 4
                 width: parent.width - 32
                 interactive: true
+                Accessible.name: entry.displayText
                 onClicked: entry.edit()
 
                 ListItem {

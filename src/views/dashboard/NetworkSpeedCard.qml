@@ -10,6 +10,7 @@ CommonCard {
     id: root
 
     objectName: "networkSpeedCard"
+    Accessible.name: AppLocalizations.networkSpeed
     implicitHeight: DashboardContext.widgetHeight(2, Theme.sizeScale)
 
     TrafficModel {

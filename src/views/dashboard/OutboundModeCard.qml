@@ -19,6 +19,7 @@ Item {
 
     CommonCard {
         anchors.fill: parent
+        Accessible.name: AppLocalizations.outboundMode
     }
 
     OutboundModeModel {
@@ -81,7 +82,9 @@ Item {
         rightPadding: Theme.baseInfoInset
         topPadding: 0
         bottomPadding: 0
+        Accessible.name: label
         Accessible.checked: current
+        Accessible.selected: current
         onClicked: pick()
         // The card's own press and hover tint rather than the style's ripple: drawn in
         // software, its waves are square pixmaps as wide as the row's diagonal (about 1 MB

@@ -54,6 +54,8 @@ CommonCard {
         Switch {
             objectName: "cardSwitch"
             checked: switchModel.checked
+            // Named by its card.
+            Accessible.name: root.label
             // The switch shows the stored value; the model decides on the change.
             onToggled: {
                 const value = checked

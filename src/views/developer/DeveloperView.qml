@@ -51,10 +51,11 @@ Flickable {
             height: modeRow.implicitHeight
             type: CommonCardType.Filled
             radius: 18
-            // The rows inside take their own taps.
+            // The rows inside take their own taps, and are what a reader acts on.
             interactive: true
             hoverEnabled: false
             focusPolicy: Qt.NoFocus
+            Accessible.ignored: true
 
             ListItem {
                 id: modeRow
@@ -77,10 +78,11 @@ Flickable {
             height: rows.implicitHeight
             type: CommonCardType.Filled
             radius: 18
-            // The rows inside take their own taps.
+            // The rows inside take their own taps, and are what a reader acts on.
             interactive: true
             hoverEnabled: false
             focusPolicy: Qt.NoFocus
+            Accessible.ignored: true
 
             Column {
                 id: rows

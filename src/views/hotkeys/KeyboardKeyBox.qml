@@ -16,6 +16,8 @@ CommonCard {
     Text {
         id: text
 
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.label
         text: root.label
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter

@@ -13,6 +13,10 @@ constexpr int kActions = int(enumCount<HotAction>());
 HotKeysModel::HotKeysModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    // The action names and the key texts are in the current language.
+    connect(&AppLocalizations::instance(), &AppLocalizations::languageChanged, this, [this] {
+        emit dataChanged(index(0), index(kActions - 1), {TitleRole, SubtitleRole});
+    });
 }
 
 void HotKeysModel::setSource(HotKeysSource *source)

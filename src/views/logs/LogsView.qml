@@ -45,6 +45,7 @@ CommonScaffold {
             objectName: "autoScrollButton"
             iconName: "vertical_align_top"
             on: viewModel.autoScrollToEnd
+            ToolTip.text: AppLocalizations.autoScroll
             onClicked: viewModel.autoScrollToEnd = !viewModel.autoScrollToEnd
         },
         ToolbarIconButton {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
 import Tavrix.Views.Ostrel
+import Tavrix.L10n
 
 // A field of the login form: a leading icon, the label as the placeholder, the message of a
 // failed check below it and, for a password, an eye button that shows or hides the text.
@@ -61,6 +62,8 @@ FocusScope {
                 y: field.topPadding + (field.height - field.topPadding - field.bottomPadding
                                        - height) / 2
                 iconName: root.obscured ? "visibility_off" : "visibility"
+                ToolTip.text: root.obscured ? AppLocalizations.showPassword
+                                            : AppLocalizations.hidePassword
                 onClicked: root.obscureToggled()
             }
         }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrix.Enums
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // The header of one group in the list layout: its icon, its name over its type and current
 // choice, and at the right, while expanded, the scroll to the choice and the delay test of
@@ -93,6 +94,7 @@ Item {
                 objectName: "scrollToSelectedButton"
                 visible: root.expanded
                 iconName: "adjust"
+                ToolTip.text: AppLocalizations.scrollToSelected
                 onClicked: root.scrollRequested()
             }
             ToolbarIconButton {
@@ -100,6 +102,7 @@ Item {
                 visible: root.expanded
                 enabled: !root.testing
                 iconName: "network_ping"
+                ToolTip.text: AppLocalizations.startTest
                 onClicked: root.testRequested()
             }
             Item {

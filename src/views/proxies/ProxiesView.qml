@@ -89,6 +89,7 @@ CommonScaffold {
             objectName: "scrollToSelectedButton"
             visible: screen.tabLayout
             iconName: "adjust"
+            ToolTip.text: AppLocalizations.scrollToSelected
             onClicked: body.item && screen.tabLayout ? (body.item as ProxiesTabView).scrollToGroupSelected() : undefined
         },
         CommonPopupBox {
@@ -104,6 +105,7 @@ CommonScaffold {
             ToolbarIconButton {
                 objectName: "moreButton"
                 iconName: "more_vert"
+                ToolTip.text: AppLocalizations.more
                 onClicked: more.open(Qt.point(0, 20))
             }
         }

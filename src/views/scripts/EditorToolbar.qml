@@ -31,6 +31,7 @@ Rectangle {
         x: 4
         anchors.verticalCenter: parent.verticalCenter
         iconName: "arrow_back"
+        ToolTip.text: AppLocalizations.back
         onClicked: root.backRequested()
     }
     TextField {
@@ -90,6 +91,7 @@ Rectangle {
             ToolbarIconButton {
                 objectName: "moreButton"
                 iconName: "more_vert"
+                ToolTip.text: AppLocalizations.more
                 onClicked: more.open(Qt.point(-20, 20))
             }
         }

@@ -94,12 +94,14 @@ Rectangle {
             ToolbarIconButton {
                 objectName: "findPrevious"
                 iconName: "arrow_upward"
+                ToolTip.text: AppLocalizations.previousMatch
                 enabled: root.finder !== null && root.finder.count > 0
                 onClicked: root.finder.previous()
             }
             ToolbarIconButton {
                 objectName: "findNext"
                 iconName: "arrow_downward"
+                ToolTip.text: AppLocalizations.nextMatch
                 enabled: root.finder !== null && root.finder.count > 0
                 onClicked: root.finder.next()
             }
@@ -107,6 +109,7 @@ Rectangle {
                 objectName: "findClose"
                 Layout.leftMargin: 2
                 iconName: "close"
+                ToolTip.text: AppLocalizations.close
                 onClicked: root.closeRequested()
             }
         }

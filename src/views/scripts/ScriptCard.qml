@@ -45,6 +45,8 @@ Item {
         interactive: true
         hoverEnabled: false
         focusPolicy: Qt.NoFocus
+        // The row inside is the control a reader acts on.
+        Accessible.ignored: true
         onClicked: root.chosen(root.scriptId)
 
         Item {
@@ -83,6 +85,7 @@ Item {
                 ToolbarIconButton {
                     objectName: "scriptMenuButton"
                     iconName: "more_vert"
+                    ToolTip.text: AppLocalizations.more
                     onClicked: box.open(Qt.point(0, 20))
                 }
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tavrix.Widgets
 import Tavrix.L10n
 import Tavrix.Views.Settings
@@ -71,6 +72,7 @@ CommonDialog {
         ToolbarIconButton {
             objectName: "expandButton"
             focusPolicy: Qt.StrongFocus
+            ToolTip.text: form.expanded ? AppLocalizations.showLess : AppLocalizations.showMore
             contentItem: CommonExpandIcon {
                 isExpand: form.expanded
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import Tavrix.Enums
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // One theme mode: its icon and name on a card, selected while it is the mode in use.
 CommonCard {
@@ -16,6 +17,7 @@ CommonCard {
     radius: 12
     interactive: true
     isSelected: selected
+    Accessible.name: modelData.label
 
     Row {
         id: content

@@ -65,6 +65,7 @@ Flickable {
                 height: 110
                 isSelected: true
                 interactive: true
+                Accessible.name: "Selected card"
                 selectOverlay: Component {
                     Item {
                         SelectIcon {
@@ -143,6 +144,7 @@ Flickable {
                 width: 180
                 height: 64
                 interactive: true
+                Accessible.name: "Icons"
 
                 Row {
                     padding: 16

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Gallery
+import Tavrix.L10n
 
 // The container transform: each card opens into a full page that grows out of it; the page's
 // close button (or Escape) runs the motion back into the card. The counters show that a card
@@ -30,6 +31,7 @@ Flickable {
                 x: 4
                 y: 4
                 iconName: "arrow_back"
+                ToolTip.text: AppLocalizations.back
                 onClicked: parent.done(undefined)
             }
             Text {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Gallery
+import Tavrix.L10n
 
 // The popup menu opened from a more-options button, pages kept alive in a swiped view, and the
 // mobile bottom navigation bar.
@@ -55,7 +56,11 @@ Flickable {
                     onClosed: (value, hasValue) => page.lastCommand = hasValue ? ["edit", "export"][value]
                                                                                : "dismissed"
 
-                    ToolbarIconButton { iconName: "more_vert"; onClicked: box.open(Qt.point(0, 20)) }
+                    ToolbarIconButton {
+                        iconName: "more_vert"
+                        ToolTip.text: AppLocalizations.more
+                        onClicked: box.open(Qt.point(0, 20))
+                    }
                 }
             }
             CommonPopupMenu {

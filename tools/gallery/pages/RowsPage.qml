@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Gallery
+import Tavrix.L10n
 
 // List rows of every kind in sections, the setting cards, a section header with actions.
 RowLayout {
@@ -131,7 +132,10 @@ RowLayout {
         ListHeader {
             Layout.fillWidth: true
             title: "Header with actions"
-            actions: [ToolbarIconButton { iconName: "sync" }, ToolbarIconButton { iconName: "add" }]
+            actions: [
+                ToolbarIconButton { iconName: "sync"; ToolTip.text: AppLocalizations.sync },
+                ToolbarIconButton { iconName: "add"; ToolTip.text: AppLocalizations.add }
+            ]
         }
         GallerySection {
             title: "Setting text cards"

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Gallery
+import Tavrix.L10n
 
 // The page scaffold: a searchable page with actions and keywords, one in search mode, one
 // busy in the mobile layout, and the floating layout of the editor pages.
@@ -40,8 +41,8 @@ Flickable {
                 searchable: true
                 onSearch: text => page.lastSearch = text
                 actions: [
-                    ToolbarIconButton { iconName: "sort" },
-                    ToolbarIconButton { iconName: "more_vert" }
+                    ToolbarIconButton { iconName: "sort"; ToolTip.text: AppLocalizations.sort },
+                    ToolbarIconButton { iconName: "more_vert"; ToolTip.text: AppLocalizations.more }
                 ]
                 Component.onCompleted: {
                     addKeyword("DIRECT")
@@ -58,7 +59,7 @@ Flickable {
                 title: "Logs"
                 searchable: true
                 onSearch: text => page.lastSearch = text
-                actions: [ToolbarIconButton { iconName: "delete" }]
+                actions: [ToolbarIconButton { iconName: "delete"; ToolTip.text: AppLocalizations.deleteText }]
 
                 NullStatus { anchors.fill: parent; label: "No Data" }
             }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Gallery
+import Tavrix.L10n
 
 // Sheets and extended pages: a bottom sheet or a pushed page up to 600 wide, a side sheet from
 // the right beyond; run the gallery with --width 500 to see the mobile forms.
@@ -52,7 +53,7 @@ Flickable {
 
         AdaptiveSheetScaffold {
             title: "Providers"
-            actions: [ToolbarIconButton { iconName: "sync" }]
+            actions: [ToolbarIconButton { iconName: "sync"; ToolTip.text: AppLocalizations.sync }]
 
             NullStatus { anchors.fill: parent; label: "No Data" }
         }
@@ -116,7 +117,7 @@ Flickable {
                     x: 1; y: 1; width: 300; height: 200
                     sheetType: Route.SideSheet
                     title: "Providers"
-                    actions: [ToolbarIconButton { iconName: "sync" }]
+                    actions: [ToolbarIconButton { iconName: "sync"; ToolTip.text: AppLocalizations.sync }]
 
                     NullStatus { anchors.fill: parent; label: "Body" }
                 }
