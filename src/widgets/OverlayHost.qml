@@ -62,7 +62,7 @@ Item {
                 navigator: root.navigator,
                 backdrop: root.backdrop,
                 returnFocus: root.Window.activeFocusItem
-            })
+            }) as RouteFrame
             if (!frame) {
                 root.navigator.dismiss(route)
                 return

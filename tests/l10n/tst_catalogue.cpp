@@ -31,9 +31,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 622);
-    EXPECT_EQ(catalogue("zh_CN").size(), 622);
-    EXPECT_EQ(catalogue("zh_TC").size(), 620);
+    EXPECT_EQ(catalogue("en").size(), 640);
+    EXPECT_EQ(catalogue("zh_CN").size(), 640);
+    EXPECT_EQ(catalogue("zh_TC").size(), 638);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -47,11 +47,11 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 384);
-    EXPECT_EQ(oneArgumentAccessors, 10);
+    EXPECT_EQ(readers[MessageReader::Accessor], 402);
+    EXPECT_EQ(oneArgumentAccessors, 11);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
-    EXPECT_EQ(parametrised, 13);
+    EXPECT_EQ(parametrised, 14);
 }
 
 TEST(Catalogue, EveryKeyInEveryLanguageAndTranslated)

@@ -54,8 +54,8 @@ inline QString accessibleRoleName(QAccessible::Role role)
 inline QList<AccessibleNode> accessibleTree(QQuickWindow *window)
 {
     QList<AccessibleNode> nodes;
-    const auto visit = [&nodes](const auto &self, QAccessibleInterface *iface,
-                                const QString &path, int depth) -> void {
+    const auto visit = [&nodes](const auto &self, QAccessibleInterface *iface, const QString &path,
+                                int depth) -> void {
         if (!iface || !iface->isValid() || depth > 200)
             return;
         AccessibleNode node;
@@ -66,8 +66,8 @@ inline QList<AccessibleNode> accessibleTree(QQuickWindow *window)
         node.state = iface->state();
         if (node.state.invisible)
             return;
-        node.path = path + QStringLiteral(" / ") + accessibleRoleName(node.role) + QLatin1Char(' ')
-                    + (node.name.isEmpty() ? QStringLiteral("\"\"") : node.name);
+        node.path = path + QStringLiteral(" / ") + accessibleRoleName(node.role) +
+                    QLatin1Char(' ') + (node.name.isEmpty() ? QStringLiteral("\"\"") : node.name);
         if (node.item()) {
             // The QML type, for finding the item in the sources.
             QString type = QString::fromLatin1(node.item()->metaObject()->className());
@@ -90,8 +90,8 @@ inline QStringList unnamedControls(const QList<AccessibleNode> &nodes)
 {
     QStringList faults;
     for (const AccessibleNode &node : nodes) {
-        if (node.interactive()
-            && (node.role == QAccessible::NoRole || node.name.trimmed().isEmpty()))
+        if (node.interactive() &&
+            (node.role == QAccessible::NoRole || node.name.trimmed().isEmpty()))
             faults << QStringLiteral("unnamed: ") + node.path;
     }
     return faults;

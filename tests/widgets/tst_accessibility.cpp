@@ -16,13 +16,13 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QHash>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QHash>
 #include <QSet>
 #include <QtTest>
 
@@ -68,8 +68,8 @@ double contrast(const QColor &a, const QColor &b)
         const auto channel = [](double value) {
             return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
-               + 0.0722 * channel(colour.blueF());
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+               0.0722 * channel(colour.blueF());
     };
     const double la = luminance(a);
     const double lb = luminance(b);
@@ -167,8 +167,8 @@ class TestAccessibility : public QObject {
             if (!node.interactive())
                 continue;
             const auto before = english.find(node.object);
-            if (before != english.end() && before->second == node.name
-                && translatedEnglish().contains(node.name) && !notLocalised(node.name))
+            if (before != english.end() && before->second == node.name &&
+                translatedEnglish().contains(node.name) && !notLocalised(node.name))
                 faults << QStringLiteral("stays English: ") + node.path;
         }
         faults += unnamedControls(accessibleTree(view.window));
@@ -256,9 +256,10 @@ private slots:
         QCOMPARE(view->rootObject()->property("allowLan").toBool(), false);
         QVERIFY(!switchRow->iface->state().checked);
         // The row's switch is the row to a reader, not a second, unnamed control.
-        QCOMPARE(std::count_if(nodes.cbegin(), nodes.cend(),
-                               [](const AccessibleNode &n) { return n.role == QAccessible::CheckBox; }),
-                 1);
+        QCOMPARE(
+            std::count_if(nodes.cbegin(), nodes.cend(),
+                          [](const AccessibleNode &n) { return n.role == QAccessible::CheckBox; }),
+            1);
 
         const AccessibleNode *plainRow = node("plainRow");
         QVERIFY(plainRow);
@@ -332,10 +333,9 @@ private slots:
         const QColor bar = back->parentItem()->property("color").value<QColor>();
         for (QQuickItem *button : {back, close}) {
             const QColor icon = button->property("iconColor").value<QColor>();
-            QVERIFY2(contrast(icon, bar) >= 3.0,
-                     qPrintable(QStringLiteral("%1 on %2: %3")
-                                    .arg(icon.name(), bar.name())
-                                    .arg(contrast(icon, bar))));
+            QVERIFY2(contrast(icon, bar) >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                                .arg(icon.name(), bar.name())
+                                                                .arg(contrast(icon, bar))));
         }
         Theme::instance()->setThemeMode(Theme::Mode::Light);
     }
@@ -404,8 +404,8 @@ private slots:
             const int current = home->property("pageIndex").toInt();
             QCOMPARE(current, i);
             for (QQuickItem *item : view.window->contentItem()->findChildren<QQuickItem *>()) {
-                if (item->objectName().startsWith(QLatin1String("page_"))
-                    && item->property("index").toInt() != current)
+                if (item->objectName().startsWith(QLatin1String("page_")) &&
+                    item->property("index").toInt() != current)
                     faults += nodesUnder(nodes, item);
             }
         }

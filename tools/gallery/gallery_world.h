@@ -30,8 +30,8 @@ public:
         PanelPagesApi::setProcessInstance(&m_pages);
         IconFileCache::Options iconCacheOptions;
         iconCacheOptions.directory = m_iconCacheDir.filePath(QStringLiteral("icons"));
-        m_iconLoader = std::make_unique<TargetIconLoader>(
-            std::make_shared<IconFileCache>(iconCacheOptions));
+        m_iconLoader =
+            std::make_unique<TargetIconLoader>(std::make_shared<IconFileCache>(iconCacheOptions));
         TargetIconLoader::setProcessInstance(m_iconLoader.get());
     }
     ~GalleryWorld()
