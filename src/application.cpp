@@ -673,6 +673,10 @@ bool Application::loadRootView()
                 return texts.messageForKey(key);
             }));
     });
+    // The menu's texts follow a new language at once (its state says only which was chosen,
+    // and changes before the texts are loaded).
+    connect(&AppLocalizations::instance(), &AppLocalizations::languageChanged, this,
+            [platform = s.platform.get()] { platform->updateTray(); });
     // Tray clicks and the close button reach the controller through the managers.
     connect(window, &QObject::destroyed, this, [this] { dispose(); });
     onRootReady(window);
