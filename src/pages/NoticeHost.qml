@@ -45,7 +45,7 @@ Item {
 
             objectName: "noticeCard"
             visible: noticeId !== ""
-            width: Math.min(host.width - 24, 500)
+            width: Math.min(Window.width - 24, 500)
             padding: 12
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text

@@ -5,12 +5,12 @@
 #include "support/qml_warning_guard.h"
 #include "support/screen_harness.h"
 
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -221,8 +221,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(loaded.window));
         loaded.state.showNotifier(QStringLiteral("No action"), QStringLiteral("Label"));
         QTRY_COMPARE(loaded.shownText(), QStringLiteral("No action"));
-        QQuickItem *button = ScreenHarness::findIn(loaded.currentCard(),
-                                                   QStringLiteral("noticeAction"), true);
+        QQuickItem *button =
+            ScreenHarness::findIn(loaded.currentCard(), QStringLiteral("noticeAction"), true);
         QVERIFY(!button);
 
         int ran = 0;
@@ -233,8 +233,8 @@ private slots:
         QVERIFY(button);
         QCOMPARE(button->property("text").toString(), QStringLiteral("Restart"));
         QTRY_COMPARE(LoadedWindow::drawnOpacity(loaded.currentCard()), 1.0);
-        const QPointF centre = button->mapToScene(
-            QPointF(button->width() / 2, button->height() / 2));
+        const QPointF centre =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         QTest::mouseClick(loaded.window, Qt::LeftButton, {}, centre.toPoint());
         QCOMPARE(ran, 1);
         QTRY_COMPARE(loaded.state.messages()->currentText(), QStringLiteral("No action"));

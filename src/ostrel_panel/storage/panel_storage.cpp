@@ -105,7 +105,7 @@ QCoro::Task<std::optional<QString>> PanelStorage::getToken()
     try {
         token = co_await readSecret(key(kTokenKey));
     } catch (const std::exception &error) {
-        qCWarning(lcPanel) << "the login token cannot be read, taken as none:" << error.what();
+        qCInfo(lcPanel) << "the login token cannot be read, taken as none:" << error.what();
     }
     co_return token;
 }
