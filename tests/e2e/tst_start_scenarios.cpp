@@ -47,6 +47,14 @@ QAction *trayEntry(const AppFixture &app, const QString &text)
     return nullptr;
 }
 
+// The window is in front of the user: shown and not minimised (a desktop without a tray
+// keeps a hidden window minimised in the taskbar instead).
+bool windowShown()
+{
+    QQuickWindow *window = AppFixture::window();
+    return window && window->isVisible() && !window->windowStates().testFlag(Qt::WindowMinimized);
+}
+
 bool initialised(const AppFixture &app)
 {
     return app.state().appState().isInit;
@@ -58,8 +66,8 @@ class TestStartScenarios : public QObject {
     Q_OBJECT
 
 private slots:
-    // With silent launch on, the window stays hidden through the whole start-up; the tray's
-    // Show entry opens it.
+    // With silent launch on, the window stays out of sight through the whole start-up (hidden,
+    // or minimised where the desktop has no tray); the tray's Show entry opens it.
     void silentLaunchKeepsTheWindowHidden()
     {
         AppFixture app;
@@ -68,14 +76,14 @@ private slots:
         app.start();
         QTRY_VERIFY_WITH_TIMEOUT(initialised(app), 30000);
         QVERIFY(app.window());
-        QVERIFY(!app.window()->isVisible());
+        QVERIFY(!windowShown());
         QTest::qWait(500);
-        QVERIFY(!app.window()->isVisible());
+        QVERIFY(!windowShown());
 
         QAction *show = trayEntry(app, AppLocalizations::instance().messageForKey("show"));
         QVERIFY(show);
         show->trigger();
-        QTRY_VERIFY(app.window()->isVisible());
+        QTRY_VERIFY(windowShown());
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 10000);
         QVERIFY(app.clean());
     }
