@@ -1,21 +1,28 @@
 #include "l10n/app_localizations.h"
+#include "loopback_http_server.h"
 #include "support/screen_harness.h"
 #include "views/scripts/javascript_highlighter.h"
 #include "views/scripts/script_editor_state.h"
 #include "views/scripts/scripts_model.h"
 #include "views/scripts/scripts_source.h"
 #include "views/scripts/text_finder.h"
+#include "widgets/app_fonts.h"
 #include "widgets/navigator.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+#include <QCoro/QCoroNetworkReply>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
@@ -54,6 +61,24 @@ QString longScript(int lines)
     for (int i = 0; i < lines; ++i)
         text += QStringLiteral("  const v%1 = config['k%1'] || 0; // line %1\n").arg(i);
     return text;
+}
+
+// Shows the scripts page at 1280 x 800 and opens the editor on the script `id`.
+bool showEditorOn(ScreenHarness &screen, const QString &id)
+{
+    if (!screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.Scripts
+            Item {
+                ScriptsView { objectName: "page"; anchors.fill: parent }
+                OverlayHost {}
+            })",
+                         {1280, 800}))
+        return false;
+    QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
+                              Q_ARG(QVariant, id));
+    return QTest::qWaitFor([&screen] { return screen.findVisible(QStringLiteral("codeEdit")); });
 }
 
 } // namespace
@@ -317,6 +342,73 @@ private slots:
         QTEST(model.nameError(name, scriptId), "error");
     }
 
+    // Fetching a script for the editor and syncing a stored one each download over the
+    // loopback and report back; a failed download reports nothing.
+    void fetchAndSyncDownload()
+    {
+        using namespace std::chrono_literals;
+        using Reply = LoopbackHttpServer::Reply;
+        LoopbackHttpServer server;
+        server.route("/rules.js", Reply::text(200, "const main = (config) => config;", 30ms));
+        server.route("/gone.js", Reply::text(404, "no", 30ms));
+        QNetworkAccessManager network;
+        const auto download = [&network](QString url) -> QCoro::Task<QString> {
+            std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+            co_await reply.get();
+            if (reply->error() != QNetworkReply::NoError)
+                throw std::runtime_error("download failed");
+            co_return QString::fromUtf8(reply->readAll());
+        };
+        int failures = 0;
+        ScriptsSource source(ScriptsSource::Services{
+            .setScript =
+                [&source](Script script) {
+                    ScriptProps props = source.scripts().value();
+                    props.scripts = {std::move(script)};
+                    source.scripts().setValue(props);
+                },
+            .syncScript = [&](QString) -> QCoro::Task<> {
+                Script stored = source.scripts().value().scripts.front();
+                QString text = co_await download(*stored.url);
+                stored.content = std::move(text);
+                source.setScript(stored);
+            },
+            .fetchScript = download,
+            .safeRun = [&failures](std::function<QCoro::Task<>()> operation) -> QCoro::Task<bool> {
+                try {
+                    co_await operation();
+                    co_return true;
+                } catch (const std::exception &) {
+                    ++failures;
+                    co_return false;
+                }
+            },
+        });
+        source.scripts().setValue(ScriptProps{
+            {}, {script("a", "Rules", "old", server.url(QStringLiteral("/rules.js")))}});
+        ScriptsModel model;
+        model.setSource(&source);
+        QSignalSpy fetched(&model, &ScriptsModel::fetched);
+        QSignalSpy synced(&model, &ScriptsModel::synced);
+
+        model.fetch(server.url(QStringLiteral("/rules.js")));
+        QTRY_COMPARE(fetched.count(), 1);
+        QCOMPARE(fetched.at(0).at(0).toString(), server.url(QStringLiteral("/rules.js")));
+        QCOMPARE(fetched.at(0).at(1).toString(),
+                 QStringLiteral("const main = (config) => config;"));
+
+        model.fetch(server.url(QStringLiteral("/gone.js")));
+        QTRY_COMPARE(failures, 1);
+        QCOMPARE(fetched.count(), 1);
+
+        model.sync(QStringLiteral("a"));
+        QTRY_COMPARE(synced.count(), 1);
+        QCOMPARE(synced.at(0).at(0).toString(), QStringLiteral("a"));
+        QCOMPARE(source.scripts().value().scripts.front().content,
+                 QStringLiteral("const main = (config) => config;"));
+        QCOMPARE(server.hits("/rules.js"), 2);
+    }
+
     // The rows follow the stored scripts; choosing again clears the choice; deleting the
     // current script leaves none current; saving refuses a missing or taken name, keeps the
     // id of an edited script and carries the URL.
@@ -434,18 +526,7 @@ private slots:
         source.scripts().setValue(ScriptProps{{}, {big}});
         ScriptsSource::setProcessInstance(&source);
         ScreenHarness screen;
-        QVERIFY(screen.showText(R"(
-            import QtQuick
-            import Tavrix.Widgets
-            import Tavrix.Views.Scripts
-            Item {
-                ScriptsView { objectName: "page"; anchors.fill: parent }
-                OverlayHost {}
-            })",
-                                {1280, 800}));
-        QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
-                                  Q_ARG(QVariant, QStringLiteral("a")));
-        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
         QTRY_COMPARE(screen.find(QStringLiteral("lineNumbers"))->property("lineCount").toInt(),
                      5001);
         QQuickItem *editor = screen.find(QStringLiteral("editorPage"));
@@ -456,6 +537,27 @@ private slots:
                      QStringLiteral("1/111"));
         screen.click(QStringLiteral("editorBack"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
+        QVERIFY(screen.clean());
+        ScriptsSource::setProcessInstance(nullptr);
+    }
+
+    // The editor shows code in JetBrains Mono, regular and bold, from the application's own
+    // copy of the font, asked for by the family "JetBrainsMono".
+    void editorUsesTheShippedCodeFont()
+    {
+        QVERIFY(AppFonts::registerShipped());
+        ScriptsSource source({});
+        source.scripts().setValue(ScriptProps{{}, {script("a", "Mono", "const x = 1;")}});
+        ScriptsSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
+        QFont font = screen.find(QStringLiteral("codeEdit"))->property("font").value<QFont>();
+        QCOMPARE(font.family(), QStringLiteral("JetBrainsMono"));
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("JetBrains Mono"));
+        QVERIFY(QFontInfo(font).fixedPitch());
+        font.setBold(true);
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("JetBrains Mono"));
+        QCOMPARE(QFontInfo(font).weight(), int(QFont::Bold));
         QVERIFY(screen.clean());
         ScriptsSource::setProcessInstance(nullptr);
     }
