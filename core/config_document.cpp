@@ -222,9 +222,8 @@ private:
             mapping.merged.push_back(std::move(value));
             return;
         }
-        if (value.is_array() && std::ranges::all_of(value, [](const Json &item) {
-                return item.is_object();
-            })) {
+        if (value.is_array() &&
+            std::ranges::all_of(value, [](const Json &item) { return item.is_object(); })) {
             for (Json &item : value)
                 mapping.merged.push_back(std::move(item));
             return;

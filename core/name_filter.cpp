@@ -80,7 +80,8 @@ std::string rewriteOf(const std::string &target, const re2::RE2 &re)
             continue;
         }
         int number = -1;
-        if (std::ranges::all_of(group, [](char d) { return std::isdigit(static_cast<unsigned char>(d)); }))
+        if (std::ranges::all_of(group,
+                                [](char d) { return std::isdigit(static_cast<unsigned char>(d)); }))
             number = group.size() < 3 ? std::stoi(group) : -1;
         else if (const auto named = re.NamedCapturingGroups().find(group);
                  named != re.NamedCapturingGroups().end())

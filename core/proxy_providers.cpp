@@ -14,8 +14,7 @@ namespace {
 std::string textAt(const Json &object, const char *key)
 {
     const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>()
-                                                       : std::string();
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 QString canonical(const QString &path)
@@ -62,8 +61,8 @@ ProviderPaths::ProviderPaths(std::string homeDir)
     if (!m_home.empty())
         m_roots.push_back(canonical(QString::fromStdString(m_home)).toStdString());
     const char *safe = std::getenv("SAFE_PATHS");
-    for (const QString &dir : QString::fromLocal8Bit(safe ? safe : "")
-                                  .split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    for (const QString &dir :
+         QString::fromLocal8Bit(safe ? safe : "").split(QLatin1Char(':'), Qt::SkipEmptyParts))
         m_roots.push_back(canonical(dir).toStdString());
 }
 

@@ -109,9 +109,9 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
     m_groups.push_back(std::move(global));
 }
 
-ProxyRegistry::Group ProxyRegistry::buildGroup(const Json &entry,
-                                               const std::vector<ProxyProvider> &providers,
-                                               const std::map<std::string, std::string> &types) const
+ProxyRegistry::Group
+ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &providers,
+                          const std::map<std::string, std::string> &types) const
 {
     Group group;
     group.name = entry.value("name", std::string());

@@ -61,8 +61,8 @@ std::vector<std::string> groupsOf(const std::string &profile)
     const Json config = pelmo::parseConfigDocument(std::string(kProxies) + text);
     EXPECT_EQ(pelmo::validateConfig(config), "");
     pelmo::ProxyRegistry registry;
-    registry.load(config,
-                  pelmo::readProxyProviders(config, pelmo::ProviderPaths(home.path().toStdString())));
+    registry.load(
+        config, pelmo::readProxyProviders(config, pelmo::ProviderPaths(home.path().toStdString())));
     const Json map = registry.proxiesMap();
     std::vector<std::string> out;
     for (const auto &group : registry.groups()) {
@@ -109,15 +109,14 @@ TEST_F(CoreGroups, MembersOrderAndOptions)
   - {name: Spread, type: load-balance, proxies: [HK 02, HK 02, JP 01]}
 )p",
          {"Main Selector: Auto, HK 01, DIRECT icon=https://icons.test/main.png",
-          "Auto URLTest: US 01, HK 01 hidden", "Chain Relay: HK 01, US 01",
-          "Spare Fallback: JP 01", "Spread LoadBalance: HK 02, JP 01"}},
+          "Auto URLTest: US 01, HK 01 hidden", "Chain Relay: HK 01, US 01", "Spare Fallback: JP 01",
+          "Spread LoadBalance: HK 02, JP 01"}},
         {"include-all-proxies after the explicit ones, filtered in the profile's order",
          R"p(proxy-groups:
   - {name: HK, type: select, proxies: [DIRECT, JP 01], include-all-proxies: true, filter: "JP`HK"}
   - {name: All, type: select, include-all-proxies: true}
 )p",
-         {"HK Selector: DIRECT, JP 01, HK 01, HK 02",
-          "All Selector: HK 01, US 01, HK 02, JP 01"}},
+         {"HK Selector: DIRECT, JP 01, HK 01, HK 02", "All Selector: HK 01, US 01, HK 02, JP 01"}},
         {"providers in use order after the explicit ones, pattern by pattern",
          R"p(proxy-providers:
   alpha: {type: file, path: providers/alpha.yaml}

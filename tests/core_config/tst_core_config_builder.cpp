@@ -353,8 +353,9 @@ void TestCoreConfigBuilder::stepChangesOutput_data()
         "node filter on a group that includes every proxy",
         [](Inputs &in) {
             in.config.nodeExcludeFilter = QStringLiteral("HK");
-            in.yaml += "proxy-groups:\n"
-                       "  - {name: All, type: select, include-all-proxies: true, proxies: [HK-01]}\n";
+            in.yaml +=
+                "proxy-groups:\n"
+                "  - {name: All, type: select, include-all-proxies: true, proxies: [HK-01]}\n";
         },
         "/proxy-groups",
         R"([{"name":"All","type":"select","include-all-proxies":true,"proxies":[],

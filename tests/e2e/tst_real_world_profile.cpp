@@ -41,8 +41,8 @@ QStringList shownGroups(QObject *screen)
         return out;
     for (int row = 0; row < tabs->rowCount(); ++row) {
         const QString name = roleOf(*tabs, row, "name").toString();
-        QString line = name + QLatin1Char(' ') + roleOf(*tabs, row, "type").toString() +
-                       QLatin1Char(':');
+        QString line =
+            name + QLatin1Char(' ') + roleOf(*tabs, row, "type").toString() + QLatin1Char(':');
         ProxyGroupModel *cards = nullptr;
         QMetaObject::invokeMethod(screen, "groupModel", Q_RETURN_ARG(ProxyGroupModel *, cards),
                                   Q_ARG(QString, name));
@@ -69,8 +69,9 @@ private slots:
     {
         AppFixture app;
         // The local provider's file sits in the core's home, where the profile's path leads.
-        QVERIFY(copyFixture(QStringLiteral("real_world_local_provider.yaml"),
-                            QDir(app.appHome()).filePath(QStringLiteral("providers/tavrix-local.yaml"))));
+        QVERIFY(copyFixture(
+            QStringLiteral("real_world_local_provider.yaml"),
+            QDir(app.appHome()).filePath(QStringLiteral("providers/tavrix-local.yaml"))));
         app.startPanel({QStringLiteral("--subscription"),
                         QDir(kFixtures).filePath(QStringLiteral("real_world_profile.yaml"))});
         app.start();
@@ -80,9 +81,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("nodeSelectionCard")), 10000);
         app.click(QStringLiteral("nodeSelectionCard"));
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("proxiesView")), 10000);
-        QObject *screen =
-            app.findVisible(QStringLiteral("proxiesView"))->property("viewModel").value<QObject *>();
-        QVERIFY(screen);
+        // The page is built in the background: its view model is there once it is complete.
+        const auto viewModel = [&app] {
+            QQuickItem *page = app.findVisible(QStringLiteral("proxiesView"));
+            return page ? page->property("viewModel").value<QObject *>() : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel(), 10000);
+        QObject *screen = viewModel();
 
         // The hidden group is left out; the http provider has no download yet.
         const QStringList before{
@@ -117,8 +122,8 @@ private slots:
         app.click(ScreenHarness::findIn(app.findVisible(QStringLiteral("provider_remote")),
                                         QStringLiteral("syncChip"), true));
         QStringList after = before;
-        after[1] = QStringLiteral(
-            "Auto URLTest: HK 01, HK 02, US 01, L · US 02, L · SG 01, SG 02, KR 01");
+        after[1] =
+            QStringLiteral("Auto URLTest: HK 01, HK 02, US 01, L · US 02, L · SG 01, SG 02, KR 01");
         after[3] = QStringLiteral("US Fallback: L · US 02, L · SG 01, SG 02");
         QTRY_COMPARE_WITH_TIMEOUT(shownGroups(screen), after, 15000);
         QVERIFY(app.clean());
