@@ -486,6 +486,7 @@ QCoro::Task<> Application::startUp()
                 return AppPath::instance().getProvidersFilePath(id, type, url);
             },
         .remoteHostsMapping = [] { return RemoteConfig::instance().hostsMapping; },
+        .scriptRunnerPath = paths.scriptRunnerPath(),
     });
     s.applier = std::make_unique<CoreProfileApplier>(*s.state, *s.app, *s.config, *s.view, *s.core,
                                                      *s.profiles, *s.builder);

@@ -111,6 +111,8 @@ CoreConfigBuilder builderFor(const Inputs &in)
     sources.uiPath = [] { return QStringLiteral("/home/u/.tavrix/ui"); };
     sources.providersFilePath = providerPath;
     sources.remoteHostsMapping = [&in] { return in.remoteHosts; };
+    sources.scriptRunnerPath =
+        qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/tavrix-script-runner");
     return CoreConfigBuilder(std::move(sources));
 }
 
@@ -547,8 +549,7 @@ void TestCoreConfigBuilder::endlessScriptIsStoppedOffTheInterfaceThread()
     QVERIFY(ticks > 3);
 }
 
-// One builder keeps one engine: what a script leaves in its globals is gone for the next, and
-// an engine that had to stop an endless script is not used again.
+// What a script leaves in its globals is gone for the next, also after one that was stopped.
 void TestCoreConfigBuilder::scriptsOfOneBuilderStartClean()
 {
     Inputs in = baseline();
