@@ -249,6 +249,19 @@ bool isEmptyList(const Json *value)
     return !value || (value->is_array() && value->empty());
 }
 
+// A group that takes every proxy or every provider of the profile ("include-all" and its two
+// halves): the core adds those members after this builder, so they are filtered like a
+// provider's, by the group's "exclude-filter".
+bool includesAll(const Json &group)
+{
+    for (const char *key : {"include-all", "include-all-proxies", "include-all-providers"}) {
+        const Json *flag = find(group, key);
+        if (flag && flag->is_boolean() && flag->get<bool>())
+            return true;
+    }
+    return false;
+}
+
 void filterGroups(Json &raw, const Config &config)
 {
     const auto groups = raw.find("proxy-groups");
@@ -284,7 +297,7 @@ void filterGroups(Json &raw, const Config &config)
             continue;
         if (filter) {
             const Json *use = find(group, "use");
-            if (use)
+            if (use || includesAll(group))
                 mergeExcludeFilter(group, filterText);
             const auto proxies = group.find("proxies");
             if (proxies != group.end() && proxies->is_array()) {
@@ -294,7 +307,7 @@ void filterGroups(Json &raw, const Config &config)
                         !excluded(member.get_ref<const std::string &>()))
                         kept.push_back(std::move(member));
                 }
-                if (kept.empty() && isEmptyList(find(group, "use")))
+                if (kept.empty() && isEmptyList(find(group, "use")) && !includesAll(group))
                     kept.push_back("DIRECT");
                 group["proxies"] = std::move(kept);
             }

@@ -349,6 +349,19 @@ void TestCoreConfigBuilder::stepChangesOutput_data()
         [](Inputs &in) { in.config.nodeExcludeFilter = QStringLiteral("0"); }, "/proxy-groups/1",
         R"({"name":"Auto","type":"url-test","use":["remote"],"proxies":[],
         "exclude-filter":"0","timeout":5000})");
+    // The core adds every proxy to such a group after the builder: the group's exclude-filter
+    // takes the filtered ones out, and no DIRECT stands in for the ones removed here.
+    row(
+        "node filter on a group that includes every proxy",
+        [](Inputs &in) {
+            in.config.nodeExcludeFilter = QStringLiteral("HK");
+            in.yaml +=
+                "proxy-groups:\n"
+                "  - {name: All, type: select, include-all-proxies: true, proxies: [HK-01]}\n";
+        },
+        "/proxy-groups",
+        R"([{"name":"All","type":"select","include-all-proxies":true,"proxies":[],
+            "exclude-filter":"HK","timeout":5000}])");
     row(
         "node filter on providers",
         [](Inputs &in) { in.config.nodeExcludeFilter = QStringLiteral("HK"); }, "/proxy-providers",
