@@ -101,9 +101,15 @@ void ScriptsModel::sync(const QString &id)
     startDetached(
         [](QPointer<ScriptsModel> self, QPointer<ScriptsSource> source,
            QString scriptId) -> QCoro::Task<> {
-            const bool ok = co_await source->safeRun(
-                [source, scriptId]() -> QCoro::Task<> { co_await source->syncScript(scriptId); });
-            if (!ok || !source)
+            auto synced = std::make_shared<bool>(false);
+            std::function<QCoro::Task<>()> operation = [source, scriptId,
+                                                        synced]() -> QCoro::Task<> {
+                *synced = co_await source->syncScript(scriptId);
+            };
+            auto run = source->safeRun(std::move(operation));
+            const bool ok = co_await std::move(run);
+            // Declining to replace the script in use is no success.
+            if (!ok || !*synced || !source)
                 co_return;
             source->notify(AppLocalizations::instance().success());
             if (self)
