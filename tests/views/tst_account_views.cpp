@@ -651,6 +651,32 @@ private slots:
         QVERIFY(screen->clean());
     }
 
+    // The withdrawal methods arrive while the transfer dialog is open: the withdrawal dialog
+    // opens over it, and confirming each one carries out its own request.
+    void invitesDialogsKeepTheirOwnHandles()
+    {
+        signIn();
+        auto screen = show("PanelInvitesPage", "hasUser: true", {564, 800});
+        QVERIFY(screen);
+        auto *model = modelOf<InvitesViewModel>(*screen);
+        QTRY_VERIFY(!model->loading());
+        QSignalSpy notices(model, &InvitesViewModel::notice);
+        press(*screen, "transferButton");
+        QTRY_VERIFY(screen->findVisible("field_amount"));
+        QVERIFY(QMetaObject::invokeMethod(model, "withdrawMethodsReady",
+                                          Q_ARG(QStringList, QStringList{"支付宝", "USDT"})));
+        QTRY_VERIFY(screen->findVisible("field_account"));
+        fillDialog(*screen, {{"account", "me@alipay.example"}});
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices.last().at(0).toString(), QStringLiteral("已提交提现申请"));
+        QTRY_VERIFY(!screen->findVisible("field_account"));
+        fillDialog(*screen, {{"amount", "1"}});
+        QTRY_COMPARE(notices.size(), 2);
+        QCOMPARE(notices.last().at(0).toString(), QStringLiteral("已提交划转"));
+        QTRY_VERIFY(!screen->findVisible("field_amount"));
+        QVERIFY(screen->clean());
+    }
+
     void invitesWithoutUser()
     {
         ScriptedHttpServer silent;
