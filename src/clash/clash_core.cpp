@@ -107,8 +107,6 @@ QCoro::Task<bool> ClashCore::preload()
 QCoro::Task<bool> ClashCore::init(bool openLogs, int version)
 {
     QPointer<ClashCore> self(this);
-    // Calls with by-value arguments stay out of co_await expressions: GCC 12 destroys such
-    // arguments twice there.
     auto geo = initGeo(m_homeDir);
     co_await geo;
     if (!self || !m_interface)

@@ -61,7 +61,8 @@ QCoro::Task<QString> ClashLibHandler::awaitReply(std::unique_ptr<NativeMessagePo
     auto text = co_await reply;
     if (!text)
         throw std::runtime_error("the native core did not answer");
-    co_return *text;
+    QString answer = *text;
+    co_return answer;
 }
 
 QCoro::Task<QString> ClashLibHandler::invokeAction(QString action)

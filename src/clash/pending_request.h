@@ -81,7 +81,9 @@ public:
     {
         checkNotCompleted();
         if constexpr (std::is_same_v<T, Result<Json>>) {
-            setValue(std::move(result));
+            // Cast to T, not moved as Result<Json>: json is only declared here, and a
+            // non-dependent move would need it complete in every file that includes this.
+            setValue(static_cast<T &&>(result));
         } else {
             throw JsonTypeError("type 'Result<dynamic>' is not a subtype of the request's type");
         }

@@ -47,6 +47,13 @@ class ViewState;
 class WakelockKeeper;
 struct MaintenanceSeams;
 
+// How AppController::safeRun shows a run. Outside the class: a default argument may not use
+// the default member values of a class that is not yet complete.
+struct SafeRunOptions {
+    bool needLoading = false;
+    bool silence = true;
+};
+
 // The command layer behind the user's operations: brings the application into its running
 // state after the first frame, moves the proxy between started and stopped, runs user
 // operations with the loading state and error display, feeds the one-second update loop and
@@ -72,11 +79,6 @@ public:
     struct RecoveryDecision {
         bool needed = false;
         QString reason;
-    };
-
-    struct SafeRunOptions {
-        bool needLoading = false;
-        bool silence = true;
     };
 
     explicit AppController(Services services, QObject *parent = nullptr);

@@ -187,8 +187,6 @@ void AppControllerBridge::delayTest(const QStringList &proxyNames, const QString
         [](QPointer<AppControllerBridge> self, QPointer<AppController> controller,
            QStringList names, QString url) -> QCoro::Task<> {
             bool ok = true;
-            // Operands are named before the co_await: GCC 12 destroys a temporary made by a
-            // conditional inside a co_await expression twice.
             std::optional<QString> urlToTest;
             if (!url.isEmpty())
                 urlToTest = url;
@@ -237,8 +235,6 @@ void AppControllerBridge::checkForUpdate()
         return;
     startDetached(
         [](QPointer<AppController> controller) -> QCoro::Task<> {
-            // Named before the co_await: GCC 12 destroys the captures of a lambda made inside a
-            // co_await expression twice.
             std::function<QCoro::Task<>()> check = [controller]() -> QCoro::Task<> {
                 if (controller)
                     co_await controller->updates().manualCheck();
@@ -322,7 +318,6 @@ QCoro::Task<bool> AppControllerBridge::restartCore()
     QPointer<AppController> controller = m_controller;
     if (!controller)
         co_return false;
-    // Named before the co_await (see checkForUpdate).
     std::function<QCoro::Task<>()> restart = [controller]() -> QCoro::Task<> {
         if (controller)
             co_await controller->restartCore();

@@ -2,6 +2,8 @@
 
 #include "common/config/preferences_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 PanelPreferencesAdapter::PanelPreferencesAdapter(PreferencesStore *store)

@@ -123,7 +123,8 @@ QCoro::Task<QStringList> ProviderOperations::updateAllProviders()
     }
     if (failure)
         std::rethrow_exception(failure);
-    co_return *messages;
+    QStringList result = *messages;
+    co_return result;
 }
 
 QCoro::Task<> ProviderOperations::sideLoadProvider(QString name, QByteArray content)
@@ -155,7 +156,6 @@ QCoro::Task<> ProviderOperations::sideLoadProvider(QString name, QByteArray cont
 QCoro::Task<> ProviderOperations::refresh(QString name)
 {
     QPointer<ProviderOperations> self(this);
-    // Named values: temporaries inside a co_await expression would not outlive it here.
     std::function<QCoro::Task<>()> operation = [self, name]() -> QCoro::Task<> {
         if (self)
             co_await self->updateProvider(name);

@@ -71,7 +71,6 @@ void ProxyGroups::setProvider(const std::optional<ExternalProvider> &provider)
 QCoro::Task<> ProxyGroups::changeProxy(const QString &groupName, const QString &proxyName)
 {
     QPointer<ProxyGroups> self(this);
-    // A named value: a temporary inside the co_await expression would not outlive it here.
     const ChangeProxyParams params{groupName, proxyName};
     co_await m_services.core.changeProxy(params);
     if (!self)

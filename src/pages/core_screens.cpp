@@ -192,12 +192,13 @@ CoreScreens::CoreScreens(Services services)
                 QPointer<AppController> c = controller();
                 if (!c)
                     co_return false;
-                const std::optional<bool> done = co_await c->safeRun<void>(
+                auto run = c->safeRun<void>(
                     [c]() -> QCoro::Task<> {
                         if (c)
                             co_await c->restartCore();
                     },
                     {.needLoading = true, .silence = true});
+                const std::optional<bool> done = co_await std::move(run);
                 co_return done.has_value();
             },
             .checkForUpdate =

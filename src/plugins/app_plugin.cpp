@@ -28,8 +28,6 @@ QCoro::Task<MethodResult> App::handle(MethodCall call)
 
 QCoro::Task<std::optional<QByteArray>> App::getPackageIcon(QString packageName, bool forceRefresh)
 {
-    // Argument maps are built before the co_await: GCC 12 miscompiles a braced list inside an
-    // awaited expression.
     const QVariantMap arguments{{QStringLiteral("packageName"), packageName},
                                 {QStringLiteral("forceRefresh"), forceRefresh}};
     const QVariant answer =

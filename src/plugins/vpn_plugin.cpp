@@ -47,7 +47,6 @@ QCoro::Task<MethodResult> Vpn::handle(MethodCall call)
 
 QCoro::Task<std::optional<bool>> Vpn::start(QString options)
 {
-    // Built before the co_await: GCC 12 miscompiles a braced list inside an awaited expression.
     const QVariantMap arguments{{QStringLiteral("data"), options}};
     const QVariant answer = co_await m_channel.invokeMethod(QStringLiteral("start"), arguments);
     co_return optionalBool(answer);

@@ -92,8 +92,6 @@ QCoro::Task<bool> SystemProxy::stopProxy()
 
 QCoro::Task<std::optional<QStringList>> SystemProxy::listServices()
 {
-    // Argument lists are built before the co_await: GCC 12 miscompiles a braced list
-    // inside an awaited expression.
     const QStringList arguments{QStringLiteral("-listallnetworkservices")};
     CommandResult result;
     try {

@@ -174,7 +174,7 @@ private slots:
         QFETCH(std::optional<qint64>, lastCheckAgoMs);
         QFETCH(bool, checks);
         OperationsRig rig;
-        const qint64 now = 1'800'000'000'000;
+        constexpr qint64 now = 1'800'000'000'000;
         const std::optional<qint64> last =
             lastCheckAgoMs ? std::optional<qint64>(now - *lastCheckAgoMs) : std::nullopt;
         if (last)
@@ -185,7 +185,7 @@ private slots:
                                ++requests;
                                co_return std::nullopt;
                            },
-                           .now = [now] { return now; }});
+                           .now = [] { return now; }});
         LogCapture log;
         runTask(check.autoCheckUpdate(autoCheck));
         QCOMPARE(requests, checks ? 1 : 0);

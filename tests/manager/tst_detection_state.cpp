@@ -55,7 +55,8 @@ class TestDetectionState : public QObject {
     {
         if (!request->result)
             co_await qCoro(request.get(), &PendingTrace::answered);
-        co_return *request->result;
+        Result<IpInfo> answer = *request->result;
+        co_return answer;
     }
 
     DetectionState::Check fake(bool domestic)

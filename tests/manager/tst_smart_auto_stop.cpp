@@ -50,7 +50,8 @@ struct Rig {
             .operations = operations,
             .localIp = [this]() -> QCoro::Task<QString> {
                 lookups.append(address);
-                co_return address;
+                QString current = address;
+                co_return current;
             },
             .connectivity = &connectivity,
         });

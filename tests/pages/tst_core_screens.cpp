@@ -2,11 +2,14 @@
 // one listener of pushed messages and the stand-in core.
 #include "common/async/timings.h"
 #include "controller/proxy_groups.h"
+#include "l10n/app_localizations.h"
+#include "message_manager.h"
 #include "support/core_screens_rig.h"
 #include "views/connections/connections_view_model.h"
 #include "views/logs/logs_view_model.h"
 #include "views/proxies/proxies_view_model.h"
 #include "views/resources/geo_items_model.h"
+#include "views/settings/settings_source.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -98,6 +101,19 @@ private slots:
         const QList<QByteArray> lines = file.readAll().split('\n');
         QCOMPARE(lines.size(), qsizetype(a.app()->logs()->value().size()));
         QVERIFY(lines.front().startsWith("Log(logLevel: LogLevel."));
+    }
+
+    // Restarting the core from the settings page runs through the controller to its end: the
+    // core is set up afresh and the success notice shows.
+    void restartFromSettings()
+    {
+        App a;
+        a.start();
+        const int setups = a.live.journal().acceptedSetups();
+        a.screens->settings().restartCore();
+        QTRY_COMPARE_WITH_TIMEOUT(a.state().messages()->currentText(),
+                                  AppLocalizations::instance().success(), 10000);
+        QVERIFY(a.live.journal().acceptedSetups() > setups);
     }
 
     // A geodata sync reaches the core, which records it.

@@ -86,7 +86,8 @@ public:
     QCoro::Task<QString> quickStart() override
     {
         steps << QStringLiteral("quickStart");
-        co_return quickStartAnswer;
+        QString answer = quickStartAnswer;
+        co_return answer;
     }
     QCoro::Task<std::optional<bool>> startVpn() override
     {

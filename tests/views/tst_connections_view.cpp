@@ -69,7 +69,6 @@ struct FakeCore {
             wait.setSingleShot(true);
             wait.start(delay);
             co_await wait;
-            // A copy: GCC 12 moves a member named in co_return.
             co_return std::vector<TrackerInfo>(connections);
         },
         .closeConnection = [this](QString id) { closed << id; },

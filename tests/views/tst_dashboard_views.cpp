@@ -77,7 +77,6 @@ std::vector<W> kinds(const QVariantList &values)
 // The panel as the plan card sees it: a token and a subscription, or a failure.
 class FakePlanPanel : public PlanPanel {
 public:
-    // The members are copied out explicitly: GCC 12 moves a member named in co_return.
     QCoro::Task<std::optional<QString>> token() override
     {
         co_return std::optional<QString>(storedToken);

@@ -52,7 +52,8 @@ struct Rig {
             co_await wait;
             if (raise)
                 throw std::runtime_error("core is gone");
-            co_return reply;
+            QString answer = reply;
+            co_return answer;
         },
         .safeRun = [this](std::function<QCoro::Task<>()> operation) -> QCoro::Task<bool> {
             try {

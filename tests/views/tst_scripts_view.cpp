@@ -1,4 +1,5 @@
 #include "l10n/app_localizations.h"
+#include "loopback_http_server.h"
 #include "support/screen_harness.h"
 #include "views/scripts/javascript_highlighter.h"
 #include "views/scripts/script_editor_state.h"
@@ -10,6 +11,8 @@
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -17,6 +20,8 @@
 #include <QTextDocument>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+#include <QCoro/QCoroNetworkReply>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
@@ -316,6 +321,73 @@ private slots:
         ScriptsModel model;
         model.setSource(&source);
         QTEST(model.nameError(name, scriptId), "error");
+    }
+
+    // Fetching a script for the editor and syncing a stored one each download over the
+    // loopback and report back; a failed download reports nothing.
+    void fetchAndSyncDownload()
+    {
+        using namespace std::chrono_literals;
+        using Reply = LoopbackHttpServer::Reply;
+        LoopbackHttpServer server;
+        server.route("/rules.js", Reply::text(200, "const main = (config) => config;", 30ms));
+        server.route("/gone.js", Reply::text(404, "no", 30ms));
+        QNetworkAccessManager network;
+        const auto download = [&network](QString url) -> QCoro::Task<QString> {
+            std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+            co_await reply.get();
+            if (reply->error() != QNetworkReply::NoError)
+                throw std::runtime_error("download failed");
+            co_return QString::fromUtf8(reply->readAll());
+        };
+        int failures = 0;
+        ScriptsSource source(ScriptsSource::Services{
+            .setScript =
+                [&source](Script script) {
+                    ScriptProps props = source.scripts().value();
+                    props.scripts = {std::move(script)};
+                    source.scripts().setValue(props);
+                },
+            .syncScript = [&](QString) -> QCoro::Task<> {
+                Script stored = source.scripts().value().scripts.front();
+                QString text = co_await download(*stored.url);
+                stored.content = std::move(text);
+                source.setScript(stored);
+            },
+            .fetchScript = download,
+            .safeRun = [&failures](std::function<QCoro::Task<>()> operation) -> QCoro::Task<bool> {
+                try {
+                    co_await operation();
+                    co_return true;
+                } catch (const std::exception &) {
+                    ++failures;
+                    co_return false;
+                }
+            },
+        });
+        source.scripts().setValue(ScriptProps{
+            {}, {script("a", "Rules", "old", server.url(QStringLiteral("/rules.js")))}});
+        ScriptsModel model;
+        model.setSource(&source);
+        QSignalSpy fetched(&model, &ScriptsModel::fetched);
+        QSignalSpy synced(&model, &ScriptsModel::synced);
+
+        model.fetch(server.url(QStringLiteral("/rules.js")));
+        QTRY_COMPARE(fetched.count(), 1);
+        QCOMPARE(fetched.at(0).at(0).toString(), server.url(QStringLiteral("/rules.js")));
+        QCOMPARE(fetched.at(0).at(1).toString(),
+                 QStringLiteral("const main = (config) => config;"));
+
+        model.fetch(server.url(QStringLiteral("/gone.js")));
+        QTRY_COMPARE(failures, 1);
+        QCOMPARE(fetched.count(), 1);
+
+        model.sync(QStringLiteral("a"));
+        QTRY_COMPARE(synced.count(), 1);
+        QCOMPARE(synced.at(0).at(0).toString(), QStringLiteral("a"));
+        QCOMPARE(source.scripts().value().scripts.front().content,
+                 QStringLiteral("const main = (config) => config;"));
+        QCOMPARE(server.hits("/rules.js"), 2);
     }
 
     // The rows follow the stored scripts; choosing again clears the choice; deleting the

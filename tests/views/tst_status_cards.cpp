@@ -77,7 +77,8 @@ struct Rig {
             co_return memory;
         },
         .getConnections = [this]() -> QCoro::Task<std::vector<TrackerInfo>> {
-            co_return connections;
+            std::vector<TrackerInfo> current = connections;
+            co_return current;
         },
         .requestGc = [this]() -> QCoro::Task<> {
             ++gcs;

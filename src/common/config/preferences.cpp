@@ -68,7 +68,6 @@ QCoro::Task<bool> Preferences::saveConfig(Config config)
     // Taken by the store at once, so saves are written in call order.
     auto written = m_store->setString(QString::fromLatin1(kConfigKey),
                                       QString::fromStdString(record::toJsonText(config)));
-    // Its own statement: this compiler mishandles a conditional temporary inside co_await.
     QString password = config.dav ? config.dav->password : QString();
     const bool kept = co_await keepDavPassword(std::move(password));
     const bool stored = co_await std::move(written);

@@ -157,8 +157,6 @@ QCoro::Task<bool> PreferencesStore::persist()
     const QByteArray bytes =
         QByteArray::fromStdString(m_values->dump(-1, ' ', false, Json::error_handler_t::replace));
     const QString path = m_filePath;
-    // The future is made in its own statement: a capturing lambda inside a co_await
-    // expression is destroyed twice by this compiler.
     QFuture<QString> write = QtConcurrent::run(&m_writer, [bytes, path] {
         try {
             writeFileAtomically(path, bytes, true);

@@ -148,8 +148,6 @@ QCoro::Task<> UiManager::initializeUI()
 
     CommonPrint::log(lcPlatform(), QStringLiteral("Extracting UI from assets..."));
     // Exceptions do not cross QtConcurrent unchanged; the worker hands back the text.
-    // The future is made before the co_await: GCC 12 destroys a capturing lambda
-    // twice when it is a temporary of the awaited expression.
     QFuture<QString> unpacking =
         QtConcurrent::run(&unpackReportingFailure, uiPath, scratchPath, assetPath);
     const QString error = co_await unpacking;

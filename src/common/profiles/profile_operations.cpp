@@ -113,8 +113,7 @@ struct Normalized {
 QCoro::Task<Profile> ProfileOperations::saveFile(Profile profile, QByteArray bytes)
 {
     // A subscription may be megabytes of links: converted, and its text decoded, on a worker
-    // thread. The future is made in its own statement (a capturing lambda inside co_await is
-    // destroyed twice by this compiler).
+    // thread.
     QFuture<Normalized> conversion = QtConcurrent::run([input = std::move(bytes)] {
         Normalized out{SubscriptionConverter::normalizeSubscriptionBytes(input), std::nullopt};
         QStringDecoder decoder(QStringDecoder::Utf8);

@@ -47,7 +47,6 @@ std::shared_ptr<PanelHttpClient> PanelHttp::buildMainClient(const QString &baseU
 
 QCoro::Task<std::shared_ptr<PanelHttpClient>> PanelHttp::client()
 {
-    // QCoro moves from an lvalue given to co_return, so hand out an explicit copy.
     if (m_mainClient)
         co_return std::shared_ptr<PanelHttpClient>(m_mainClient);
     const std::optional<QString> stored = co_await PanelStorage::instance().getBaseUrl();

@@ -10,8 +10,7 @@
 
 // Runs one panel call for a page. A failure is shown through the page's `notice` signal. Answers
 // true only when the call went through and the page still exists, so the caller can go on with
-// what follows a success. The call is taken by reference: keep it in a named local of the
-// caller, because GCC 12 destroys temporaries inside a co_await expression twice.
+// what follows a success. The call is taken by reference: it must outlive the returned task.
 template <typename Page, typename Call>
 QCoro::Task<bool> runPageAction(Page *page, const Call &call)
 {

@@ -42,7 +42,6 @@ QCoro::Task<> PlanInfoModel::fetch()
     PlanPanel *panel = PlanPanel::processInstance();
     std::optional<QString> token;
     try {
-        // Built outside the co_await: GCC 12 mishandles a temporary task there.
         auto reading = panel->token();
         token = co_await std::move(reading);
     } catch (...) {

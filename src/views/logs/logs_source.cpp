@@ -58,7 +58,6 @@ QCoro::Task<bool> LogsSource::exportLogs(QString path) const
 {
     if (!m_services.exportLogs)
         co_return false;
-    // Built outside the co_await: GCC 12 destroys by-value arguments there twice.
     auto task = m_services.exportLogs(std::move(path));
     co_return co_await std::move(task);
 }

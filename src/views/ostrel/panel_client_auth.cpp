@@ -50,8 +50,6 @@ QCoro::Task<User> PanelClientAuth::fetchUser()
 
 QCoro::Task<User> PanelClientAuth::signIn(QString email, QString password, bool remember)
 {
-    // Built outside the co_await expression: GCC 12 destroys the members of an aggregate
-    // made inside one twice, which frees the texts still shared with the login form.
     LoginRequest request{std::move(email), std::move(password)};
     AuthService service;
     co_return co_await service.signIn(std::move(request), remember);

@@ -163,9 +163,10 @@ void ScriptsModel::fetch(const QString &url)
         [](QPointer<ScriptsModel> self, QPointer<ScriptsSource> source,
            QString address) -> QCoro::Task<> {
             auto text = std::make_shared<QString>();
-            const bool ok = co_await source->safeRun([source, address, text]() -> QCoro::Task<> {
+            auto run = source->safeRun([source, address, text]() -> QCoro::Task<> {
                 *text = co_await source->fetchScript(address);
             });
+            const bool ok = co_await std::move(run);
             if (ok && self)
                 emit self->fetched(address, *text);
         }(QPointer<ScriptsModel>(this), m_source, url),
