@@ -348,11 +348,12 @@ private slots:
                     props.scripts = {std::move(script)};
                     source.scripts().setValue(props);
                 },
-            .syncScript = [&](QString) -> QCoro::Task<> {
+            .syncScript = [&](QString) -> QCoro::Task<bool> {
                 Script stored = source.scripts().value().scripts.front();
                 QString text = co_await download(*stored.url);
                 stored.content = std::move(text);
                 source.setScript(stored);
+                co_return true;
             },
             .fetchScript = download,
             .safeRun = [&failures](std::function<QCoro::Task<>()> operation) -> QCoro::Task<bool> {

@@ -42,13 +42,6 @@ Rectangle {
         hide()
     }
 
-    function label(entry) {
-        return entry === "copy" ? AppLocalizations.copy
-             : entry === "paste" ? AppLocalizations.paste
-             : entry === "cut" ? AppLocalizations.cut
-             : AppLocalizations.selectAll
-    }
-
     // The selection's two ends in the menu's parent, kept current while the text scrolls.
     readonly property rect _first: _map(edit ? edit.selectionStart : 0)
     readonly property rect _last: _map(edit ? edit.selectionEnd : 0)
@@ -99,21 +92,29 @@ Rectangle {
 
         anchors.centerIn: parent
 
-        Repeater {
-            model: root.entries
-
-            Button {
-                required property string modelData
-
-                objectName: "menuEntry_" + modelData
-                flat: true
-                focusPolicy: Qt.NoFocus
-                text: root.label(modelData)
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                Accessible.onPressAction: root.run(modelData)
-                onClicked: root.run(modelData)
-            }
+        SelectionMenuEntry {
+            entry: "copy"
+            label: AppLocalizations.copy
+            shown: root.entries.indexOf(entry) >= 0
+            onTriggered: root.run(entry)
+        }
+        SelectionMenuEntry {
+            entry: "paste"
+            label: AppLocalizations.paste
+            shown: root.entries.indexOf(entry) >= 0
+            onTriggered: root.run(entry)
+        }
+        SelectionMenuEntry {
+            entry: "cut"
+            label: AppLocalizations.cut
+            shown: root.entries.indexOf(entry) >= 0
+            onTriggered: root.run(entry)
+        }
+        SelectionMenuEntry {
+            entry: "selectAll"
+            label: AppLocalizations.selectAll
+            shown: root.entries.indexOf(entry) >= 0
+            onTriggered: root.run(entry)
         }
     }
 }
