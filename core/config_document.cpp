@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <memory>
@@ -58,7 +59,37 @@ struct OpenNode {
     Json value;
     std::string anchor;
     std::optional<std::string> key; // a mapping's key that waits for its value
+    bool keyIsMerge = false;        // that key is the merge key "<<"
+    // The mappings merged into this one ("<<: *a" or "<<: [*a, *b]"), first one first, and
+    // how many keys the mapping had when they came: the merged keys take that place.
+    std::vector<Json> merged;
+    std::size_t mergedAt = 0;
 };
+
+// The mapping with the keys of its merged mappings that it does not give itself. A key it
+// gives wins wherever it stands; of two merged mappings, the one named first wins.
+Json withMergedKeys(OpenNode &node)
+{
+    if (node.merged.empty())
+        return std::move(node.value);
+    Json out = Json::object();
+    auto &own = node.value.get_ref<Json::object_t &>();
+    std::size_t index = 0;
+    const auto takeOwnUpTo = [&](std::size_t end) {
+        for (auto it = std::next(own.begin(), static_cast<std::ptrdiff_t>(index));
+             index < end && it != own.end(); ++it, ++index)
+            out[it->first] = std::move(it->second);
+    };
+    takeOwnUpTo(node.mergedAt);
+    for (const Json &source : node.merged) {
+        for (const auto &[key, value] : source.items()) {
+            if (own.find(key) == own.end() && !out.contains(key))
+                out[key] = value;
+        }
+    }
+    takeOwnUpTo(own.size());
+    return out;
+}
 
 // Builds the JSON tree straight from the parser's events: profiles run to megabytes, and a
 // node graph built first and converted after costs several times the parse itself.
@@ -101,9 +132,10 @@ public:
             case YAML_MAPPING_END_EVENT: {
                 OpenNode node = std::move(m_open.back());
                 m_open.pop_back();
+                Json value = withMergedKeys(node);
                 if (!node.anchor.empty())
-                    m_anchors[node.anchor] = {node.value, std::nullopt};
-                place(std::move(node.value), std::nullopt);
+                    m_anchors[node.anchor] = {value, std::nullopt};
+                place(std::move(value), std::nullopt);
                 break;
             }
             case YAML_DOCUMENT_END_EVENT:
@@ -144,7 +176,9 @@ private:
         Json value = isText ? Json(raw) : plainScalarToJson(raw);
         if (data.anchor)
             m_anchors[text(data.anchor)] = {value, raw};
-        place(std::move(value), std::move(raw));
+        const bool mergeKey = raw == "<<" && (data.style == YAML_PLAIN_SCALAR_STYLE ||
+                                              tag == "tag:yaml.org,2002:merge");
+        place(std::move(value), std::move(raw), mergeKey);
     }
 
     void alias(const std::string &name)
@@ -157,7 +191,7 @@ private:
 
     // Puts a finished node where it belongs: the document, a sequence's next item, a
     // mapping's key or that key's value (the last value of a key given twice wins).
-    void place(Json value, std::optional<std::string> scalarText)
+    void place(Json value, std::optional<std::string> scalarText, bool mergeKey = false)
     {
         if (m_open.empty()) {
             m_root = std::move(value);
@@ -170,10 +204,31 @@ private:
             if (!scalarText)
                 yamlError("a mapping key must be a scalar");
             parent.key = std::move(*scalarText);
+            parent.keyIsMerge = mergeKey;
+        } else if (parent.keyIsMerge) {
+            merge(parent, std::move(value));
+            parent.key.reset();
         } else {
             parent.value[*parent.key] = std::move(value);
             parent.key.reset();
         }
+    }
+
+    static void merge(OpenNode &mapping, Json value)
+    {
+        if (mapping.merged.empty())
+            mapping.mergedAt = mapping.value.size();
+        if (value.is_object()) {
+            mapping.merged.push_back(std::move(value));
+            return;
+        }
+        if (value.is_array() &&
+            std::ranges::all_of(value, [](const Json &item) { return item.is_object(); })) {
+            for (Json &item : value)
+                mapping.merged.push_back(std::move(item));
+            return;
+        }
+        yamlError("map merge requires map or sequence of maps as the value");
     }
 
     yaml_parser_t m_parser{};

@@ -161,6 +161,7 @@ void CoreEngine::handle(const std::string &method, const Json &data, Respond res
             reply.data = "provider " + name + " not found";
         } else {
             m_providerUpdates[name] = QDateTime::currentDateTimeUtc();
+            reloadProxyProviders();
             reply.data = "";
             emit message({{"type", "loaded"}, {"data", name}});
         }
@@ -207,7 +208,12 @@ CoreEngine::Reply CoreEngine::setupConfig(Json params)
     // Setup parameters carry the rules under "rule"; a profile file has them under "rules".
     const auto rules = config.find("rule");
     m_rules = rules != config.end() && rules->is_array() ? *rules : Json::array();
-    m_registry.load(config);
+    m_proxyProviders = readProxyProviders(config, ProviderPaths(m_homeDir));
+    for (const auto &provider : m_proxyProviders) {
+        if (!provider.error.empty())
+            log("warning", "[Provider] " + provider.name + " pull error: " + provider.error);
+    }
+    m_registry.load(config, m_proxyProviders);
     m_registry.applySelections(params.value("selected-map", Json::object()));
     m_mode = config.value("mode", std::string("rule"));
     m_logLevel = config.value("log-level", std::string("info"));
@@ -344,13 +350,32 @@ Json CoreEngine::providerJson(const std::string &name) const
         return {{"name", name},
                 {"type", std::string(section) == "proxy-providers" ? "Proxy" : "Rule"},
                 {"path", entry.value("path", std::string())},
-                {"count", 0},
+                {"count", providerProxyCount(name)},
                 {"subscription-info", nullptr},
                 {"isUpdating", false},
                 {"vehicle-type", http ? "HTTP" : "File"},
                 {"update-at", updated.toString(Qt::ISODate).toStdString()}};
     }
     return nullptr;
+}
+
+int CoreEngine::providerProxyCount(const std::string &provider) const
+{
+    for (const auto &read : m_proxyProviders) {
+        if (read.name == provider)
+            return static_cast<int>(read.proxies.size());
+    }
+    return 0;
+}
+
+void CoreEngine::reloadProxyProviders()
+{
+    // Nothing is downloaded: a provider is read again from its file, and the groups that use
+    // it take its proxies as they are now, keeping what each selector had chosen.
+    const Json chosen = m_registry.selections();
+    m_proxyProviders = readProxyProviders(m_config, ProviderPaths(m_homeDir));
+    m_registry.load(m_config, m_proxyProviders);
+    m_registry.applySelections(chosen);
 }
 
 CoreEngine::Reply CoreEngine::providers() const

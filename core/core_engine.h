@@ -54,6 +54,8 @@ private:
     // Tests the members of the automatic groups and pushes each result as a "delay" message.
     void healthCheck(const std::string &defaultUrl);
     Reply providers() const;
+    int providerProxyCount(const std::string &provider) const;
+    void reloadProxyProviders();
     Json providerJson(const std::string &name) const;
     Reply updateGeoData(const Json &params);
     Reply startListener();
@@ -73,6 +75,7 @@ private:
     std::string m_logLevel = "info";
     int m_mixedPort = 7890;
     bool m_logging = false;
+    std::vector<ProxyProvider> m_proxyProviders;
     ProxyRegistry m_registry;
     ConnectionTracker m_tracker;
     MixedProxyServer m_server;

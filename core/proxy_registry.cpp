@@ -1,9 +1,12 @@
 #include "proxy_registry.h"
 
+#include "name_filter.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <unordered_map>
 
 namespace pelmo {
@@ -36,6 +39,13 @@ std::string coreGroupType(const std::string &configType)
     return it == names.end() ? "Selector" : it->second;
 }
 
+// The outbounds every configuration has, with their types.
+const std::pair<std::string, std::string> kBuiltIns[] = {{"DIRECT", "Direct"},
+                                                         {"REJECT", "Reject"},
+                                                         {"REJECT-DROP", "RejectDrop"},
+                                                         {"PASS", "Pass"},
+                                                         {"COMPATIBLE", "Compatible"}};
+
 // A list of the configuration read in place (no copy); an empty one when it is absent.
 const Json &listOf(const Json &object, const char *key)
 {
@@ -46,51 +56,151 @@ const Json &listOf(const Json &object, const char *key)
 
 } // namespace
 
-void ProxyRegistry::load(const Json &config)
+namespace {
+ProxyRegistry::Proxy proxyOf(const Json &entry)
+{
+    ProxyRegistry::Proxy proxy;
+    proxy.name = entry.value("name", std::string());
+    proxy.type = coreProxyType(entry.value("type", std::string()));
+    proxy.server = entry.value("server", std::string());
+    if (entry.contains("port") && entry["port"].is_number())
+        proxy.port = entry["port"].get<int>();
+    return proxy;
+}
+} // namespace
+
+void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &providers)
 {
     m_proxies.clear();
     m_groups.clear();
     m_delays.clear();
     for (const auto &entry : listOf(config, "proxies")) {
-        if (!entry.is_object())
-            continue;
-        Proxy proxy;
-        proxy.name = entry.value("name", std::string());
-        proxy.type = coreProxyType(entry.value("type", std::string()));
-        proxy.server = entry.value("server", std::string());
-        if (entry.contains("port") && entry["port"].is_number())
-            proxy.port = entry["port"].get<int>();
-        m_proxies.push_back(std::move(proxy));
+        if (entry.is_object())
+            m_proxies.push_back(proxyOf(entry));
     }
-    std::vector<std::string> globalMembers;
+    m_ownProxies = m_proxies.size();
+    for (const auto &provider : providers) {
+        for (const auto &entry : provider.proxies)
+            m_proxies.push_back(proxyOf(entry));
+    }
+    // The type of every name a group may list, for "exclude-type".
+    std::map<std::string, std::string> types;
+    for (const auto &[name, type] : kBuiltIns)
+        types.emplace(name, type);
+    for (const auto &entry : listOf(config, "proxy-groups")) {
+        if (entry.is_object())
+            types.emplace(entry.value("name", std::string()),
+                          coreGroupType(entry.value("type", std::string())));
+    }
+    for (const auto &proxy : m_proxies)
+        types.emplace(proxy.name, proxy.type);
+
+    std::vector<std::string> globalMembers{"DIRECT", "REJECT"};
     for (const auto &entry : listOf(config, "proxy-groups")) {
         if (!entry.is_object())
             continue;
-        Group group;
-        group.name = entry.value("name", std::string());
-        group.type = coreGroupType(entry.value("type", std::string()));
-        for (const auto &member : listOf(entry, "proxies")) {
-            if (member.is_string())
-                group.members.push_back(member.get<std::string>());
-        }
-        if (group.members.empty())
-            group.members.push_back("DIRECT");
-        group.now = group.members.front();
-        if (entry.contains("hidden") && entry["hidden"].is_boolean())
-            group.hidden = entry["hidden"].get<bool>();
-        if (entry.contains("icon") && entry["icon"].is_string())
-            group.icon = entry["icon"].get<std::string>();
-        if (entry.contains("url") && entry["url"].is_string())
-            group.testUrl = entry["url"].get<std::string>();
-        globalMembers.push_back(group.name);
-        m_groups.push_back(std::move(group));
+        m_groups.push_back(buildGroup(entry, providers, types));
+        globalMembers.push_back(m_groups.back().name);
     }
-    for (const auto &proxy : m_proxies)
-        globalMembers.push_back(proxy.name);
-    globalMembers.insert(globalMembers.begin(), {"DIRECT", "REJECT"});
+    for (std::size_t i = 0; i < m_ownProxies; ++i)
+        globalMembers.push_back(m_proxies[i].name);
     Group global{"GLOBAL",     "Selector",   globalMembers, "DIRECT",
                  std::nullopt, std::nullopt, std::nullopt};
     m_groups.push_back(std::move(global));
+}
+
+ProxyRegistry::Group
+ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &providers,
+                          const std::map<std::string, std::string> &types) const
+{
+    Group group;
+    group.name = entry.value("name", std::string());
+    group.type = coreGroupType(entry.value("type", std::string()));
+    const auto flag = [&entry](const char *key) {
+        const auto found = entry.find(key);
+        return found != entry.end() && found->is_boolean() && found->get<bool>();
+    };
+    const auto text = [&entry](const char *key) {
+        const auto found = entry.find(key);
+        return found != entry.end() && found->is_string() ? found->get<std::string>()
+                                                          : std::string();
+    };
+    const NameFilter filter(text("filter"));
+    const bool allProxies = flag("include-all") || flag("include-all-proxies");
+    const bool allProviders = flag("include-all") || flag("include-all-providers");
+
+    std::vector<std::string> members;
+    std::set<std::string> seen;
+    const auto add = [&](const std::string &name) {
+        if (seen.insert(name).second)
+            members.push_back(name);
+    };
+    bool hasSource = allProxies || allProviders;
+    for (const auto &member : listOf(entry, "proxies")) {
+        if (member.is_string())
+            add(member.get<std::string>());
+        hasSource = true;
+    }
+    if (allProxies) {
+        for (std::size_t i = 0; i < m_ownProxies; ++i) {
+            if (filter.empty() || filter.matchesAny(m_proxies[i].name))
+                add(m_proxies[i].name);
+        }
+    }
+    std::vector<std::string> used;
+    for (const auto &name : listOf(entry, "use")) {
+        if (name.is_string())
+            used.push_back(name.get<std::string>());
+        hasSource = true;
+    }
+    if (allProviders) {
+        std::vector<std::string> names;
+        for (const auto &provider : providers)
+            names.push_back(provider.name);
+        std::sort(names.begin(), names.end());
+        used.insert(used.end(), names.begin(), names.end());
+    }
+    std::set<std::string> usedOnce;
+    for (const auto &name : used) {
+        const auto provider = std::find_if(providers.begin(), providers.end(),
+                                           [&](const ProxyProvider &p) { return p.name == name; });
+        if (provider == providers.end() || !usedOnce.insert(name).second)
+            continue;
+        const auto nameOf = [](const Json &proxy) { return proxy.value("name", std::string()); };
+        if (filter.empty()) {
+            for (const auto &proxy : provider->proxies)
+                add(nameOf(proxy));
+            continue;
+        }
+        // Pattern by pattern: the proxies the first pattern takes come first.
+        for (std::size_t pattern = 0; pattern < filter.size(); ++pattern) {
+            for (const auto &proxy : provider->proxies) {
+                if (filter.matches(pattern, nameOf(proxy)))
+                    add(nameOf(proxy));
+            }
+        }
+    }
+
+    const NameFilter excludeFilter(text("exclude-filter"));
+    const std::string excludeType = text("exclude-type");
+    std::erase_if(members, [&](const std::string &name) {
+        const auto type = types.find(name);
+        return excludeFilter.matchesAny(name) ||
+               (type != types.end() && typeListed(excludeType, type->second));
+    });
+    // A group with nothing left holds COMPATIBLE, as a real core's does; one that names no
+    // member at all keeps the connection direct.
+    if (members.empty())
+        members.push_back(hasSource ? "COMPATIBLE" : "DIRECT");
+    group.members = std::move(members);
+    group.now = group.members.front();
+    if (entry.contains("hidden") && entry["hidden"].is_boolean())
+        group.hidden = entry["hidden"].get<bool>();
+    if (entry.contains("icon") && entry["icon"].is_string())
+        group.icon = entry["icon"].get<std::string>();
+    if (entry.contains("url") && entry["url"].is_string())
+        group.testUrl = entry["url"].get<std::string>();
+    return group;
 }
 
 Json ProxyRegistry::proxiesMap() const
@@ -110,10 +220,8 @@ Json ProxyRegistry::proxiesMap() const
         places.emplace(name, entries.size());
         entries.emplace_back(name, std::move(entry));
     };
-    put("DIRECT",
-        {{"name", "DIRECT"}, {"type", "Direct"}, {"udp", true}, {"history", Json::array()}});
-    put("REJECT",
-        {{"name", "REJECT"}, {"type", "Reject"}, {"udp", true}, {"history", Json::array()}});
+    for (const auto &[name, type] : kBuiltIns)
+        put(name, {{"name", name}, {"type", type}, {"udp", true}, {"history", Json::array()}});
     for (const auto &proxy : m_proxies) {
         Json history = Json::array();
         if (auto it = m_delays.find(proxy.name); it != m_delays.end())
@@ -149,6 +257,16 @@ std::string ProxyRegistry::select(const std::string &groupName, const std::strin
         return "proxy " + proxy + " not found in group " + groupName;
     it->now = proxy;
     return {};
+}
+
+Json ProxyRegistry::selections() const
+{
+    Json map = Json::object();
+    for (const auto &group : m_groups) {
+        if (group.type == "Selector")
+            map[group.name] = group.now;
+    }
+    return map;
 }
 
 void ProxyRegistry::applySelections(const Json &selectedMap)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config_document.h"
+#include "proxy_providers.h"
 
 #include <map>
 #include <optional>
@@ -28,7 +29,13 @@ public:
         std::optional<std::string> testUrl;
     };
 
-    void load(const Json &config);
+    // The proxies of the configuration and of its providers, and the groups with their
+    // members in the order a group lists them: its own "proxies" (with every proxy of the
+    // configuration after them under "include-all-proxies"), then the proxies of each provider
+    // it uses ("use", or every provider by name under "include-all-providers"), those of the
+    // providers and of "include-all-proxies" passing its "filter"; then "exclude-filter" and
+    // "exclude-type" take members out.
+    void load(const Json &config, const std::vector<ProxyProvider> &providers = {});
 
     // The map "getProxies" answers: every proxy, group and built-in by name, GLOBAL included.
     Json proxiesMap() const;
@@ -36,6 +43,8 @@ public:
     // Selects a member of a selector group; returns the error text, empty on success.
     std::string select(const std::string &group, const std::string &proxy);
     void applySelections(const Json &selectedMap);
+    // The member each selector group uses now, as applySelections takes it.
+    Json selections() const;
 
     // A group with an automatic choice takes the member that tested fastest.
     void recordDelay(const std::string &proxy, int delay);
@@ -47,7 +56,11 @@ public:
     std::vector<std::string> chainFrom(const std::string &name) const;
 
 private:
-    std::vector<Proxy> m_proxies;
+    Group buildGroup(const Json &entry, const std::vector<ProxyProvider> &providers,
+                     const std::map<std::string, std::string> &types) const;
+
+    std::vector<Proxy> m_proxies; // the configuration's own first, then the providers'
+    std::size_t m_ownProxies = 0;
     std::vector<Group> m_groups; // GLOBAL last
     std::map<std::string, int> m_delays;
 };

@@ -22,6 +22,7 @@
 #include "common/net/app_proxy_policy.h"
 #include "common/net/network_interface_ext.h"
 #include "common/net/request.h"
+#include "common/platform/instance_activation.h"
 #include "common/platform/single_instance_lock.h"
 #include "common/platform/ui_manager.h"
 #include "common/profiles/panel_subscription.h"
@@ -73,6 +74,7 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <exception>
 #include <unistd.h>
@@ -86,6 +88,9 @@ void onTerminationSignal(int)
     const char byte = 1;
     [[maybe_unused]] auto written = ::write(g_signalWriteFd, &byte, 1);
 }
+
+// How long a later launch waits for the running instance to take its request.
+constexpr std::chrono::milliseconds kActivationTimeout{2000};
 
 void logStep(const QString &text)
 {
@@ -328,12 +333,33 @@ bool Application::acquireInstanceLock()
 {
     const AppPath &paths = AppPath::instance();
     QDir().mkpath(paths.homeDirPath());
+    const QString activationSocket = InstanceActivation::socketPathFor(paths.lockFilePath());
     if (m_services->lock.acquire(paths.lockFilePath())) {
         logStep(QStringLiteral("single-instance lock taken"));
+        listenForLaterLaunches(activationSocket);
         return true;
     }
-    logStep(QStringLiteral("another instance is running: this one ends"));
+    // The running instance may be hidden, or have no tray to show it from: a launch shows it.
+    if (InstanceActivation::requestShow(activationSocket, kActivationTimeout))
+        logStep(QStringLiteral("another instance is running: it shows its window, this one ends"));
+    else
+        logStep(QStringLiteral("another instance is running: this one ends"));
     return false;
+}
+
+void Application::listenForLaterLaunches(const QString &socketPath)
+{
+    auto *activation = new InstanceActivation(this);
+    if (!activation->listen(socketPath)) {
+        CommonPrint::log(QStringLiteral("[Window] later launches cannot reach this one"));
+        delete activation;
+        return;
+    }
+    connect(activation, &InstanceActivation::showRequested, this, [this] {
+        CommonPrint::log(QStringLiteral("[Window] another launch asked for the window"));
+        if (m_services->appWindow)
+            m_services->appWindow->show();
+    });
 }
 
 void Application::start()
@@ -460,6 +486,7 @@ QCoro::Task<> Application::startUp()
                 return AppPath::instance().getProvidersFilePath(id, type, url);
             },
         .remoteHostsMapping = [] { return RemoteConfig::instance().hostsMapping; },
+        .scriptRunnerPath = paths.scriptRunnerPath(),
     });
     s.applier = std::make_unique<CoreProfileApplier>(*s.state, *s.app, *s.config, *s.view, *s.core,
                                                      *s.profiles, *s.builder);
@@ -667,11 +694,8 @@ bool Application::loadRootView()
         if (!services.tray)
             return;
         const AppLocalizations &texts = AppLocalizations::instance();
-        services.tray->update(
-            QString(), appName(),
-            TrayMenuModel::build(services.view->trayState()->value(), [&texts](const QString &key) {
-                return texts.messageForKey(key);
-            }));
+        services.tray->update(services.view->trayState()->value(), appName(),
+                              [&texts](const QString &key) { return texts.messageForKey(key); });
     });
     // Tray clicks and the close button reach the controller through the managers.
     connect(window, &QObject::destroyed, this, [this] { dispose(); });

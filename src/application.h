@@ -68,7 +68,7 @@ public:
     void setManagerSetup(ManagerSetup setup) { m_managerSetup = std::move(setup); }
 
     // Takes the single-instance lock; false when another instance holds it (this one then
-    // must end with exit code 0 and start nothing).
+    // asked it to show its window, and must end with exit code 0 and start nothing).
     bool acquireInstanceLock();
     // Starts the rest of start-up on the event loop.
     void start();
@@ -91,6 +91,8 @@ signals:
 private:
     struct Services;
 
+    // The instance that holds the lock shows its window when a later launch asks.
+    void listenForLaterLaunches(const QString &socketPath);
     QCoro::Task<> startUp();
     QCoro::Task<> openConfiguration(int version);
     QCoro::Task<> choosePanelAddress();

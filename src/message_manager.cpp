@@ -1,6 +1,7 @@
 #include "message_manager.h"
 
 #include "common/async/timings.h"
+#include "common/base/bounded_text.h"
 
 #include <QTimer>
 #include <QUuid>
@@ -12,9 +13,11 @@ MessageManager::MessageManager(QObject *parent)
 {
 }
 
-void MessageManager::message(const QString &text, std::optional<QString> actionLabel,
+void MessageManager::message(const QString &givenText, std::optional<QString> actionLabel,
                              std::function<void()> onAction)
 {
+    // Notices often carry a server's or a script's message: only its start is shown.
+    const QString text = boundedText(givenText);
     if (text.isEmpty())
         return;
     const auto sameText = [&text](const CommonMessage &m) { return m.text == text; };

@@ -249,6 +249,19 @@ bool isEmptyList(const Json *value)
     return !value || (value->is_array() && value->empty());
 }
 
+// A group that takes every proxy or every provider of the profile ("include-all" and its two
+// halves): the core adds those members after this builder, so they are filtered like a
+// provider's, by the group's "exclude-filter".
+bool includesAll(const Json &group)
+{
+    for (const char *key : {"include-all", "include-all-proxies", "include-all-providers"}) {
+        const Json *flag = find(group, key);
+        if (flag && flag->is_boolean() && flag->get<bool>())
+            return true;
+    }
+    return false;
+}
+
 void filterGroups(Json &raw, const Config &config)
 {
     const auto groups = raw.find("proxy-groups");
@@ -284,7 +297,7 @@ void filterGroups(Json &raw, const Config &config)
             continue;
         if (filter) {
             const Json *use = find(group, "use");
-            if (use)
+            if (use || includesAll(group))
                 mergeExcludeFilter(group, filterText);
             const auto proxies = group.find("proxies");
             if (proxies != group.end() && proxies->is_array()) {
@@ -294,7 +307,7 @@ void filterGroups(Json &raw, const Config &config)
                         !excluded(member.get_ref<const std::string &>()))
                         kept.push_back(std::move(member));
                 }
-                if (kept.empty() && isEmptyList(find(group, "use")))
+                if (kept.empty() && isEmptyList(find(group, "use")) && !includesAll(group))
                     kept.push_back("DIRECT");
                 group["proxies"] = std::move(kept);
             }
@@ -447,36 +460,35 @@ QCoro::Task<Json> loadProfileConfig(CoreConfigBuilder::Sources sources, QString 
     co_return raw;
 }
 
-QCoro::Task<Json> evaluateScript(CoreConfigBuilder::Sources sources,
-                                 std::shared_ptr<ScriptEvaluator> scripts, Json map)
+QCoro::Task<Json> evaluateScript(CoreConfigBuilder::Sources sources, Json map)
 {
     const Script *script = sources.config().scriptProps.currentScript();
     if (!script)
         co_return map;
     ensure(map, "proxy-providers");
-    co_return co_await ScriptEvaluator::evaluateAsync(
-        std::move(scripts), script->content, std::move(map), Timings::current().userScript);
+    ScriptEvaluator::Settings settings;
+    settings.runnerPath = sources.scriptRunnerPath;
+    auto evaluating = ScriptEvaluator::evaluate(std::move(settings), script->content,
+                                                std::move(map), Timings::current().userScript);
+    Json evaluated = co_await std::move(evaluating);
+    co_return evaluated;
 }
 
-QCoro::Task<Json> buildRaw(CoreConfigBuilder::Sources sources,
-                           std::shared_ptr<ScriptEvaluator> scripts, ClashConfig overrides)
+QCoro::Task<Json> buildRaw(CoreConfigBuilder::Sources sources, ClashConfig overrides)
 {
     const Profile *profile = sources.config().currentProfile();
     if (!profile)
         co_return Json::object();
     const QString profileId = profile->id;
-    Json raw = co_await evaluateScript(sources, std::move(scripts),
-                                       co_await loadProfileConfig(sources, profileId));
+    Json raw = co_await evaluateScript(sources, co_await loadProfileConfig(sources, profileId));
     patchLoaded(raw, overrides, profileId, sources, uaOf(sources.config()));
     co_return raw;
 }
 
-QCoro::Task<SetupParams> buildSetupParams(CoreConfigBuilder::Sources sources,
-                                          std::shared_ptr<ScriptEvaluator> scripts,
-                                          ClashConfig overrides)
+QCoro::Task<SetupParams> buildSetupParams(CoreConfigBuilder::Sources sources, ClashConfig overrides)
 {
     SetupParams params;
-    params.config = co_await buildRaw(sources, std::move(scripts), std::move(overrides));
+    params.config = co_await buildRaw(sources, std::move(overrides));
     const Config &config = sources.config();
     if (const Profile *profile = config.currentProfile())
         params.selectedMap = profile->selectedMap;
@@ -511,7 +523,6 @@ const QString &CoreConfigBuilder::pushServiceRule()
 
 CoreConfigBuilder::CoreConfigBuilder(Sources sources)
     : m_sources(std::move(sources))
-    , m_scripts(std::make_shared<ScriptEvaluator>())
 {
 }
 
@@ -522,17 +533,17 @@ QCoro::Task<Json> CoreConfigBuilder::getProfileConfig(QString profileId) const
 
 QCoro::Task<Json> CoreConfigBuilder::handleEvaluate(Json map) const
 {
-    return evaluateScript(m_sources, m_scripts, std::move(map));
+    return evaluateScript(m_sources, std::move(map));
 }
 
 QCoro::Task<Json> CoreConfigBuilder::patchRawConfig(ClashConfig overrides) const
 {
-    return buildRaw(m_sources, m_scripts, std::move(overrides));
+    return buildRaw(m_sources, std::move(overrides));
 }
 
 QCoro::Task<SetupParams> CoreConfigBuilder::getSetupParams(ClashConfig overrides) const
 {
-    return buildSetupParams(m_sources, m_scripts, std::move(overrides));
+    return buildSetupParams(m_sources, std::move(overrides));
 }
 
 QString CoreConfigBuilder::ua() const

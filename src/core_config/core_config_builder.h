@@ -12,9 +12,6 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <memory>
-
-class ScriptEvaluator;
 
 // Builds what the core runs from the current profile: the profile's configuration as the core
 // parsed it, passed through the selected user script, with the user's overrides and the
@@ -35,6 +32,8 @@ public:
             providersFilePath;
         // The remote configuration's host mapping (host to a text or a list of texts).
         std::function<Json()> remoteHostsMapping;
+        // The program that runs user scripts (tavrix-script-runner).
+        QString scriptRunnerPath;
     };
 
     // The client name the core uses when no user agent is set.
@@ -63,5 +62,4 @@ public:
 
 private:
     Sources m_sources;
-    std::shared_ptr<ScriptEvaluator> m_scripts;
 };

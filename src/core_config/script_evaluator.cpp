@@ -1,260 +1,194 @@
 #include "core_config/script_evaluator.h"
 
-#include "core_config/jsc_library.h"
 #include "models/json_parse.h"
 
-#include <QScopeGuard>
-#include <QThreadPool>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroProcess>
 
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <unistd.h>
 #include <utility>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
-// The library, once evaluate() has loaded it.
-const JscLibrary &jsc()
-{
-    return *JscLibrary::get();
-}
+using std::chrono::milliseconds;
 
-// The global the configuration is handed over in, hidden from enumeration.
-const char *const kConfigName = "__tavrixConfig";
+// Address space the engine reserves at its start without using it (its allocator's and
+// code's regions). The runner lowers its limit to what it has in use plus the script's
+// allowance once the engine stands; this is the bound until then.
+constexpr qint64 kEngineReservation = qint64(16) << 30;
 
-struct StringReleaser {
-    void operator()(OpaqueJSString *string) const { jsc().JSStringRelease(string); }
-};
-using JsString = std::unique_ptr<OpaqueJSString, StringReleaser>;
-
-JsString jsString(const char *text)
-{
-    return JsString(jsc().JSStringCreateWithUTF8CString(text));
-}
-
-QString toQString(JSStringRef string)
-{
-    if (!string)
-        return {};
-    return QString::fromUtf16(
-        reinterpret_cast<const char16_t *>(jsc().JSStringGetCharactersPtr(string)),
-        static_cast<qsizetype>(jsc().JSStringGetLength(string)));
-}
-
-// The text as UTF-8. Read as UTF-16 and converted here: the engine's own conversion to
-// UTF-8 is a plain loop, several times slower on a configuration's megabytes.
-QByteArray utf8(JSStringRef string)
-{
-    const QStringView text(
-        reinterpret_cast<const char16_t *>(jsc().JSStringGetCharactersPtr(string)),
-        static_cast<qsizetype>(jsc().JSStringGetLength(string)));
-    return text.toUtf8();
-}
-
-// The text form of a value, as String(value) gives it; empty when that fails.
-QString valueText(JSContextRef context, JSValueRef value)
-{
-    JSValueRef ignored = nullptr;
-    JsString text(jsc().JSValueToStringCopy(context, value, &ignored));
-    return toQString(text.get());
-}
-
-JSValueRef property(JSContextRef context, JSValueRef object, const char *name)
-{
-    if (!object || !jsc().JSValueIsObject(context, object))
-        return nullptr;
-    JSValueRef ignored = nullptr;
-    JSObjectRef target = jsc().JSValueToObject(context, object, &ignored);
-    if (!target)
-        return nullptr;
-    JSValueRef value = jsc().JSObjectGetProperty(context, target, jsString(name).get(), &ignored);
-    return ignored ? nullptr : value;
-}
-
-// "ERROR: <message> \n  at <stack>": what the user sees of an exception the script raised.
-QString exceptionText(JSContextRef context, JSValueRef exception)
-{
-    JSValueRef message = property(context, exception, "message");
-    const QString messageText = message && !jsc().JSValueIsUndefined(context, message)
-                                    ? valueText(context, message)
-                                    : valueText(context, exception);
-    JSValueRef stack = property(context, exception, "stack");
-    const QString stackText =
-        stack && !jsc().JSValueIsUndefined(context, stack) ? valueText(context, stack) : QString();
-    return QStringLiteral("ERROR: ") + messageText + QStringLiteral(" \n  at ") + stackText;
-}
-
-bool isThenable(JSContextRef context, JSValueRef value)
-{
-    JSValueRef then = property(context, value, "then");
-    if (!then || !jsc().JSValueIsObject(context, then))
-        return false;
-    JSValueRef ignored = nullptr;
-    JSObjectRef function = jsc().JSValueToObject(context, then, &ignored);
-    return function && jsc().JSObjectIsFunction(context, function);
-}
-
-struct Deadline {
-    bool reached = false;
-};
-
-bool stopAtDeadline(JSContextRef, void *data)
-{
-    static_cast<Deadline *>(data)->reached = true;
-    return true;
-}
-
-QString limitText(std::chrono::milliseconds limit)
+QString limitText(milliseconds limit)
 {
     return QString::number(static_cast<double>(limit.count()) / 1000.0) + QStringLiteral(" s");
 }
 
+QString mibText(qint64 bytes)
+{
+    return QString::number(bytes >> 20) + QStringLiteral(" MiB");
+}
+
+[[noreturn]] void fail(const QString &text)
+{
+    throw ScriptEvaluator::Error(text.toStdString());
+}
+
+[[noreturn]] void failUnreadable(const char *why)
+{
+    fail(QStringLiteral("ERROR: the script's result could not be read: ") + QString::fromUtf8(why));
+}
+
+// What the runner reads: the script and the configuration as one JSON object.
+QByteArray requestText(const QString &content, const Json &config)
+{
+    std::string text = R"({"script":)";
+    text += Json(content.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += R"(,"config":)";
+    text += config.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += '}';
+    return QByteArray::fromStdString(text);
+}
+
+// Runs in the child between fork and exec: only calls that are safe there. The limits hold
+// even when this application is gone or stuck: CPU time ends the runner with SIGXCPU (then
+// SIGKILL), the alarm a second after the deadline, and on Linux it dies with its parent.
+void limitChild(rlim_t cpuSeconds, rlim_t addressSpace)
+{
+    const rlimit cpu{cpuSeconds, cpuSeconds + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
+    const rlimit memory{addressSpace, addressSpace};
+    setrlimit(RLIMIT_AS, &memory);
+    alarm(static_cast<unsigned>(cpuSeconds + 1));
+#ifdef __linux__
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+}
+
+bool endedByTimeLimit(int signal)
+{
+    return signal == SIGXCPU || signal == SIGKILL || signal == SIGALRM;
+}
+
 } // namespace
 
-struct ScriptEvaluator::Engine {
-    std::mutex mutex;
-    JSContextGroupRef group = nullptr;
-    Deadline deadline;
-
-    Engine() = default;
-    Engine(const Engine &) = delete;
-    Engine &operator=(const Engine &) = delete;
-    ~Engine()
-    {
-        if (group)
-            jsc().JSContextGroupRelease(group);
+Json ScriptEvaluator::readResult(std::string_view output, Json config)
+{
+    Json answer;
+    try {
+        answer = parseJson(output);
+    } catch (const Json::exception &error) {
+        failUnreadable(error.what());
     }
-};
-
-ScriptEvaluator::ScriptEvaluator()
-    : m_engine(std::make_shared<Engine>())
-{
-}
-
-ScriptEvaluator::~ScriptEvaluator() = default;
-
-Json ScriptEvaluator::evaluate(const QString &content, Json config, std::chrono::milliseconds limit)
-{
-    // The script defines `main` and is called with the configuration. The configuration goes
-    // in as a parsed value rather than as a literal in the source: the engine parses JSON
-    // many times faster than a program text of the same size.
-    std::string source = "      ";
-    source += content.toStdString();
-    source += "\n      main(globalThis.";
-    source += kConfigName;
-    source += ")\n    ";
-
-    QString unavailable;
-    if (!JscLibrary::get(&unavailable))
-        throw Error(
-            ("ERROR: the JavaScript engine could not be loaded: " + unavailable).toStdString());
-
-    // Scripts take the engine in turn: its time limit belongs to the one running.
-    Engine &engine = *m_engine;
-    std::unique_lock turn(engine.mutex);
-    if (!engine.group)
-        engine.group = jsc().JSContextGroupCreate();
-    JSContextGroupRef group = engine.group;
-    Deadline &deadline = engine.deadline;
-    deadline.reached = false;
-    jsc().JSContextGroupSetExecutionTimeLimit(group, static_cast<double>(limit.count()) / 1000.0,
-                                              &stopAtDeadline, &deadline);
-    JSGlobalContextRef context = jsc().JSGlobalContextCreateInGroup(group, nullptr);
-    // The configuration handed in, once the script's result has taken its place.
-    auto spent = std::make_shared<Json>();
-    const auto release = qScopeGuard([&] {
-        jsc().JSContextGroupClearExecutionTimeLimit(group);
-        // An engine that stopped a script is left behind whole.
-        JSContextGroupRef retired = nullptr;
-        if (deadline.reached) {
-            retired = group;
-            engine.group = nullptr;
-        }
-        // Dropping the script's context and freeing the old configuration take about as
-        // long as the script itself: they go on after the result has been handed back.
-        QThreadPool::globalInstance()->start([context, retired, spent] {
-            jsc().JSGlobalContextRelease(context);
-            if (retired)
-                jsc().JSContextGroupRelease(retired);
-            *spent = Json();
-        });
-    });
-
-    // Handed over as UTF-16, which the engine keeps as it is; converting from UTF-8 is the
-    // engine's slowest way in.
-    const QString wide =
-        QString::fromStdString(config.dump(-1, ' ', false, Json::error_handler_t::replace));
-    JsString json(jsc().JSStringCreateWithCharacters(reinterpret_cast<const JSChar *>(wide.utf16()),
-                                                     static_cast<std::size_t>(wide.size())));
-    JSValueRef exception = nullptr;
-    JSValueRef argument = jsc().JSValueMakeFromJSONString(context, json.get());
-    if (!argument)
-        throw Error("ERROR: the configuration could not be handed to the script");
-    jsc().JSObjectSetProperty(context, jsc().JSContextGetGlobalObject(context),
-                              jsString(kConfigName).get(), argument,
-                              kJSPropertyAttributeDontEnum | kJSPropertyAttributeReadOnly, nullptr);
-    JSValueRef result = jsc().JSEvaluateScript(context, jsString(source.c_str()).get(), nullptr,
-                                               nullptr, 1, &exception);
-    if (deadline.reached)
-        throw Error(QStringLiteral("ERROR: the script did not finish within %1 and was stopped")
-                        .arg(limitText(limit))
-                        .toStdString());
-    if (exception)
-        throw Error(exceptionText(context, exception).toStdString());
-    if (!result || jsc().JSValueIsUndefined(context, result) ||
-        jsc().JSValueIsNull(context, result))
+    if (!answer.is_object())
+        failUnreadable("not an object");
+    if (const auto error = answer.find("error"); error != answer.end()) {
+        if (!error->is_string())
+            failUnreadable("an error that is no text");
+        fail(QString::fromStdString(error->get<std::string>()));
+    }
+    const auto result = answer.find("result");
+    if (result == answer.end())
+        failUnreadable("no result");
+    if (result->is_null())
         return config;
-
-    JSValueRef ignored = nullptr;
-    JSObjectRef object = jsc().JSValueIsObject(context, result)
-                             ? jsc().JSValueToObject(context, result, &ignored)
-                             : nullptr;
-    if (!object || jsc().JSValueIsArray(context, result) ||
-        jsc().JSObjectIsFunction(context, object) || isThenable(context, result))
-        throw Error("ERROR: main must return the configuration object");
-
-    JsString text(jsc().JSValueCreateJSONString(context, result, 0, &exception));
-    if (exception)
-        throw Error(exceptionText(context, exception).toStdString());
-    if (!text)
-        throw Error("ERROR: main must return the configuration object");
-    const QByteArray returned = utf8(text.get());
-    Json parsed = parseJson(std::string_view(returned.constData(), returned.size()));
-    if (!parsed.is_object())
-        throw Error("ERROR: main must return the configuration object");
-    *spent = std::move(config);
-    return parsed;
+    if (!result->is_object())
+        fail(QStringLiteral("ERROR: main must return the configuration object"));
+    return std::move(*result);
 }
 
-QCoro::Task<Json> ScriptEvaluator::evaluateAsync(std::shared_ptr<ScriptEvaluator> evaluator,
-                                                 QString content, Json config,
-                                                 std::chrono::milliseconds limit)
+QCoro::Task<Json> ScriptEvaluator::evaluate(Settings settings, QString content, Json config,
+                                            milliseconds limit)
 {
-    // The future hands its result out by copy: the configuration travels behind a pointer.
+    // The configuration's text is built off the interface thread; the configuration stays
+    // for a script that returns nothing.
+    auto handedIn = std::make_shared<Json>(std::move(config));
+    auto building = QtConcurrent::run(
+        [handedIn, content = std::move(content)] { return requestText(content, *handedIn); });
+    QByteArray request = co_await std::move(building);
+
+    bool outputTooLarge = false;
+    auto process = std::make_unique<QProcess>();
+    process->setStandardErrorFile(QProcess::nullDevice());
+    const auto cpuSeconds = static_cast<rlim_t>((limit.count() + 999) / 1000);
+    const auto addressSpace = static_cast<rlim_t>(kEngineReservation + settings.memoryLimit);
+    process->setChildProcessModifier(
+        [cpuSeconds, addressSpace] { limitChild(cpuSeconds, addressSpace); });
+    // The answer can be no larger than the memory the runner may hold.
+    const qint64 outputLimit = settings.memoryLimit;
+    QProcess *running = process.get();
+    QObject::connect(running, &QProcess::readyReadStandardOutput, running,
+                     [running, outputLimit, &outputTooLarge] {
+                         if (running->bytesAvailable() > outputLimit) {
+                             outputTooLarge = true;
+                             running->kill();
+                         }
+                     });
+
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList arguments{QStringLiteral("--memory=%1").arg(settings.memoryLimit)};
+    auto starting =
+        qCoro(running).start(settings.runnerPath, arguments, QIODevice::ReadWrite, limit);
+    if (!co_await std::move(starting))
+        fail(QStringLiteral("ERROR: the script engine could not be started: ") +
+             running->errorString());
+    running->write(request);
+    request = QByteArray();
+    running->closeWriteChannel();
+    const milliseconds left = std::max(milliseconds(1), limit - milliseconds(clock.elapsed()));
+    auto finishing = qCoro(running).waitForFinished(left);
+    const bool finished = co_await std::move(finishing);
+    if (!finished) {
+        running->kill();
+        auto reaping = qCoro(running).waitForFinished(milliseconds(1000));
+        co_await std::move(reaping);
+    }
+    if (!finished ||
+        (running->exitStatus() == QProcess::CrashExit && endedByTimeLimit(running->exitCode())))
+        fail(QStringLiteral("ERROR: the script did not finish within %1 and was stopped")
+                 .arg(limitText(limit)));
+    if (outputTooLarge)
+        fail(QStringLiteral("ERROR: the script's result is larger than the %1 allowed")
+                 .arg(mibText(outputLimit)));
+    if (running->exitStatus() == QProcess::CrashExit || running->exitCode() != 0)
+        fail(QStringLiteral("ERROR: the script was stopped: it needed more than the %1 of memory "
+                            "a script may use, or the engine failed (signal %2)")
+                 .arg(mibText(settings.memoryLimit))
+                 .arg(running->exitCode()));
+
+    // Read back off the interface thread: the configuration may be megabytes. The future
+    // hands its result out by copy, so the configuration travels behind a pointer.
     struct Outcome {
         std::shared_ptr<Json> value;
         std::exception_ptr failure;
     };
-    auto running =
-        QtConcurrent::run([evaluator = std::move(evaluator), content = std::move(content),
-                           config = std::move(config), limit]() mutable -> Outcome {
-            Outcome outcome;
-            try {
-                outcome.value =
-                    std::make_shared<Json>(evaluator->evaluate(content, std::move(config), limit));
-            } catch (...) {
-                outcome.failure = std::current_exception();
-            }
-            return outcome;
-        });
-    Outcome outcome = co_await std::move(running);
+    auto reading = QtConcurrent::run([output = running->readAllStandardOutput(), handedIn] {
+        Outcome outcome;
+        try {
+            outcome.value = std::make_shared<Json>(readResult(
+                std::string_view(output.constData(), static_cast<std::size_t>(output.size())),
+                std::move(*handedIn)));
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        return outcome;
+    });
+    const Outcome outcome = co_await std::move(reading);
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
-    co_return std::move(*outcome.value);
+    Json value = std::move(*outcome.value);
+    co_return value;
 }

@@ -7,17 +7,14 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
-#include <memory>
 #include <stdexcept>
+#include <string_view>
 
-// Runs a user script's `main(config)` in a JavaScript context of its own and reads back what
-// it returned. A script runs on a worker thread and is stopped when it runs past its time
-// limit, so a script that never returns cannot hold the interface or the core's setup.
-//
-// One engine serves the scripts of an evaluator, one at a time: its heap and the code it
-// compiled for the language's own functions stay warm from one build to the next. Each
-// script still gets a global context of its own, so nothing one script leaves is seen by the
-// next; an engine that had to stop a script is not used again.
+// Runs a user script's `main(config)` and reads back what it returned. The script runs in a
+// process of its own (tavrix-script-runner, beside the application) with a CPU-time and an
+// address-space limit, and that process is killed at the script's deadline: whatever the
+// script does, it cannot hold the interface, the core's setup or the application's exit, nor
+// take more than its share of memory.
 class ScriptEvaluator {
 public:
     // Every failure of a script: its text is what the user is shown.
@@ -26,22 +23,21 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    ScriptEvaluator();
-    ~ScriptEvaluator();
-    ScriptEvaluator(const ScriptEvaluator &) = delete;
-    ScriptEvaluator &operator=(const ScriptEvaluator &) = delete;
+    // Memory a script may take on top of what the engine takes to start.
+    static constexpr qint64 kDefaultMemoryLimit = qint64(1) << 30;
+
+    struct Settings {
+        QString runnerPath;
+        qint64 memoryLimit = kDefaultMemoryLimit;
+    };
 
     // The configuration `main` returned; `config` itself when it returned null or undefined.
     // Throws Error for an exception of the script (its own message and stack), for a script
-    // stopped at `limit`, and for a result that is no configuration object.
-    Json evaluate(const QString &content, Json config, std::chrono::milliseconds limit);
+    // stopped at `limit` or at its memory limit, and for a result that is no configuration
+    // object. `limit` covers the whole run, from the runner's start to its last output.
+    static QCoro::Task<Json> evaluate(Settings settings, QString content, Json config,
+                                      std::chrono::milliseconds limit);
 
-    // The same on a worker thread.
-    static QCoro::Task<Json> evaluateAsync(std::shared_ptr<ScriptEvaluator> evaluator,
-                                           QString content, Json config,
-                                           std::chrono::milliseconds limit);
-
-private:
-    struct Engine;
-    std::shared_ptr<Engine> m_engine;
+    // The runner's output read back: {"result": object or null} or {"error": text}.
+    static Json readResult(std::string_view output, Json config);
 };

@@ -57,9 +57,7 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
               [](const QString &key) { return AppLocalizations::instance().messageForKey(key); },
           .installAppNative =
               [](PlatformChannel &channel) {
-                  DesktopAppChannel::install(channel,
-                                             {QStringLiteral(":/assets/images/icon.png"),
-                                              QStringLiteral(":/assets/images/icon_light.png")});
+                  DesktopAppChannel::install(channel, DesktopAppChannel::shippedIcons());
               },
           .core = {},
       }))
@@ -69,6 +67,9 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
         .stopProxying = {},
         .notify = [&state](const QString &text) { state.showNotifier(text); },
     });
+    // The window starts with the icon the theme settings chose.
+    DesktopAppChannel::applyLauncherIcon(DesktopAppChannel::shippedIcons(),
+                                         config.themeSetting()->value().useLightIcon);
     PanelAuth::setProcessInstance(m_panelAuth.get());
     AuthGateState::setProcessInstance(m_authGate.get());
     HomeModel::setProcessInstance(m_home.get());

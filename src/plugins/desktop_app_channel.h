@@ -15,6 +15,13 @@ public:
         QString light;
     };
 
+    // The logo and its light variant that the application ships.
+    static IconPaths shippedIcons();
+
     // Installs the native handler on `channel`.
     static void install(PlatformChannel &channel, IconPaths icons);
+
+    // Makes the light or the regular image the window and launcher icon; false (and nothing
+    // changes) when that image is missing.
+    static bool applyLauncherIcon(const IconPaths &icons, bool light);
 };

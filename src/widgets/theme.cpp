@@ -1,13 +1,12 @@
 #include "widgets/theme.h"
 
+#include "widgets/app_fonts.h"
 #include "widgets/theme/color_ops.h"
 #include "widgets/theme/text_scale.h"
 #include "widgets/widgets_log.h"
 
-#include <QFontDatabase>
 #include <QJSEngine>
 #include <QQmlEngine>
-#include <QResource>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -46,24 +45,7 @@ Theme::Theme(QObject *parent)
     , m_textTheme(new TextTheme(this))
     , m_measure(new Measure(m_textTheme, this))
 {
-    // Added from its bytes: a resource font added by name is read once to register it and
-    // again by the font engine, which would hold the font twice. The resource is stored
-    // uncompressed (src/widgets/CMakeLists.txt), so the font engine reads the program's own
-    // bytes where they are rather than a copy on the heap.
-    static const int iconFont = [] {
-        const QResource resource(
-            QStringLiteral(":/qt/qml/Tavrix/Widgets/fonts/MaterialIcons-Regular.ttf"));
-        if (!resource.isValid())
-            return -1;
-        const QByteArray bytes =
-            resource.compressionAlgorithm() == QResource::NoCompression
-                ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
-                                          static_cast<qsizetype>(resource.size()))
-                : resource.uncompressedData();
-        return QFontDatabase::addApplicationFontFromData(bytes);
-    }();
-    if (iconFont < 0)
-        qCWarning(lcWidgets) << "the icon font could not be loaded";
+    AppFonts::registerShipped();
     update();
 }
 

@@ -35,6 +35,21 @@ private slots:
         QCOMPARE(navigator.pendingCount(), 0);
     }
 
+    // A message of megabytes reaches the dialog cut to its start, with its length said.
+    void hugeMessageReachesTheDialogBounded()
+    {
+        AppNavigator navigator;
+        QString shown;
+        connect(&navigator, &AppNavigator::messageRequested, &navigator,
+                [&](int id, const QString &message) {
+                    shown = message;
+                    navigator.finish(id, true);
+                });
+        navigator.showMessage(QString(16 << 20, QLatin1Char('e')), QStringLiteral("Tip"));
+        QVERIFY2(shown.size() < 8192, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.endsWith(QStringLiteral("16777216 characters in all)")));
+    }
+
     // An interface that answers while handling the request (a page that closes at once) is heard.
     void answerGivenWhileRequestingIsKept()
     {

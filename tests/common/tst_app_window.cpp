@@ -129,6 +129,7 @@ private slots:
         Render render(&quickWindow, kPauseDelay);
         AppWindow window(&quickWindow, &render);
         window.init({500, 500, false, {}});
+        window.setTrayAvailable([] { return true; });
         QSignalSpy paused(&render, &Render::pausedChanged);
 
         window.show();
@@ -149,6 +150,36 @@ private slots:
         render.active();
         QVERIFY(!render.isPaused());
         QVERIFY(render.isPausePending());
+    }
+
+    // Hiding takes the window away only where a tray can bring it back; without one it goes
+    // to the taskbar, minimised. Showing brings it back either way.
+    void hidingMinimisesWithoutATray_data()
+    {
+        QTest::addColumn<bool>("trayHost");
+        QTest::newRow("tray host") << true;
+        QTest::newRow("no tray host") << false;
+    }
+
+    void hidingMinimisesWithoutATray()
+    {
+        QFETCH(bool, trayHost);
+        QQuickWindow quickWindow;
+        AppWindow window(&quickWindow, nullptr);
+        window.setTrayAvailable([trayHost] { return trayHost; });
+        window.init({500, 500, false, {}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&quickWindow));
+
+        window.hide();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(quickWindow.isVisible(), !trayHost);
+        QCOMPARE(quickWindow.windowStates().testFlag(Qt::WindowMinimized), !trayHost);
+
+        window.show();
+        QVERIFY(window.isVisible());
+        QVERIFY(quickWindow.isVisible());
+        QVERIFY(!quickWindow.windowStates().testFlag(Qt::WindowMinimized));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "common/platform/launch_agent_entry.h"
 #include "common/platform/xdg_autostart_entry.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,6 +82,41 @@ private slots:
         QVERIFY(autoLaunch.disable());
         QVERIFY(!QFile::exists(path));
         QVERIFY(autoLaunch.disable());
+    }
+
+    // Registering also installs the application for the launcher: its entry and the shipped
+    // icon under the usual names, which stay when launching at login is switched off again.
+    void xdgEntryInstallsTheLauncherEntryAndIcon()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        XdgAutostartEntry entry(
+            home.filePath(QStringLiteral("config/autostart")), QStringLiteral("tavrix"),
+            QStringLiteral("Tavrix"), QStringLiteral("/usr/bin/tavrix"),
+            {data + QStringLiteral("/applications"), data + QStringLiteral("/icons"),
+             QStringLiteral(":/assets/images/icon.png")});
+        AutoLaunch autoLaunch(entry);
+        QVERIFY(autoLaunch.enable());
+
+        const QString expected = QStringLiteral("[Desktop Entry]\n"
+                                                "Type=Application\n"
+                                                "Name=Tavrix\n"
+                                                "Exec=\"/usr/bin/tavrix\"\n"
+                                                "Icon=tavrix\n"
+                                                "Terminal=false\n"
+                                                "X-GNOME-Autostart-enabled=true\n");
+        QCOMPARE(readAll(entry.filePath()), expected);
+        const QString launcher = data + QStringLiteral("/applications/tavrix.desktop");
+        QCOMPARE(entry.launcherEntryPath(), launcher);
+        QCOMPARE(readAll(launcher), expected);
+        const QString icon = data + QStringLiteral("/icons/hicolor/256x256/apps/tavrix.png");
+        QCOMPARE(entry.iconPath(), icon);
+        QCOMPARE(QImage(icon).size(), QSize(256, 256));
+
+        QVERIFY(autoLaunch.disable());
+        QVERIFY(!QFile::exists(entry.filePath()));
+        QVERIFY(QFile::exists(launcher));
+        QVERIFY(QFile::exists(icon));
     }
 
     void xdgEntryHiddenByTheUserIsOff()

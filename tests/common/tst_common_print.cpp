@@ -27,6 +27,17 @@ private slots:
         QCOMPARE(lines, QStringList{QStringLiteral("[APP] [Init] ready")});
     }
 
+    void hugeLinesAreCut()
+    {
+        QStringList lines;
+        CommonPrint::setSink([&](const QString &line) { lines << line; });
+        CommonPrint::log(QStringLiteral("[Script] ") + QString(16 << 20, QLatin1Char('e')));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].size() < 16384, qPrintable(QString::number(lines[0].size())));
+        QVERIFY(lines[0].startsWith(QStringLiteral("[APP] [Script] eee")));
+        QVERIFY(lines[0].endsWith(QStringLiteral("characters in all)")));
+    }
+
     void linesFromOtherThreadsArriveOnTheMainThread()
     {
         QList<QThread *> threads;

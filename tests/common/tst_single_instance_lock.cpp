@@ -1,10 +1,15 @@
+#include "common/platform/instance_activation.h"
 #include "common/platform/single_instance_lock.h"
 
 #include <QCoreApplication>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace {
@@ -98,6 +103,68 @@ private slots:
         SingleInstanceLock lock;
         QVERIFY(!lock.acquire(dir.filePath(QStringLiteral("missing/Tavrix.lock"))));
         QVERIFY(!lock.isHeld());
+    }
+
+    // A later launch asks the running instance to show its window: the request fails while
+    // nothing listens, and reaches the instance once it listens, also where a killed run left
+    // its socket file behind.
+    void laterLaunchAsksTheRunningInstanceToShow()
+    {
+        using namespace std::chrono_literals;
+        QTemporaryDir dir;
+        const QString socket =
+            InstanceActivation::socketPathFor(dir.filePath(QStringLiteral("Tavrix.lock")));
+        QVERIFY(!InstanceActivation::requestShow(socket, 500ms));
+        QFile left(socket);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.close();
+
+        InstanceActivation running;
+        QVERIFY(running.listen(socket));
+        QSignalSpy shown(&running, &InstanceActivation::showRequested);
+        // The later launch waits in its own thread, as it would in its own process.
+        std::future<bool> answered = std::async(
+            std::launch::async, [socket] { return InstanceActivation::requestShow(socket, 5s); });
+        QTRY_COMPARE(shown.size(), 1);
+        QTRY_VERIFY(answered.wait_for(0s) == std::future_status::ready);
+        QVERIFY(answered.get());
+    }
+
+    // Anything but the request is dropped without showing the window.
+    void strayPeersAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("another line") << QByteArray("open\n");
+        QTest::newRow("a long line") << QByteArray(200, 'x');
+    }
+
+    void strayPeersAreDropped()
+    {
+        QFETCH(QByteArray, sent);
+        QTemporaryDir dir;
+        const QString socket =
+            InstanceActivation::socketPathFor(dir.filePath(QStringLiteral("Tavrix.lock")));
+        InstanceActivation running;
+        QVERIFY(running.listen(socket));
+        QSignalSpy shown(&running, &InstanceActivation::showRequested);
+        QLocalSocket peer;
+        peer.connectToServer(socket);
+        QTRY_COMPARE(peer.state(), QLocalSocket::ConnectedState);
+        peer.write(sent);
+        QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(shown.size(), 0);
+    }
+
+    // A lock file too deep for a local socket beside it gets a short one of its own.
+    void socketPathFitsALocalSocket()
+    {
+        const QString deep = QStringLiteral("/tmp/") + QString(150, QLatin1Char('d'));
+        const QString first = InstanceActivation::socketPathFor(deep + QStringLiteral("/a.lock"));
+        const QString second = InstanceActivation::socketPathFor(deep + QStringLiteral("/b.lock"));
+        QVERIFY(first.size() <= 100);
+        QVERIFY(first != second);
+        QCOMPARE(InstanceActivation::socketPathFor(QStringLiteral("/home/u/Tavrix.lock")),
+                 QStringLiteral("/home/u/Tavrix.lock.sock"));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "common/desktop/tray_menu_model.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QtTest>
 
@@ -270,6 +271,39 @@ private slots:
         QCOMPARE(pick.group, QStringLiteral("Streaming"));
         QCOMPARE(pick.proxy, QStringLiteral("Tokyo"));
         QVERIFY(!groups[1]->actions()[1]->isChecked());
+    }
+
+    // The tray shows the application's own image for each state: by the appearance, and
+    // whether the core runs. Each image is there, draws something at menu-bar size, and differs
+    // from the image of the other state under the same appearance.
+    void eachStateShowsItsShippedImage()
+    {
+        QHash<QString, QImage> seen;
+        for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+            QImage running;
+            for (const bool isStart : {true, false}) {
+                TrayState state;
+                state.brightness = brightness;
+                state.isStart = isStart;
+                SystemTray tray;
+                tray.update(state, QStringLiteral("Tavrix"), keyAsText);
+                const QString resource = TrayMenuModel::trayIconResource(state);
+                QVERIFY2(QFile::exists(resource), qPrintable(resource));
+                const QImage image = tray.icon().pixmap(QSize(18, 18)).toImage();
+                QVERIFY2(!image.isNull(), qPrintable(resource));
+                int opaque = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        opaque += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+                QVERIFY2(opaque > 18, qPrintable(resource)); // a mark, not a speck
+                if (isStart)
+                    running = image;
+                else
+                    QVERIFY2(image != running, qPrintable(resource));
+                seen.insert(resource, image);
+            }
+        }
+        QCOMPARE(seen.size(), 4);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "common/base/bounded_text.h"
 #include "common/base/date_time_extension.h"
 #include "common/base/num_ext.h"
 #include "common/base/picker.h"
@@ -22,6 +23,21 @@ std::string str(const QString &text)
     return text.toStdString();
 }
 } // namespace
+
+// Outside text is kept whole up to the limit; past it the start is kept (a surrogate pair
+// whole) and the full length is said.
+TEST(Utils, BoundedText)
+{
+    EXPECT_EQ(boundedText(QStringLiteral("abcd"), 4), QStringLiteral("abcd"));
+    EXPECT_EQ(boundedText(QStringLiteral("abcde"), 4),
+              QStringLiteral("abcd… (cut: 5 characters in all)"));
+    const QString emoji = QStringLiteral("abc\U0001F600z");
+    EXPECT_EQ(boundedText(emoji, 4), QStringLiteral("abc… (cut: 6 characters in all)"));
+    const QString huge(16 << 20, QLatin1Char('x'));
+    const QString shown = boundedText(huge);
+    EXPECT_LT(shown.size(), kShownTextLimit + 64);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("(cut: 16777216 characters in all)")));
+}
 
 TEST(Utils, IdIsTimeThenEightLetters)
 {

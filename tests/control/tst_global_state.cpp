@@ -270,6 +270,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(messages->shownMessages().size(), std::size_t(0), 3000);
     }
 
+    void hugeNoticeIsCut()
+    {
+        MessageManager *messages = m_state->messages();
+        m_state->showNotifier(QString(16 << 20, QLatin1Char('e')));
+        QVERIFY2(messages->currentText().size() < 8192,
+                 qPrintable(QString::number(messages->currentText().size())));
+        QVERIFY(messages->currentText().endsWith(QStringLiteral("characters in all)")));
+    }
+
     void noticeActions()
     {
         MessageManager *messages = m_state->messages();

@@ -59,6 +59,42 @@ dup: 2
     EXPECT_EQ(document.dump(), expected.dump());
 }
 
+// Merge keys as the widely shared profiles use them: shared group settings merged into each
+// group, several at once, with the group's own keys winning wherever they stand.
+TEST(CoreDocuments, YamlMergeKeys)
+{
+    const struct {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"pg: &pg {type: select, proxies: [a, b]}\ng: {name: Main, <<: *pg}\n",
+         R"({"name": "Main", "type": "select", "proxies": ["a", "b"]})"},
+        // Own keys win, before or after the merge key; merged keys stand where "<<" stood.
+        {"pg: &pg {type: select, url: u1, interval: 300}\n"
+         "g: {type: url-test, <<: *pg, name: Auto, interval: 60}\n",
+         R"({"type": "url-test", "url": "u1", "name": "Auto", "interval": 60})"},
+        // A list of mappings: the first one named wins.
+        {"a: &a {x: 1, y: 1}\nb: &b {y: 2, z: 2}\ng:\n  <<: [*a, *b]\n  w: 0\n",
+         R"({"x": 1, "y": 1, "z": 2, "w": 0})"},
+        // A merged mapping that merges itself, and a mapping written in place.
+        {"a: &a {x: 1}\nb: &b {<<: *a, y: 2}\ng: {<<: *b, <<: {z: 3}}\n",
+         R"({"x": 1, "y": 2, "z": 3})"},
+        // Block style, the anchor on the merged mapping of a list item.
+        {"base: &base\n  type: select\n  hidden: true\ng:\n  - name: H\n    <<: *base\n"
+         "  - &second {name: S, <<: *base, hidden: false}\n  - *second\n",
+         R"([{"name": "H", "type": "select", "hidden": true},
+             {"name": "S", "type": "select", "hidden": false},
+             {"name": "S", "type": "select", "hidden": false}])"},
+        // A quoted "<<" is a key like any other.
+        {"a: &a {x: 1}\ng: {\"<<\": *a}\n", R"({"<<": {"x": 1}})"},
+    };
+    for (const auto &c : cases) {
+        const Json document = pelmo::parseConfigDocument(c.text);
+        const Json expected = Json::parse(c.expected);
+        EXPECT_EQ(document["g"].dump(), expected.dump()) << c.text;
+    }
+}
+
 TEST(CoreDocuments, RefusedDocumentsSayWhy)
 {
     const struct {
@@ -69,6 +105,8 @@ TEST(CoreDocuments, RefusedDocumentsSayWhy)
         {"a: b: c\n", "yaml: line 1: mapping values are not allowed in this context"},
         {"a: *nowhere\n", "yaml: unknown anchor 'nowhere' referenced"},
         {"? [1, 2]\n: 3\n", "yaml: a mapping key must be a scalar"},
+        {"a: &a 1\nb: {<<: *a}\n", "yaml: map merge requires map or sequence of maps"},
+        {"a: &a {x: 1}\nb: {<<: [*a, 2]}\n", "yaml: map merge requires map or sequence of maps"},
         {"- a\n- b\n", "config is not a mapping"},
         {"", "config is not a mapping"},
         {"{\"a\": ", "config is not valid JSON"},

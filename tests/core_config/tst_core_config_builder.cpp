@@ -111,6 +111,8 @@ CoreConfigBuilder builderFor(const Inputs &in)
     sources.uiPath = [] { return QStringLiteral("/home/u/.tavrix/ui"); };
     sources.providersFilePath = providerPath;
     sources.remoteHostsMapping = [&in] { return in.remoteHosts; };
+    sources.scriptRunnerPath =
+        qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/tavrix-script-runner");
     return CoreConfigBuilder(std::move(sources));
 }
 
@@ -347,6 +349,19 @@ void TestCoreConfigBuilder::stepChangesOutput_data()
         [](Inputs &in) { in.config.nodeExcludeFilter = QStringLiteral("0"); }, "/proxy-groups/1",
         R"({"name":"Auto","type":"url-test","use":["remote"],"proxies":[],
         "exclude-filter":"0","timeout":5000})");
+    // The core adds every proxy to such a group after the builder: the group's exclude-filter
+    // takes the filtered ones out, and no DIRECT stands in for the ones removed here.
+    row(
+        "node filter on a group that includes every proxy",
+        [](Inputs &in) {
+            in.config.nodeExcludeFilter = QStringLiteral("HK");
+            in.yaml +=
+                "proxy-groups:\n"
+                "  - {name: All, type: select, include-all-proxies: true, proxies: [HK-01]}\n";
+        },
+        "/proxy-groups",
+        R"([{"name":"All","type":"select","include-all-proxies":true,"proxies":[],
+            "exclude-filter":"HK","timeout":5000}])");
     row(
         "node filter on providers",
         [](Inputs &in) { in.config.nodeExcludeFilter = QStringLiteral("HK"); }, "/proxy-providers",
@@ -534,8 +549,7 @@ void TestCoreConfigBuilder::endlessScriptIsStoppedOffTheInterfaceThread()
     QVERIFY(ticks > 3);
 }
 
-// One builder keeps one engine: what a script leaves in its globals is gone for the next, and
-// an engine that had to stop an endless script is not used again.
+// What a script leaves in its globals is gone for the next, also after one that was stopped.
 void TestCoreConfigBuilder::scriptsOfOneBuilderStartClean()
 {
     Inputs in = baseline();

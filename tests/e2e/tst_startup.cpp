@@ -130,12 +130,17 @@ private slots:
         QVERIFY(!QFileInfo::exists(QFileInfo(core->socketPath).absolutePath()));
     }
 
-    void secondInstanceEndsAtOnceAndStartsNothing()
+    // A second launch starts nothing and ends with code 0, but first asks the running
+    // instance to show its window: here the first started silently on a desktop without a
+    // tray (offscreen), so its window waits minimised and only a launch brings it up.
+    void secondInstanceShowsTheFirstAndEnds()
     {
         QTemporaryDir home;
         AppRun first(home);
+        const Json config = {{"appSetting", {{"silentLaunch", true}}}};
+        first.writePreferences({{"config", config.dump()}});
         first.start();
-        QVERIFY2(first.waitForLine(QStringLiteral("[Init] the main window is up")),
+        QVERIFY2(first.waitForLine(QStringLiteral("[Init] the controller is initialised")),
                  qPrintable(first.output()));
 
         AppRun second(home);
@@ -144,9 +149,12 @@ private slots:
         QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.process().exitCode(), 0);
         const QString log = second.output();
-        QVERIFY2(log.contains(QStringLiteral("another instance is running")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("another instance is running: it shows its window")),
+                 qPrintable(log));
         QVERIFY(!log.contains(QStringLiteral("core link ready")));
         QVERIFY(!log.contains(QStringLiteral("plain profile copies cleaned up")));
+        QVERIFY2(first.waitForLine(QStringLiteral("[Window] another launch asked for the window")),
+                 qPrintable(first.output()));
 
         ::kill(static_cast<pid_t>(first.process().processId()), SIGTERM);
         QVERIFY(first.process().waitForFinished(15000));

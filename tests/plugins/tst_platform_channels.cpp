@@ -5,6 +5,8 @@
 #include "plugins/vpn_plugin.h"
 #include "support/run_task.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <QtTest>
@@ -194,6 +196,26 @@ private slots:
                                  runTask(channel.invokeMethod(QStringLiteral("other"))));
     }
 
+    // The images the application ships: the switch answers true, and the window (whose icon
+    // the launcher shows) takes the chosen one at once.
+    void shippedLauncherIconsSwitchTheWindowIcon()
+    {
+        const DesktopAppChannel::IconPaths icons = DesktopAppChannel::shippedIcons();
+        PlatformChannel channel(QString::fromLatin1(App::kChannelName));
+        DesktopAppChannel::install(channel, icons);
+        App app(channel, lookup);
+        const auto windowIconIs = [](const QString &path) {
+            const QSize size(64, 64);
+            return QGuiApplication::windowIcon().pixmap(size).toImage() ==
+                   QIcon(path).pixmap(size).toImage();
+        };
+        QVERIFY(runTask(app.setLauncherIcon(true)));
+        QVERIFY(windowIconIs(icons.light));
+        QVERIFY(!windowIconIs(icons.regular));
+        QVERIFY(runTask(app.setLauncherIcon(false)));
+        QVERIFY(windowIconIs(icons.regular));
+    }
+
     // Calls from native on "vpn": the core's garbage collection and connections, the
     // notification's texts ("" without a callback), status false, the DNS to every listener in
     // registration order, nothing for anything else.
@@ -325,5 +347,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatformChannels)
+QTEST_MAIN(TestPlatformChannels)
 #include "tst_platform_channels.moc"

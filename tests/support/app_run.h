@@ -155,6 +155,29 @@ inline std::optional<CoreChild> coreChildOf(qint64 parent)
     return std::nullopt;
 }
 
+// A child of `parent` whose command name (as the kernel keeps it, at most 15 characters) is
+// `name`.
+inline std::optional<qint64> childNamed(qint64 parent, const QByteArray &name)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        if (text.contains("(" + name.left(15) + ")") && fields.size() >= 2 &&
+            fields[1].toLongLong() == parent)
+            return pid;
+    }
+    return std::nullopt;
+}
+
 // A process is gone when it no longer exists or is only a zombie nobody reaped yet.
 inline bool processGone(qint64 pid)
 {

@@ -1,4 +1,5 @@
 #include "l10n/app_localizations.h"
+#include "models/traffic_value.h"
 #include "support/item_tree.h"
 #include "support/screen_harness.h"
 #include "views/providers/providers_model.h"
@@ -7,6 +8,8 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+#include <limits>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
@@ -86,6 +89,18 @@ private slots:
         const ExternalProvider provider = entry("p", "Proxy", "HTTP", count, info);
         QTEST(ProvidersModel::description(provider, provider.updateAt.addSecs(2 * 3600 + 5)),
               "text");
+    }
+
+    // A provider's server sends any figures: used traffic past what 64 bits hold is held at
+    // the largest figure instead of overflowing.
+    void figuresThatDoNotFitAreHeld()
+    {
+        const qint64 most = std::numeric_limits<qint64>::max();
+        const ExternalProvider provider =
+            entry("p", "Proxy", "HTTP", 0,
+                  SubscriptionInfo{.upload = most, .download = most, .total = 0});
+        QCOMPARE(ProvidersModel::description(provider, provider.updateAt.addSecs(2 * 3600 + 5)),
+                 TrafficValue(most).show() + QStringLiteral(" / Unlimited  ·  2 Hours Ago"));
     }
 
     // Proxy providers come first, then rule providers, each in the core's order; rows follow

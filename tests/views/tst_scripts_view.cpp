@@ -6,11 +6,13 @@
 #include "views/scripts/scripts_model.h"
 #include "views/scripts/scripts_source.h"
 #include "views/scripts/text_finder.h"
+#include "widgets/app_fonts.h"
 #include "widgets/navigator.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQuickStyle>
@@ -60,6 +62,24 @@ QString longScript(int lines)
     for (int i = 0; i < lines; ++i)
         text += QStringLiteral("  const v%1 = config['k%1'] || 0; // line %1\n").arg(i);
     return text;
+}
+
+// Shows the scripts page at 1280 x 800 and opens the editor on the script `id`.
+bool showEditorOn(ScreenHarness &screen, const QString &id)
+{
+    if (!screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.Scripts
+            Item {
+                ScriptsView { objectName: "page"; anchors.fill: parent }
+                OverlayHost {}
+            })",
+                         {1280, 800}))
+        return false;
+    QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
+                              Q_ARG(QVariant, id));
+    return QTest::qWaitFor([&screen] { return screen.findVisible(QStringLiteral("codeEdit")); });
 }
 
 } // namespace
@@ -683,18 +703,7 @@ private slots:
         source.scripts().setValue(ScriptProps{{}, {big}});
         ScriptsSource::setProcessInstance(&source);
         ScreenHarness screen;
-        QVERIFY(screen.showText(R"(
-            import QtQuick
-            import Tavrix.Widgets
-            import Tavrix.Views.Scripts
-            Item {
-                ScriptsView { objectName: "page"; anchors.fill: parent }
-                OverlayHost {}
-            })",
-                                {1280, 800}));
-        QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
-                                  Q_ARG(QVariant, QStringLiteral("a")));
-        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
         QTRY_COMPARE(screen.find(QStringLiteral("lineNumbers"))->property("lineCount").toInt(),
                      5001);
         QQuickItem *editor = screen.find(QStringLiteral("editorPage"));
@@ -705,6 +714,27 @@ private slots:
                      QStringLiteral("1/111"));
         screen.click(QStringLiteral("editorBack"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
+        QVERIFY(screen.clean());
+        ScriptsSource::setProcessInstance(nullptr);
+    }
+
+    // The editor shows code in JetBrains Mono, regular and bold, from the application's own
+    // copy of the font, asked for by the family "JetBrainsMono".
+    void editorUsesTheShippedCodeFont()
+    {
+        QVERIFY(AppFonts::registerShipped());
+        ScriptsSource source({});
+        source.scripts().setValue(ScriptProps{{}, {script("a", "Mono", "const x = 1;")}});
+        ScriptsSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
+        QFont font = screen.find(QStringLiteral("codeEdit"))->property("font").value<QFont>();
+        QCOMPARE(font.family(), QStringLiteral("JetBrainsMono"));
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("JetBrains Mono"));
+        QVERIFY(QFontInfo(font).fixedPitch());
+        font.setBold(true);
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("JetBrains Mono"));
+        QCOMPARE(QFontInfo(font).weight(), int(QFont::Bold));
         QVERIFY(screen.clean());
         ScriptsSource::setProcessInstance(nullptr);
     }

@@ -191,6 +191,8 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
         return QStringLiteral("/tmp/providers/%1/%2/x").arg(id, type);
     };
     sources.remoteHostsMapping = [] { return Json::object(); };
+    sources.scriptRunnerPath =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-script-runner");
     const CoreConfigBuilder builder(sources);
 
     const Median plain = median(rounds, builder, overrides, parsed, profile);

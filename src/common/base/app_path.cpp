@@ -117,6 +117,12 @@ QString AppPath::corePath() const
     return join(executableDirPath(), QStringLiteral("PelmoCore") + executableExtension());
 }
 
+QString AppPath::scriptRunnerPath() const
+{
+    return join(executableDirPath(),
+                QStringLiteral("tavrix-script-runner") + executableExtension());
+}
+
 AppPath::Roots AppPath::standardRoots()
 {
     return Roots{

@@ -41,6 +41,8 @@ public:
     QString executableDirPath() const;
     static QString executableExtension();
     QString corePath() const;
+    // The program that runs user scripts, beside the core.
+    QString scriptRunnerPath() const;
 
     const Roots &roots() const { return m_roots; }
 

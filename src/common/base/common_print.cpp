@@ -1,5 +1,7 @@
 #include "common/base/common_print.h"
 
+#include "common/base/bounded_text.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -9,6 +11,9 @@
 #include <mutex>
 
 namespace {
+// Longer than what is shown: a log line also names where the text came from.
+constexpr qsizetype kLogLineLimit = 2 * kShownTextLimit;
+
 struct SinkSlot {
     std::mutex mutex;
     CommonPrint::Sink sink;
@@ -40,7 +45,8 @@ void deliver(const QString &line)
 
 void write(const QString &text)
 {
-    const QString line = CommonPrint::prefixed(text);
+    // A line may carry a server's or a script's text: the log keeps its start only.
+    const QString line = CommonPrint::prefixed(boundedText(text, kLogLineLimit));
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);

@@ -1,5 +1,7 @@
 #include "common/desktop/app_navigator.h"
 
+#include "common/base/bounded_text.h"
+
 AppNavigator::AppNavigator(QObject *parent)
     : QObject(parent)
 {
@@ -41,7 +43,9 @@ QCoro::Task<std::optional<bool>> AppNavigator::showMessage(QString message, QStr
                                                            QString confirmText)
 {
     const std::shared_ptr<Pending> pending = newRequest(m_nextId);
-    emit messageRequested(m_nextId++, message, title, confirmText);
+    // A dialog lays out its whole text: a message of megabytes (a server's, a script's)
+    // would hold the window for minutes.
+    emit messageRequested(m_nextId++, boundedText(message), boundedText(title), confirmText);
     ResultAwaiter awaiter{pending.get()};
     const QVariant result = co_await awaiter;
     if (!result.isValid() || result.isNull())

@@ -3,6 +3,7 @@
 #include "common/base/common_print.h"
 #include "common/desktop/desktop_log.h"
 #include "common/desktop/render.h"
+#include "common/desktop/system_tray.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ AppWindow::AppWindow(QWindow *window, Render *render, QObject *parent)
     , m_window(window)
     , m_render(render)
     , m_exitProcess([](int code) { QCoreApplication::exit(code); })
+    , m_trayAvailable(&SystemTray::isAvailable)
 {
     if (!m_window)
         return;
@@ -57,6 +59,7 @@ void AppWindow::show()
         m_render->resume();
     if (!m_window)
         return;
+    m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
@@ -66,8 +69,14 @@ void AppWindow::hide()
 {
     if (m_render)
         m_render->pause();
-    if (m_window)
-        m_window->hide();
+    if (!m_window)
+        return;
+    if (m_trayAvailable && !m_trayAvailable()) {
+        // In the taskbar it stays reachable.
+        m_window->showMinimized();
+        return;
+    }
+    m_window->hide();
 }
 
 void AppWindow::setResizable(bool resizable)
@@ -87,7 +96,8 @@ void AppWindow::setResizable(bool resizable)
 
 bool AppWindow::isVisible() const
 {
-    return m_window && m_window->isVisible();
+    return m_window && m_window->isVisible() &&
+           !m_window->windowStates().testFlag(Qt::WindowMinimized);
 }
 
 void AppWindow::close()

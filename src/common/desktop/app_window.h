@@ -22,7 +22,8 @@ struct WindowInitOptions {
 
 // The application's main window as the rest of the application drives it. Closing it
 // only asks (closeRequested); the controller decides whether to hide. The process
-// ends through close().
+// ends through close(). Where the desktop has no tray, nothing could bring a hidden window
+// back: hiding minimises it instead.
 class AppWindow : public QObject {
     Q_OBJECT
 public:
@@ -33,8 +34,11 @@ public:
     // Size, minimum size, title and resize lock. Does not show the window.
     void init(const WindowInitOptions &options);
 
+    // Shows, restores from minimised, raises and focuses the window.
     void show();
+    // Hides the window, or minimises it where there is no tray to show it again.
     void hide();
+    // Shown and not minimised.
     bool isVisible() const;
     // A resizable window takes any size from the minimum up; a fixed one keeps its current
     // size. Throws std::runtime_error when there is no window.
@@ -54,6 +58,13 @@ public:
         m_exitProcess = std::move(exitProcess);
     }
 
+    // Whether the desktop has a tray that can show the window again; by default Qt's answer
+    // at the time of asking (a tray host may come and go).
+    void setTrayAvailable(std::function<bool()> trayAvailable)
+    {
+        m_trayAvailable = std::move(trayAvailable);
+    }
+
     static QString titleFor(const QString &appName);
 
 signals:
@@ -70,4 +81,5 @@ private:
     QPointer<Render> m_render;
     std::function<void()> m_destroyTray;
     std::function<void(int)> m_exitProcess;
+    std::function<bool()> m_trayAvailable;
 };

@@ -30,6 +30,8 @@ void SystemTray::update(const QString &iconPath, const QString &tooltip,
         m_menu->deleteLater();
     m_menu = new QMenu();
     fill(m_menu, items);
+    m_image = QIcon(iconPath);
+    m_image.setIsMask(true); // drawn as a template image in the macOS menu bar
 
     if (!isAvailable())
         return;
@@ -42,11 +44,15 @@ void SystemTray::update(const QString &iconPath, const QString &tooltip,
                 });
     }
     m_icon->setContextMenu(m_menu);
-    QIcon icon(iconPath);
-    icon.setIsMask(true); // drawn as a template image in the macOS menu bar
-    m_icon->setIcon(icon);
+    m_icon->setIcon(m_image);
     m_icon->setToolTip(tooltip.isEmpty() ? QStringLiteral("App") : tooltip);
     m_icon->show();
+}
+
+void SystemTray::update(const TrayState &state, const QString &tooltip,
+                        const TrayMenuModel::TextLookup &text)
+{
+    update(TrayMenuModel::trayIconResource(state), tooltip, TrayMenuModel::build(state, text));
 }
 
 void SystemTray::destroy()

@@ -126,3 +126,9 @@ QString TrayMenuModel::getTrayIconPath(bool darkAppearance, bool coreRunning)
     return coreRunning ? QStringLiteral("assets/images/icon_black.png")
                        : QStringLiteral("assets/images/icon_light.png");
 }
+
+QString TrayMenuModel::trayIconResource(const TrayState &state)
+{
+    return QStringLiteral(":/") +
+           getTrayIconPath(state.brightness == Brightness::dark, state.isStart);
+}

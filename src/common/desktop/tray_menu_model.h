@@ -66,4 +66,6 @@ public:
 
     // The tray icon asset for the system appearance and whether the core runs.
     static QString getTrayIconPath(bool darkAppearance, bool coreRunning);
+    // The same asset as the application's resource path (":/assets/images/...").
+    static QString trayIconResource(const TrayState &state);
 };

@@ -27,7 +27,11 @@ std::unique_ptr<LaunchAtStartup> LaunchAtStartup::platformDefault(const QString 
 #else
     const QString configDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return std::make_unique<XdgAutostartEntry>(configDir + QStringLiteral("/autostart"),
-                                               identifierFor(appName), appName, executablePath);
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return std::make_unique<XdgAutostartEntry>(
+        configDir + QStringLiteral("/autostart"), identifierFor(appName), appName, executablePath,
+        XdgAutostartEntry::Launcher{dataDir + QStringLiteral("/applications"),
+                                    dataDir + QStringLiteral("/icons"),
+                                    QStringLiteral(":/assets/images/icon.png")});
 #endif
 }

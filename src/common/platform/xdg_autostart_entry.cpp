@@ -15,12 +15,28 @@ QString singleLine(QString text)
 } // namespace
 
 XdgAutostartEntry::XdgAutostartEntry(QString autostartDir, QString id, QString appName,
-                                     QString executablePath)
+                                     QString executablePath, Launcher launcher)
     : m_directory(std::move(autostartDir))
     , m_id(std::move(id))
     , m_appName(std::move(appName))
     , m_executablePath(std::move(executablePath))
+    , m_launcher(std::move(launcher))
 {
+}
+
+QString XdgAutostartEntry::launcherEntryPath() const
+{
+    if (m_launcher.applicationsDir.isEmpty())
+        return {};
+    return QDir(m_launcher.applicationsDir).filePath(m_id + QStringLiteral(".desktop"));
+}
+
+QString XdgAutostartEntry::iconPath() const
+{
+    if (m_launcher.iconsDir.isEmpty())
+        return {};
+    return QDir(m_launcher.iconsDir)
+        .filePath(QStringLiteral("hicolor/256x256/apps/") + m_id + QStringLiteral(".png"));
 }
 
 QString XdgAutostartEntry::filePath() const
@@ -50,13 +66,16 @@ QString XdgAutostartEntry::execValue(const QString &executablePath)
 
 QString XdgAutostartEntry::content() const
 {
+    const QString icon =
+        iconPath().isEmpty() ? QString() : QStringLiteral("Icon=") + m_id + QLatin1Char('\n');
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=%1\n"
                           "Exec=%2\n"
+                          "%3"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(singleLine(m_appName), execValue(m_executablePath));
+        .arg(singleLine(m_appName), execValue(m_executablePath), icon);
 }
 
 bool XdgAutostartEntry::isEnabled() const
@@ -71,8 +90,16 @@ bool XdgAutostartEntry::isEnabled() const
 
 void XdgAutostartEntry::setEnabled(bool enabled)
 {
-    if (enabled)
-        writeFileAtomically(filePath(), content().toUtf8());
-    else
+    if (!enabled) {
         removeFileIfPresent(filePath());
+        return;
+    }
+    if (!iconPath().isEmpty()) {
+        QFile source(m_launcher.iconSource);
+        if (source.open(QIODevice::ReadOnly))
+            writeFileAtomically(iconPath(), source.readAll());
+    }
+    if (!launcherEntryPath().isEmpty())
+        writeFileAtomically(launcherEntryPath(), content().toUtf8());
+    writeFileAtomically(filePath(), content().toUtf8());
 }

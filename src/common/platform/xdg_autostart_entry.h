@@ -4,16 +4,30 @@
 
 #include <QString>
 
-// Launch at login on Linux desktops: "<id>.desktop" in the autostart folder.
+// Launch at login on Linux desktops: "<id>.desktop" in the autostart folder. Registering also
+// installs the application for the desktop's launcher, where one is given: the same entry in
+// the applications folder and the icon as "hicolor/256x256/apps/<id>.png" in the icons folder,
+// both named by the entry's "Icon=<id>". Unregistering takes only the autostart entry away.
 class XdgAutostartEntry final : public LaunchAtStartup {
 public:
-    XdgAutostartEntry(QString autostartDir, QString id, QString appName, QString executablePath);
+    struct Launcher {
+        // "applications" and "icons" in the user's data folder; empty: nothing installed.
+        QString applicationsDir;
+        QString iconsDir;
+        // The 256-pixel PNG image installed as the icon.
+        QString iconSource;
+    };
+
+    XdgAutostartEntry(QString autostartDir, QString id, QString appName, QString executablePath,
+                      Launcher launcher = {});
 
     bool isEnabled() const override;
     void setEnabled(bool enabled) override;
 
     QString filePath() const;
     QString content() const;
+    QString launcherEntryPath() const;
+    QString iconPath() const;
 
     // The executable as one argument of an Exec line: quoted, with the characters that
     // a desktop entry gives a meaning of their own escaped.
@@ -24,4 +38,5 @@ private:
     QString m_id;
     QString m_appName;
     QString m_executablePath;
+    Launcher m_launcher;
 };

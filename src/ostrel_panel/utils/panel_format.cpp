@@ -49,14 +49,6 @@ QString formatPanelDateTime(qint64 unixSeconds)
     return panelLocalDateTime(unixSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-qint64 saturatingSum(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return a < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-}
-
 qint64 saturatingRound(double value)
 {
     // 2^63 is exact as a double; anything at or past it does not fit.

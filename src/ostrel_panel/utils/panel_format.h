@@ -1,12 +1,13 @@
 #pragma once
 
+#include "models/record/checked_math.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
 
-// a + b held at the ends of qint64 instead of overflowing: the panel sends what it likes.
-qint64 saturatingSum(qint64 a, qint64 b);
+using record::saturatingSum;
 
 // A double rounded half away from zero into qint64, held at its ends (NaN gives 0).
 qint64 saturatingRound(double value);

@@ -2,6 +2,7 @@
 
 #include "common/base/date_time_extension.h"
 #include "l10n/app_localizations.h"
+#include "models/record/checked_math.h"
 #include "models/traffic_value.h"
 
 #include <QVariantMap>
@@ -103,7 +104,8 @@ QString ProvidersModel::trafficText(const std::optional<SubscriptionInfo> &info)
 {
     if (!info)
         return {};
-    const std::int64_t used = info->upload + info->download;
+    // The core reports what the provider's server sent: the sum may not fit.
+    const std::int64_t used = record::saturatingSum(info->upload, info->download);
     if (used == 0 && info->total == 0)
         return {};
     const QString usedText = TrafficValue(used).show();

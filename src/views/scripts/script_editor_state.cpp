@@ -3,9 +3,9 @@
 #include "common/base/picker.h"
 #include "l10n/app_localizations.h"
 #include "models/script_props.h"
+#include "widgets/app_fonts.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -91,7 +91,7 @@ void ScriptEditorState::compare()
 
 QString ScriptEditorState::fontFamily()
 {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    return AppFonts::codeFamily();
 }
 
 QStringList ScriptEditorState::menuEntries(int start, int end, int length)

@@ -1,0 +1,106 @@
+#include "common/platform/instance_activation.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+const QByteArray kAnswer = QByteArrayLiteral("ok\n");
+// A request is one short line; a peer that sends more or nothing is dropped.
+constexpr qsizetype kLongestRequest = 64;
+constexpr std::chrono::milliseconds kPeerTimeout{2000};
+// sockaddr_un holds 108 bytes with the closing zero on Linux, 104 on macOS.
+constexpr qsizetype kLongestSocketPath = 100;
+} // namespace
+
+InstanceActivation::InstanceActivation(QObject *parent)
+    : QObject(parent)
+{
+}
+
+InstanceActivation::~InstanceActivation()
+{
+    if (m_server)
+        m_server->close();
+}
+
+QString InstanceActivation::socketPathFor(const QString &lockFilePath)
+{
+    const QString beside = lockFilePath + QStringLiteral(".sock");
+    if (QFile::encodeName(beside).size() <= kLongestSocketPath)
+        return beside;
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(QFileInfo(lockFilePath).absoluteFilePath()),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(runtime).filePath(QStringLiteral("tavrix-") + QString::fromLatin1(digest) +
+                                  QStringLiteral(".sock"));
+}
+
+bool InstanceActivation::listen(const QString &socketPath)
+{
+    if (m_server)
+        return true;
+    auto *server = new QLocalServer(this);
+    // Only this user may connect.
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(socketPath);
+    if (!server->listen(socketPath)) {
+        delete server;
+        return false;
+    }
+    m_server = server;
+    connect(server, &QLocalServer::newConnection, this, &InstanceActivation::serve);
+    return true;
+}
+
+void InstanceActivation::serve()
+{
+    while (QLocalSocket *peer = m_server ? m_server->nextPendingConnection() : nullptr) {
+        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        QTimer::singleShot(kPeerTimeout, peer, [peer] { peer->abort(); });
+        connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+            if (peer->bytesAvailable() > kLongestRequest) {
+                peer->abort();
+                return;
+            }
+            if (!peer->canReadLine())
+                return;
+            const QByteArray line = peer->readLine();
+            if (line != kShowRequest) {
+                peer->abort();
+                return;
+            }
+            peer->write(kAnswer);
+            peer->disconnectFromServer();
+            emit showRequested();
+        });
+    }
+}
+
+bool InstanceActivation::requestShow(const QString &socketPath, std::chrono::milliseconds timeout)
+{
+    // Called before the event loop runs: the socket's own blocking waits, no nested loop.
+    const int ms = static_cast<int>(timeout.count());
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(ms))
+        return false;
+    socket.write(kShowRequest);
+    if (!socket.waitForBytesWritten(ms))
+        return false;
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() <= kLongestRequest) {
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(ms))
+            break;
+        answer += socket.readAll();
+    }
+    return answer == kAnswer;
+}

@@ -1,0 +1,238 @@
+// The groups the stand-in core reports for the group and provider options of real-world
+// profiles: members, their order, types, hidden groups and icons.
+#include "config_document.h"
+#include "proxy_providers.h"
+#include "proxy_registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+using pelmo::Json;
+
+namespace {
+
+// The proxies every case shares, and provider files in the core's home.
+constexpr const char *kProxies = R"(proxies:
+  - {name: HK 01, type: ss, server: 127.0.0.1, port: 1001}
+  - {name: US 01, type: vmess, server: 127.0.0.1, port: 1002}
+  - {name: HK 02, type: trojan, server: 127.0.0.1, port: 1003}
+  - {name: JP 01, type: ss, server: 127.0.0.1, port: 1004}
+)";
+
+const std::pair<const char *, const char *> kProviderFiles[] = {
+    {"providers/alpha.yaml", R"(proxies:
+  - {name: a-HK, type: ss, server: 127.0.0.1, port: 2001}
+  - {name: a-US, type: vmess, server: 127.0.0.1, port: 2002}
+  - {name: a-hk-slow, type: http, server: 127.0.0.1, port: 2003}
+)"},
+    {"providers/beta.yaml", R"(proxies:
+  - {name: b-US, type: trojan, server: 127.0.0.1, port: 3001}
+  - {name: b-HK, type: ss, server: 127.0.0.1, port: 3002}
+)"},
+    {"profiles/providers/p1/proxies/0123abcd", R"(proxies:
+  - {name: remote-SG, type: vless, server: 127.0.0.1, port: 4001}
+)"},
+};
+
+// "name Type: member, member" for each group in the order the core lists them (GLOBAL
+// last), with " hidden" and " icon=..." where the group has them.
+std::vector<std::string> groupsOf(const std::string &profile)
+{
+    QTemporaryDir home;
+    for (const auto &[path, text] : kProviderFiles) {
+        const QString file = home.filePath(QString::fromUtf8(path));
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(text);
+    }
+    std::string text = profile;
+    for (std::size_t at; (at = text.find("$HOME")) != std::string::npos;)
+        text.replace(at, 5, home.path().toStdString());
+    const Json config = pelmo::parseConfigDocument(std::string(kProxies) + text);
+    EXPECT_EQ(pelmo::validateConfig(config), "");
+    pelmo::ProxyRegistry registry;
+    registry.load(
+        config, pelmo::readProxyProviders(config, pelmo::ProviderPaths(home.path().toStdString())));
+    const Json map = registry.proxiesMap();
+    std::vector<std::string> out;
+    for (const auto &group : registry.groups()) {
+        const Json &entry = map.at(group.name);
+        std::string line = group.name + " " + entry["type"].get<std::string>() + ":";
+        for (const auto &member : entry["all"]) {
+            // Every member has an entry of its own in the map, as the application needs.
+            EXPECT_TRUE(map.contains(member.get<std::string>())) << member;
+            line += (line.back() == ':' ? " " : ", ") + member.get<std::string>();
+        }
+        if (entry["hidden"].get<bool>())
+            line += " hidden";
+        if (entry.contains("icon"))
+            line += " icon=" + entry["icon"].get<std::string>();
+        out.push_back(line);
+    }
+    return out;
+}
+
+const std::string kGlobal = "GLOBAL Selector: DIRECT, REJECT";
+const std::string kGlobalProxies = ", HK 01, US 01, HK 02, JP 01";
+
+} // namespace
+
+class CoreGroups : public ::testing::Test {
+protected:
+    // Provider paths outside the home are refused unless SAFE_PATHS names them.
+    void SetUp() override { unsetenv("SAFE_PATHS"); }
+};
+
+TEST_F(CoreGroups, MembersOrderAndOptions)
+{
+    const struct {
+        const char *name;
+        const char *profile;
+        std::vector<std::string> groups; // GLOBAL left out
+    } cases[] = {
+        {"explicit members, a nested group, hidden and icon",
+         R"p(proxy-groups:
+  - {name: Main, type: select, proxies: [Auto, HK 01, DIRECT], icon: "https://icons.test/main.png"}
+  - {name: Auto, type: url-test, proxies: [US 01, HK 01], hidden: true, url: "http://t.test/204"}
+  - {name: Chain, type: relay, proxies: [HK 01, US 01]}
+  - {name: Spare, type: fallback, proxies: [JP 01]}
+  - {name: Spread, type: load-balance, proxies: [HK 02, HK 02, JP 01]}
+)p",
+         {"Main Selector: Auto, HK 01, DIRECT icon=https://icons.test/main.png",
+          "Auto URLTest: US 01, HK 01 hidden", "Chain Relay: HK 01, US 01", "Spare Fallback: JP 01",
+          "Spread LoadBalance: HK 02, JP 01"}},
+        {"include-all-proxies after the explicit ones, filtered in the profile's order",
+         R"p(proxy-groups:
+  - {name: HK, type: select, proxies: [DIRECT, JP 01], include-all-proxies: true, filter: "JP`HK"}
+  - {name: All, type: select, include-all-proxies: true}
+)p",
+         {"HK Selector: DIRECT, JP 01, HK 01, HK 02", "All Selector: HK 01, US 01, HK 02, JP 01"}},
+        {"providers in use order after the explicit ones, pattern by pattern",
+         R"p(proxy-providers:
+  alpha: {type: file, path: providers/alpha.yaml}
+  beta: {type: file, path: ./providers/beta.yaml}
+proxy-groups:
+  - {name: Use, type: select, proxies: [HK 01], use: [beta, alpha]}
+  - {name: US first, type: url-test, use: [alpha, beta], filter: "US`HK"}
+  - {name: Case aside, type: select, use: [alpha], filter: "(?i)hk"}
+)p",
+         {"Use Selector: HK 01, b-US, b-HK, a-HK, a-US, a-hk-slow",
+          "US first URLTest: a-US, a-HK, b-US, b-HK", "Case aside Selector: a-HK, a-hk-slow"}},
+        {"include-all-providers by provider name, include-all takes both",
+         R"p(proxy-providers:
+  zeta: {type: file, path: providers/alpha.yaml, override: {additional-prefix: "z "}}
+  beta: {type: file, path: providers/beta.yaml}
+proxy-groups:
+  - {name: Providers, type: select, include-all-providers: true}
+  - {name: Everything, type: select, proxies: [DIRECT], include-all: true, filter: "US"}
+)p",
+         {"Providers Selector: b-US, b-HK, z a-HK, z a-US, z a-hk-slow",
+          "Everything Selector: DIRECT, US 01, b-US, z a-US"}},
+        {"exclude-filter and exclude-type take out any member, explicit ones too",
+         R"p(proxy-providers:
+  alpha: {type: file, path: providers/alpha.yaml}
+proxy-groups:
+  - {name: Inner, type: select, proxies: [JP 01]}
+  - {name: NoHK, type: select, proxies: [HK 01, Inner, DIRECT], use: [alpha], exclude-filter: "HK`hk"}
+  - {name: NoSS, type: select, proxies: [Inner, US 01], include-all: true, exclude-type: "shadowsocks|Selector"}
+)p",
+         {"Inner Selector: JP 01", "NoHK Selector: Inner, DIRECT, a-US",
+          "NoSS Selector: US 01, HK 02, a-US, a-hk-slow"}},
+        {"a provider's own filters see its names, its override renames what it keeps",
+         R"p(proxy-providers:
+  alpha:
+    type: file
+    path: providers/alpha.yaml
+    filter: "HK`US"
+    exclude-filter: slow
+    override:
+      additional-prefix: "[A] "
+      additional-suffix: " ✈"
+      proxy-name:
+        - {pattern: "a-(\\w+)", target: "Alpha ${1}"}
+        - {pattern: "(?P<word>Alpha) ", target: "$word-"}
+  beta: {type: file, path: providers/beta.yaml, exclude-type: "SS|http"}
+proxy-groups:
+  - {name: Renamed, type: select, use: [alpha, beta]}
+  - {name: By new name, type: select, use: [alpha], filter: "^\\[A\\] Alpha-US"}
+)p",
+         {"Renamed Selector: [A] Alpha-HK ✈, [A] Alpha-US ✈, b-US",
+          "By new name Selector: [A] Alpha-US ✈"}},
+        {"http and inline providers, a missing or outside file gives nothing",
+         R"p(proxy-providers:
+  remote: {type: http, url: "https://sub.test/p", path: "$HOME/profiles/providers/p1/proxies/0123abcd"}
+  here:
+    type: inline
+    payload:
+      - {name: inline-KR, type: ss, server: 127.0.0.1, port: 5001}
+  gone: {type: file, path: providers/none.yaml}
+  away: {type: file, path: ../../etc/passwd}
+proxy-groups:
+  - {name: Remote, type: select, use: [remote, here]}
+  - {name: Empty, type: select, use: [gone, away]}
+  - {name: Filtered away, type: select, use: [remote], filter: nothing-matches}
+  - {name: Nothing named, type: select, proxies: []}
+)p",
+         {"Remote Selector: remote-SG, inline-KR", "Empty Selector: COMPATIBLE",
+          "Filtered away Selector: COMPATIBLE", "Nothing named Selector: DIRECT"}},
+        {"a pattern outside the core's dialect matches nothing",
+         R"p(proxy-groups:
+  - {name: Lookahead, type: select, proxies: [DIRECT], include-all-proxies: true, filter: "^((?!HK).)*$"}
+  - {name: Kept, type: select, proxies: [HK 01, US 01], exclude-filter: "(?<=H)K"}
+)p",
+         {"Lookahead Selector: DIRECT", "Kept Selector: HK 01, US 01"}},
+    };
+    for (const auto &c : cases) {
+        auto groups = groupsOf(c.profile);
+        ASSERT_FALSE(groups.empty()) << c.name;
+        EXPECT_EQ(groups.back().rfind(kGlobal, 0), 0u) << c.name << ": " << groups.back();
+        groups.pop_back();
+        EXPECT_EQ(groups, c.groups) << c.name;
+    }
+}
+
+// GLOBAL holds the groups and the profile's own proxies, not the providers'.
+TEST_F(CoreGroups, GlobalListsGroupsAndOwnProxies)
+{
+    const auto groups = groupsOf(R"(proxy-providers:
+  beta: {type: file, path: providers/beta.yaml}
+proxy-groups:
+  - {name: Main, type: select, use: [beta], hidden: true}
+)");
+    EXPECT_EQ(groups.back(), kGlobal + ", Main" + kGlobalProxies);
+}
+
+// A provider file may sit in a directory SAFE_PATHS names; nowhere else outside the home.
+TEST_F(CoreGroups, ProviderPathsStayInsideAllowedDirectories)
+{
+    QTemporaryDir home;
+    QTemporaryDir other;
+    const std::string homePath = home.path().toStdString();
+    const std::string otherFile = other.filePath(QStringLiteral("p.yaml")).toStdString();
+    QFile file(QString::fromStdString(otherFile));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QDir(home.path()).mkpath(QStringLiteral("sub"));
+    ASSERT_TRUE(QFile::link(other.path(), home.filePath(QStringLiteral("sub/link"))));
+
+    EXPECT_EQ(pelmo::ProviderPaths(homePath).resolve("sub/../p.yaml"), homePath + "/p.yaml");
+    EXPECT_EQ(pelmo::ProviderPaths(homePath).resolve(homePath + "/sub/x"), homePath + "/sub/x");
+    EXPECT_EQ(pelmo::ProviderPaths(homePath).resolve("../p.yaml"), "");
+    EXPECT_EQ(pelmo::ProviderPaths(homePath).resolve(otherFile), "");
+    // A link inside the home that leads out of it.
+    EXPECT_EQ(pelmo::ProviderPaths(homePath).resolve("sub/link/p.yaml"), "");
+    EXPECT_EQ(pelmo::ProviderPaths("").resolve("p.yaml"), "");
+    setenv("SAFE_PATHS", ("/nonexistent:" + other.path().toStdString()).c_str(), 1);
+    EXPECT_EQ(pelmo::ProviderPaths(homePath).resolve(otherFile),
+              QFileInfo(QString::fromStdString(otherFile)).canonicalFilePath().toStdString());
+}

@@ -1,0 +1,180 @@
+// User scripts run in tavrix-script-runner: what a script cannot do to the application
+// however it is written, and how the runner's answer is read back.
+#include "core_config/script_evaluator.h"
+#include "support/run_task.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+ScriptEvaluator::Settings runner(qint64 memoryLimit = ScriptEvaluator::kDefaultMemoryLimit)
+{
+    return {qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/tavrix-script-runner"),
+            memoryLimit};
+}
+
+Json evaluate(const QString &script, Json config, std::chrono::milliseconds limit = 5s,
+              ScriptEvaluator::Settings settings = runner())
+{
+    return runTask(ScriptEvaluator::evaluate(std::move(settings), script, std::move(config), limit),
+                   limit + 10s);
+}
+
+// The largest resident size of any runner this test has waited for, in bytes.
+qint64 largestChildResident()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+} // namespace
+
+class TestScriptEvaluator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void returnsWhatMainReturned()
+    {
+        const Json config = {{"mode", "rule"}, {"rules", {"MATCH,DIRECT"}}, {"name", "节点"}};
+        const Json changed =
+            evaluate(QStringLiteral("function main(c) { c.rules.unshift('DOMAIN,a.test,DIRECT'); "
+                                    "c.mode = 'global'; return c; }"),
+                     config);
+        QCOMPARE(changed.dump(), Json({{"mode", "global"},
+                                       {"rules", {"DOMAIN,a.test,DIRECT", "MATCH,DIRECT"}},
+                                       {"name", "节点"}})
+                                     .dump());
+        QCOMPARE(evaluate(QStringLiteral("function main(c) { c.x = 1; }"), config).dump(),
+                 config.dump());
+    }
+
+    // Each way a script can hang or swell: stopped within its limit with a message saying
+    // why, while the interface thread goes on answering.
+    void hangingScriptsAreStopped_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<int>("memoryMiB");
+        QTest::addColumn<QString>("expected");
+        // The rows that swell come first: the resident size checked after each row is the
+        // largest of any runner so far.
+        QTest::newRow("typed arrays without end")
+            << QStringLiteral("function main(c) { const kept = [];\n"
+                              "  for (;;) kept.push(new Float64Array(1 << 20).fill(1)); }")
+            << 1500 << 256 << QStringLiteral("ERROR: ");
+        QTest::newRow("objects without end")
+            << QStringLiteral("function main(c) { const kept = [];\n"
+                              "  for (;;) kept.push({x: Math.random(), y: [1, 2, 3]}); }")
+            << 1500 << 256 << QStringLiteral("ERROR: ");
+        QTest::newRow("endless loop") << QStringLiteral("function main(c) { for (;;) {} }") << 1500
+                                      << 256 << QStringLiteral("did not finish within 1.5 s");
+        QTest::newRow("Atomics.wait on shared WebAssembly memory")
+            << QStringLiteral("function main(c) {\n"
+                              "  const memory = new WebAssembly.Memory({initial: 1, maximum: 1, "
+                              "shared: true});\n"
+                              "  Atomics.wait(new Int32Array(memory.buffer), 0, 0);\n"
+                              "  return c;\n}")
+            << 1500 << 256 << QStringLiteral("did not finish within 1.5 s");
+        // One call into the engine's own sort that takes longer than the whole limit.
+        QTest::newRow("busy native built-in")
+            << QStringLiteral("function main(c) {\n"
+                              "  new Array(5e6).fill(0).map((x, i) => i).sort();\n"
+                              "  return c;\n}")
+            << 800 << 1024 << QStringLiteral("did not finish within 0.8 s");
+    }
+
+    void hangingScriptsAreStopped()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, limitMs);
+        QFETCH(int, memoryMiB);
+        QFETCH(QString, expected);
+        const qint64 memoryLimit = qint64(memoryMiB) << 20;
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start(10);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            evaluate(script, Json{{"mode", "rule"}}, std::chrono::milliseconds(limitMs),
+                     runner(memoryLimit));
+            QFAIL("the script was not stopped");
+        } catch (const ScriptEvaluator::Error &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(expected), error.what());
+        }
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed < limitMs + 1000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(ticks > elapsed / 10 / 3, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
+        // The engine's own start takes a few tens of megabytes besides the allowance.
+        QVERIFY2(largestChildResident() < memoryLimit + (qint64(128) << 20),
+                 qPrintable(QString::number(largestChildResident() >> 20)));
+    }
+
+    void readsTheRunnersAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QString>("expected"); // the result's JSON, or the error's start
+        QTest::newRow("object") << QByteArray(R"({"result":{"a":2}})")
+                                << QStringLiteral(R"({"a":2})");
+        QTest::newRow("null keeps the configuration")
+            << QByteArray(R"({"result":null})") << QStringLiteral(R"({"a":1})");
+        QTest::newRow("error") << QByteArray(R"({"error":"ERROR: boom \n  at main@"})")
+                               << QStringLiteral("ERROR: boom \n  at main@");
+        QTest::newRow("list") << QByteArray(R"({"result":[1]})")
+                              << QStringLiteral("ERROR: main must return the configuration object");
+        QTest::newRow("error no text")
+            << QByteArray(R"({"error":1})")
+            << QStringLiteral("ERROR: the script's result could not be read");
+        QTest::newRow("cut short")
+            << QByteArray(R"({"result":{"a":)")
+            << QStringLiteral("ERROR: the script's result could not be read");
+        QTest::newRow("nothing") << QByteArray()
+                                 << QStringLiteral("ERROR: the script's result could not be read");
+        QTest::newRow("neither") << QByteArray(R"({"other":1})")
+                                 << QStringLiteral("ERROR: the script's result could not be read");
+        QTest::newRow("too deep") << QByteArray(R"({"result":)") + QByteArray(100000, '[')
+                                  << QStringLiteral("ERROR: the script's result could not be read");
+    }
+
+    void readsTheRunnersAnswer()
+    {
+        QFETCH(QByteArray, output);
+        QFETCH(QString, expected);
+        try {
+            const Json result = ScriptEvaluator::readResult(
+                std::string_view(output.constData(), static_cast<std::size_t>(output.size())),
+                Json{{"a", 1}});
+            QCOMPARE(QString::fromStdString(result.dump()), expected);
+        } catch (const ScriptEvaluator::Error &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(expected), error.what());
+        }
+    }
+
+    void missingRunnerFailsTheScript()
+    {
+        ScriptEvaluator::Settings settings = runner();
+        settings.runnerPath += QStringLiteral("-missing");
+        try {
+            evaluate(QStringLiteral("function main(c) { return c; }"), Json::object(), 2s,
+                     settings);
+            QFAIL("no failure");
+        } catch (const ScriptEvaluator::Error &error) {
+            QVERIFY2(
+                QString::fromUtf8(error.what())
+                    .startsWith(QStringLiteral("ERROR: the script engine could not be started")),
+                error.what());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScriptEvaluator)
+#include "tst_script_evaluator.moc"
