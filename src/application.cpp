@@ -697,10 +697,16 @@ bool Application::loadRootView()
         services.tray->update(services.view->trayState()->value(), appName(),
                               [&texts](const QString &key) { return texts.messageForKey(key); });
     });
+    // The menu's texts follow a new language at once (its state says only which was chosen,
+    // and changes before the texts are loaded).
+    connect(&AppLocalizations::instance(), &AppLocalizations::languageChanged, this,
+            [platform = s.platform.get()] { platform->updateTray(); });
     // Tray clicks and the close button reach the controller through the managers.
     connect(window, &QObject::destroyed, this, [this] { dispose(); });
     onRootReady(window);
-    s.appWindow->show();
+    // With silent launch the window waits for the tray (or the show hot key).
+    if (!s.state->config().appSetting.silentLaunch)
+        s.appWindow->show();
     logStep(QStringLiteral("the main window is up"));
     return true;
 }
@@ -759,14 +765,22 @@ void Application::onRootReady(QQuickWindow *window)
             controller->addLog(Log::app(line));
     });
     watchAppState(window);
+    const auto initialise = [this](const QString &step) {
+        logStep(step);
+        if (m_services->stateManager)
+            m_services->stateManager->firstFrameDrawn();
+        startDetached(afterFirstFrame(), QStringLiteral("[Init]"));
+    };
+    // A hidden window draws nothing: a silent launch initialises without waiting for a frame.
+    if (s.state->config().appSetting.silentLaunch) {
+        QTimer::singleShot(0, this, [initialise] {
+            initialise(QStringLiteral("silent launch: the window stays hidden"));
+        });
+        return;
+    }
     connect(
         window, &QQuickWindow::frameSwapped, this,
-        [this] {
-            logStep(QStringLiteral("first frame drawn"));
-            if (m_services->stateManager)
-                m_services->stateManager->firstFrameDrawn();
-            startDetached(afterFirstFrame(), QStringLiteral("[Init]"));
-        },
+        [initialise] { initialise(QStringLiteral("first frame drawn")); },
         Qt::SingleShotConnection);
 }
 

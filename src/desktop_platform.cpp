@@ -89,7 +89,8 @@ void DesktopPlatform::setTray(SystemTray *tray)
 
 QCoro::Task<bool> DesktopPlatform::isWakelockEnabled()
 {
-    co_return m_keepAwake->isEnabled();
+    const bool held = co_await m_keepAwake->isHeld();
+    co_return held;
 }
 
 QCoro::Task<> DesktopPlatform::setWakelockEnabled(bool enabled)

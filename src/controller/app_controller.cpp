@@ -121,13 +121,16 @@ QCoro::Task<> AppController::init()
     }
     m_services.platform.updateTray();
 
-    co_await initCore();
+    // A core that cannot be initialised is shown and left for the start button to try again;
+    // the rest of the application comes up without it.
+    const bool coreReady = co_await ensureCoreInitialised();
     if (!self)
         co_return;
 
     std::exception_ptr statusFailure;
     try {
-        co_await initStatus();
+        if (coreReady)
+            co_await initStatus();
     } catch (...) {
         statusFailure = std::current_exception();
     }
@@ -164,6 +167,28 @@ QCoro::Task<> AppController::init()
     m_services.app.init()->setValue(true);
     log(QStringLiteral("[Init] the controller is initialised"));
     emit initialized();
+}
+
+QCoro::Task<bool> AppController::ensureCoreInitialised()
+{
+    if (m_coreInitialised)
+        co_return true;
+    QPointer<AppController> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await initCore();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        log(QStringLiteral("[Init] the core cannot be initialised"));
+        reportFailure(failureText(failure), true);
+        co_return false;
+    }
+    m_coreInitialised = true;
+    co_return true;
 }
 
 QCoro::Task<> AppController::initCore()
@@ -255,6 +280,10 @@ QCoro::Task<> AppController::updateStatus(bool start)
             if (!self)
                 co_return;
         }
+        // Initialisation failed at start-up: this start tries it again.
+        const bool coreReady = co_await ensureCoreInitialised();
+        if (!self || !coreReady)
+            co_return;
         co_await fastStart();
         log(QStringLiteral("[Start] proxying started"));
         co_return;
@@ -425,9 +454,11 @@ QCoro::Task<> AppController::restartCore()
         co_return;
     // An apply still running spoke to the old core: the new one is set up afresh.
     m_services.applier.coreReplaced();
+    m_coreInitialised = false;
     co_await initCore();
     if (!self)
         co_return;
+    m_coreInitialised = true;
     try {
         co_await m_services.applier.applyProfile();
     } catch (...) {

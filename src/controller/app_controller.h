@@ -174,6 +174,9 @@ signals:
     void initialized();
 
 private:
+    // initCore() unless it already succeeded; a failure is logged and shown as a notice, and
+    // the next start tries again. False when the core is not initialised.
+    QCoro::Task<bool> ensureCoreInitialised();
     QCoro::Task<> fastStart();
     QCoro::Task<> quickSetupConfig(std::optional<bool> enableTun);
     void backgroundLoad();
@@ -198,6 +201,7 @@ private:
     DataClearing *m_clearing;
     QTimer m_exitDeadline;
     bool m_exiting = false;
+    bool m_coreInitialised = false;
 };
 
 template <typename T>

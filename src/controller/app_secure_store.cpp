@@ -1,25 +1,26 @@
 #include "controller/app_secure_store.h"
 
 #include "common/base/common_print.h"
+#include "common/platform/session_bus.h"
 #include "ostrel_panel/storage/keychain_secure_store.h"
 #include "ostrel_panel/storage/memory_secure_store.h"
 
-#include <QFileInfo>
+#include <QStringList>
 #include <QtGlobal>
 
-#include <unistd.h>
+#include <algorithm>
 
 bool AppSecureStore::keychainServiceReachable()
 {
 #if defined(Q_OS_MACOS)
     return true;
 #else
-    // The secret service and KWallet are reached over the session bus.
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtimeDir =
-        qEnvironmentVariable("XDG_RUNTIME_DIR", QStringLiteral("/run/user/%1").arg(::getuid()));
-    return QFileInfo::exists(runtimeDir + QStringLiteral("/bus"));
+    // The secret service (or KWallet) on the session bus, running or startable by the bus: a
+    // bus without one fails every read, and the login with it.
+    static const QStringList kServices{QStringLiteral("org.freedesktop.secrets"),
+                                       QStringLiteral("org.kde.kwalletd6"),
+                                       QStringLiteral("org.kde.kwalletd5")};
+    return std::ranges::any_of(kServices, &SessionBus::offers);
 #endif
 }
 
@@ -27,8 +28,8 @@ std::shared_ptr<AppSecureStore> AppSecureStore::forPlatform()
 {
     if (keychainServiceReachable())
         return std::make_shared<AppSecureStore>(std::make_unique<KeychainSecureStore>(), true);
-    CommonPrint::log(QStringLiteral("[SecureStore] no keychain service: secrets are kept for "
-                                    "this run only"));
+    CommonPrint::log(QStringLiteral("[SecureStore] no secret service on the session bus: secrets "
+                                    "are kept for this run only"));
     return std::make_shared<AppSecureStore>(std::make_unique<MemorySecureStore>(), false);
 }
 

@@ -6,9 +6,10 @@
 #include <memory>
 
 // The one credential store of the process, for the application's own secrets and the
-// panel's: the platform keychain where a keychain service can run. Where none can (no
-// session bus, as in headless runs), secrets are kept in memory for this run only and are
-// never written anywhere in the clear: the user logs in again at the next start.
+// panel's: the platform keychain where its service answers or can be started. Where none can
+// (no session bus, as in headless runs, or a bus without a secret service), secrets are kept
+// in memory for this run only and are never written anywhere in the clear: the user logs in
+// again at the next start.
 class AppSecureStore : public SecureStore, public PanelSecureStore {
 public:
     // The platform keychain, or the in-memory store when the platform offers none.

@@ -33,6 +33,22 @@ SmartAutoStopManager::SmartAutoStopManager(Services services, QObject *parent)
     }
     ValueCell<VpnProps> *vpn = m_services.config.vpnSetting();
     connect(vpn, &StateCell::valueChanged, this, [this, vpn] { onSettingsChanged(vpn->value()); });
+    auto *runTime = m_services.app.runTime();
+    m_running = runTime->value().has_value();
+    connect(runTime, &StateCell::valueChanged, this,
+            [this, runTime] { onRunningChanged(runTime->value().has_value()); });
+}
+
+void SmartAutoStopManager::onRunningChanged(bool running)
+{
+    if (running == m_running)
+        return;
+    m_running = running;
+    if (m_acting || !m_services.state.isSmartStopped())
+        return;
+    m_services.state.setSmartStopped(false);
+    CommonPrint::log(QStringLiteral("Smart Auto Stop: started or stopped by hand, no longer held "
+                                    "stopped"));
 }
 
 void SmartAutoStopManager::onConnectivityChanged()
@@ -113,7 +129,7 @@ QCoro::Task<> SmartAutoStopManager::checkUnderLock()
             co_return;
         m_services.state.setSmartStopped(true);
         CommonPrint::log(QStringLiteral("Smart Auto Stop: Stopping ..."));
-        co_await m_services.operations.updateStatus(false);
+        co_await act(false);
     } else if (!match && stopped) {
         m_services.state.setSmartStopped(false);
         CommonPrint::log(QStringLiteral("Smart Auto Stop: Restarting ..."));
@@ -123,5 +139,21 @@ QCoro::Task<> SmartAutoStopManager::checkUnderLock()
 
 QCoro::Task<> SmartAutoStopManager::restartVpn()
 {
-    co_await m_services.operations.updateStatus(true);
+    co_await act(true);
+}
+
+QCoro::Task<> SmartAutoStopManager::act(bool start)
+{
+    QPointer<SmartAutoStopManager> self(this);
+    m_acting = true;
+    std::exception_ptr failure;
+    try {
+        co_await m_services.operations.updateStatus(start);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        m_acting = false;
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -19,7 +19,9 @@ class GlobalState;
 // Stops proxying when the machine joins one of the networks the user listed (by local IPv4
 // address or CIDR block) and starts it again when the machine leaves them. A burst of
 // connectivity changes leads to one check a second after the last; a change of the feature's
-// settings checks at once. Checks run one at a time.
+// settings checks at once. Checks run one at a time. A start or stop by hand wins: proxying
+// it stopped and the user then started or stopped is no longer held stopped, so no later
+// check starts it again.
 class SmartAutoStopManager : public QObject {
     Q_OBJECT
 public:
@@ -51,10 +53,16 @@ private:
     void onSettingsChanged(const VpnProps &props);
     QCoro::Task<> checkUnderLock();
     QCoro::Task<> restartVpn();
+    // Starts (true) or stops proxying as this manager's own change.
+    QCoro::Task<> act(bool start);
+    void onRunningChanged(bool running);
 
     Services m_services;
     AsyncLock m_lock;
     int m_checkGeneration = 0;
     VpnProps m_previousProps;
+    bool m_running = false;
+    // While this manager starts or stops proxying (its changes are not the user's).
+    bool m_acting = false;
     DistinctConnectivity m_distinct;
 };

@@ -75,33 +75,29 @@ ThemedApplicationWindow {
         }
     }
 
+    // The short outcomes the panel's pages post, at the bottom of the window.
     SnackBar {
-        id: notice
+        id: snackBar
 
-        objectName: "notice"
+        objectName: "snackBar"
     }
-    // The short outcomes the panel's pages post.
     Connections {
         target: SnackMessenger
 
         function onPosted(text, durationMs) {
-            notice.show(text, durationMs)
-        }
-    }
-    Connections {
-        target: GlobalState.messages
-
-        function onShownChanged() {
-            const text = GlobalState.messages.currentText
-            if (text !== "")
-                notice.show(text)
-            else
-                notice.close()
+            snackBar.show(text, durationMs)
         }
     }
 
     OverlayHost {
         parent: root.contentItem.parent
         backdrop: content
+    }
+    // Above the pages and the dialogs.
+    NoticeHost {
+        objectName: "notice"
+        parent: root.contentItem.parent
+        anchors.fill: parent
+        z: 1001
     }
 }

@@ -1,9 +1,8 @@
 #include "common/platform/keep_awake.h"
+#include "support/private_session_bus.h"
 #include "support/run_task.h"
 
 #include <QDBusConnection>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <stdexcept>
@@ -27,7 +26,7 @@ public slots:
 class TestKeepAwake : public QObject {
     Q_OBJECT
 
-    QProcess m_bus;
+    PrivateSessionBus m_bus;
 
     static bool registerFake(FakeScreenSaver &fake)
     {
@@ -47,25 +46,12 @@ private slots:
     // A private session bus for this test, so nothing of the machine's desktop is touched.
     void initTestCase()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!m_bus.start())
             QSKIP("dbus-daemon is not installed");
-        m_bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                             QStringLiteral("--print-address=1")});
-        QVERIFY(m_bus.waitForReadyRead(10000));
-        const QByteArray address = m_bus.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         QVERIFY(QDBusConnection::sessionBus().isConnected());
     }
 
-    void cleanupTestCase()
-    {
-        if (m_bus.state() == QProcess::NotRunning)
-            return;
-        m_bus.terminate();
-        m_bus.waitForFinished(5000);
-    }
+    void cleanupTestCase() { m_bus.stop(); }
 
     void withoutAServiceItFails()
     {
@@ -94,6 +80,39 @@ private slots:
         }
         QTRY_COMPARE(fake.calls, (QStringList{"Inhibit Tavrix: asked", "UnInhibit 41"}));
         unregisterFake();
+    }
+
+    // The lock lives in the screen saver's process: when that service ends or another process
+    // takes its place, the lock is gone. The question goes to the bus, not to the flag the
+    // object keeps; a lost lock is taken again from the service there now.
+    void aLostLockIsNoticedAndTakenAgain()
+    {
+        FakeScreenSaver first;
+        QVERIFY(registerFake(first));
+        KeepAwake keepAwake(QStringLiteral("Tavrix"), QStringLiteral("asked"));
+        runTask(keepAwake.enable());
+        QVERIFY(runTask(keepAwake.isHeld()));
+
+        // The screen saver restarts: a new process owns the name.
+        unregisterFake();
+        FakeScreenSaver second;
+        {
+            QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                                  QStringLiteral("restarted"));
+            QVERIFY(other.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &second,
+                                         QDBusConnection::ExportAllSlots));
+            QVERIFY(other.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+        }
+        QVERIFY(!runTask(keepAwake.isHeld()));
+        QVERIFY(!keepAwake.isEnabled());
+        runTask(keepAwake.enable());
+        QCOMPARE(second.calls, QStringList{QStringLiteral("Inhibit Tavrix: asked")});
+        QVERIFY(runTask(keepAwake.isHeld()));
+
+        // The service ends and nothing takes its place.
+        QDBusConnection::disconnectFromBus(QStringLiteral("restarted"));
+        QTRY_VERIFY(!runTask(keepAwake.isHeld()));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(keepAwake.enable()));
     }
 };
 

@@ -220,6 +220,29 @@ private slots:
         QCOMPARE(rig.lookups.size(), 2);
     }
 
+    // The user wins: after an automatic stop, a start by hand and a stop by hand, moving to an
+    // unlisted network starts nothing; proxying stays as the user left it.
+    void aStartOrStopByHandWins()
+    {
+        Rig rig;
+        rig.setRunning(true);
+        QSignalSpy finished(rig.manager.get(), &SmartAutoStopManager::checkFinished);
+        rig.connectivity.report(kWifi);
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 2000));
+        QCOMPARE(rig.operations.take(), QStringList{QStringLiteral("updateStatus false")});
+        QVERIFY(rig.state.isSmartStopped());
+
+        rig.setRunning(true);  // the start button
+        rig.setRunning(false); // the start button again
+
+        rig.address = QStringLiteral("172.16.0.2");
+        rig.connectivity.report(kEthernet);
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 2; }, 2000));
+        QCOMPARE(rig.operations.calls, QStringList());
+        QVERIFY(!rig.state.isSmartStopped());
+        QVERIFY(!rig.app->runTime()->value());
+    }
+
     // A check that arrives while one runs waits for it: a stop and a restart never interleave.
     // A failed restart releases the lock and keeps the flag as it was set before the call.
     void checksRunOneAtATime()

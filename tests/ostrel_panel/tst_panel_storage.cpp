@@ -10,6 +10,18 @@ QString key(const char *name)
 {
     return QString::fromUtf8(name);
 }
+
+// A credential store whose service does not answer (a session bus without a secret service).
+class UnreadableSecureStore : public PanelSecureStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override
+    {
+        throw std::runtime_error("secure credential store read failed: no service");
+        co_return std::nullopt;
+    }
+    QCoro::Task<> write(QString, QString) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
+};
 } // namespace
 
 class TestPanelStorage : public QObject {
@@ -24,6 +36,7 @@ private slots:
     void saveCredentials();
     void clearSavedCredentialsKeepsEmail();
     void unreadableStoreFails();
+    void unreadableSecureStoreHoldsNoToken();
 };
 
 void TestPanelStorage::baseUrlIsNormalised_data()
@@ -121,6 +134,15 @@ void TestPanelStorage::unreadableStoreFails()
     // A stored value of the wrong kind cannot be read either.
     env.preferences->put(key(PanelStorage::kEmailKey), 42);
     QVERIFY_THROWS_EXCEPTION(std::exception, runTask(PanelStorage::instance().getEmail()));
+}
+
+// Every panel request reads the token first: a store that cannot be read means no token, so
+// the login (which sends none) still goes out.
+void TestPanelStorage::unreadableSecureStoreHoldsNoToken()
+{
+    PanelTestEnvironment env;
+    PanelStorage::instance().setSecureStore(std::make_shared<UnreadableSecureStore>());
+    QCOMPARE(runTask(PanelStorage::instance().getToken()), std::optional<QString>());
 }
 
 QTEST_GUILESS_MAIN(TestPanelStorage)

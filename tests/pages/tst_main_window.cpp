@@ -1,7 +1,11 @@
 #include "application.h"
 #include "common/config/app_config.h"
+#include "message_manager.h"
+#include "state.h"
 #include "support/qml_warning_guard.h"
+#include "support/screen_harness.h"
 
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -9,6 +13,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
@@ -16,6 +21,81 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_OstrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
+
+namespace {
+
+// The window as the application loads it, over a global state of the test's own.
+struct LoadedWindow {
+    GlobalState state;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window = nullptr;
+
+    LoadedWindow()
+    {
+        GlobalState::setProcessInstance(&state);
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));
+        if (!engine->rootObjects().isEmpty())
+            window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
+        if (window) {
+            window->resize(1000, 700);
+            window->show();
+        }
+    }
+    ~LoadedWindow()
+    {
+        engine.reset();
+        GlobalState::setProcessInstance(nullptr);
+    }
+
+    // The notice cards on screen, the one leaving under a newer one included.
+    QList<QQuickItem *> noticeCards() const
+    {
+        QList<QQuickItem *> out;
+        collect(window->contentItem(), out);
+        return out;
+    }
+    // The card of the notice the queue shows now, or null.
+    QQuickItem *currentCard() const
+    {
+        const QString id = state.messages()->currentId();
+        for (QQuickItem *card : noticeCards()) {
+            if (!id.isEmpty() && card->property("noticeId").toString() == id)
+                return card;
+        }
+        return nullptr;
+    }
+    // The text a user reads at the top of the window: the fully shown card's, else "".
+    QString shownText() const
+    {
+        QQuickItem *card = currentCard();
+        return card && card->isVisible() ? card->property("text").toString() : QString();
+    }
+
+    // The opacity the card is drawn with (it fades in and out inside its switcher).
+    static qreal drawnOpacity(const QQuickItem *item)
+    {
+        qreal opacity = 1;
+        for (; item; item = item->parentItem())
+            opacity *= item->opacity();
+        return opacity;
+    }
+
+private:
+    static void collect(QQuickItem *item, QList<QQuickItem *> &out)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == QLatin1String("noticeCard"))
+            out << item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            collect(child, out);
+    }
+};
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -69,6 +149,97 @@ private slots:
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         QVERIFY(window);
         QCOMPARE(window->title(), title);
+    }
+
+    // One notice: at the top centre of the window (12 from the sides, 64 from the top, at
+    // most 500 wide) for 4 s, then gone.
+    void noticeShowsAtTheTopForFourSeconds()
+    {
+        LoadedWindow loaded;
+        QVERIFY(loaded.window);
+        QVERIFY(QTest::qWaitForWindowExposed(loaded.window));
+        QElapsedTimer clock;
+        clock.start();
+        loaded.state.showNotifier(QStringLiteral("Profile updated"));
+        QTRY_COMPARE(loaded.shownText(), QStringLiteral("Profile updated"));
+        QQuickItem *card = loaded.currentCard();
+        QTRY_COMPARE(LoadedWindow::drawnOpacity(card), 1.0);
+        const QRectF box = card->mapRectToScene(card->boundingRect());
+        QCOMPARE(box.top(), 64.0);
+        QCOMPARE(box.width(), 500.0);
+        QCOMPARE(box.center().x(), 500.0);
+        // In a narrow window the card keeps 12 from each side.
+        loaded.window->resize(400, 700);
+        QTRY_COMPARE(card->mapRectToScene(card->boundingRect()).left(), 12.0);
+        QCOMPARE(card->width(), 376.0);
+
+        QTest::qWait(3600 - int(clock.elapsed()));
+        QCOMPARE(loaded.shownText(), QStringLiteral("Profile updated"));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.noticeCards().isEmpty(), 1500);
+        QVERIFY2(clock.elapsed() >= 3900, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // Three notices at once join 1 s apart and each leaves 4 s after it came: the screen shows
+    // A, then B, then C until C leaves, and C is not shown over again when A and B leave.
+    void queuedNoticesFollowTheQueue()
+    {
+        LoadedWindow loaded;
+        QVERIFY(loaded.window);
+        QVERIFY(QTest::qWaitForWindowExposed(loaded.window));
+        QElapsedTimer clock;
+        clock.start();
+        for (const char *text : {"A", "B", "C"})
+            loaded.state.showNotifier(QString::fromLatin1(text));
+        const auto at = [&clock](int ms) { QTest::qWait(std::max(0, ms - int(clock.elapsed()))); };
+        at(600);
+        QCOMPARE(loaded.shownText(), QStringLiteral("A"));
+        at(1600);
+        QCOMPARE(loaded.shownText(), QStringLiteral("B"));
+        at(2600);
+        QCOMPARE(loaded.shownText(), QStringLiteral("C"));
+        QPointer<QQuickItem> shownC = loaded.currentCard();
+        QVERIFY(shownC);
+        at(3200);
+        // While A (at 4 s) and B (at 5 s) leave, C stays as it is: the same card, fully shown,
+        // the only one.
+        while (clock.elapsed() < 5800) {
+            QTest::qWait(50);
+            QCOMPARE(loaded.currentCard(), shownC.data());
+            QCOMPARE(LoadedWindow::drawnOpacity(shownC), 1.0);
+            QCOMPARE(loaded.noticeCards().size(), 1);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.noticeCards().isEmpty(), 1000);
+        QVERIFY2(clock.elapsed() >= 5900, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A notice with an action shows its button; a press takes the notice away at once and
+    // runs the action once. A label without an action shows no button.
+    void noticeActionButtonRunsTheAction()
+    {
+        LoadedWindow loaded;
+        QVERIFY(loaded.window);
+        QVERIFY(QTest::qWaitForWindowExposed(loaded.window));
+        loaded.state.showNotifier(QStringLiteral("No action"), QStringLiteral("Label"));
+        QTRY_COMPARE(loaded.shownText(), QStringLiteral("No action"));
+        QQuickItem *button =
+            ScreenHarness::findIn(loaded.currentCard(), QStringLiteral("noticeAction"), true);
+        QVERIFY(!button);
+
+        int ran = 0;
+        loaded.state.showNotifier(QStringLiteral("Restart to apply"), QStringLiteral("Restart"),
+                                  [&ran] { ++ran; });
+        QTRY_COMPARE(loaded.shownText(), QStringLiteral("Restart to apply"));
+        button = ScreenHarness::findIn(loaded.currentCard(), QStringLiteral("noticeAction"), true);
+        QVERIFY(button);
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Restart"));
+        QTRY_COMPARE(LoadedWindow::drawnOpacity(loaded.currentCard()), 1.0);
+        const QPointF centre =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(loaded.window, Qt::LeftButton, {}, centre.toPoint());
+        QCOMPARE(ran, 1);
+        QTRY_COMPARE(loaded.state.messages()->currentText(), QStringLiteral("No action"));
+        QTRY_COMPARE(loaded.noticeCards().size(), 1);
+        QCOMPARE(ran, 1);
     }
 };
 

@@ -246,7 +246,7 @@ public:
         return out;
     }
 
-    // The message of the snack bar at the bottom of the window while it shows, else "".
+    // The transient notice at the top of the window while one shows, else "".
     static QString notice()
     {
         QQuickWindow *shown = window();

@@ -18,7 +18,12 @@ public:
     KeepAwake(const KeepAwake &) = delete;
     KeepAwake &operator=(const KeepAwake &) = delete;
 
+    // Whether this object took the lock and has not given it back.
     bool isEnabled() const { return m_cookie.has_value(); }
+    // Asks the bus whether the lock taken is still held: it is lost when the screen saver
+    // service that granted it is gone or was replaced (a lost lock is forgotten, so enable()
+    // takes a new one).
+    QCoro::Task<bool> isHeld();
     // Takes the lock (nothing when held); fails when the desktop offers no service or refuses.
     QCoro::Task<> enable();
     // Gives the lock back (nothing when not held).
@@ -28,4 +33,6 @@ private:
     QString m_appName;
     QString m_reason;
     std::optional<quint32> m_cookie;
+    // The bus connection of the screen saver that granted the lock.
+    QString m_holder;
 };

@@ -99,7 +99,15 @@ QCoro::Task<> PanelStorage::setBaseUrl(QString address)
 
 QCoro::Task<std::optional<QString>> PanelStorage::getToken()
 {
-    co_return co_await readSecret(key(kTokenKey));
+    // A store that cannot be read holds no usable token: the request goes without one (the
+    // login asks for none) instead of failing before it is sent.
+    std::optional<QString> token;
+    try {
+        token = co_await readSecret(key(kTokenKey));
+    } catch (const std::exception &error) {
+        qCInfo(lcPanel) << "the login token cannot be read, taken as none:" << error.what();
+    }
+    co_return token;
 }
 
 QCoro::Task<> PanelStorage::setToken(QString token)

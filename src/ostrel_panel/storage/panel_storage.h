@@ -33,6 +33,7 @@ public:
     // Trims the address and drops one trailing "/"; an empty result is stored too.
     QCoro::Task<> setBaseUrl(QString address);
 
+    // Nothing when none is stored, or when the secure store cannot be read (logged).
     QCoro::Task<std::optional<QString>> getToken();
     QCoro::Task<> setToken(QString token);
     QCoro::Task<> clearToken();

@@ -1,0 +1,167 @@
+// The application's start and its companions as a user meets them, each in a fresh home
+// against the demo panel, the stand-in core and the stand-in macOS tools: a silent launch, a
+// core that cannot be initialised, a desktop without a secret service, the tray's texts.
+
+#include "clash/clash_core.h"
+#include "common/desktop/system_tray.h"
+#include "l10n/app_localizations.h"
+#include "message_manager.h"
+#include "support/app_fixture.h"
+#include "support/private_session_bus.h"
+#include "support/scenario_main.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+// Runs a step that checks with QVERIFY/QCOMPARE and ends the test when it failed.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+// The texts of the tray menu's entries, top to bottom (separators left out).
+QStringList trayTexts(const AppFixture &app)
+{
+    QStringList out;
+    auto *tray = app.app().findChild<SystemTray *>();
+    for (QAction *action : tray && tray->menu() ? tray->menu()->actions() : QList<QAction *>{}) {
+        if (!action->isSeparator())
+            out << action->text();
+    }
+    return out;
+}
+
+// The tray menu's entry showing `text`, or null.
+QAction *trayEntry(const AppFixture &app, const QString &text)
+{
+    auto *tray = app.app().findChild<SystemTray *>();
+    for (QAction *action : tray && tray->menu() ? tray->menu()->actions() : QList<QAction *>{}) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// The window is in front of the user: shown and not minimised (a desktop without a tray
+// keeps a hidden window minimised in the taskbar instead).
+bool windowShown()
+{
+    QQuickWindow *window = AppFixture::window();
+    return window && window->isVisible() && !window->windowStates().testFlag(Qt::WindowMinimized);
+}
+
+bool initialised(const AppFixture &app)
+{
+    return app.state().appState().isInit;
+}
+
+} // namespace
+
+class TestStartScenarios : public QObject {
+    Q_OBJECT
+
+private slots:
+    // With silent launch on, the window stays out of sight through the whole start-up (hidden,
+    // or minimised where the desktop has no tray); the tray's Show entry opens it.
+    void silentLaunchKeepsTheWindowHidden()
+    {
+        AppFixture app;
+        app.writeConfig({{"appSetting", {{"silentLaunch", true}}}});
+        app.startPanel();
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(initialised(app), 30000);
+        QVERIFY(app.window());
+        QVERIFY(!windowShown());
+        QTest::qWait(500);
+        QVERIFY(!windowShown());
+
+        QAction *show = trayEntry(app, AppLocalizations::instance().messageForKey("show"));
+        QVERIFY(show);
+        show->trigger();
+        QTRY_VERIFY(windowShown());
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 10000);
+        QVERIFY(app.clean());
+    }
+
+    // The core's initialisation fails (its geodata cannot be written): the failure is shown,
+    // the application comes up and the start button takes clicks; a start tries the
+    // initialisation again, and once the cause is gone it starts.
+    void aFailingCoreInitialisationIsShownAndStartRetries()
+    {
+        AppFixture app;
+        // Each geodata file the core needs points into a folder that does not exist.
+        QStringList blocked;
+        for (const QString &name : ClashCore::geoFileNames()) {
+            const QString file = QDir(app.appHome()).filePath(name);
+            QVERIFY(QFile::link(QStringLiteral("/nonexistent-tavrix-test/") + name, file));
+            blocked << file;
+        }
+        app.startPanel();
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(initialised(app), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.notice().contains(QLatin1String("geodata")), 10000);
+
+        app.logIn(QStringLiteral("demo@tavrix.local"), QStringLiteral("tavrix-demo"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("dashboardView")), 15000);
+        const auto card = [] { return AppFixture::findVisible(QStringLiteral("startButtonCard")); };
+        QTRY_VERIFY_WITH_TIMEOUT(card() && card()->isEnabled(), 15000);
+        // Still failing: shown again, nothing starts.
+        QTRY_VERIFY_WITH_TIMEOUT(!app.notice().contains(QLatin1String("geodata")), 10000);
+        app.click(card());
+        QTRY_VERIFY_WITH_TIMEOUT(app.notice().contains(QLatin1String("geodata")), 10000);
+        QVERIFY(!app.state().isStart());
+
+        for (const QString &file : blocked)
+            QVERIFY(QFile::remove(file));
+        QVERIFY(app.startService());
+        QTRY_VERIFY_WITH_TIMEOUT(app.journal().acceptedSetups() > 0, 15000);
+        QVERIFY(app.clean());
+    }
+
+    // A desktop session whose bus has no secret service: the login goes through (the token
+    // is kept in memory for the run) instead of failing on the credential store.
+    void logInOnADesktopWithoutASecretService()
+    {
+        AppFixture app;
+        PrivateSessionBus bus;
+        if (!bus.start())
+            QSKIP("dbus-daemon is not installed");
+        app.startPanel();
+        app.start();
+        STEP(app.logInAsDemo());
+        QVERIFY(app.findVisible(QStringLiteral("homePage")));
+        QVERIFY(app.clean());
+    }
+
+    // The tray's texts follow the language chosen on the tools page at once.
+    void trayTextsFollowTheLanguage()
+    {
+        AppFixture app;
+        app.writeConfig({{"appSetting", {{"locale", "en"}}}});
+        app.startPanel();
+        app.start();
+        STEP(app.logInAsDemo());
+        QTRY_VERIFY(trayTexts(app).contains(QStringLiteral("Show")));
+        QVERIFY(trayTexts(app).contains(QStringLiteral("Exit")));
+
+        app.click(QStringLiteral("rail_tools"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("localeRow")));
+        app.click(QStringLiteral("localeRow"));
+        // The options: the system's, English, Simplified and Traditional Chinese.
+        QTRY_VERIFY(app.findVisible(QStringLiteral("option2")));
+        app.click(QStringLiteral("option2"));
+        QTRY_COMPARE(AppLocalizations::instance().localeName(), QStringLiteral("zh_CN"));
+        QTRY_VERIFY_WITH_TIMEOUT(trayTexts(app).contains(QStringLiteral("显示")), 1000);
+        QVERIFY(trayTexts(app).contains(QStringLiteral("退出")));
+        QVERIFY(!trayTexts(app).contains(QStringLiteral("Show")));
+        QVERIFY(app.clean());
+    }
+};
+
+TAVRIX_SCENARIO_MAIN(TestStartScenarios)
+#include "tst_start_scenarios.moc"
