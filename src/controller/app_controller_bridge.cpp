@@ -288,7 +288,9 @@ void AppControllerBridge::syncScript(const QString &id)
            QString scriptId) -> QCoro::Task<> {
             QString error;
             try {
-                co_await controller->scripts().syncScript(scriptId);
+                const bool synced = co_await controller->scripts().syncScript(scriptId);
+                if (!synced)
+                    error = QStringLiteral("declined");
             } catch (...) {
                 error = failureText(std::current_exception());
             }

@@ -50,7 +50,8 @@ class QQmlEngine;
 //   saveScript(id, label, content, url)
 //                             stores a script (a new one with an empty id); deleteScript(label),
 //                             scriptExists(label), selectScript(id), syncScript(id) with
-//                             scriptSynced(id, error) ("" on success)
+//                             scriptSynced(id, error) ("" on success, "declined" when
+//                             the user kept the script in use)
 //   updateHotKey(action, key, modifiers)
 //                             stores the binding of an action (key -1: none)
 //   restartCore()             (C++) the core restarted, proxying goes on as before

@@ -51,7 +51,7 @@ QCoro::Task<QString> ScriptOperations::fetchScript(QString url) const
     co_return *std::move(text);
 }
 
-QCoro::Task<> ScriptOperations::syncScript(QString id)
+QCoro::Task<bool> ScriptOperations::syncScript(QString id)
 {
     QPointer<ScriptOperations> self(this);
     const auto &scripts = m_config.scriptState()->value().scripts;
@@ -60,18 +60,21 @@ QCoro::Task<> ScriptOperations::syncScript(QString id)
         throw std::runtime_error("no script has this id");
     const Script script = *found;
     if (!script.url || script.url->isEmpty())
-        co_return;
+        co_return true;
     const QString content = co_await fetchScript(*script.url);
-    if (!self || content == script.content)
-        co_return;
+    if (!self)
+        co_return false;
+    if (content == script.content)
+        co_return true;
     if (m_config.scriptState()->value().currentId == id) {
         const AppLocalizations &texts = AppLocalizations::instance();
         const std::optional<bool> agreed =
             co_await m_state.showMessage(texts.scriptSyncChanged(script.label));
         if (!self || !agreed.value_or(false))
-            co_return;
+            co_return false;
     }
     Script updated = script;
     updated.content = content;
     setScript(updated);
+    co_return true;
 }

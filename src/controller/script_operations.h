@@ -38,8 +38,9 @@ public:
     // is stored and nothing runs.
     QCoro::Task<QString> fetchScript(QString url) const;
     // Downloads the script again from its URL (nothing without one). Fails when no script
-    // has the id or the download fails; then nothing changes.
-    QCoro::Task<> syncScript(QString id);
+    // has the id or the download fails; then nothing changes. False when the user declined
+    // to replace the script in use, so that nothing was synced.
+    QCoro::Task<bool> syncScript(QString id);
 
 private:
     GlobalState &m_state;

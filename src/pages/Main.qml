@@ -17,6 +17,13 @@ ThemedApplicationWindow {
     visible: true
     title: appName
 
+    // Every page frame's busy line follows the application's loading state.
+    Binding {
+        target: Navigator
+        property: "loading"
+        value: WindowChrome.loading
+    }
+
     onWidthChanged: HomeModel.setViewSize(width, height)
     onHeightChanged: HomeModel.setViewSize(width, height)
     Component.onCompleted: HomeModel.setViewSize(width, height)

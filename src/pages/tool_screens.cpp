@@ -45,8 +45,8 @@ ToolScreens::ToolScreens(Services services)
                 if (AppController *c = controller())
                     c->scripts().del(label);
             },
-        .syncScript = [controller](QString id) -> QCoro::Task<> {
-            co_await controller_calls::require(controller).scripts().syncScript(id);
+        .syncScript = [controller](QString id) -> QCoro::Task<bool> {
+            co_return co_await controller_calls::require(controller).scripts().syncScript(id);
         },
         .fetchScript = [controller](QString url) -> QCoro::Task<QString> {
             co_return co_await controller_calls::require(controller).scripts().fetchScript(url);

@@ -118,6 +118,17 @@ FocusScope {
                 }
             }
         }
+
+        // The application is busy: a line over the bar's bottom edge in the mobile layout, as
+        // in every page frame.
+        ProgressBar {
+            objectName: "busyLine"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            visible: Navigator.loading && Navigator.mobile
+            indeterminate: true
+        }
     }
 
     Item {

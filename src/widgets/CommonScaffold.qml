@@ -25,7 +25,7 @@ FocusScope {
     // The page can be searched: the search text comes out of search(text).
     property bool searchable: false
     // The application is busy; shown as a line only in the mobile layout.
-    property bool loading: false
+    property bool loading: Navigator.loading
     property bool mobile: Navigator.mobile
     // The leading back button when the page stands in a route that can be left.
     property bool automaticallyImplyLeading: true

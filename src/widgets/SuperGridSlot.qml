@@ -53,10 +53,11 @@ GridItem {
                 scale: 1 - 0.6 * Math.max(0, slot.deleteProgress)
                 opacity: 1 - Math.max(0, slot.deleteProgress)
             }
+            // Takes every press, also while a dropped item springs into place (the state then
+            // ignores it): the item's own buttons and switches never see the pointer.
             MouseArea {
                 objectName: "dragArea"
                 anchors.fill: parent
-                enabled: !slot.dropping
                 preventStealing: true
                 onPressed: mouse => slot.gridState.press(slot.index, mapToItem(null, mouse.x, mouse.y))
                 onPositionChanged: mouse => slot.gridState.move(mapToItem(null, mouse.x, mouse.y))

@@ -229,3 +229,11 @@ void Navigator::remove(Route *route)
     m_routes.removeOne(route);
     emit depthChanged();
 }
+
+void Navigator::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}

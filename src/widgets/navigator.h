@@ -32,6 +32,9 @@ class Navigator : public QObject {
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
     Q_PROPERTY(Route *rootRoute READ rootRoute CONSTANT)
     Q_PROPERTY(bool backBlocked READ backBlocked NOTIFY backBlockedChanged)
+    // The application is busy with a user operation; every page frame shows it (as a line
+    // under its toolbar in the mobile layout). The application binds it to its loading state.
+    Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)
 
 public:
     struct SheetProps {
@@ -105,11 +108,14 @@ public:
     Q_INVOKABLE void backBlock();
     Q_INVOKABLE void unBackBlock();
     bool backBlocked() const { return m_backBlocks > 0; }
+    bool loading() const { return m_loading; }
+    void setLoading(bool loading);
 
 signals:
     void viewWidthChanged();
     void depthChanged();
     void backBlockedChanged(bool blocked);
+    void loadingChanged();
     void routePushed(Route *route);
     // Back at the root with nothing blocking: the application hides or exits.
     void backOrExitRequested();
@@ -122,4 +128,5 @@ private:
     Route *m_root;
     double m_viewWidth = 1000;
     int m_backBlocks = 0;
+    bool m_loading = false;
 };

@@ -221,8 +221,9 @@ void SuperGridState::move(QPointF scenePos)
 void SuperGridState::release(QPointF scenePos)
 {
     m_pressIndex = -1;
-    if (m_dragIndex < 0)
-        return; // a tap: edit mode keeps it from the item
+    // A tap (edit mode keeps it from the item), or one while the last drop still springs.
+    if (m_dragIndex < 0 || m_dropping)
+        return;
     m_lastScene = scenePos;
     updateFloating();
     drop();

@@ -330,12 +330,17 @@ private slots:
         QTest::addColumn<std::optional<bool>>("answer");
         QTest::addColumn<int>("dialogs");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("not in use") << false << "new" << std::optional<bool>() << 0 << "new";
-        QTest::newRow("in use, agreed") << true << "new" << std::optional<bool>(true) << 1 << "new";
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("not in use")
+            << false << "new" << std::optional<bool>() << 0 << "new" << true;
+        QTest::newRow("in use, agreed")
+            << true << "new" << std::optional<bool>(true) << 1 << "new" << true;
         QTest::newRow("in use, refused")
-            << true << "new" << std::optional<bool>(false) << 1 << "old";
-        QTest::newRow("in use, dismissed") << true << "new" << std::optional<bool>() << 1 << "old";
-        QTest::newRow("unchanged") << true << "old" << std::optional<bool>(true) << 0 << "old";
+            << true << "new" << std::optional<bool>(false) << 1 << "old" << false;
+        QTest::newRow("in use, dismissed")
+            << true << "new" << std::optional<bool>() << 1 << "old" << false;
+        QTest::newRow("unchanged")
+            << true << "old" << std::optional<bool>(true) << 0 << "old" << true;
     }
     void scriptSync()
     {
@@ -361,10 +366,11 @@ private slots:
                                      fetched << url;
                                      co_return downloaded.toUtf8();
                                  });
-        runTask(scripts.syncScript(QStringLiteral("s")));
+        const bool synced = runTask(scripts.syncScript(QStringLiteral("s")));
         QCOMPARE(fetched, QStringList{QStringLiteral("https://scripts.test/r.js")});
         QCOMPARE(answers.asked.size(), dialogs);
         QCOMPARE(rig.state.config().scriptProps.scripts.front().content, stored);
+        QTEST(synced, "synced");
     }
 
     void scriptSyncFailures()

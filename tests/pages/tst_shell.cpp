@@ -460,6 +460,10 @@ void TestShell::windowChrome()
     screen.resize(480, 800);
     QTRY_VERIFY(screen.findVisible(QStringLiteral("windowHeader")));
     QVERIFY(!screen.findVisible(QStringLiteral("appSidebar")));
+    // Narrow, the page's own busy line shows the loading state instead of the sidebar.
+    QTRY_VERIFY(screen.findVisible(QStringLiteral("busyLine")));
+    shell.app.loading()->setValue(false);
+    QTRY_VERIFY(!screen.findVisible(QStringLiteral("busyLine")));
     shell.chrome.setMajorVersion(10);
     QTRY_VERIFY(!screen.findVisible(QStringLiteral("windowHeader")));
     shell.chrome.setWindow(nullptr);

@@ -36,6 +36,8 @@ public:
     std::exception_ptr checkoutFailure;
     std::exception_ptr cancelFailure;
     bool browserRefuses = false;
+    // Coupon checks wait for releaseCoupon() before they answer.
+    bool holdCoupon = false;
     // Runs when an order is asked for, before any failure is raised (the panel made the
     // order, then the answer got lost).
     std::function<void()> onCreate;
@@ -52,6 +54,7 @@ public:
         plansFailure = couponFailure = createFailure = ordersFailure = nullptr;
         detailFailure = checkoutFailure = cancelFailure = nullptr;
         browserRefuses = false;
+        holdCoupon = false;
         onCreate = {};
         opened.clear();
         calls.clear();
@@ -77,6 +80,8 @@ public:
                                                     QString period) override
     {
         calls << QStringLiteral("checkCoupon %1 %2 %3").arg(code).arg(planId).arg(period);
+        if (holdCoupon)
+            co_await qCoro(this, &FakeShopApi::couponReleased);
         if (couponFailure)
             std::rethrow_exception(couponFailure);
         co_return nlohmann::ordered_json(couponReply);
@@ -135,4 +140,9 @@ public:
         opened << url;
         return !browserRefuses;
     }
+
+    void releaseCoupon() { emit couponReleased(); }
+
+signals:
+    void couponReleased();
 };

@@ -651,6 +651,46 @@ private slots:
         QVERIFY(screen->clean());
     }
 
+    // The withdrawal methods arrive while the transfer dialog is open: the withdrawal dialog
+    // opens over it, and confirming each one carries out its own request.
+    void invitesDialogsKeepTheirOwnHandles()
+    {
+        signIn();
+        auto screen = show("PanelInvitesPage", "hasUser: true", {564, 800});
+        QVERIFY(screen);
+        auto *model = modelOf<InvitesViewModel>(*screen);
+        QTRY_VERIFY(!model->loading());
+        QSignalSpy notices(model, &InvitesViewModel::notice);
+        press(*screen, "transferButton");
+        QTRY_VERIFY(screen->findVisible("field_amount"));
+        const QStringList methods{QStringLiteral("支付宝"), QStringLiteral("USDT")};
+        QVERIFY(
+            QMetaObject::invokeMethod(model, "withdrawMethodsReady", Q_ARG(QStringList, methods)));
+        QTRY_VERIFY(screen->findVisible("field_account"));
+        // The withdrawal dialog stands over the transfer dialog: its own confirm button.
+        QQuickItem *withdrawal = screen->findVisible("field_account");
+        while (withdrawal && !ScreenHarness::findIn(withdrawal, "confirmButton", true))
+            withdrawal = withdrawal->parentItem();
+        QVERIFY(withdrawal);
+        QQuickItem *input =
+            ScreenHarness::findIn(screen->findVisible("field_account"), QStringLiteral("input"));
+        input->forceActiveFocus();
+        input->setProperty("text", QStringLiteral("me@alipay.example"));
+        QTest::qWait(400); // the dialog's entrance
+        QQuickItem *confirm = ScreenHarness::findIn(withdrawal, "confirmButton", true);
+        QTest::mouseClick(
+            screen->window(), Qt::LeftButton, {},
+            confirm->mapToScene({confirm->width() / 2, confirm->height() / 2}).toPoint());
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices.last().at(0).toString(), QStringLiteral("已提交提现申请"));
+        QTRY_VERIFY(!screen->findVisible("field_account"));
+        fillDialog(*screen, {{"amount", "1"}});
+        QTRY_COMPARE(notices.size(), 2);
+        QCOMPARE(notices.last().at(0).toString(), QStringLiteral("已提交划转"));
+        QTRY_VERIFY(!screen->findVisible("field_amount"));
+        QVERIFY(screen->clean());
+    }
+
     void invitesWithoutUser()
     {
         ScriptedHttpServer silent;

@@ -508,6 +508,26 @@ private slots:
         QVERIFY(again.clean());
     }
 
+    // Leaving edit mode when there is no edit grid (nothing to read an order from) keeps the
+    // stored cards as they are instead of storing an empty list.
+    void leavingEditModeWithoutAGridKeepsTheCards()
+    {
+        DashboardFixture f;
+        f.setCards({W::trafficUsage, W::startButton});
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(kViewUrl, {1280, 800}));
+        auto *model = screen.root()->property("model").value<DashboardViewModel *>();
+        const QVariant noGrid = QVariant::fromValue(nullptr);
+        QVERIFY(QMetaObject::invokeMethod(model, "toggleEditing", Q_ARG(QVariant, noGrid)));
+        QVERIFY(model->editing());
+        QVERIFY(QMetaObject::invokeMethod(model, "toggleEditing", Q_ARG(QVariant, noGrid)));
+        QVERIFY(!model->editing());
+        QTest::qWait(50);
+        QCOMPARE(f.storedCards(), (std::vector<W>{W::trafficUsage, W::startButton}));
+        QCOMPARE(kinds(model->shownCards()), (std::vector<W>{W::trafficUsage, W::startButton}));
+        QVERIFY(screen.clean());
+    }
+
     // Adding from the sheet appends the card and stores it; with every card shown the add
     // button goes.
     void addCards()

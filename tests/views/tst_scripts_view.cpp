@@ -16,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQuickStyle>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -367,11 +368,12 @@ private slots:
                     props.scripts = {std::move(script)};
                     source.scripts().setValue(props);
                 },
-            .syncScript = [&](QString) -> QCoro::Task<> {
+            .syncScript = [&](QString) -> QCoro::Task<bool> {
                 Script stored = source.scripts().value().scripts.front();
                 QString text = co_await download(*stored.url);
                 stored.content = std::move(text);
                 source.setScript(stored);
+                co_return true;
             },
             .fetchScript = download,
             .safeRun = [&failures](std::function<QCoro::Task<>()> operation) -> QCoro::Task<bool> {
@@ -457,6 +459,40 @@ private slots:
         QCOMPARE(source.scripts().value().currentId, std::nullopt);
     }
 
+    // "Success" is shown only when the script was synced: not when the user declined to
+    // replace the script in use, nor when the download failed.
+    void syncReportsSuccessOnlyWhenSynced_data()
+    {
+        QTest::addColumn<int>("outcome"); // 1 synced, 0 declined, -1 failed
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("synced") << 1 << QStringList{"Success"};
+        QTest::newRow("declined") << 0 << QStringList{};
+        QTest::newRow("failed") << -1 << QStringList{};
+    }
+    void syncReportsSuccessOnlyWhenSynced()
+    {
+        QFETCH(int, outcome);
+        ValueCell<ScriptProps> cell(
+            ScriptProps{{}, {script("a", "Rules", "x", QStringLiteral("https://s/a.js"))}});
+        QStringList notices;
+        ScriptsSource source({
+            .scripts = &cell,
+            .syncScript = [outcome](QString) -> QCoro::Task<bool> {
+                if (outcome < 0)
+                    throw std::runtime_error("offline");
+                co_return outcome > 0;
+            },
+            .notify = [&notices](QString text) { notices << text; },
+        });
+        ScriptsModel model;
+        model.setSource(&source);
+        QSignalSpy synced(&model, &ScriptsModel::synced);
+        model.sync(QStringLiteral("a"));
+        QTest::qWait(20);
+        QTEST(notices, "notices");
+        QCOMPARE(synced.size(), outcome > 0 ? 1 : 0);
+    }
+
     // The page: the empty text, then one card per script; the radio chooses; the editor
     // opens, offers save after typing and saves a new script under the typed name.
     void page()
@@ -510,6 +546,147 @@ private slots:
         deleteFirst("confirmButton");
         QTRY_COMPARE(source.scripts().value().scripts.size(), std::size_t(1));
         QCOMPARE(source.scripts().value().currentId, std::nullopt);
+        QVERIFY(screen.clean());
+        ScriptsSource::setProcessInstance(nullptr);
+    }
+
+    // Typing after a search inserts at the caret, whether the find bar is still open or was
+    // closed; the selection never jumps to a match on an edit, and closing the bar ends the
+    // search.
+    void typingAfterASearch_data()
+    {
+        QTest::addColumn<bool>("closeBar");
+        QTest::newRow("bar open") << false;
+        QTest::newRow("bar closed") << true;
+    }
+    void typingAfterASearch()
+    {
+        QFETCH(bool, closeBar);
+        Navigator::instance()->setViewWidth(1280);
+        ScriptsSource source({});
+        source.scripts().setValue(ScriptProps{{}, {script("a", "Two", "return a;\nreturn b;\n")}});
+        ScriptsSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.Scripts
+            Item {
+                ScriptsView { objectName: "page"; anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {1280, 800}));
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
+                                  Q_ARG(QVariant, QStringLiteral("a")));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("editorPage")), "openSearch");
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("findField")));
+        screen.type(QStringLiteral("return"));
+        QTRY_COMPARE(screen.find(QStringLiteral("findResult"))->property("text").toString(),
+                     QStringLiteral("1/2"));
+        if (closeBar) {
+            screen.click(QStringLiteral("findClose"));
+            QTRY_VERIFY(!screen.findVisible(QStringLiteral("findField")));
+        }
+
+        // The caret put between "a" and ";" with a click, then three letters typed.
+        QRectF caret;
+        QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, caret),
+                                  Q_ARG(int, 8));
+        const QPointF at = edit->mapToScene(caret.center());
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, at.toPoint());
+        QTRY_COMPARE(edit->property("cursorPosition").toInt(), 8);
+        for (const QChar c : QStringLiteral("xyz")) {
+            screen.type(QString(c));
+            QTest::qWait(20); // the finder takes edits in after the event
+        }
+        QCOMPARE(edit->property("text").toString(), QStringLiteral("return axyz;\nreturn b;\n"));
+        QCOMPARE(edit->property("selectionStart").toInt(), 11);
+        QCOMPARE(edit->property("selectionEnd").toInt(), 11);
+        if (closeBar) {
+            // Opened again, the bar starts empty.
+            QMetaObject::invokeMethod(screen.find(QStringLiteral("editorPage")), "openSearch");
+            QTRY_VERIFY(screen.findVisible(QStringLiteral("findField")));
+            QCOMPARE(screen.find(QStringLiteral("findField"))->property("text").toString(),
+                     QString());
+            QCOMPARE(screen.find(QStringLiteral("findResult"))->property("text").toString(),
+                     QStringLiteral("None"));
+        } else {
+            // The count follows the edit.
+            QCOMPARE(screen.find(QStringLiteral("findResult"))->property("text").toString(),
+                     QStringLiteral("1/2"));
+        }
+        QVERIFY(screen.clean());
+        ScriptsSource::setProcessInstance(nullptr);
+    }
+
+    // The selection menu stays with the text: a selection made while it is shown changes its
+    // entries, and a tap in the editor that leaves only a caret removes it.
+    void selectionMenuFollowsTheSelection()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        ScriptsSource source({});
+        source.scripts().setValue(ScriptProps{{}, {script("a", "Two", "return a;\nreturn b;\n")}});
+        ScriptsSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.Scripts
+            Item {
+                ScriptsView { objectName: "page"; anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {1280, 800}));
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
+                                  Q_ARG(QVariant, QStringLiteral("a")));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        const auto pointAt = [&](int position) {
+            QRectF rect;
+            QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, rect),
+                                      Q_ARG(int, position));
+            return edit->mapToScene(rect.center()).toPoint();
+        };
+        const auto entries = [&] {
+            QStringList shown;
+            for (const char *entry : {"copy", "paste", "cut", "selectAll"}) {
+                if (screen.findVisible(QStringLiteral("menuEntry_") + QLatin1String(entry)))
+                    shown << QLatin1String(entry);
+            }
+            return shown;
+        };
+
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, pointAt(0));
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(screen.window(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(edit->property("selectedText").toString(), QStringLiteral("return"));
+        QTest::mouseClick(screen.window(), Qt::RightButton, {}, pointAt(3));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("selectionMenu")));
+        QTRY_COMPARE(entries(), (QStringList{"copy", "paste", "cut", "selectAll"}));
+        // Above the selection.
+        QVERIFY(screen.findVisible(QStringLiteral("selectionMenu"))->mapToScene({0, 0}).y() <
+                pointAt(0).y());
+
+        QTest::keySequence(screen.window(), QKeySequence::SelectAll);
+        QTRY_COMPARE(entries(), (QStringList{"copy", "paste", "cut"}));
+        QVERIFY(screen.findVisible(QStringLiteral("selectionMenu")));
+
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, pointAt(12));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("selectionMenu")));
+        QCOMPARE(edit->property("cursorPosition").toInt(), 12);
+
+        // An entry runs and takes the menu away.
+        QTest::keySequence(screen.window(), QKeySequence::SelectAll);
+        QTest::mouseClick(screen.window(), Qt::RightButton, {}, pointAt(3));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("menuEntry_cut")));
+        screen.click(QStringLiteral("menuEntry_cut"));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("selectionMenu")));
+        QCOMPARE(edit->property("text").toString(), QString());
         QVERIFY(screen.clean());
         ScriptsSource::setProcessInstance(nullptr);
     }

@@ -201,6 +201,49 @@ private slots:
         m_navigator.finish(asked[2].at(0).toInt());
     }
 
+    // A coupon answer belongs to the period it was checked for: the yearly price's 10 % still
+    // in flight when the user switches to the monthly price is dropped, not applied to it.
+    void couponAnswerForAnotherPeriodIsDropped()
+    {
+        QSignalSpy notices(SnackMessenger::instance(), &SnackMessenger::posted);
+        m_api.plans[0].monthPrice = 1000;
+        m_api.plans[0].yearPrice = 10000;
+        auto purchase = purchaseOf(1);
+        QVERIFY(purchase);
+        purchase->selectOption(QStringLiteral("year_price"));
+        QCOMPARE(purchase->payableText(), QStringLiteral("¥100.00"));
+        m_api.couponReply = Json{{"data", {{"type", 1}, {"value", 10}}}};
+        m_api.holdCoupon = true;
+        purchase->setProperty("couponText", QStringLiteral("TEN"));
+        purchase->validateCoupon();
+        QTRY_COMPARE(m_api.calls.filter("checkCoupon").size(), 1);
+        purchase->selectOption(QStringLiteral("month_price"));
+        const int before = int(notices.size());
+        m_api.releaseCoupon();
+        QTest::qWait(20);
+        QCOMPARE(purchase->discount(), 0);
+        QCOMPARE(purchase->payableText(), QStringLiteral("¥10.00"));
+        QCOMPARE(notices.size(), before);
+
+        // Checked again for the period now shown, it applies.
+        m_api.holdCoupon = false;
+        purchase->validateCoupon();
+        QTRY_COMPARE(purchase->payableText(), QStringLiteral("¥0.00"));
+    }
+
+    // The coupon's type and the checkout's type are whole numbers read in range: one beyond
+    // the integers is no known type.
+    void couponAndCheckoutTypesOutOfRange()
+    {
+        QCOMPARE(ShopRules::couponDiscount(Json{{"data", {{"type", 1e300}, {"value", 1}}}}, 500),
+                 qint64(0));
+        QCOMPARE(ShopRules::couponDiscount(Json{{"data", {{"type", 1.9}, {"value", 1}}}}, 500),
+                 qint64(100));
+        QVERIFY(!OrderRules::paidAtCheckout(Json{{"type", -1e300}}));
+        QVERIFY(OrderRules::paidAtCheckout(Json{{"type", -1.5}}));
+        QVERIFY(!OrderRules::paidAtCheckout(Json{{"type", "-1"}}));
+    }
+
     void purchaseBillAndCoupon()
     {
         QSignalSpy notices(SnackMessenger::instance(), &SnackMessenger::posted);

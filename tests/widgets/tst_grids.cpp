@@ -56,6 +56,7 @@ class TestGrids : public QObject {
     // a (2 x 1), b (1 x 2), c (2 x 1) and d (1 x 1, not deletable).
     static constexpr const char *kEditable = R"(
             Item {
+                id: window
                 property int updates: 0
                 property int cardTaps: 0
                 SuperGrid {
@@ -67,7 +68,10 @@ class TestGrids : public QObject {
                         GridItem {
                             objectName: "a"; crossAxisCellCount: 2; mainAxisCellCount: 1
                             deletable: true
-                            MouseArea { onClicked: parent.parent.cardTaps++ }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: window.cardTaps++
+                            }
                         },
                         GridItem {
                             objectName: "b"; mainAxisCellCount: 2; deletable: true
@@ -205,6 +209,27 @@ private slots:
         QTRY_COMPARE(grid.updates(), 2); // reported although nothing moved
         QCOMPARE(grid.committed(), QStringList({"a", "b", "c", "d"}));
         QCOMPARE(grid.view->rootObject()->property("cardTaps").toInt(), 0);
+    }
+
+    // While the dropped item springs into place (the real spring, not a shortened one), a tap
+    // on another card reaches neither the card nor the drop.
+    void superGridKeepsTapsFromTheCardsWhileDropping()
+    {
+        Motion::instance()->setProperty("gridDrop", 0);
+        Editable grid = showEditable();
+        QVERIFY(grid.view && grid.state);
+        drag(grid.view.get(), {356, 64}, {{350, 64}, {356, 300}});
+        QTest::mouseRelease(grid.view.get(), Qt::LeftButton, {}, {356, 300});
+        QVERIFY(grid.state->dropping());
+        QTest::qWait(50);
+        QTest::mouseClick(grid.view.get(), Qt::LeftButton, {}, {96, 64}); // card a
+        QVERIFY(grid.state->dropping());
+        QCOMPARE(grid.view->rootObject()->property("cardTaps").toInt(), 0);
+        QTRY_VERIFY(!grid.state->dropping());
+        QCOMPARE(grid.updates(), 2); // the one drop, reported once
+        QCOMPARE(grid.committed(), QStringList({"a", "b", "c", "d"}));
+        QCOMPARE(grid.view->rootObject()->property("cardTaps").toInt(), 0);
+        Motion::instance()->setProperty("gridDrop", 1);
     }
 
     void superGridDeletesEveryItemWhoseBadgeWasPressed()

@@ -304,13 +304,15 @@ private slots:
         QTRY_COMPARE(view->rootObject()->property("lists").toStringList().last(),
                      QStringLiteral("x,y"));
 
-        // Busy line: only when loading in the mobile layout.
+        // Busy line: the application's loading state, shown only in the mobile layout.
         auto *busy = findIn(view.get(), "busyLine");
-        scaffold->setProperty("loading", true);
         scaffold->setProperty("mobile", false);
+        Navigator::instance()->setLoading(true);
         QVERIFY(!busy->isVisible());
         scaffold->setProperty("mobile", true);
         QVERIFY(busy->isVisible());
+        Navigator::instance()->setLoading(false);
+        QVERIFY(!busy->isVisible());
     }
 
     void actionRowSpacesItsActions_data()
@@ -373,6 +375,13 @@ private slots:
         auto *frameView = findIn(view.get(), "routeView");
         QTRY_COMPARE(frameView->property("opacity").toReal(), 1.0);
         QTRY_VERIFY(frameView->x() + frameView->width() <= windowWidth + 0.5);
+        // The sheet's bar shows the application's loading state in the mobile layout.
+        QQuickItem *busy = findIn(frameView, QLatin1String("busyLine"));
+        QVERIFY(busy);
+        navigator->setLoading(true);
+        QCOMPARE(busy->isVisible(), navigator->mobile());
+        navigator->setLoading(false);
+        QVERIFY(!busy->isVisible());
         if (bottom) {
             QVERIFY(findIn(view.get(), "dragHandle")->isVisible());
             QVERIFY(!findIn(view.get(), "closeButton")->isVisible());

@@ -49,14 +49,18 @@ QCoro::Task<nlohmann::ordered_json> AuthService::registerAccount(RegisterRequest
 
 QCoro::Task<> AuthService::forgotPassword(ForgotPasswordRequest request)
 {
-    co_await PanelCall::post(*m_http, QStringLiteral("/passport/auth/forget"), toJson(request));
+    const PanelResponse response =
+        co_await PanelCall::post(*m_http, QStringLiteral("/passport/auth/forget"), toJson(request));
+    // A refusal comes with status 200 too: the password was not reset.
+    parseV2BoardUserResponse(response.body);
 }
 
 QCoro::Task<> AuthService::sendVerificationCode(QString email)
 {
     nlohmann::ordered_json body = {{"email", email.toStdString()}, {"isforget", 1}};
-    co_await PanelCall::post(*m_http, QStringLiteral("/passport/comm/sendEmailVerify"),
-                             std::move(body));
+    const PanelResponse response = co_await PanelCall::post(
+        *m_http, QStringLiteral("/passport/comm/sendEmailVerify"), std::move(body));
+    parseV2BoardUserResponse(response.body);
 }
 
 QCoro::Task<User> AuthService::getUserInfo()

@@ -22,6 +22,7 @@ public:
     // The reply body as an object (empty when there is none); no envelope check.
     QCoro::Task<nlohmann::ordered_json> login(LoginRequest request);
     QCoro::Task<nlohmann::ordered_json> registerAccount(RegisterRequest request);
+    // Both fail on a refusal in the reply's envelope (which comes with status 200).
     QCoro::Task<> forgotPassword(ForgotPasswordRequest request);
     QCoro::Task<> sendVerificationCode(QString email);
     // Fails with "Invalid user info" (carrying the reply) when "data" is no object.

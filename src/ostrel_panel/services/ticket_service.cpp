@@ -42,6 +42,8 @@ QCoro::Task<bool> TicketService::replyTicket(qint64 ticketId, QString message)
     nlohmann::ordered_json body = {{"id", ticketId}, {"message", message.toStdString()}};
     const PanelResponse response =
         co_await PanelCall::post(*m_http, QStringLiteral("/user/ticket/reply"), std::move(body));
+    // A refusal comes with status 200 too: it is a failure, never a sent reply.
+    parseV2BoardUserResponse(response.body);
     if (!response.body.is_object())
         co_return true;
     co_return PanelReply::data(response) != nullptr;
@@ -50,5 +52,7 @@ QCoro::Task<bool> TicketService::replyTicket(qint64 ticketId, QString message)
 QCoro::Task<> TicketService::closeTicket(qint64 ticketId)
 {
     nlohmann::ordered_json body = {{"id", ticketId}};
-    co_await PanelCall::post(*m_http, QStringLiteral("/user/ticket/close"), std::move(body));
+    const PanelResponse response =
+        co_await PanelCall::post(*m_http, QStringLiteral("/user/ticket/close"), std::move(body));
+    parseV2BoardUserResponse(response.body);
 }

@@ -20,7 +20,8 @@ public:
     // Fails with the state error "Invalid ticket" when "data" is no object.
     QCoro::Task<Ticket> fetchTicketDetail(qint64 ticketId);
     QCoro::Task<> createTicket(qint64 level, QString message, QString subject);
-    // True when the reply is no object, else whether its "data" is present and not null.
+    // True when the reply is no object, else whether its "data" is present and not null. A
+    // refusal in the reply's envelope fails, as it does for closing.
     QCoro::Task<bool> replyTicket(qint64 ticketId, QString message);
     QCoro::Task<> closeTicket(qint64 ticketId);
 

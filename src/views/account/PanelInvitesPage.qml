@@ -15,16 +15,20 @@ Item {
     // The presentation the navigator shows the page in.
     property int sheetType: Route.Page
     property ThemeColors colors: Theme.colors
-    property Route _dialogRoute: null
-    property string _dialogKind
+    // Each dialog keeps its own route, so one opened over the other loses nothing.
+    property Route _transferRoute: null
+    property Route _withdrawRoute: null
 
     function openTransfer() {
-        _dialogKind = "transfer"
-        _dialogRoute = Navigator.showDialog(transferDialog, {
+        _transferRoute = Navigator.showDialog(transferDialog, {
             title: "佣金划转到余额",
             confirmText: "确定",
             fields: [{ name: "amount", label: "金额（元）", icon: "payments", numeric: true }]
         })
+    }
+
+    function _answered(value, hasValue) {
+        return hasValue && typeof value === "object" && value !== null
     }
 
     Component.onCompleted: viewModel.reload()
@@ -37,21 +41,25 @@ Item {
         // Through the window's messenger, so a notice outlives the page.
         onNotice: text => SnackMessenger.show(text)
         onWithdrawMethodsReady: methods => {
-            root._dialogKind = "withdraw"
-            root._dialogRoute = Navigator.showDialog(withdrawDialog, { methods: methods })
+            root._withdrawRoute = Navigator.showDialog(withdrawDialog, { methods: methods })
         }
     }
 
     Connections {
-        target: root._dialogRoute
+        target: root._transferRoute
 
         function onDone(value, hasValue) {
-            root._dialogRoute = null
-            if (!hasValue || typeof value !== "object" || value === null)
-                return
-            if (root._dialogKind === "transfer")
+            root._transferRoute = null
+            if (root._answered(value, hasValue))
                 viewModel.transfer(value.amount)
-            else if (root._dialogKind === "withdraw")
+        }
+    }
+    Connections {
+        target: root._withdrawRoute
+
+        function onDone(value, hasValue) {
+            root._withdrawRoute = null
+            if (root._answered(value, hasValue))
                 viewModel.withdraw(value.method, value.account)
         }
     }

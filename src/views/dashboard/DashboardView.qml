@@ -21,7 +21,8 @@ CommonScaffold {
     property Component _addSheet: null
 
     function toggleEditing() {
-        viewModel.toggleEditing(editGrid ? editGrid.order() : [])
+        // Without an edit grid there is no order to keep: the stored cards stay as they are.
+        viewModel.toggleEditing(editGrid ? editGrid.order() : null)
     }
 
     function openTitleDialog() {

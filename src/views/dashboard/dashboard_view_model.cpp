@@ -99,15 +99,15 @@ bool DashboardViewModel::running() const
     return m_context && m_context->app().runTime()->value().has_value();
 }
 
-void DashboardViewModel::toggleEditing(const QVariantList &order)
+void DashboardViewModel::toggleEditing(const QVariant &order)
 {
-    if (m_editing)
-        save(order);
+    if (m_editing && order.isValid() && !order.isNull())
+        save(order.toList());
     m_editing = !m_editing;
     emit editingChanged();
 }
 
-void DashboardViewModel::leaveEditing(const QVariantList &order)
+void DashboardViewModel::leaveEditing(const QVariant &order)
 {
     if (m_editing)
         toggleEditing(order);

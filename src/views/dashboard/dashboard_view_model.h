@@ -41,10 +41,11 @@ public:
 
     // The add sheet's "+": the page's editable grid appends the card.
     Q_INVOKABLE void requestAdd(int kind) { emit addRequested(kind); }
-    // The edit button: leaving edit mode stores `order` (the editable grid's cards) first.
-    Q_INVOKABLE void toggleEditing(const QVariantList &order);
-    // A back action in edit mode: stores `order` and leaves edit mode.
-    Q_INVOKABLE void leaveEditing(const QVariantList &order);
+    // The edit button: leaving edit mode stores `order` (the editable grid's cards) first;
+    // without one (null: no edit grid) the stored cards stay as they are.
+    Q_INVOKABLE void toggleEditing(const QVariant &order);
+    // A back action in edit mode: stores `order` as above and leaves edit mode.
+    Q_INVOKABLE void leaveEditing(const QVariant &order);
     // Stores the cards in this order once the current frame is done.
     Q_INVOKABLE void save(const QVariantList &order);
     // The title dialog's result: an empty text removes the custom title.

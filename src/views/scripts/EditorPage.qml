@@ -70,31 +70,12 @@ FocusScope {
         })
     }
 
-    // The selection menu at a point of the window, with the entries the selection allows.
-    function openMenu(x, y) {
-        _menuEntries = editorState.menuEntries(code.edit.selectionStart, code.edit.selectionEnd,
-                                                     code.edit.length)
-        const at = root.mapFromItem(null, x, y)
-        menuAnchor.x = at.x
-        menuAnchor.y = at.y
-        menuAnchor.popup = _menuEntries.length === 1 ? pasteMenu
-                         : _menuEntries.length === 3 ? noSelectAllMenu : fullMenu
-        menuAnchor.open(Qt.point(0, 0))
-    }
-
-    function runEntry(entry) {
-        if (entry === "copy")
-            code.edit.copy()
-        else if (entry === "paste")
-            code.edit.paste()
-        else if (entry === "cut")
-            code.edit.cut()
-        else if (entry === "selectAll")
-            code.edit.selectAll()
+    // The selection menu, at the selection, with the entries the selection allows.
+    function openMenu() {
+        selectionMenu.show()
     }
 
     property bool findOpen: false
-    property var _menuEntries: []
 
     Component.onCompleted: {
         code.edit.text = text
@@ -124,8 +105,8 @@ FocusScope {
         id: finder
 
         document: code.edit.textDocument
-        query: root.findOpen ? findBar.field.text : ""
-        onResultChanged: if (currentStart >= 0) code.edit.select(currentStart, currentEnd)
+        // Only a move the user asked for selects the match: edits leave the caret alone.
+        onCurrentMoved: code.edit.select(currentStart, currentEnd)
     }
     Connections {
         target: root.model
@@ -174,6 +155,7 @@ FocusScope {
         mobile: root.mobile
         onCloseRequested: {
             root.findOpen = false
+            finder.query = ""
             code.edit.forceActiveFocus()
         }
     }
@@ -188,7 +170,14 @@ FocusScope {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         fontFamily: editorState.fontFamily
-        onMenuRequested: (x, y) => root.openMenu(x, y)
+        onMenuRequested: root.openMenu()
+    }
+    SelectionMenu {
+        id: selectionMenu
+
+        edit: code.edit
+        flickable: code.flickable
+        editorState: editorState
     }
 
     Component {
@@ -213,52 +202,6 @@ FocusScope {
             cancelText: ""
         }
     }
-    CommonPopupBox {
-        id: menuAnchor
-
-        width: 1
-        height: 1
-        onClosed: (value, hasValue) => {
-            if (hasValue)
-                root.runEntry(root._menuEntries[value])
-        }
-    }
-    Component {
-        id: pasteMenu
-
-        CommonPopupMenu {
-            objectName: "selectionMenu"
-            items: [
-                PopupMenuItem { label: AppLocalizations.paste; icon: "content_paste" }
-            ]
-        }
-    }
-    Component {
-        id: noSelectAllMenu
-
-        CommonPopupMenu {
-            objectName: "selectionMenu"
-            items: [
-                PopupMenuItem { label: AppLocalizations.copy; icon: "content_copy" },
-                PopupMenuItem { label: AppLocalizations.paste; icon: "content_paste" },
-                PopupMenuItem { label: AppLocalizations.cut; icon: "content_cut" }
-            ]
-        }
-    }
-    Component {
-        id: fullMenu
-
-        CommonPopupMenu {
-            objectName: "selectionMenu"
-            items: [
-                PopupMenuItem { label: AppLocalizations.copy; icon: "content_copy" },
-                PopupMenuItem { label: AppLocalizations.paste; icon: "content_paste" },
-                PopupMenuItem { label: AppLocalizations.cut; icon: "content_cut" },
-                PopupMenuItem { label: AppLocalizations.selectAll; icon: "select_all" }
-            ]
-        }
-    }
-
     FileDialog {
         id: fileDialog
 

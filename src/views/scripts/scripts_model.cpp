@@ -101,10 +101,15 @@ void ScriptsModel::sync(const QString &id)
     startDetached(
         [](QPointer<ScriptsModel> self, QPointer<ScriptsSource> source,
            QString scriptId) -> QCoro::Task<> {
-            auto run = source->safeRun(
-                [source, scriptId]() -> QCoro::Task<> { co_await source->syncScript(scriptId); });
+            auto synced = std::make_shared<bool>(false);
+            std::function<QCoro::Task<>()> operation = [source, scriptId,
+                                                        synced]() -> QCoro::Task<> {
+                *synced = co_await source->syncScript(scriptId);
+            };
+            auto run = source->safeRun(std::move(operation));
             const bool ok = co_await std::move(run);
-            if (!ok || !source)
+            // Declining to replace the script in use is no success.
+            if (!ok || !*synced || !source)
                 co_return;
             source->notify(AppLocalizations::instance().success());
             if (self)

@@ -51,12 +51,13 @@ void ScriptsSource::del(const QString &label) const
         scripts().setValue(scripts().value().withoutLabel(label));
 }
 
-QCoro::Task<> ScriptsSource::syncScript(QString id) const
+QCoro::Task<bool> ScriptsSource::syncScript(QString id) const
 {
     if (!m_services.syncScript)
         throw std::runtime_error("scripts cannot be downloaded here");
     auto task = m_services.syncScript(std::move(id));
-    co_await std::move(task);
+    const bool synced = co_await std::move(task);
+    co_return synced;
 }
 
 QCoro::Task<QString> ScriptsSource::fetchScript(QString url) const

@@ -33,8 +33,9 @@ public:
         std::function<void(QString id)> setId;
         std::function<void(Script script)> setScript;
         std::function<void(QString label)> del;
-        // Downloads a script again from its URL; fails with the reason.
-        std::function<QCoro::Task<>(QString id)> syncScript;
+        // Downloads a script again from its URL; fails with the reason. False when the user
+        // declined to replace the script in use.
+        std::function<QCoro::Task<bool>(QString id)> syncScript;
         // The text at a URL (https only, UTF-8 only); fails with the reason. Stores nothing.
         std::function<QCoro::Task<QString>(QString url)> fetchScript;
         // Runs a user operation, its failure logged and shown in the "Tip" dialog; true when
@@ -53,7 +54,7 @@ public:
     void setId(const QString &id) const;
     void setScript(const Script &script) const;
     void del(const QString &label) const;
-    QCoro::Task<> syncScript(QString id) const;
+    QCoro::Task<bool> syncScript(QString id) const;
     QCoro::Task<QString> fetchScript(QString url) const;
     QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> operation) const;
     void notify(const QString &text) const;

@@ -76,6 +76,7 @@ void TextFinder::setQuery(const QString &query)
     m_query = query;
     emit queryChanged();
     search();
+    moved();
 }
 
 void TextFinder::setCaseSensitive(bool on)
@@ -85,6 +86,7 @@ void TextFinder::setCaseSensitive(bool on)
     m_caseSensitive = on;
     emit caseSensitiveChanged();
     search();
+    moved();
 }
 
 void TextFinder::setRegex(bool on)
@@ -94,6 +96,7 @@ void TextFinder::setRegex(bool on)
     m_regex = on;
     emit regexChanged();
     search();
+    moved();
 }
 
 int TextFinder::currentStart() const
@@ -119,6 +122,7 @@ void TextFinder::next()
         return;
     m_current = (m_current + 1) % int(m_matches.size());
     emit resultChanged();
+    moved();
 }
 
 void TextFinder::previous()
@@ -127,6 +131,7 @@ void TextFinder::previous()
         return;
     m_current = (m_current + int(m_matches.size()) - 1) % int(m_matches.size());
     emit resultChanged();
+    moved();
 }
 
 void TextFinder::startAt(int position)
@@ -141,6 +146,7 @@ void TextFinder::startAt(int position)
         }
     }
     emit resultChanged();
+    moved();
 }
 
 void TextFinder::refresh()
@@ -165,4 +171,10 @@ void TextFinder::search()
         }
     }
     emit resultChanged();
+}
+
+void TextFinder::moved()
+{
+    if (m_current >= 0)
+        emit currentMoved();
 }

@@ -12,7 +12,9 @@ class QTextDocument;
 
 // The find bar's engine over a text item's document: every match of `query` (plain text, or
 // a regular expression with `regex`; case-sensitive with `caseSensitive`), the current one and
-// moves to the next and previous. The matches follow the text while it is edited.
+// moves to the next and previous. The matches follow the text while it is edited, but only
+// the user's own moves (a new search, next, previous) announce `currentMoved`: an edit must
+// never send the selection to a match.
 class TextFinder : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -73,10 +75,13 @@ signals:
     void caseSensitiveChanged();
     void regexChanged();
     void resultChanged();
+    // The user moved to the current match (a new search, next, previous, startAt).
+    void currentMoved();
 
 private:
     void watch(QTextDocument *document);
     void search();
+    void moved();
 
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QTextDocument> m_document;

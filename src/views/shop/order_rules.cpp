@@ -1,6 +1,7 @@
 #include "views/shop/order_rules.h"
 
 #include "ostrel_panel/utils/panel_format.h"
+#include "ostrel_panel/utils/panel_json.h"
 #include "views/shop/shop_rules.h"
 
 #include <QDateTime>
@@ -151,7 +152,7 @@ bool paidAtCheckout(const nlohmann::ordered_json &reply)
     if (!reply.is_object())
         return false;
     const auto type = reply.find("type");
-    return type != reply.end() && type->is_number() && qint64(type->get<double>()) == -1;
+    return type != reply.end() && PanelJson::truncatedNumber(*type) == -1;
 }
 
 } // namespace OrderRules

@@ -168,6 +168,10 @@ QCoro::Task<> PlanPurchaseModel::runCoupon(QString code, qint64 planId, QString 
     }
     if (!self)
         co_return;
+    // The answer was for the period selected when it was asked: another one chosen since
+    // (which dropped the discount) must not get it.
+    if (m_selectedKey != key || !m_plan || m_plan->id != planId)
+        co_return;
     m_discount = discount.value_or(0);
     emit billChanged();
     notify(discount ? QStringLiteral("优惠券可用") : error);

@@ -4,6 +4,7 @@
 #include "ostrel_panel/api/panel_api_error.h"
 #include "ostrel_panel/api/panel_format_error.h"
 #include "ostrel_panel/utils/panel_format.h"
+#include "ostrel_panel/utils/panel_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -190,7 +191,8 @@ qint64 couponDiscount(const nlohmann::ordered_json &reply, qint64 price)
     const std::optional<double> value = couponNumber(*data, "value");
     qint64 discount = 0;
     if (type && value) {
-        const auto kind = qint64(*type);
+        // A type beyond the integers' range is no known type.
+        const std::optional<qint64> kind = PanelJson::truncatedNumber(data->at("type"));
         if (kind == 1)
             discount = saturatingRound(*value * 100);
         else if (kind == 2)
