@@ -938,7 +938,9 @@ MaintenanceSeams Application::maintenanceSeams() const
         QDir().mkpath(folder);
     };
     seams.downloadScript = [](QString url) -> QCoro::Task<QByteArray> {
-        const HttpResponse response = co_await Request::instance().getFileResponseForUrl(url);
+        auto downloading =
+            Request::instance().getFileResponseForUrl(std::move(url), {}, Script::kMaxFileBytes);
+        const HttpResponse response = co_await std::move(downloading);
         co_return response.body;
     };
     return seams;

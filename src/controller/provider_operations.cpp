@@ -133,13 +133,13 @@ QCoro::Task<> ProviderOperations::sideLoadProvider(QString name, QByteArray cont
     if (!entry || !entry->path || entry->path->isEmpty())
         co_return;
     const QString home = m_services.core.homeDir();
-    std::optional<QString> target = resolveInHome(home, *entry->path);
+    std::optional<QString> target = resolveProviderFile(home, *entry->path);
     if (!target)
         throw PathOutsideHome();
     if (!QDir().mkpath(QFileInfo(*target).absolutePath()))
         throw std::runtime_error("Cannot create the provider's folder");
     // The folders just made may not have been there when the path was checked.
-    target = resolveInHome(home, *target);
+    target = resolveProviderFile(home, *target);
     if (!target)
         throw PathOutsideHome();
     Picker::saveFile(*target, content);
@@ -192,6 +192,21 @@ QCoro::Task<> ProviderOperations::sideLoad(QString name, QString filePath)
     co_await std::move(run);
     if (self)
         m_services.groups.updateGroupsDebounce();
+}
+
+std::optional<QString> ProviderOperations::resolveProviderFile(const QString &homeDir,
+                                                               const QString &path)
+{
+    const std::optional<QString> resolved = resolveInHome(homeDir, path);
+    if (!resolved)
+        return std::nullopt;
+    // resolveInHome gave the path with the home's links resolved.
+    const QString realHome = QFileInfo(QDir::cleanPath(homeDir)).canonicalFilePath();
+    for (const char *folder : {"profiles/providers", "providers"}) {
+        if (isInside(*resolved, realHome + QLatin1Char('/') + QLatin1String(folder)))
+            return resolved;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> ProviderOperations::resolveInHome(const QString &homeDir,

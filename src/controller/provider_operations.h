@@ -20,7 +20,7 @@ class ProxyGroups;
 
 // The providers sheet's operations: refreshing one provider the core downloads, refreshing
 // every provider at once, and loading a provider's content from a file the user picked. A
-// provider's file is written only inside the core's home directory.
+// provider's file is written only inside the core's provider folders.
 class ProviderOperations : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +60,11 @@ public:
     // absolute, with symbolic links resolved. Nothing when it lies outside `homeDir` (or is
     // the directory itself, or a directory).
     static std::optional<QString> resolveInHome(const QString &homeDir, const QString &path);
+    // The same, for a provider's file: only inside the core's provider folders of the home
+    // ("profiles/providers", where downloaded providers are kept, and "providers"), so that
+    // no provider's path can overwrite the application's own files (its settings, profiles,
+    // dashboard).
+    static std::optional<QString> resolveProviderFile(const QString &homeDir, const QString &path);
 
 private:
     std::optional<ExternalProvider> provider(const QString &name) const;

@@ -16,6 +16,9 @@ struct Script {
     QString content;
     std::optional<QString> url; // where it was imported from
 
+    // Larger files, whether picked or downloaded, are no scripts anyone writes.
+    static constexpr qint64 kMaxFileBytes = 8 << 20;
+
     bool operator==(const Script &) const = default;
     // The string form gives the content's length, not the text.
     QString toString() const;

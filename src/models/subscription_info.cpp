@@ -1,8 +1,10 @@
 #include "models/subscription_info.h"
 
 #include "models/int_text.h"
+#include "models/record/checked_math.h"
 #include "models/record/define.h"
 #include "models/record_codecs.h"
+#include "models/traffic_value.h"
 
 #include <QHash>
 #include <QStringList>
@@ -57,4 +59,15 @@ std::optional<SubscriptionInfo> subscriptionInfoFormCore(record::JsonValue json)
 std::optional<SubscriptionInfo> subscriptionInfoFormCore(const Json &json)
 {
     return subscriptionInfoFormCore(record::JsonValue(json));
+}
+
+QString SubscriptionInfo::usageText() const
+{
+    const std::int64_t used = record::saturatingSum(upload, download);
+    if (used == 0 && total == 0)
+        return {};
+    const QString usedText = TrafficValue(used).show();
+    if (total == 0)
+        return usedText + QStringLiteral(" / Unlimited");
+    return usedText + QStringLiteral(" / ") + TrafficValue(total).show();
 }

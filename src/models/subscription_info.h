@@ -17,6 +17,11 @@ struct SubscriptionInfo {
     bool operator==(const SubscriptionInfo &) const = default;
     QString toString() const;
 
+    // What the providers sheet shows: used (upload + download, held at the ends of 64 bits:
+    // the figures are what a server sent), " / ", and the total, or " / Unlimited" without a
+    // total; empty when nothing is used of no total.
+    QString usageText() const;
+
     // Reads the "subscription-userinfo" header ("upload=1; download=2; total=3; expire=4").
     // Never fails: a missing header, unknown keys and unreadable values give 0.
     static SubscriptionInfo formHString(const std::optional<QString> &header);

@@ -10,7 +10,16 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -59,6 +68,62 @@ HttpLimits limitsOf(int headMs, int totalMs, int idleMs)
     return limits;
 }
 
+// A server on its own thread that answers one request with a body without a length, written
+// as fast as the client takes it, until the client goes or `most` bytes are out. Counts what
+// the client took (what the kernel accepted).
+class EndlessBodyServer {
+public:
+    explicit EndlessBodyServer(qint64 most)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), size);
+        ::listen(m_listener, 1);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, most] { serve(most); });
+    }
+    ~EndlessBodyServer()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/endless").arg(m_port); }
+    qint64 sent() const { return m_sent; }
+
+private:
+    void serve(qint64 most)
+    {
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        char head[4096];
+        (void)::recv(client, head, sizeof head, 0);
+        const char *const status = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+        (void)::send(client, status, std::strlen(status), MSG_NOSIGNAL);
+        // A small send buffer: what counts as sent is then near what the client took in.
+        const int buffer = 128 * 1024;
+        ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+        const std::string chunk(64 * 1024, 'x');
+        while (m_sent < most) {
+            const ssize_t wrote = ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (wrote <= 0)
+                break;
+            m_sent += wrote;
+        }
+        ::close(client);
+    }
+
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<qint64> m_sent{0};
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestHttpClient : public QObject {
@@ -69,6 +134,7 @@ private slots:
     void limitsEndTheRequest();
     void oversizedBodyIsRefused_data();
     void oversizedBodyIsRefused();
+    void lengthlessBodyStopsAtTheLimitWhileStreaming();
     void slowBodyUnderIdleOrTotalLimit_data();
     void slowBodyUnderIdleOrTotalLimit();
     void cancelAbortsRunningAndLaterRequests();
@@ -171,6 +237,33 @@ void TestHttpClient::oversizedBodyIsRefused()
     QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
     QVERIFY2(QByteArray(error->what()).contains("larger than 65536 bytes"), error->what());
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A body without a length from a server that sends as fast as it can: refused at the limit
+// while it streams, having taken in little more than the limit (the network thread reads ahead
+// a bounded buffer, the kernel holds some).
+void TestHttpClient::lengthlessBodyStopsAtTheLimitWhileStreaming()
+{
+    constexpr qint64 kLimit = 8 << 20;
+    EndlessBodyServer server(qint64(2) << 30);
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    HttpLimits limits{2000ms, 20000ms};
+    limits.maxBody = kLimit;
+    // An interface thread busy now and then (a page being built): the body keeps coming in
+    // meanwhile.
+    QTimer busy;
+    connect(&busy, &QTimer::timeout, this, [] {
+        QElapsedTimer spin;
+        spin.start();
+        while (spin.elapsed() < 20) {
+        }
+    });
+    busy.start(25);
+    const auto error = failureOf(client, requestFor(server.url(), limits));
+    QVERIFY(error);
+    QVERIFY2(QByteArray(error->what()).contains("larger than 8388608 bytes"), error->what());
+    QVERIFY2(server.sent() < kLimit + (qint64(8) << 20),
+             qPrintable(QString::number(server.sent() >> 20) + QStringLiteral(" MiB sent")));
 }
 
 // A body that comes in pieces for about 500 ms: a total limit of 300 ms ends it, an idle

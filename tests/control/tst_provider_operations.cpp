@@ -242,6 +242,53 @@ private slots:
                  resolved == QLatin1String("-") ? resolved : realHome + "/" + resolved);
     }
 
+    // A provider's file goes only into the core's provider folders: any other path in the
+    // home (the application's settings, a profile, the dashboard) is refused.
+    void resolveProviderFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("resolved"); // relative to the home; "-" refused
+        QTest::newRow("downloaded provider") << "profiles/providers/p1/proxies/0a1b"
+                                             << "profiles/providers/p1/proxies/0a1b";
+        QTest::newRow("providers folder") << "./providers/local.yaml"
+                                          << "providers/local.yaml";
+        QTest::newRow("absolute in the folder") << "@/providers/a.yaml"
+                                                << "providers/a.yaml";
+        QTest::newRow("settings") << "shared_preferences.json"
+                                  << "-";
+        QTest::newRow("settings, absolute") << "@/shared_preferences.json"
+                                            << "-";
+        QTest::newRow("a profile") << "profiles/1700000000000.yaml"
+                                   << "-";
+        QTest::newRow("up from the folder") << "providers/../shared_preferences.json"
+                                            << "-";
+        QTest::newRow("up to a profile") << "profiles/providers/../1700000000000.yaml"
+                                         << "-";
+        QTest::newRow("up and out") << "providers/../../x.yaml"
+                                    << "-";
+        QTest::newRow("dashboard") << "ui/index.html"
+                                   << "-";
+        QTest::newRow("the folder itself") << "providers"
+                                           << "-";
+        QTest::newRow("a name that only starts alike") << "providers-x/a.yaml"
+                                                       << "-";
+    }
+    void resolveProviderFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, resolved);
+        QTemporaryDir root;
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home + "/providers") && QDir().mkpath(home + "/profiles"));
+        QFile settings(home + "/shared_preferences.json");
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        path.replace(QLatin1Char('@'), home);
+        const std::optional<QString> got = ProviderOperations::resolveProviderFile(home, path);
+        const QString realHome = QFileInfo(home).canonicalFilePath();
+        QCOMPARE(got.value_or(QStringLiteral("-")),
+                 resolved == QLatin1String("-") ? resolved : realHome + "/" + resolved);
+    }
+
     // A side-load writes the picked bytes at the provider's file inside the home and sends
     // them; one whose file lies outside writes and sends nothing and says why; one without a
     // file is left alone.
@@ -251,7 +298,8 @@ private slots:
         ProviderCore core;
         const QString outside = rig.dir.filePath(QStringLiteral("../tavrix-outside.yaml"));
         core.known = {entry("inside", "Proxy", "File", "providers/inside.yaml"),
-                      entry("outside", "Proxy", "File", outside), entry("none", "Proxy", "File")};
+                      entry("outside", "Proxy", "File", outside), entry("none", "Proxy", "File"),
+                      entry("settings", "Proxy", "File", "shared_preferences.json")};
         core.attach(rig);
         rig.app.providers()->setValue(core.known);
         QFile picked(rig.dir.filePath(QStringLiteral("picked.yaml")));
@@ -273,6 +321,19 @@ private slots:
         QTRY_COMPARE(rig.state.messages()->currentText(),
                      AppLocalizations::instance().providerPathOutside());
 
+        // The application's own file is left as it was.
+        QFile settings(rig.dir.filePath(QStringLiteral("shared_preferences.json")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("{}");
+        settings.close();
+        rig.state.messages()->pressAction(rig.state.messages()->currentId());
+        runTask(ops.sideLoad(QStringLiteral("settings"), picked.fileName()));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QCOMPARE(settings.readAll(), QByteArray("{}"));
+        QCOMPARE(rig.sentOf("sideLoadExternalProvider").size(), 1);
+        QTRY_COMPARE(rig.state.messages()->currentText(),
+                     AppLocalizations::instance().providerPathOutside());
+
         runTask(ops.sideLoad(QStringLiteral("none"), picked.fileName()));
         QCOMPARE(rig.sentOf("sideLoadExternalProvider").size(), 1);
     }
@@ -282,7 +343,7 @@ private slots:
     {
         OperationsRig rig;
         ProviderCore core;
-        core.known = {entry("inside", "Proxy", "File", "inside.yaml")};
+        core.known = {entry("inside", "Proxy", "File", "providers/inside.yaml")};
         core.refusals = {{"inside", "yaml: line 1"}};
         core.attach(rig);
         rig.app.providers()->setValue(core.known);

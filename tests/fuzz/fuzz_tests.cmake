@@ -4,7 +4,8 @@
 set(fuzz_root ${PROJECT_SOURCE_DIR}/build-fuzz)
 add_test(NAME fuzz_build COMMAND ${PROJECT_SOURCE_DIR}/scripts/fuzz.sh --build)
 set_tests_properties(fuzz_build PROPERTIES LABELS "fuzz" TIMEOUT 1500 FIXTURES_SETUP fuzz_targets)
-foreach(target subscription share_link core_link preferences panel_reply remote_config)
+foreach(target subscription share_link core_link preferences panel_reply remote_config
+               script_result provider_figures)
   # New inputs go to a folder of this build; the seeds stay as they are.
   set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${target})
   file(MAKE_DIRECTORY ${corpus} ${CMAKE_BINARY_DIR}/fuzz-artifacts)

@@ -101,6 +101,10 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     return send(m_manager, m_userAgent, m_proxy, std::move(request));
 }
 
+namespace {
+constexpr qint64 kReadAhead = 256 * 1024;
+} // namespace
+
 QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager> manager,
                                            QByteArray userAgent, ProxyChoice proxy,
                                            HttpRequest request)
@@ -120,6 +124,9 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
         networkRequest.setRawHeader(name, value);
 
     NetworkReplyPtr reply(manager->get(networkRequest));
+    // The network thread reads ahead only this far: without a bound it takes in a body as fast
+    // as the server sends it, far past the limit before the checks below see it.
+    reply->setReadBufferSize(kReadAhead);
 
     enum class Stop { None, HeadTimeout, TotalTimeout, IdleTimeout, Cancelled, TooLarge };
     Stop stop = Stop::None;

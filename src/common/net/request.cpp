@@ -143,10 +143,13 @@ Request::Request(NetworkEndpoints endpoints, NetworkTimings timings)
 }
 
 QCoro::Task<HttpResponse> Request::getFileResponseForUrl(QString url,
-                                                         std::shared_ptr<CancelToken> cancel) const
+                                                         std::shared_ptr<CancelToken> cancel,
+                                                         std::optional<qint64> maxBody) const
 {
-    const HttpRequest request{
+    HttpRequest request{
         .url = QUrl(url), .headers = {}, .limits = m_timings.subscription, .cancel = cancel};
+    if (maxBody)
+        request.limits.maxBody = *maxBody;
     // Copies: the request may outlive the caller's reference to this object.
     const HttpClient direct = m_subscribeDirectClient;
     const HttpClient proxied = m_subscribeClient;

@@ -42,8 +42,10 @@ public:
     // transport (time-out or connection). Other failures (certificate, cancel, unusable
     // address) and a status outside 200 to 299 (HttpError of kind BadResponse) reach the
     // caller at once. Neither log lines nor error texts carry the URL.
+    // `maxBody`, when given, bounds the body instead of the subscription limit.
     QCoro::Task<HttpResponse> getFileResponseForUrl(QString url,
-                                                    std::shared_ptr<CancelToken> cancel = {}) const;
+                                                    std::shared_ptr<CancelToken> cancel = {},
+                                                    std::optional<qint64> maxBody = {}) const;
 
     // Races the public trace endpoints: success with the first parsed trace; success without
     // data when all failed or nothing usable came in time; error "cancelled" when a request

@@ -2,7 +2,6 @@
 
 #include "common/base/date_time_extension.h"
 #include "l10n/app_localizations.h"
-#include "models/record/checked_math.h"
 #include "models/traffic_value.h"
 
 #include <QVariantMap>
@@ -102,16 +101,7 @@ QHash<int, QByteArray> ProvidersModel::roleNames() const
 
 QString ProvidersModel::trafficText(const std::optional<SubscriptionInfo> &info)
 {
-    if (!info)
-        return {};
-    // The core reports what the provider's server sent: the sum may not fit.
-    const std::int64_t used = record::saturatingSum(info->upload, info->download);
-    if (used == 0 && info->total == 0)
-        return {};
-    const QString usedText = TrafficValue(used).show();
-    if (info->total == 0)
-        return usedText + QStringLiteral(" / Unlimited");
-    return usedText + QStringLiteral(" / ") + TrafficValue(info->total).show();
+    return info ? info->usageText() : QString();
 }
 
 QString ProvidersModel::description(const ExternalProvider &provider, const QDateTime &now)

@@ -9,11 +9,6 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
-namespace {
-// Larger files are no scripts anyone edits here.
-constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
-} // namespace
-
 ScriptEditorState::ScriptEditorState(QObject *parent)
     : QObject(parent)
 {
@@ -131,7 +126,7 @@ QVariantMap ScriptEditorState::readFile(const QUrl &file)
     const AppLocalizations &texts = AppLocalizations::instance();
     try {
         const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
-        if (QFileInfo(path).size() > kMaxFileBytes)
+        if (QFileInfo(path).size() > Script::kMaxFileBytes)
             return {{QStringLiteral("error"), texts.scriptNotTextTip()}};
         const Picker::PickedFile picked = Picker::readPickedFile(path);
         const std::optional<QString> text = Script::decodeText(picked.content);
