@@ -43,9 +43,21 @@ QCoro::Task<> DelayTester::proxyDelayTest(QString proxyName, std::optional<QStri
     if (card.proxyName.isEmpty())
         co_return;
     m_groups.setDelay(Delay{card.proxyName, url, 0});
-    const Delay result = co_await m_core.getDelay(url, card.proxyName);
-    if (self)
-        m_groups.setDelay(result);
+    std::optional<Delay> result;
+    std::exception_ptr failure;
+    try {
+        auto request = m_core.getDelay(url, card.proxyName);
+        result = co_await request;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    // A test that got no answer reads as a timeout, not as still running (which would sort
+    // first for ever).
+    m_groups.setDelay(result ? *result : Delay{card.proxyName, url, -1});
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<> DelayTester::delayTest(std::vector<QString> proxyNames,

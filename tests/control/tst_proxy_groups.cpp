@@ -385,7 +385,7 @@ private slots:
     }
 
     // A failed request fails its batch: no later batch, no re-sort, the failure reaches the
-    // caller and the proxy keeps its running mark.
+    // caller, and the proxy reads as timed out (negative) instead of still being tested (0).
     void delayTestFailure()
     {
         OperationsRig rig;
@@ -407,7 +407,7 @@ private slots:
                      ->value()
                      .at(QStringLiteral("http://t.test/"))
                      .at(QStringLiteral("a")),
-                 std::optional<int>(0));
+                 std::optional<int>(-1));
     }
 
     // What the current profile remembers, and what it leaves alone.

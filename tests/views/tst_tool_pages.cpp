@@ -471,10 +471,11 @@ private slots:
     {
         Navigator::instance()->setViewWidth(480);
         int crashes = 0;
+        int clears = 0;
         DeveloperSource source(DeveloperSource::Services{
             .appSetting = nullptr,
             .addLogs = {},
-            .handleClear = {},
+            .handleClear = [&] { ++clears; },
             .setLoading = {},
             .notify = {},
             .crash = [&](QString) { ++crashes; },
@@ -499,6 +500,18 @@ private slots:
         QTRY_VERIFY(!screen.find(QStringLiteral("crashTestDialog")));
         QTest::qWait(600);
         QCOMPARE(crashes, 0);
+
+        // Clearing every stored setting asks first: Cancel keeps them, Confirm clears.
+        screen.click(QStringLiteral("clearDataRow"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("clearDataDialog")));
+        QCOMPARE(clears, 0);
+        screen.click(QStringLiteral("cancelButton"));
+        QTRY_VERIFY(!screen.find(QStringLiteral("clearDataDialog")));
+        QCOMPARE(clears, 0);
+        screen.click(QStringLiteral("clearDataRow"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("clearDataDialog")));
+        screen.click(QStringLiteral("confirmButton"));
+        QTRY_COMPARE(clears, 1);
         QVERIFY(screen.clean());
         DeveloperSource::setProcessInstance(nullptr);
     }

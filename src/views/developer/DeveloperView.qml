@@ -26,6 +26,13 @@ Flickable {
         })
     }
 
+    function askClear() {
+        Navigator.showDialog(clearDialog).done.connect((value, hasValue) => {
+            if (hasValue && value === true)
+                developer.clearData()
+        })
+    }
+
     DeveloperModel {
         id: developer
 
@@ -36,6 +43,11 @@ Flickable {
         id: crashDialog
 
         CrashTestDialog {}
+    }
+    Component {
+        id: clearDialog
+
+        ClearDataDialog {}
     }
 
     Column {
@@ -115,7 +127,7 @@ Flickable {
                     width: column.width
                     interactive: true
                     title: AppLocalizations.clearData
-                    onClicked: developer.clearData()
+                    onClicked: root.askClear()
                 }
                 ListItem {
                     objectName: "loadingRow"
