@@ -83,13 +83,27 @@ struct Rig : ControllerRig {
 
 } // namespace
 
-// One attempt per core request: a retry still sleeping when its rig is torn down would wake in a
-// later test against a core that no longer exists.
+// One attempt per core request, and no later reload of groups the stand-in left empty: a retry
+// still sleeping when its rig is torn down would wake in a later test against a core that no
+// longer exists, and one waking mid-test adds requests the test did not cause.
 Timings singleAttempt()
 {
     Timings timings = Timings::current();
     timings.retryAttempts = 1;
+    timings.groupsRetry = std::chrono::hours(1);
     return timings;
+}
+
+// Waits until the link has sent nothing for a while, so the follow-ups of an apply (the groups
+// load, the state) are all counted before a test compares what comes next.
+qsizetype settledCount(const FakeTransport &transport)
+{
+    qsizetype before = -1;
+    for (int round = 0; round < 50 && before != transport.sent.size(); ++round) {
+        before = transport.sent.size();
+        QTest::qWait(200);
+    }
+    return transport.sent.size();
 }
 
 class TestCoreApply : public QObject {
@@ -233,7 +247,7 @@ private slots:
         QTRY_VERIFY(transport.sentMethods().contains(QStringLiteral("setState")));
 
         // Selecting the same profile again changes nothing the core is given.
-        const qsizetype sent = transport.sent.size();
+        const qsizetype sent = settledCount(transport);
         rig.config.currentProfileId()->setValue(QStringLiteral("refused"));
         QTest::qWait(50);
         QCOMPARE(transport.sent.size(), sent);
