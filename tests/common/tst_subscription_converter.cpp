@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+
 using Json = SubscriptionConverter::Json;
 
 namespace {
@@ -182,3 +186,96 @@ TEST(SubscriptionConverter, HostileLinesAreCheap)
     ASSERT_EQ(config["proxies"].size(), 1u);
     EXPECT_EQ(config["proxies"][0]["name"], "T");
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, std::size_t),
+                                              void (*onFree)(const volatile void *));
+std::size_t __sanitizer_get_allocated_size(const volatile void *pointer);
+}
+
+namespace {
+// Heap use while one call runs, counted through the address sanitizer's allocation hooks:
+// the bytes allocated in all and the high mark of the bytes in use above the start.
+struct HeapUse {
+    long long peak = 0;
+    long long allocated = 0;
+};
+
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_live{0};
+std::atomic<long long> g_peak{0};
+std::atomic<long long> g_allocated{0};
+
+void onMalloc(const volatile void *, std::size_t size)
+{
+    if (!g_counting)
+        return;
+    const long long live = g_live += static_cast<long long>(size);
+    g_allocated += static_cast<long long>(size);
+    long long peak = g_peak;
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
+    }
+}
+
+void onFree(const volatile void *pointer)
+{
+    if (g_counting && pointer)
+        g_live -= static_cast<long long>(__sanitizer_get_allocated_size(pointer));
+}
+
+template <typename F> HeapUse heapUseOf(F &&call)
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+    EXPECT_TRUE(installed);
+    g_live = 0;
+    g_peak = 0;
+    g_allocated = 0;
+    g_counting = true;
+    call();
+    g_counting = false;
+    return {g_peak, g_allocated};
+}
+
+// A plain list of vmess links of about `size` bytes.
+QByteArray vmessListOf(qsizetype size)
+{
+    QByteArray list;
+    for (int i = 0; list.size() < size; ++i) {
+        const QByteArray host = "n" + QByteArray::number(i) + ".example.com";
+        list += vmessLink(("{\"ps\":\"HK " + QByteArray::number(i % 500) + "\",\"add\":\"" + host +
+                           "\",\"port\":\"443\",\"id\":\"0b2f6a0e-1c4d-4e8a-9f2b-" +
+                           QByteArray::number(100000000000 + i) +
+                           "\",\"aid\":\"0\",\"net\":\"ws\",\"host\":\"" + host +
+                           "\",\"path\":\"/ray\",\"tls\":\"tls\",\"sni\":\"" + host + "\"}")
+                              .constData()) +
+                "\n";
+    }
+    return list;
+}
+} // namespace
+
+// Subscriptions of tens of megabytes once needed about twenty times their size while being
+// converted. The configuration is now written as the lines are read: the heap in use stays
+// within a few times the input, and the bytes allocated grow with the input, not faster.
+TEST(SubscriptionConverter, LargeListsConvertInMemoryProportionalToTheirSize)
+{
+    const QByteArray small = vmessListOf(1 << 20);
+    const QByteArray large = vmessListOf(4 << 20);
+    for (const QByteArray &body : {large, large.toBase64()}) {
+        QByteArray config;
+        const HeapUse use =
+            heapUseOf([&] { config = SubscriptionConverter::normalizeSubscriptionBytes(body); });
+        ASSERT_NE(config, body);
+        // With the input itself, under four times its size.
+        EXPECT_LT(use.peak, 3 * body.size()) << "peak " << use.peak << " input " << body.size();
+    }
+    const HeapUse smallUse =
+        heapUseOf([&] { SubscriptionConverter::normalizeSubscriptionBytes(small); });
+    const HeapUse largeUse =
+        heapUseOf([&] { SubscriptionConverter::normalizeSubscriptionBytes(large); });
+    EXPECT_LT(largeUse.allocated, 6 * smallUse.allocated)
+        << "allocated " << smallUse.allocated << " then " << largeUse.allocated
+        << " for four times the input";
+}
+#endif

@@ -1,12 +1,18 @@
 // Measures the profile paths that run on every subscription update: converting a Base64
 // list of 10,000 share links into a configuration, and encrypting plus decrypting a 5 MB
-// profile. Prints the median of each.
+// profile. Prints the median of each. Then converts lists of vmess links of 6, 20 and 60 MB,
+// plain and Base64, each in a process of its own so that its peak memory is its own, and
+// prints the median time and peak resident memory above the input of three runs.
+// `bench_profiles --vmess MB [--base64]` runs one such conversion.
 
 #include "common/base/common_print.h"
 #include "common/profiles/subscription_converter.h"
 #include "common/profiles/subscription_crypto.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QUuid>
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +58,59 @@ QByteArray profileOfSize(qsizetype size)
     return profile;
 }
 
+// Links of about 340 bytes each; a tenth of the names repeat.
+QByteArray vmessList(qsizetype size)
+{
+    QByteArray links;
+    links.reserve(size + 512);
+    for (int i = 0; links.size() < size; ++i) {
+        const QByteArray host = "node" + QByteArray::number(i) + ".example.com";
+        const QByteArray json = R"({"v":"2","ps":"HK )" +
+                                QByteArray::number(i % (i % 10 == 0 ? 100 : 1'000'000)) +
+                                R"(","add":")" + host + R"(","port":"443","id":")" +
+                                QUuid::createUuid().toByteArray(QUuid::WithoutBraces) +
+                                R"(","aid":"0","scy":"auto","net":"ws","type":"none","host":")" +
+                                host + R"(","path":"/ray","tls":"tls","sni":")" + host + R"("})";
+        links += "vmess://" + json.toBase64() + "\n";
+    }
+    return links;
+}
+
+// Kilobytes of a "Vm..." line of /proc/self/status.
+qint64 statusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// One conversion: prints "<ms> <peak KB above the input> <input KB>".
+int convertVmess(int megabytes, bool base64)
+{
+    QByteArray list = vmessList(qsizetype{megabytes} * 1024 * 1024);
+    if (base64)
+        list = list.toBase64();
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        return 1; // the peak cannot be reset
+    clearRefs.close();
+    const qint64 before = statusKb("VmRSS:");
+    const auto start = Clock::now();
+    const QByteArray config = SubscriptionConverter::normalizeSubscriptionBytes(list);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const qint64 peak = statusKb("VmHWM:");
+    if (config.size() == list.size())
+        return 1; // nothing converted
+    std::printf("%.1f %lld %lld\n", ms, static_cast<long long>(peak - before),
+                static_cast<long long>(list.size() / 1024));
+    return 0;
+}
+
 template <typename F> double medianMs(int runs, F &&body)
 {
     std::vector<double> times;
@@ -66,10 +125,53 @@ template <typename F> double medianMs(int runs, F &&body)
 
 } // namespace
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The vmess figures, each run in a child process.
+bool printVmessFigures()
+{
+    for (const bool base64 : {false, true}) {
+        for (const int megabytes : {6, 20, 60}) {
+            std::vector<double> times;
+            std::vector<double> peaks;
+            double inputKb = 0;
+            for (int run = 0; run < 3; ++run) {
+                QProcess child;
+                QStringList arguments{QStringLiteral("--vmess"), QString::number(megabytes)};
+                if (base64)
+                    arguments << QStringLiteral("--base64");
+                child.start(QCoreApplication::applicationFilePath(), arguments);
+                if (!child.waitForFinished(600'000) || child.exitCode() != 0)
+                    return false;
+                const QList<QByteArray> figures =
+                    child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+                if (figures.size() != 3)
+                    return false;
+                times.push_back(figures[0].toDouble());
+                peaks.push_back(figures[1].toDouble());
+                inputKb = figures[2].toDouble();
+            }
+            std::printf("convert %2d MB of vmess links (%s): median %.0f ms, peak +%.0f MB "
+                        "(%.2fx the input)\n",
+                        megabytes, base64 ? "Base64" : "plain ", median(times),
+                        median(peaks) / 1024, median(peaks) / inputKb);
+        }
+    }
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     CommonPrint::setSink([](const QString &) {});
+    QLoggingCategory::setFilterRules(QStringLiteral("tavrix.*=false"));
+    const QStringList arguments = app.arguments();
+    if (arguments.size() >= 3 && arguments[1] == QLatin1String("--vmess"))
+        return convertVmess(arguments[2].toInt(), arguments.contains(QStringLiteral("--base64")));
 
     const QByteArray list = shareLinkList(10'000);
     std::size_t sink = 0;
@@ -93,5 +195,9 @@ int main(int argc, char **argv)
     std::printf("convert 10000 share links (Base64): median %.2f ms\n", convert);
     std::printf("encrypt 5 MB profile:                median %.2f ms\n", encrypt);
     std::printf("decrypt 5 MB profile:                median %.2f ms\n", decrypt);
+    if (!printVmessFigures()) {
+        std::fprintf(stderr, "a vmess conversion run failed\n");
+        return 1;
+    }
     return sink == 0 ? 1 : 0;
 }

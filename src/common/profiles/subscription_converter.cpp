@@ -4,12 +4,13 @@
 #include "common/profiles/profiles_log.h"
 #include "models/json_parse.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 using Json = SubscriptionConverter::Json;
@@ -297,7 +298,8 @@ int integerOf(const Json &object, const char *key)
     return ok ? value : 0;
 }
 
-std::optional<Json> vmess(const QString &line, SubscriptionConverter::NameTable &names)
+std::optional<Json> vmess(const QString &line, SubscriptionConverter::NameTable &names,
+                          JsonParser &parser)
 {
     const auto decoded = decodeBase64(line.mid(8).trimmed().toLatin1());
     const auto text = decoded ? strictUtf8(*decoded) : std::nullopt;
@@ -305,7 +307,7 @@ std::optional<Json> vmess(const QString &line, SubscriptionConverter::NameTable 
         return std::nullopt;
     Json parsed;
     try {
-        parsed = parseJson(text->toStdString());
+        parsed = parser.parse(text->toStdString());
     } catch (const Json::parse_error &) {
         return std::nullopt;
     }
@@ -348,6 +350,34 @@ std::optional<Json> vmess(const QString &line, SubscriptionConverter::NameTable 
     }
     return entry;
 }
+// One line to its entry. The parser is kept across the lines of one subscription: vmess
+// links are JSON, and a fresh parser per line would set up its buffers each time.
+std::optional<Json> parseShareLink(const QString &line, SubscriptionConverter::NameTable &names,
+                                   JsonParser &parser)
+{
+    const auto separator = line.indexOf(QStringLiteral("://"));
+    if (separator <= 0)
+        return std::nullopt;
+    const QString scheme = line.left(separator).toLower();
+    try {
+        if (scheme == QLatin1String("anytls"))
+            return anytls(line, names);
+        if (scheme == QLatin1String("vless"))
+            return vless(line, names);
+        if (scheme == QLatin1String("trojan"))
+            return trojan(line, names);
+        if (scheme == QLatin1String("ss"))
+            return shadowsocks(line, names);
+        if (scheme == QLatin1String("vmess"))
+            return vmess(line, names, parser);
+        if (scheme == QLatin1String("hysteria2") || scheme == QLatin1String("hy2"))
+            return hysteria2(line, names);
+    } catch (const std::exception &) {
+        return std::nullopt; // a line that does not parse is skipped
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QByteArray SubscriptionConverter::padBase64(QByteArray text)
@@ -379,97 +409,205 @@ QString SubscriptionConverter::uniqueName(NameTable &names, const QString &name)
 
 std::optional<Json> SubscriptionConverter::parseLink(const QString &line, NameTable &names)
 {
-    const auto separator = line.indexOf(QStringLiteral("://"));
-    if (separator <= 0)
-        return std::nullopt;
-    const QString scheme = line.left(separator).toLower();
-    try {
-        if (scheme == QLatin1String("anytls"))
-            return anytls(line, names);
-        if (scheme == QLatin1String("vless"))
-            return vless(line, names);
-        if (scheme == QLatin1String("trojan"))
-            return trojan(line, names);
-        if (scheme == QLatin1String("ss"))
-            return shadowsocks(line, names);
-        if (scheme == QLatin1String("vmess"))
-            return vmess(line, names);
-        if (scheme == QLatin1String("hysteria2") || scheme == QLatin1String("hy2"))
-            return hysteria2(line, names);
-    } catch (const std::exception &) {
-        return std::nullopt; // a line that does not parse is skipped
-    }
-    return std::nullopt;
+    JsonParser parser;
+    return parseShareLink(line, names, parser);
 }
+
+namespace {
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The length of the UTF-8 sequence at `at` when it encodes a white-space character (as
+// QChar::isSpace counts them), else 0.
+qsizetype spaceLengthAt(QByteArrayView bytes, qsizetype at)
+{
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80)
+        return isAsciiSpace(static_cast<char>(lead)) ? 1 : 0;
+    const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (at + length > bytes.size())
+        return 0;
+    const QString character = QString::fromUtf8(bytes.sliced(at, length));
+    return character.size() == 1 && character.front().isSpace() ? length : 0;
+}
+
+// The text after an initial byte-order mark and the white space before it.
+QByteArrayView trimmedStart(QByteArrayView text)
+{
+    if (text.startsWith(kByteOrderMark))
+        text = text.sliced(kByteOrderMark.size());
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype space = spaceLengthAt(text, at);
+        if (space == 0)
+            break;
+        at += space;
+    }
+    return text.sliced(at);
+}
+
+bool isBase64Character(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/' || c == '-' || c == '_' || c == '=';
+}
+
+// The text read as Base64 once all white space is gone, or nothing. Gives up at the first
+// character that cannot be Base64, and works in one buffer the size of the Base64 text, which
+// the decoding reuses.
+std::optional<QByteArray> decodeWholeBase64(QByteArrayView text)
+{
+    QByteArray compact;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = at;
+        while (end < text.size() && isBase64Character(text[end]))
+            ++end;
+        if (end > at) {
+            if (compact.isEmpty())
+                compact.reserve(text.size());
+            compact.append(text.sliced(at, end - at));
+            at = end;
+            continue;
+        }
+        const qsizetype space = spaceLengthAt(text, at);
+        if (space == 0)
+            return std::nullopt;
+        at += space;
+    }
+    compact.replace('-', '+').replace('_', '/');
+    while (compact.size() % 4 != 0)
+        compact += '=';
+    auto decoded =
+        QByteArray::fromBase64Encoding(std::move(compact), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(*decoded);
+}
+
+// Whether the bytes are well-formed UTF-8, checked a block at a time without keeping the text.
+bool isStrictUtf8(QByteArrayView bytes)
+{
+    constexpr qsizetype kBlock = 64 * 1024;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    std::vector<QChar> buffer(static_cast<std::size_t>(kBlock) + 4);
+    for (qsizetype at = 0; at < bytes.size() && !decoder.hasError(); at += kBlock)
+        decoder.appendToBuffer(buffer.data(),
+                               bytes.sliced(at, std::min(kBlock, bytes.size() - at)));
+    return !decoder.hasError();
+}
+
+// Well-formed UTF-8 without a character cut short at its end, which a decoder keeping its state
+// leaves for more bytes that never come.
+QByteArrayView withoutUnfinishedEnd(QByteArrayView text)
+{
+    qsizetype lead = text.size() - 1;
+    while (lead >= 0 && text.size() - lead < 4 &&
+           (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0 || static_cast<unsigned char>(text[lead]) < 0xC0)
+        return text;
+    const auto first = static_cast<unsigned char>(text[lead]);
+    const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    return text.size() - lead < length ? text.first(lead) : text;
+}
+
+// The configuration's JSON text, written as the entries come so that no tree of every proxy
+// is held: a subscription may carry hundreds of thousands of them.
+class ConfigWriter {
+public:
+    // Room for the whole configuration is set aside at once, more than a list of vmess links
+    // needs (their entries are about as long as their lines): growing step by step would copy
+    // what is written so far each time. Room never written to takes no memory.
+    explicit ConfigWriter(qsizetype textSize) { m_proxies.reserve(textSize + textSize / 2); }
+
+    void addProxy(const Json &entry)
+    {
+        const std::string text = entry.dump();
+        const std::string name = entry["name"].dump();
+        if (m_count != 0) {
+            m_proxies += ',';
+            m_names += ',';
+        }
+        m_proxies += text;
+        m_names += name;
+        ++m_count;
+    }
+
+    qsizetype count() const { return m_count; }
+
+    QByteArray finish()
+    {
+        m_proxies += R"(],"proxy-groups":[{"name":"Auto","type":"url-test","proxies":[)";
+        m_proxies += m_names;
+        m_proxies += R"(],"url":)";
+        m_proxies += Json(SubscriptionConverter::kConnectivityCheckUrl).dump();
+        m_proxies +=
+            R"(,"interval":300},{"name":"Proxy","type":"select","proxies":["Auto","DIRECT")";
+        if (m_count != 0)
+            m_proxies += ',';
+        m_proxies += m_names;
+        m_proxies += R"(]}],"rules":["MATCH,Proxy"]})";
+        m_names.clear();
+        m_names.squeeze();
+        return std::exchange(m_proxies, {});
+    }
+
+private:
+    QByteArray m_proxies = R"({"proxies":[)";
+    QByteArray m_names; // the proxies' names as JSON texts, joined by ','
+    qsizetype m_count = 0;
+};
+} // namespace
 
 QByteArray SubscriptionConverter::normalizeSubscriptionBytes(const QByteArray &bytes)
 {
-    // A profile of megabytes is recognised by its first characters, without decoding it all.
-    const auto start = std::find_if(bytes.begin(), bytes.end(),
-                                    [](char c) { return !(c == ' ' || (c >= '\t' && c <= '\r')); });
-    if (start != bytes.end() && static_cast<unsigned char>(*start) < 0x80 &&
-        looksLikeYaml(QString::fromLatin1(QByteArrayView(bytes).sliced(
-            start - bytes.begin(), std::min<qsizetype>(16, bytes.end() - start))))) {
-        CommonPrint::log(lcProfiles(),
-                         QStringLiteral("[Subscription] raw size=%1").arg(bytes.size()));
-        CommonPrint::log(lcProfiles(),
-                         QStringLiteral("[Subscription] detected YAML/JSON, passthrough"));
-        return bytes;
-    }
-    const QString trimmed = QString::fromUtf8(bytes).trimmed();
+    // Subscriptions run to tens of megabytes: the body is read in place, a line at a time,
+    // and only the written configuration grows with it.
+    const QByteArrayView trimmed = trimmedStart(bytes);
     if (trimmed.isEmpty())
         return bytes;
     CommonPrint::log(lcProfiles(), QStringLiteral("[Subscription] raw size=%1").arg(bytes.size()));
-    if (looksLikeYaml(trimmed)) {
+    if (looksLikeYaml(QString::fromUtf8(trimmed.first(std::min<qsizetype>(16, trimmed.size()))))) {
         CommonPrint::log(lcProfiles(),
                          QStringLiteral("[Subscription] detected YAML/JSON, passthrough"));
         return bytes;
     }
-    QString text = trimmed;
-    QByteArray compact;
-    for (const QChar c : trimmed) {
-        if (!c.isSpace())
-            compact += c.toLatin1();
-    }
-    if (const auto decoded = decodeBase64(compact)) {
-        if (const auto utf8 = strictUtf8(*decoded))
-            text = *utf8;
-    }
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    QStringList lines;
-    for (const auto &line : text.split(lineBreaks)) {
-        if (!line.trimmed().isEmpty())
-            lines << line.trimmed();
-    }
-    if (lines.isEmpty())
-        return bytes;
+    std::optional<QByteArray> decoded = decodeWholeBase64(trimmed);
+    if (decoded && !isStrictUtf8(*decoded))
+        decoded.reset();
+    const QByteArrayView text = decoded ? withoutUnfinishedEnd(QByteArrayView(*decoded).sliced(
+                                              decoded->startsWith(kByteOrderMark) ? 3 : 0))
+                                        : trimmed;
     NameTable names;
-    Json proxies = Json::array();
-    for (const auto &line : lines) {
-        if (auto entry = parseLink(line, names))
-            proxies.push_back(std::move(*entry));
+    JsonParser parser;
+    ConfigWriter config(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = at;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        // A byte-order mark inside the text stays a character of its line.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                         QStringDecoder::Flag::Stateless);
+        const QString line = QString(decoder.decode(text.sliced(at, end - at))).trimmed();
+        at = end + 1;
+        if (line.isEmpty())
+            continue;
+        try {
+            if (auto entry = parseShareLink(line, names, parser))
+                config.addProxy(*entry);
+        } catch (const std::exception &) {
+            // a line whose entry cannot be written is skipped like one that does not parse
+        }
     }
-    if (proxies.empty())
+    if (config.count() == 0)
         return bytes;
     CommonPrint::log(lcProfiles(),
                      QStringLiteral("[Subscription] converted %1 share-links to proxies (original "
                                     "has NO rules, generating minimal config with MATCH,Proxy)")
-                         .arg(proxies.size()));
-    Json names_ = Json::array();
-    for (const auto &proxy : proxies)
-        names_.push_back(proxy["name"]);
-    Json selectMembers = Json::array({"Auto", "DIRECT"});
-    for (const auto &name : names_)
-        selectMembers.push_back(name);
-    const Json config = {
-        {"proxies", proxies},
-        {"proxy-groups",
-         Json::array({Json{{"name", "Auto"},
-                           {"type", "url-test"},
-                           {"proxies", names_},
-                           {"url", kConnectivityCheckUrl},
-                           {"interval", 300}},
-                      Json{{"name", "Proxy"}, {"type", "select"}, {"proxies", selectMembers}}})},
-        {"rules", Json::array({"MATCH,Proxy"})}};
-    return QByteArray::fromStdString(config.dump());
+                         .arg(config.count()));
+    return config.finish();
 }
