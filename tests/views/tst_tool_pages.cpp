@@ -20,6 +20,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
@@ -413,6 +414,58 @@ private slots:
         QTRY_VERIFY(screen.findVisible(QStringLiteral("resetColorsButton")));
         QCOMPARE(screen.find(QStringLiteral("textScaleLabel"))->property("text").toString(),
                  QStringLiteral("100%"));
+        QVERIFY(screen.clean());
+        ThemeSource::setProcessInstance(nullptr);
+    }
+
+    // A press held on a colour marks it for deletion and its release picks nothing; a short
+    // press still picks. Real press-and-hold time.
+    void themePageLongPressDeletes()
+    {
+        Navigator::instance()->setViewWidth(480);
+        ThemeSource source({});
+        ThemeSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.ThemeSettings
+            Item {
+                ThemeView { anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {480, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("swatch4")));
+        const auto centreOf = [&](const QString &name) {
+            QQuickItem *item = screen.findVisible(name);
+            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        };
+        const std::optional<std::int64_t> seed = source.theme().value().primaryColor;
+        const QPoint swatch = centreOf(QStringLiteral("swatch4"));
+        QTest::mousePress(screen.window(), Qt::LeftButton, {}, swatch);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("cancelDeleteButton")));
+        QTest::mouseRelease(screen.window(), Qt::LeftButton, {}, swatch);
+        QTest::qWait(50);
+        QVERIFY(screen.findVisible(QStringLiteral("deleteSwatchButton")));
+        QVERIFY(screen.findVisible(QStringLiteral("cancelDeleteButton")));
+        QCOMPARE(source.theme().value().primaryColor, seed);
+
+        screen.click(QStringLiteral("deleteSwatchButton"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("confirmButton")));
+        screen.click(QStringLiteral("confirmButton"));
+        QTRY_COMPARE(source.theme().value().primaryColors.size(), std::size_t(6));
+        QVERIFY(!std::ranges::count(source.theme().value().primaryColors, 0xFF7B1FA2));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("cancelDeleteButton")));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("confirmButton")));
+        QCOMPARE(source.theme().value().primaryColor, seed);
+
+        // A short press picks at release.
+        const QPoint other = centreOf(QStringLiteral("swatch1"));
+        QTest::mousePress(screen.window(), Qt::LeftButton, {}, other);
+        QTest::qWait(50);
+        QCOMPARE(source.theme().value().primaryColor, seed);
+        QTest::mouseRelease(screen.window(), Qt::LeftButton, {}, other);
+        QTRY_COMPARE(source.theme().value().primaryColor, std::optional(std::int64_t(0xFF1976D2)));
         QVERIFY(screen.clean());
         ThemeSource::setProcessInstance(nullptr);
     }
