@@ -32,6 +32,17 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_DeveloperPlugin)
 
 using Presses = QList<QPair<int, int>>;
 
+// A key event as the platform delivers it, with its native scan code.
+struct KeyStep {
+    QEvent::Type type = QEvent::KeyPress;
+    int key = 0;
+    int modifiers = 0;
+    quint32 scanCode = 0;
+    QString text;
+};
+using KeySteps = QList<KeyStep>;
+Q_DECLARE_METATYPE(KeySteps)
+
 namespace {
 
 constexpr int kKeyK = 0x0007000E;
@@ -223,6 +234,73 @@ private slots:
         QCOMPARE(rig.source.bindings().value().front(),
                  (HotKeyAction{
                      HotAction::view, kKeyK, {KeyboardModifier::alt, KeyboardModifier::control}}));
+        QVERIFY(screen.clean());
+        HotKeysSource::setProcessInstance(nullptr);
+    }
+
+    // The recorder stores the key under the finger: the layout, Shift and Caps Lock being on
+    // do not change it; Caps Lock held counts as a modifier. Scan codes as Linux reports them.
+    void recorderPhysicalKey_data()
+    {
+        QTest::addColumn<KeySteps>("steps");
+        QTest::addColumn<QStringList>("shown");
+        const int ctrl = Qt::ControlModifier;
+        const int shift = Qt::ShiftModifier;
+        constexpr quint32 scanCtrl = 37, scanShift = 50, scanCaps = 66, scan1 = 10, scan7 = 16,
+                          scanK = 45;
+        const KeyStep capsDown{QEvent::KeyPress, Qt::Key_CapsLock, 0, scanCaps, {}};
+        const KeyStep capsUp{QEvent::KeyRelease, Qt::Key_CapsLock, 0, scanCaps, {}};
+        const KeyStep ctrlDown{QEvent::KeyPress, Qt::Key_Control, ctrl, scanCtrl, {}};
+        QTest::newRow("French layout, the 1 key")
+            << KeySteps{ctrlDown, {QEvent::KeyPress, Qt::Key_Ampersand, ctrl, scan1, "&"}}
+            << QStringList{"CTRL", "1"};
+        QTest::newRow("French layout, the 1 key with Caps Lock on")
+            << KeySteps{capsDown, capsUp, ctrlDown, {QEvent::KeyPress, Qt::Key_1, ctrl, scan1, "1"}}
+            << QStringList{"CTRL", "1"};
+        QTest::newRow("German layout, shifted 7")
+            << KeySteps{ctrlDown,
+                        {QEvent::KeyPress, Qt::Key_Shift, ctrl | shift, scanShift, {}},
+                        {QEvent::KeyPress, Qt::Key_Slash, ctrl | shift, scan7, "/"}}
+            << QStringList{"CTRL", "SHIFT", "7"};
+        QTest::newRow("Caps Lock held")
+            << KeySteps{capsDown, {QEvent::KeyPress, Qt::Key_K, ctrl, scanK, "K"}}
+            << QStringList{"CAPSLOCK", "CTRL", "K"};
+        QTest::newRow("Caps Lock on, not held")
+            << KeySteps{capsDown, capsUp, {QEvent::KeyPress, Qt::Key_K, ctrl, scanK, "K"}}
+            << QStringList{"CTRL", "K"};
+    }
+    void recorderPhysicalKey()
+    {
+        QFETCH(KeySteps, steps);
+        Navigator::instance()->setViewWidth(480);
+        HotKeysRig rig;
+        HotKeysSource::setProcessInstance(&rig.source);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.HotKeys
+            Item {
+                HotKeyView { anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {480, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("hotKeyRow1")));
+        screen.click(QStringLiteral("hotKeyRow1"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("pressKeyText")));
+        for (const KeyStep &step : steps) {
+            QKeyEvent event(step.type, step.key, Qt::KeyboardModifiers(step.modifiers),
+                            step.scanCode, 0, 0, step.text);
+            QCoreApplication::sendEvent(screen.window(), &event);
+        }
+        QQuickItem *keys = screen.findVisible(QStringLiteral("recordedKeys"));
+        QVERIFY(keys);
+        QStringList shown;
+        for (QQuickItem *child : keys->childItems()) {
+            if (child->isVisible() && child->property("label").isValid())
+                shown << child->property("label").toString();
+        }
+        QTEST(shown, "shown");
         QVERIFY(screen.clean());
         HotKeysSource::setProcessInstance(nullptr);
     }
