@@ -495,7 +495,7 @@ QCoro::Task<> Application::startUp()
                                   s.socketPath, s.runMarker},
         *s.core);
     // The launcher's installed icon follows the theme's light icon, as the window's does.
-    const auto followLightIcon = [this, light = std::optional<bool>()]() mutable {
+    auto followLightIcon = [this, light = std::optional<bool>()]() mutable {
         if (!m_services || !m_services->platform || !m_services->config)
             return;
         const bool wanted = m_services->config->themeSetting()->value().useLightIcon;
