@@ -494,6 +494,18 @@ QCoro::Task<> Application::startUp()
         DesktopPlatform::Settings{paths.homeDirPath(), appName(), s.preferences->filePath(),
                                   s.socketPath, s.runMarker},
         *s.core);
+    // The launcher's installed icon follows the theme's light icon, as the window's does.
+    auto followLightIcon = [this, light = std::optional<bool>()]() mutable {
+        if (!m_services || !m_services->platform || !m_services->config)
+            return;
+        const bool wanted = m_services->config->themeSetting()->value().useLightIcon;
+        if (light == wanted)
+            return;
+        light = wanted;
+        m_services->platform->setLightLauncherIcon(wanted);
+    };
+    followLightIcon();
+    connect(s.config->themeSetting(), &StateCell::valueChanged, this, followLightIcon);
     co_await putBackWhatAnEarlierRunLeft(endedUncleanly);
     if (!self)
         co_return;

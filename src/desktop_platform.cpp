@@ -112,6 +112,12 @@ bool DesktopPlatform::hasAutoLaunch() const
     return m_autoLaunch != nullptr;
 }
 
+void DesktopPlatform::setLightLauncherIcon(bool light)
+{
+    if (m_launchAtStartup)
+        m_launchAtStartup->setLightIcon(light);
+}
+
 void DesktopPlatform::updateAutoLaunch(bool enabled)
 {
     if (!m_autoLaunch)

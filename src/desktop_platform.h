@@ -49,6 +49,8 @@ public:
     QCoro::Task<bool> isWakelockEnabled() override;
     QCoro::Task<> setWakelockEnabled(bool enabled) override;
     void updateTray() override;
+    // The launcher's icon (installed with launch at login) in its light or regular variant.
+    void setLightLauncherIcon(bool light);
     bool hasAutoLaunch() const override;
     void updateAutoLaunch(bool enabled) override;
     std::optional<bool> isWindowVisible() const override;

@@ -2,7 +2,7 @@ import QtQuick
 import Tavrix.Widgets
 
 // Shrinks its content to 95 % while it is long-pressed and reports `longPressed` once per long
-// press. Taps go through to the content's own handlers.
+// press. Taps go through to the content's own handlers; a long press is never also a tap.
 Item {
     id: root
 

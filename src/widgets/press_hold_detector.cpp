@@ -19,8 +19,12 @@ PressHoldDetector::PressHoldDetector(QQuickItem *parent)
 
 bool PressHoldDetector::childMouseEventFilter(QQuickItem *, QEvent *event)
 {
+    // The release that ends a long press is kept from the item inside: it loses its grab
+    // unclicked, so a press that became a long press is never also a tap.
+    const bool endsHold = m_held && (event->type() == QEvent::MouseButtonRelease ||
+                                     event->type() == QEvent::TouchEnd);
     observe(event);
-    return false;
+    return endsHold;
 }
 
 void PressHoldDetector::mousePressEvent(QMouseEvent *event)

@@ -7,7 +7,7 @@
 
 // Watches presses on itself and on everything inside it without taking them away: a press
 // held in place for the platform's press-and-hold time is a long press, which lasts until the
-// pointer is lifted. Taps still reach the items inside.
+// pointer is lifted. Taps still reach the items inside; the release of a long press does not.
 class PressHoldDetector : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

@@ -15,6 +15,12 @@ QString readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Records the changes AutoLaunch asks of the system.
 class RecordingLaunchAtStartup final : public LaunchAtStartup {
 public:
@@ -94,7 +100,8 @@ private slots:
             home.filePath(QStringLiteral("config/autostart")), QStringLiteral("tavrix"),
             QStringLiteral("Tavrix"), QStringLiteral("/usr/bin/tavrix"),
             {data + QStringLiteral("/applications"), data + QStringLiteral("/icons"),
-             QStringLiteral(":/assets/images/icon.png")});
+             QStringLiteral(":/assets/images/icon.png"),
+             QStringLiteral(":/assets/images/icon_light.png")});
         AutoLaunch autoLaunch(entry);
         QVERIFY(autoLaunch.enable());
 
@@ -117,6 +124,32 @@ private slots:
         QVERIFY(!QFile::exists(entry.filePath()));
         QVERIFY(QFile::exists(launcher));
         QVERIFY(QFile::exists(icon));
+    }
+
+    // The installed icon is the light image while the light icon is chosen: a choice made
+    // before the registration and one made after it.
+    void xdgEntryIconFollowsTheLightIcon()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        const QString regular = QStringLiteral(":/assets/images/icon.png");
+        const QString light = QStringLiteral(":/assets/images/icon_light.png");
+        XdgAutostartEntry entry(home.filePath(QStringLiteral("config/autostart")),
+                                QStringLiteral("tavrix"), QStringLiteral("Tavrix"),
+                                QStringLiteral("/usr/bin/tavrix"),
+                                {data + QStringLiteral("/applications"),
+                                 data + QStringLiteral("/icons"), regular, light});
+        entry.setLightIcon(true);
+        QVERIFY(!QFile::exists(entry.iconPath())); // nothing installed before registering
+        AutoLaunch autoLaunch(entry);
+        QVERIFY(autoLaunch.enable());
+        QCOMPARE(readBytes(entry.iconPath()), readBytes(light));
+        entry.setLightIcon(false);
+        QCOMPARE(readBytes(entry.iconPath()), readBytes(regular));
+        QVERIFY(autoLaunch.disable()); // the launcher keeps the icon, which still follows
+        entry.setLightIcon(true);
+        QCOMPARE(readBytes(entry.iconPath()), readBytes(light));
+        QVERIFY(readBytes(light) != readBytes(regular));
     }
 
     void xdgEntryHiddenByTheUserIsOff()

@@ -446,6 +446,42 @@ private slots:
         QVERIFY(app.clean());
     }
 
+    // A TUN option changed while proxying waits for a restart that its notice offers: the
+    // notice's Restart button brings up a new core that takes the profile again.
+    void tunOptionChangeRestartsFromTheNotice()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(logInAndStart(app));
+        const std::optional<apprun::CoreChild> core = apprun::coreChildOf(::getpid());
+        QVERIFY(core);
+        app.click(QStringLiteral("rail_tools"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("toolsView")));
+        app.click(QStringLiteral("pageRow_ConfigView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("configView")), 10000);
+        app.click(QStringLiteral("sectionRow_NetworkListView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("row_icmpForwarding")), 10000);
+
+        const int setups = app.journal().acceptedSetups();
+        app.click(QStringLiteral("row_icmpForwarding"));
+        const AppLocalizations &texts = AppLocalizations::instance();
+        QTRY_COMPARE_WITH_TIMEOUT(app.notice(), texts.restartTip(), 5000);
+        QQuickItem *restart = app.findVisible(QStringLiteral("noticeAction"));
+        QVERIFY(restart);
+        QCOMPARE(restart->property("text").toString(), texts.restart());
+        QCOMPARE(app.journal().acceptedSetups(), setups);
+
+        app.click(restart);
+        QTRY_VERIFY_WITH_TIMEOUT(app.journal().acceptedSetups() > setups, 15000);
+        const std::optional<apprun::CoreChild> restarted = apprun::coreChildOf(::getpid());
+        QVERIFY(restarted);
+        QVERIFY(restarted->pid != core->pid);
+        QTRY_COMPARE_WITH_TIMEOUT(app.notice(), texts.success(), 10000);
+        QVERIFY(app.state().isStart());
+        QVERIFY(app.clean());
+    }
+
     // The outbound mode chosen on the dashboard reaches the running core by its path.
     void outboundModeReachesTheCore()
     {

@@ -161,6 +161,43 @@ private slots:
         QVERIFY(!trayTexts(app).contains(QStringLiteral("Show")));
         QVERIFY(app.clean());
     }
+
+    // Launch at login installs the launcher's icon; the theme page's Light Icon switch
+    // changes that installed image as it changes the window's.
+    void installedLauncherIconFollowsTheLightIcon()
+    {
+        AppFixture app;
+        app.writeConfig({{"appSetting", {{"autoLaunch", true}}}});
+        app.startPanel();
+        app.start();
+        STEP(app.logInAsDemo());
+        const QDir icons(qEnvironmentVariable("XDG_DATA_HOME") +
+                         QStringLiteral("/icons/hicolor/256x256/apps"));
+        const auto installed = [&icons] {
+            const QStringList names = icons.entryList({QStringLiteral("*.png")}, QDir::Files);
+            QFile file(names.size() == 1 ? icons.filePath(names.front()) : QString());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const auto image = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray regular = image(QStringLiteral(":/assets/images/icon.png"));
+        const QByteArray light = image(QStringLiteral(":/assets/images/icon_light.png"));
+        QVERIFY(!light.isEmpty() && light != regular);
+        QTRY_COMPARE_WITH_TIMEOUT(installed(), regular, 10000);
+
+        app.click(QStringLiteral("rail_tools"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("toolsView")));
+        app.click(QStringLiteral("pageRow_ThemeView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("lightIconRow")), 10000);
+        app.click(QStringLiteral("lightIconRow"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.state().config().themeProps.useLightIcon, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(installed(), light, 5000);
+        app.click(QStringLiteral("lightIconRow"));
+        QTRY_COMPARE_WITH_TIMEOUT(installed(), regular, 5000);
+        QVERIFY(app.clean());
+    }
 };
 
 TAVRIX_SCENARIO_MAIN(TestStartScenarios)

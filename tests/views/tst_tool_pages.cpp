@@ -20,6 +20,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
@@ -30,6 +31,17 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_ThemeSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_DeveloperPlugin)
 
 using Presses = QList<QPair<int, int>>;
+
+// A key event as the platform delivers it, with its native scan code.
+struct KeyStep {
+    QEvent::Type type = QEvent::KeyPress;
+    int key = 0;
+    int modifiers = 0;
+    quint32 scanCode = 0;
+    QString text;
+};
+using KeySteps = QList<KeyStep>;
+Q_DECLARE_METATYPE(KeySteps)
 
 namespace {
 
@@ -226,6 +238,73 @@ private slots:
         HotKeysSource::setProcessInstance(nullptr);
     }
 
+    // The recorder stores the key under the finger: the layout, Shift and Caps Lock being on
+    // do not change it; Caps Lock held counts as a modifier. Scan codes as Linux reports them.
+    void recorderPhysicalKey_data()
+    {
+        QTest::addColumn<KeySteps>("steps");
+        QTest::addColumn<QStringList>("shown");
+        const int ctrl = Qt::ControlModifier;
+        const int shift = Qt::ShiftModifier;
+        constexpr quint32 scanCtrl = 37, scanShift = 50, scanCaps = 66, scan1 = 10, scan7 = 16,
+                          scanK = 45;
+        const KeyStep capsDown{QEvent::KeyPress, Qt::Key_CapsLock, 0, scanCaps, {}};
+        const KeyStep capsUp{QEvent::KeyRelease, Qt::Key_CapsLock, 0, scanCaps, {}};
+        const KeyStep ctrlDown{QEvent::KeyPress, Qt::Key_Control, ctrl, scanCtrl, {}};
+        QTest::newRow("French layout, the 1 key")
+            << KeySteps{ctrlDown, {QEvent::KeyPress, Qt::Key_Ampersand, ctrl, scan1, "&"}}
+            << QStringList{"CTRL", "1"};
+        QTest::newRow("French layout, the 1 key with Caps Lock on")
+            << KeySteps{capsDown, capsUp, ctrlDown, {QEvent::KeyPress, Qt::Key_1, ctrl, scan1, "1"}}
+            << QStringList{"CTRL", "1"};
+        QTest::newRow("German layout, shifted 7")
+            << KeySteps{ctrlDown,
+                        {QEvent::KeyPress, Qt::Key_Shift, ctrl | shift, scanShift, {}},
+                        {QEvent::KeyPress, Qt::Key_Slash, ctrl | shift, scan7, "/"}}
+            << QStringList{"CTRL", "SHIFT", "7"};
+        QTest::newRow("Caps Lock held")
+            << KeySteps{capsDown, {QEvent::KeyPress, Qt::Key_K, ctrl, scanK, "K"}}
+            << QStringList{"CAPSLOCK", "CTRL", "K"};
+        QTest::newRow("Caps Lock on, not held")
+            << KeySteps{capsDown, capsUp, {QEvent::KeyPress, Qt::Key_K, ctrl, scanK, "K"}}
+            << QStringList{"CTRL", "K"};
+    }
+    void recorderPhysicalKey()
+    {
+        QFETCH(KeySteps, steps);
+        Navigator::instance()->setViewWidth(480);
+        HotKeysRig rig;
+        HotKeysSource::setProcessInstance(&rig.source);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.HotKeys
+            Item {
+                HotKeyView { anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {480, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("hotKeyRow1")));
+        screen.click(QStringLiteral("hotKeyRow1"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("pressKeyText")));
+        for (const KeyStep &step : steps) {
+            QKeyEvent event(step.type, step.key, Qt::KeyboardModifiers(step.modifiers),
+                            step.scanCode, 0, 0, step.text);
+            QCoreApplication::sendEvent(screen.window(), &event);
+        }
+        QQuickItem *keys = screen.findVisible(QStringLiteral("recordedKeys"));
+        QVERIFY(keys);
+        QStringList shown;
+        for (QQuickItem *child : keys->childItems()) {
+            if (child->isVisible() && child->property("label").isValid())
+                shown << child->property("label").toString();
+        }
+        QTEST(shown, "shown");
+        QVERIFY(screen.clean());
+        HotKeysSource::setProcessInstance(nullptr);
+    }
+
     // ---- theme
 
     void swatches_data()
@@ -413,6 +492,58 @@ private slots:
         QTRY_VERIFY(screen.findVisible(QStringLiteral("resetColorsButton")));
         QCOMPARE(screen.find(QStringLiteral("textScaleLabel"))->property("text").toString(),
                  QStringLiteral("100%"));
+        QVERIFY(screen.clean());
+        ThemeSource::setProcessInstance(nullptr);
+    }
+
+    // A press held on a colour marks it for deletion and its release picks nothing; a short
+    // press still picks. Real press-and-hold time.
+    void themePageLongPressDeletes()
+    {
+        Navigator::instance()->setViewWidth(480);
+        ThemeSource source({});
+        ThemeSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.ThemeSettings
+            Item {
+                ThemeView { anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {480, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("swatch4")));
+        const auto centreOf = [&](const QString &name) {
+            QQuickItem *item = screen.findVisible(name);
+            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        };
+        const std::optional<std::int64_t> seed = source.theme().value().primaryColor;
+        const QPoint swatch = centreOf(QStringLiteral("swatch4"));
+        QTest::mousePress(screen.window(), Qt::LeftButton, {}, swatch);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("cancelDeleteButton")));
+        QTest::mouseRelease(screen.window(), Qt::LeftButton, {}, swatch);
+        QTest::qWait(50);
+        QVERIFY(screen.findVisible(QStringLiteral("deleteSwatchButton")));
+        QVERIFY(screen.findVisible(QStringLiteral("cancelDeleteButton")));
+        QCOMPARE(source.theme().value().primaryColor, seed);
+
+        screen.click(QStringLiteral("deleteSwatchButton"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("confirmButton")));
+        screen.click(QStringLiteral("confirmButton"));
+        QTRY_COMPARE(source.theme().value().primaryColors.size(), std::size_t(6));
+        QVERIFY(!std::ranges::count(source.theme().value().primaryColors, 0xFF7B1FA2));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("cancelDeleteButton")));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("confirmButton")));
+        QCOMPARE(source.theme().value().primaryColor, seed);
+
+        // A short press picks at release.
+        const QPoint other = centreOf(QStringLiteral("swatch1"));
+        QTest::mousePress(screen.window(), Qt::LeftButton, {}, other);
+        QTest::qWait(50);
+        QCOMPARE(source.theme().value().primaryColor, seed);
+        QTest::mouseRelease(screen.window(), Qt::LeftButton, {}, other);
+        QTRY_COMPARE(source.theme().value().primaryColor, std::optional(std::int64_t(0xFF1976D2)));
         QVERIFY(screen.clean());
         ThemeSource::setProcessInstance(nullptr);
     }

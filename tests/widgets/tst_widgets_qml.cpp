@@ -1335,6 +1335,7 @@ private slots:
         QTRY_COMPARE(effect->scale(), 0.95);
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
         QVERIFY(!effect->property("held").toBool());
+        QCOMPARE(root->property("taps").toInt(), 1); // the long press's release is no tap
         QTRY_COMPARE(effect->scale(), 1.0);
     }
 

@@ -32,6 +32,7 @@ std::unique_ptr<LaunchAtStartup> LaunchAtStartup::platformDefault(const QString 
         configDir + QStringLiteral("/autostart"), identifierFor(appName), appName, executablePath,
         XdgAutostartEntry::Launcher{dataDir + QStringLiteral("/applications"),
                                     dataDir + QStringLiteral("/icons"),
-                                    QStringLiteral(":/assets/images/icon.png")});
+                                    QStringLiteral(":/assets/images/icon.png"),
+                                    QStringLiteral(":/assets/images/icon_light.png")});
 #endif
 }

@@ -94,12 +94,25 @@ void XdgAutostartEntry::setEnabled(bool enabled)
         removeFileIfPresent(filePath());
         return;
     }
-    if (!iconPath().isEmpty()) {
-        QFile source(m_launcher.iconSource);
-        if (source.open(QIODevice::ReadOnly))
-            writeFileAtomically(iconPath(), source.readAll());
-    }
+    installIcon();
     if (!launcherEntryPath().isEmpty())
         writeFileAtomically(launcherEntryPath(), content().toUtf8());
     writeFileAtomically(filePath(), content().toUtf8());
+}
+
+void XdgAutostartEntry::setLightIcon(bool light)
+{
+    m_lightIcon = light;
+    if (!iconPath().isEmpty() && QFile::exists(iconPath()))
+        installIcon();
+}
+
+void XdgAutostartEntry::installIcon() const
+{
+    if (iconPath().isEmpty())
+        return;
+    QFile source(m_lightIcon && !m_launcher.lightIconSource.isEmpty() ? m_launcher.lightIconSource
+                                                                      : m_launcher.iconSource);
+    if (source.open(QIODevice::ReadOnly))
+        writeFileAtomically(iconPath(), source.readAll());
 }

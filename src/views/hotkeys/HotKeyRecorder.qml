@@ -3,8 +3,8 @@ import Tavrix.Widgets
 import Tavrix.L10n
 import Tavrix.Views.HotKeys
 
-// Records one action's binding from the keys pressed: the last key with the modifiers held.
-// Escape alone closes it without storing; Remove stores no binding; Confirm stores a valid
+// Records one action's binding from the keys pressed: the last physical key with the modifiers
+// held. Escape alone closes it without storing; Remove stores no binding; Confirm stores a valid
 // one that no other action uses.
 CommonDialog {
     id: root
@@ -26,10 +26,14 @@ CommonDialog {
 
     Keys.onPressed: event => {
         event.accepted = true
-        if (recording.press(event.key, event.modifiers) === HotKeyRecorderState.Cancelled)
+        if (recording.press(event.key, event.modifiers, event.nativeScanCode)
+                === HotKeyRecorderState.Cancelled)
             Navigator.dismiss(Navigator.routeOf(root))
     }
-    Keys.onReleased: event => event.accepted = true
+    Keys.onReleased: event => {
+        event.accepted = true
+        recording.release(event.key, event.nativeScanCode)
+    }
 
     Item {
         width: parent.width

@@ -1,6 +1,10 @@
 #include "views/hotkeys/hot_key_codes.h"
 
+#include "enum/enum_extensions.h"
+
 #include <QHash>
+
+#include <algorithm>
 
 namespace HotKeyCodes {
 
@@ -47,6 +51,39 @@ const QHash<int, std::uint32_t> &table()
     }();
     return keys;
 }
+
+#ifdef Q_OS_LINUX
+// Linux input codes (linux/input-event-codes.h) to the usages of the same keys.
+const QHash<quint32, std::uint32_t> &linuxInputCodes()
+{
+    static const QHash<quint32, std::uint32_t> codes = [] {
+        QHash<quint32, std::uint32_t> map;
+        const std::pair<quint32, std::uint32_t> keys[] = {
+            {1, 0x29},   {2, 0x1E},   {3, 0x1F},   {4, 0x20},   {5, 0x21},   {6, 0x22},
+            {7, 0x23},   {8, 0x24},   {9, 0x25},   {10, 0x26},  {11, 0x27},  {12, 0x2D},
+            {13, 0x2E},  {14, 0x2A},  {15, 0x2B},  {16, 0x14},  {17, 0x1A},  {18, 0x08},
+            {19, 0x15},  {20, 0x17},  {21, 0x1C},  {22, 0x18},  {23, 0x0C},  {24, 0x12},
+            {25, 0x13},  {26, 0x2F},  {27, 0x30},  {28, 0x28},  {29, 0xE0},  {30, 0x04},
+            {31, 0x16},  {32, 0x07},  {33, 0x09},  {34, 0x0A},  {35, 0x0B},  {36, 0x0D},
+            {37, 0x0E},  {38, 0x0F},  {39, 0x33},  {40, 0x34},  {41, 0x35},  {42, 0xE1},
+            {43, 0x31},  {44, 0x1D},  {45, 0x1B},  {46, 0x06},  {47, 0x19},  {48, 0x05},
+            {49, 0x11},  {50, 0x10},  {51, 0x36},  {52, 0x37},  {53, 0x38},  {54, 0xE5},
+            {56, 0xE2},  {57, 0x2C},  {58, 0x39},  {59, 0x3A},  {60, 0x3B},  {61, 0x3C},
+            {62, 0x3D},  {63, 0x3E},  {64, 0x3F},  {65, 0x40},  {66, 0x41},  {67, 0x42},
+            {68, 0x43},  {70, 0x47},  {87, 0x44},  {88, 0x45},  {96, 0x28},  {97, 0xE4},
+            {99, 0x46},  {100, 0xE6}, {102, 0x4A}, {103, 0x52}, {104, 0x4B}, {105, 0x50},
+            {106, 0x4F}, {107, 0x4D}, {108, 0x51}, {109, 0x4E}, {110, 0x49}, {111, 0x4C},
+            {119, 0x48}, {125, 0xE3}, {126, 0xE7},
+        };
+        for (const auto &[code, usage] : keys)
+            map.insert(code, usage);
+        for (quint32 code = 183; code <= 194; ++code) // F13 to F24
+            map.insert(code, 0x68 + code - 183);
+        return map;
+    }();
+    return codes;
+}
+#endif
 } // namespace
 
 std::optional<std::uint32_t> usageOf(Qt::Key key)
@@ -59,25 +96,29 @@ std::optional<std::uint32_t> usageOf(Qt::Key key)
     return *found;
 }
 
-std::optional<KeyboardModifier> modifierOf(Qt::Key key)
+std::optional<std::uint32_t> usageOfScanCode(quint32 nativeScanCode)
 {
-    switch (key) {
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-        return KeyboardModifier::alt;
-    case Qt::Key_CapsLock:
-        return KeyboardModifier::capsLock;
-    case Qt::Key_Control:
-        return KeyboardModifier::control;
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-        return KeyboardModifier::meta;
-    case Qt::Key_Shift:
-        return KeyboardModifier::shift;
-    default:
+#ifdef Q_OS_LINUX
+    // Linux reports XKB key codes: the kernel's input code plus 8.
+    if (nativeScanCode < 8)
         return std::nullopt;
+    const auto found = linuxInputCodes().constFind(nativeScanCode - 8);
+    if (found == linuxInputCodes().constEnd())
+        return std::nullopt;
+    return kPage | *found;
+#else
+    Q_UNUSED(nativeScanCode)
+    return std::nullopt;
+#endif
+}
+
+std::optional<KeyboardModifier> modifierOf(std::uint32_t usage)
+{
+    for (KeyboardModifier modifier : enumValues<KeyboardModifier>()) {
+        if (std::ranges::count(keyboardModifierPhysicalKeys(modifier), usage))
+            return modifier;
     }
+    return std::nullopt;
 }
 
 } // namespace HotKeyCodes

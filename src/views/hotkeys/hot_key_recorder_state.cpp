@@ -49,32 +49,48 @@ QString HotKeyRecorderState::keyLabel() const
     return m_recording.key ? KeyboardKeyExt::label(std::uint32_t(*m_recording.key)) : QString();
 }
 
-HotKeyRecorderState::Outcome HotKeyRecorderState::press(int key, int modifiers)
+HotKeyRecorderState::Outcome HotKeyRecorderState::press(int key, int modifiers,
+                                                        int nativeScanCode)
 {
     const auto qtKey = Qt::Key(key);
     const auto held = Qt::KeyboardModifiers(modifiers);
     const Qt::KeyboardModifiers counted =
         held & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier);
-    if (qtKey == Qt::Key_Escape && counted == Qt::NoModifier)
+    if (qtKey == Qt::Key_Escape && counted == Qt::NoModifier && !m_capsLockHeld)
         return Cancelled;
-    const std::optional<std::uint32_t> usage = HotKeyCodes::usageOf(qtKey);
+    std::optional<std::uint32_t> usage = HotKeyCodes::usageOfScanCode(quint32(nativeScanCode));
+    if (!usage)
+        usage = HotKeyCodes::usageOf(qtKey);
     if (!usage)
         return Ignored;
-    const std::optional<KeyboardModifier> own = HotKeyCodes::modifierOf(qtKey);
+    const std::optional<KeyboardModifier> own = HotKeyCodes::modifierOf(*usage);
+    if (own == KeyboardModifier::capsLock)
+        m_capsLockHeld = true;
     HotKeyAction next{m_recording.action, int(*usage), {}};
-    const std::pair<Qt::KeyboardModifier, KeyboardModifier> order[] = {
-        {Qt::AltModifier, KeyboardModifier::alt},
-        {Qt::ControlModifier, KeyboardModifier::control},
-        {Qt::MetaModifier, KeyboardModifier::meta},
-        {Qt::ShiftModifier, KeyboardModifier::shift},
+    // Qt reports no flag for Caps Lock (only whether it is locked on), so its key is followed.
+    const std::pair<bool, KeyboardModifier> order[] = {
+        {bool(counted & Qt::AltModifier), KeyboardModifier::alt},
+        {m_capsLockHeld, KeyboardModifier::capsLock},
+        {bool(counted & Qt::ControlModifier), KeyboardModifier::control},
+        {bool(counted & Qt::MetaModifier), KeyboardModifier::meta},
+        {bool(counted & Qt::ShiftModifier), KeyboardModifier::shift},
     };
-    for (const auto &[flag, modifier] : order) {
-        if ((counted & flag) && own != modifier)
+    for (const auto &[isHeld, modifier] : order) {
+        if (isHeld && own != modifier)
             next.modifiers.insert(modifier);
     }
     m_recording = next;
     emit recordingChanged();
     return Recorded;
+}
+
+void HotKeyRecorderState::release(int key, int nativeScanCode)
+{
+    std::optional<std::uint32_t> usage = HotKeyCodes::usageOfScanCode(quint32(nativeScanCode));
+    if (!usage)
+        usage = HotKeyCodes::usageOf(Qt::Key(key));
+    if (usage && HotKeyCodes::modifierOf(*usage) == KeyboardModifier::capsLock)
+        m_capsLockHeld = false;
 }
 
 void HotKeyRecorderState::confirm()

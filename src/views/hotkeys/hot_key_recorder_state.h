@@ -36,9 +36,11 @@ public:
     QString keyLabel() const;
     bool hasKey() const { return m_recording.key.has_value(); }
 
-    // A key press (or repeat) with the modifiers held: Escape alone cancels the dialog; a
-    // key a binding cannot use is ignored.
-    Q_INVOKABLE Outcome press(int key, int modifiers);
+    // A key press (or repeat) with the modifiers held, recorded by the physical key when the
+    // native scan code names one: Escape alone cancels the dialog; a key a binding cannot use
+    // is ignored. Releases change no recording; they end a held Caps Lock.
+    Q_INVOKABLE Outcome press(int key, int modifiers, int nativeScanCode = 0);
+    Q_INVOKABLE void release(int key, int nativeScanCode = 0);
     // Stores the recording when it is valid; a refusal is told in the "Tip" dialog.
     Q_INVOKABLE void confirm();
     Q_INVOKABLE void remove();
@@ -53,4 +55,5 @@ private:
 
     QPointer<HotKeysModel> m_model;
     HotKeyAction m_recording;
+    bool m_capsLockHeld = false;
 };
