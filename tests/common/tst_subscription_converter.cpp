@@ -260,9 +260,8 @@ QByteArray vmessListOf(qsizetype size)
 // within a few times the input, and the bytes allocated grow with the input, not faster.
 TEST(SubscriptionConverter, LargeListsConvertInMemoryProportionalToTheirSize)
 {
-    const QByteArray small = vmessListOf(512 << 10);
-    const QByteArray large = vmessListOf(2 << 20);
-    HeapUse largeUse;
+    const QByteArray small = vmessListOf(1 << 20);
+    const QByteArray large = vmessListOf(4 << 20);
     for (const QByteArray &body : {large, large.toBase64()}) {
         QByteArray config;
         const HeapUse use =
@@ -270,11 +269,11 @@ TEST(SubscriptionConverter, LargeListsConvertInMemoryProportionalToTheirSize)
         ASSERT_NE(config, body);
         // With the input itself, under four times its size.
         EXPECT_LT(use.peak, 3 * body.size()) << "peak " << use.peak << " input " << body.size();
-        if (body == large)
-            largeUse = use;
     }
     const HeapUse smallUse =
         heapUseOf([&] { SubscriptionConverter::normalizeSubscriptionBytes(small); });
+    const HeapUse largeUse =
+        heapUseOf([&] { SubscriptionConverter::normalizeSubscriptionBytes(large); });
     EXPECT_LT(largeUse.allocated, 6 * smallUse.allocated)
         << "allocated " << smallUse.allocated << " then " << largeUse.allocated
         << " for four times the input";
