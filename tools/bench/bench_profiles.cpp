@@ -84,7 +84,11 @@ qint64 statusKb(const char *key)
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+            return line.mid(static_cast<qsizetype>(qstrlen(key)))
+                .trimmed()
+                .split(' ')
+                .first()
+                .toLongLong();
     }
     return -1;
 }

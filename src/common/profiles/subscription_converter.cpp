@@ -491,7 +491,7 @@ std::optional<QByteArray> decodeWholeBase64(QByteArrayView text)
 // Whether the bytes are well-formed UTF-8, checked a block at a time without keeping the text.
 bool isStrictUtf8(QByteArrayView bytes)
 {
-    constexpr qsizetype kBlock = 64 * 1024;
+    constexpr qsizetype kBlock = qsizetype{64} * 1024;
     QStringDecoder decoder(QStringDecoder::Utf8);
     std::vector<QChar> buffer(static_cast<std::size_t>(kBlock) + 4);
     for (qsizetype at = 0; at < bytes.size() && !decoder.hasError(); at += kBlock)
