@@ -148,7 +148,9 @@ public:
     }
 
 private:
-    struct Anchored {
+    // (The implicit destructor is noexcept; clang-tidy counts the allocation inside the JSON
+    // value's destructor against it.)
+    struct Anchored { // NOLINT(bugprone-exception-escape)
         Json value;
         std::optional<std::string> scalarText; // what a scalar said, for use as a key
     };

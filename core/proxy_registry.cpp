@@ -155,6 +155,7 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
     }
     if (allProviders) {
         std::vector<std::string> names;
+        names.reserve(providers.size());
         for (const auto &provider : providers)
             names.push_back(provider.name);
         std::sort(names.begin(), names.end());

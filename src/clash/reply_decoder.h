@@ -33,7 +33,7 @@ public:
     using Sink = std::function<void(std::vector<DecodedLine> decoded)>;
     using Decode = std::function<DecodedLine(JsonParser &parser, const QByteArray &line)>;
     // Lines from this size on are read on the worker thread.
-    static constexpr qsizetype kWorkerLineSize = 64 * 1024;
+    static constexpr qsizetype kWorkerLineSize = qsizetype{64} * 1024;
 
     // `sink` gets every line, in order, on this object's thread; it may delete this object.
     // `decode` stands for decodeReplyLine (tests watch where it runs).

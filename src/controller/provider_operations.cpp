@@ -197,7 +197,7 @@ QCoro::Task<> ProviderOperations::sideLoad(QString name, QString filePath)
 std::optional<QString> ProviderOperations::resolveProviderFile(const QString &homeDir,
                                                                const QString &path)
 {
-    const std::optional<QString> resolved = resolveInHome(homeDir, path);
+    std::optional<QString> resolved = resolveInHome(homeDir, path);
     if (!resolved)
         return std::nullopt;
     // resolveInHome gave the path with the home's links resolved.

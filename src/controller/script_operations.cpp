@@ -58,7 +58,8 @@ QCoro::Task<bool> ScriptOperations::syncScript(QString id)
     const auto found = std::ranges::find(scripts, id, &Script::id);
     if (found == scripts.end())
         throw std::runtime_error("no script has this id");
-    const Script script = *found;
+    // A copy: the list may change while the fetch is awaited.
+    const Script script = *found; // NOLINT(performance-unnecessary-copy-initialization)
     if (!script.url || script.url->isEmpty())
         co_return true;
     const QString content = co_await fetchScript(*script.url);

@@ -9,7 +9,7 @@
 
 TrayOperations::TrayOperations(Services services, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_services(services)
 {
 }
 

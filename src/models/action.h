@@ -10,8 +10,9 @@
 #include <nlohmann/json.hpp>
 
 // A request to the core. `data` is a plain text, the JSON text of a parameter record, or
-// null when the action takes nothing.
-struct Action {
+// null when the action takes nothing. (The implicit destructor is noexcept; clang-tidy counts
+// the allocation inside the JSON value's destructor against it.)
+struct Action { // NOLINT(bugprone-exception-escape)
     ActionMethod method = ActionMethod::message;
     Json data;
     QString id;

@@ -7,8 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-// A message the core pushes without a request; what `data` holds depends on `type`.
-struct AppMessage {
+// A message the core pushes without a request; what `data` holds depends on `type`. (The
+// implicit destructor is noexcept; clang-tidy counts the allocation inside the JSON value's
+// destructor against it.)
+struct AppMessage { // NOLINT(bugprone-exception-escape)
     AppMessageType type = AppMessageType::log;
     Json data;
 

@@ -10,11 +10,15 @@ template <typename Signature> class Callback {
 public:
     Callback() = default;
 
+    // The requires clause keeps copies and moves of a Callback off this constructor (clang-tidy
+    // 14 does not read requires clauses).
+    // NOLINTBEGIN(bugprone-forwarding-reference-overload)
     template <typename F>
     requires(!std::is_same_v<std::decay_t<F>, Callback>) Callback(F &&function)
         : m_function(std::make_shared<const std::function<Signature>>(std::forward<F>(function)))
     {
     }
+    // NOLINTEND(bugprone-forwarding-reference-overload)
 
     explicit operator bool() const { return m_function && *m_function; }
 

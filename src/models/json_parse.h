@@ -24,7 +24,7 @@ class JsonParser {
 public:
     // Texts up to this size reuse the kept buffers; a longer one gets buffers of its own, freed
     // when it is read, as the parser's buffers take about fifteen times the text's size.
-    static constexpr std::size_t kRetainedCapacity = 64 * 1024;
+    static constexpr std::size_t kRetainedCapacity = std::size_t{64} * 1024;
 
     JsonParser();
     ~JsonParser();

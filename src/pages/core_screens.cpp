@@ -67,7 +67,7 @@ CoreScreens::CoreScreens(Services services)
     m_connections = std::make_unique<ConnectionsSource>(ConnectionsSource::Services{
         .requests = m_services.app.requests(),
         .getConnections = [core] { return core->getConnections(); },
-        .closeConnection = [core](QString id) { core->closeConnection(id); },
+        .closeConnection = [core](const QString &id) { core->closeConnection(id); },
         .closeConnections = [core] { core->closeConnections(); },
     });
     ConnectionsSource::setProcessInstance(m_connections.get());
@@ -75,7 +75,8 @@ CoreScreens::CoreScreens(Services services)
     m_resources = std::make_unique<ResourcesSource>(ResourcesSource::Services{
         .patchClashConfig = m_services.config.patchClashConfig(),
         .homeDir = m_services.homeDir,
-        .updateGeoData = [core](UpdateGeoDataParams params) { return core->updateGeoData(params); },
+        .updateGeoData =
+            [core](const UpdateGeoDataParams &params) { return core->updateGeoData(params); },
         .safeRun = controller_calls::safeRun(controller),
         .showMessage = showMessage,
     });
@@ -144,14 +145,14 @@ CoreScreens::CoreScreens(Services services)
         .view = &m_services.view,
         .operations = {
             .selectProxy =
-                [controller](QString group, QString proxy) {
+                [controller](const QString &group, const QString &proxy) {
                     if (AppController *c = controller()) {
                         c->selection().updateCurrentSelectedMap(group, proxy);
                         c->groups().changeProxyDebounce(group, proxy);
                     }
                 },
             .updateCurrentGroupName =
-                [controller](std::optional<QString> group) {
+                [controller](const std::optional<QString> &group) {
                     if (AppController *c = controller())
                         c->selection().updateCurrentGroupName(group);
                 },
@@ -170,7 +171,7 @@ CoreScreens::CoreScreens(Services services)
                                       QStringLiteral("[Delay]"));
                 },
             .importSubscription = m_services.importSubscription,
-            .showNotice = [state](QString text) { state->showNotifier(text); },
+            .showNotice = [state](const QString &text) { state->showNotifier(text); },
             .toDashboard = [app] { app->currentPageLabel()->setValue(PageLabel::dashboard); },
         },
     });

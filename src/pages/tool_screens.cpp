@@ -25,23 +25,23 @@ ToolScreens::ToolScreens(Services services)
     GlobalState *state = &m_services.state;
     ConfigCells *config = &m_services.config;
     AppStateCells *app = &m_services.app;
-    const auto notify = [state](QString text) { state->showNotifier(text); };
+    const auto notify = [state](const QString &text) { state->showNotifier(text); };
 
     m_scripts = std::make_unique<ScriptsSource>(ScriptsSource::Services{
         .scripts = config->scriptState(),
         // Before the controller exists (the first frame) a choice or an edit does nothing.
         .setId =
-            [controller](QString id) {
+            [controller](const QString &id) {
                 if (AppController *c = controller())
                     c->scripts().setId(id);
             },
         .setScript =
-            [controller](Script script) {
+            [controller](const Script &script) {
                 if (AppController *c = controller())
                     c->scripts().setScript(script);
             },
         .del =
-            [controller](QString label) {
+            [controller](const QString &label) {
                 if (AppController *c = controller())
                     c->scripts().del(label);
             },
@@ -59,13 +59,13 @@ ToolScreens::ToolScreens(Services services)
     m_hotKeys = std::make_unique<HotKeysSource>(HotKeysSource::Services{
         .bindings = config->hotKeyActions(),
         .update =
-            [controller](HotKeyAction binding) {
+            [controller](const HotKeyAction &binding) {
                 if (AppController *c = controller())
                     c->hotKeys().updateOrAddHotKeyAction(binding);
             },
         .showMessage =
             [state](QString message) {
-                startDetached(state->showMessage(message), QStringLiteral("[Message]"));
+                startDetached(state->showMessage(std::move(message)), QStringLiteral("[Message]"));
             },
     });
     HotKeysSource::setProcessInstance(m_hotKeys.get());
@@ -100,7 +100,7 @@ ToolScreens::ToolScreens(Services services)
         .notify = notify,
         // The developer's crash test: the process ends as on an unexpected error, with the
         // reason in the log.
-        .crash = [](QString reason) { qFatal("%s", qPrintable(reason)); },
+        .crash = [](const QString &reason) { qFatal("%s", qPrintable(reason)); },
     });
     DeveloperSource::setProcessInstance(m_developer.get());
 }

@@ -21,7 +21,7 @@ bool DesktopAppChannel::applyLauncherIcon(const IconPaths &icons, bool light)
     return true;
 }
 
-void DesktopAppChannel::install(PlatformChannel &channel, IconPaths icons)
+void DesktopAppChannel::install(PlatformChannel &channel, const IconPaths &icons)
 {
     channel.setNativeHandler([icons](MethodCall call) -> QCoro::Task<MethodResult> {
         if (call.method == QLatin1String("setLauncherIcon")) {

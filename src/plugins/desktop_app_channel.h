@@ -19,7 +19,7 @@ public:
     static IconPaths shippedIcons();
 
     // Installs the native handler on `channel`.
-    static void install(PlatformChannel &channel, IconPaths icons);
+    static void install(PlatformChannel &channel, const IconPaths &icons);
 
     // Makes the light or the regular image the window and launcher icon; false (and nothing
     // changes) when that image is missing.

@@ -63,7 +63,7 @@ void updateProfile(ValueCell<std::vector<Profile>> &cell, const QString &id,
 }
 
 void setLocalIp(ValueCell<std::optional<QString>> &cell, GlobalState &state,
-                std::optional<QString> ip)
+                const std::optional<QString> &ip)
 {
     cell.setValue(ip);
     state.setField(&AppState::localIp, cell.value());

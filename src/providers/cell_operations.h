@@ -70,6 +70,6 @@ inline void increment(ValueCell<int> &cell)
 
 // Assigns the address and writes it into the runtime state again even when it is the same.
 void setLocalIp(ValueCell<std::optional<QString>> &cell, GlobalState &state,
-                std::optional<QString> ip);
+                const std::optional<QString> &ip);
 
 } // namespace CellOperations

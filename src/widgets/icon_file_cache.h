@@ -18,9 +18,9 @@ class IconFileCache {
 public:
     struct Options {
         QString directory;
-        qint64 maxDownloadBytes = 4 * 1024 * 1024;
+        qint64 maxDownloadBytes = qint64{4} * 1024 * 1024;
         int maxEntries = 500;
-        qint64 maxTotalBytes = 64 * 1024 * 1024;
+        qint64 maxTotalBytes = qint64{64} * 1024 * 1024;
         std::chrono::seconds validity = std::chrono::hours(24 * 30);
         std::chrono::milliseconds timeout{20'000};
     };

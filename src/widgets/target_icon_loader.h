@@ -31,7 +31,7 @@ class TargetIconLoader : public QObject, public ProcessInstance<TargetIconLoader
 public:
     enum class Kind { None, Inline, Svg, Raster };
 
-    static constexpr qint64 kMaxImagePixels = 4096 * 4096;
+    static constexpr qint64 kMaxImagePixels = qint64{4096} * 4096;
     static constexpr int kMaxResizedFiles = 1000;
 
     // Resized PNGs go to "resized_icons" in the cache's folder.

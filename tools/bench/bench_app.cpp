@@ -116,6 +116,7 @@ QByteArray subscription(const std::vector<quint16> &ports)
         out += "]\n";
     };
     std::vector<int> members;
+    members.reserve(kLargeGroup);
     for (int i = 0; i < kLargeGroup; ++i)
         members.push_back(i);
     group(kLargeGroupName, members);

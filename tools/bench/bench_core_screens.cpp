@@ -189,7 +189,7 @@ QQuickWindow *show(QQmlApplicationEngine &engine, const QByteArray &qml)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
 {
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -333,7 +333,8 @@ int main(int argc, char *argv[])
     const LoopProbe::Result scrollLoop = scrollProbe.stop();
     QObject::disconnect(scrollFrame);
     scrollFrames.erase(scrollFrames.begin(),
-                       scrollFrames.begin() + std::min<std::size_t>(scrollFrames.size(), 2));
+                       scrollFrames.begin() +
+                           std::min<std::ptrdiff_t>(std::ssize(scrollFrames), 2));
     const Stats frame = stats(scrollFrames);
     std::printf(
         "scrolling: %zu frames, median %.1f ms, longest %.1f ms; interface thread CPU "

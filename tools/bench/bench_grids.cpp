@@ -36,6 +36,7 @@ std::vector<QSizeF> dashboardSizes()
     const double heights[] = {160, 160, 120, 120, 120, 120, 96,  200, 200, 120, 120, 160,
                               160, 120, 120, 120, 120, 240, 160, 96,  120, 120, 160};
     std::vector<QSizeF> sizes;
+    sizes.reserve(std::size(spans));
     for (int i = 0; i < 23; ++i)
         sizes.emplace_back(spans[i] * cell - 16, heights[i]);
     return sizes;

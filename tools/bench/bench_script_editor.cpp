@@ -152,6 +152,7 @@ int main(int argc, char *argv[])
     // Keys the editor dropped would make the timings look better than typing is.
     const int typed = edit->property("length").toInt() - lengthBefore;
     std::vector<double> enters;
+    enters.reserve(40);
     for (int i = 0; i < 40; ++i) {
         enters.push_back(toFrame(window, [&] {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));

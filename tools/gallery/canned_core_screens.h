@@ -41,11 +41,11 @@ public:
 
         m_connections = {
             record("c1", "tcp", "www.example.com", "93.184.216.34", "443", {"Proxy", "HK 01"},
-                   "curl", 0, 1536, 2 * 1024 * 1024, -40),
+                   "curl", 0, 1536, qint64{2} * 1024 * 1024, -40),
             record("c2", "udp", "", "8.8.8.8", "53", {"DIRECT"}, "dnsmasq", 501, 640, 1200,
-                   -3 * 60),
+                   qint64{-3} * 60),
             record("c3", "tcp", "api.github.com", "140.82.112.6", "443", {"Proxy", "JP 02"}, "", 0,
-                   48 * 1024, 3 * 1024 * 1024, -2 * 3600),
+                   qint64{48} * 1024, qint64{3} * 1024 * 1024, qint64{-2} * 3600),
         };
         for (const TrackerInfo &info : m_connections)
             CellOperations::append(m_requests, info);
@@ -58,9 +58,9 @@ public:
                                  QFileDevice::FileModificationTime);
             }
         };
-        geo("GeoIP.dat", 1200 * 1024, 30);
-        geo("GeoSite.dat", 4 * 1024 * 1024, 5 * 3600);
-        geo("geoip.metadb", 900 * 1024, 40 * 86400);
+        geo("GeoIP.dat", qsizetype{1200} * 1024, 30);
+        geo("GeoSite.dat", qsizetype{4} * 1024 * 1024, qint64{5} * 3600);
+        geo("geoip.metadb", qsizetype{900} * 1024, qint64{40} * 86400);
         ClashConfig patch;
         patch.geoXUrl.asn = QStringLiteral("https://mirror.example.net/geodata/asn.mmdb");
         m_patch.setValue(patch);

@@ -36,7 +36,7 @@ public:
         data.transferEnable = INT64_C(100) * 1024 * 1024 * 1024;
         data.u = INT64_C(3) * 1024 * 1024 * 1024;
         data.d = INT64_C(38) * 1024 * 1024 * 1024;
-        data.expiredAt = QDateTime::currentSecsSinceEpoch() + 21 * 86400;
+        data.expiredAt = QDateTime::currentSecsSinceEpoch() + qint64{21} * 86400;
         data.resetDay = 1;
         co_return data;
     }

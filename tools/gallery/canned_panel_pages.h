@@ -65,7 +65,7 @@ public:
         co_return std::vector<TrafficLog>{
             {1048576, 0, today, QStringLiteral("2")},
             {52428800, 734003200, today - 86400, QStringLiteral("1")},
-            {1073741824, 3221225472, today - 2 * 86400, QStringLiteral("1.5")},
+            {1073741824, 3221225472, today - qint64{2} * 86400, QStringLiteral("1.5")},
         };
     }
 

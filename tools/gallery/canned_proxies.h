@@ -84,7 +84,8 @@ public:
             .config = &config,
             .view = &view,
             .operations = {
-                .selectProxy = [this](QString group, QString proxy) { pick(group, proxy); },
+                .selectProxy = [this](const QString &group,
+                                      const QString &proxy) { pick(group, proxy); },
                 .updateCurrentGroupName =
                     [this](std::optional<QString> name) {
                         editProfile([&name](Profile &p) { p.currentGroupName = name; });

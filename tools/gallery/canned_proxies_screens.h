@@ -32,14 +32,14 @@ public:
             entry.updateAt = now.addSecs(-secondsAgo);
             return entry;
         };
-        ExternalProvider airport = provider("Airport 机场", "Proxy", "HTTP", 48, 3 * 3600);
+        ExternalProvider airport = provider("Airport 机场", "Proxy", "HTTP", 48, qint64{3} * 3600);
         airport.subscriptionInfo =
             SubscriptionInfo{.upload = 3LL << 30, .download = 21LL << 30, .total = 100LL << 30};
-        ExternalProvider backup = provider("Backup", "Proxy", "HTTP", 12, 2 * 86400);
+        ExternalProvider backup = provider("Backup", "Proxy", "HTTP", 12, qint64{2} * 86400);
         backup.isUpdating = true;
         m_providers.setValue({airport, backup, provider("Local nodes", "Proxy", "File", 3, 40),
-                              provider("reject-list", "Rule", "HTTP", 1520, 6 * 3600),
-                              provider("private-lan", "Rule", "File", 18, 9 * 86400)});
+                              provider("reject-list", "Rule", "HTTP", 1520, qint64{6} * 3600),
+                              provider("private-lan", "Rule", "File", 18, qint64{9} * 86400)});
 
         ProxiesStyle style = m_config.proxiesStyleSetting()->value();
         style.type = ProxiesType::list;

@@ -102,7 +102,7 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
 }
 
 namespace {
-constexpr qint64 kReadAhead = 256 * 1024;
+constexpr qint64 kReadAhead = qint64{256} * 1024;
 } // namespace
 
 QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager> manager,

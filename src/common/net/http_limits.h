@@ -11,7 +11,7 @@
 // completes as long as it keeps coming, and a body that stops coming fails. `maxBody` bounds
 // the bytes of the body (checked on Content-Length up front and counted while reading).
 struct HttpLimits {
-    static constexpr qint64 kSmallBody = 256 * 1024;
+    static constexpr qint64 kSmallBody = qint64{256} * 1024;
 
     std::chrono::milliseconds head{10'000};
     std::optional<std::chrono::milliseconds> total{std::chrono::milliseconds{20'000}};

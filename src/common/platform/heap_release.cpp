@@ -1,5 +1,9 @@
 #include "common/platform/heap_release.h"
 
+// Any header of the C library says which one it is; without one __GLIBC__ is not defined yet
+// and every call here would quietly do nothing.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -31,7 +31,7 @@ InstanceActivation::~InstanceActivation()
 
 QString InstanceActivation::socketPathFor(const QString &lockFilePath)
 {
-    const QString beside = lockFilePath + QStringLiteral(".sock");
+    QString beside = lockFilePath + QStringLiteral(".sock");
     if (QFile::encodeName(beside).size() <= kLongestSocketPath)
         return beside;
     const QByteArray digest =

@@ -33,7 +33,7 @@ QCoro::Task<QDBusMessage> callScreenSaver(const QString &method, QList<QVariant>
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
     message.setArguments(arguments);
     // The task is named first: GCC 12 destroys by-value arguments inside co_await twice.
-    auto call = callOnBus(std::move(message));
+    auto call = callOnBus(message);
     QDBusMessage reply = co_await call;
     if (reply.type() == QDBusMessage::ErrorMessage)
         throw std::runtime_error("the screen saver refused: " + reply.errorMessage().toStdString());
@@ -47,7 +47,7 @@ QCoro::Task<QString> screenSaverOwner()
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
     message.setArguments({kService});
-    auto call = callOnBus(std::move(message));
+    auto call = callOnBus(message);
     const QDBusMessage reply = co_await call;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         co_return QString();

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 // Everything but fromJson, for a record that reads its tree in its own way.
+// R names a type, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TAVRIX_RECORD_DEFINE_IO(R, table)                                                          \
     void readJson(::record::JsonValue json, R &value)                                              \
     {                                                                                              \
@@ -27,6 +29,7 @@
     {                                                                                              \
         return ::record::recordString(table, this);                                                \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 #define TAVRIX_RECORD_DEFINE(R, table)                                                             \
     TAVRIX_RECORD_DEFINE_IO(R, table)                                                              \

@@ -71,14 +71,14 @@ Json treeOfObject(simdjson::dom::object object)
                 existing = it->second;
         } else {
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                if ((fields.begin() + i)->first == field.key) {
+                if ((fields.begin() + static_cast<std::ptrdiff_t>(i))->first == field.key) {
                     existing = i;
                     break;
                 }
             }
         }
         if (existing < fields.size())
-            (fields.begin() + existing)->second = treeOf(field.value);
+            (fields.begin() + static_cast<std::ptrdiff_t>(existing))->second = treeOf(field.value);
         else
             fields.emplace_back(std::string(field.key), treeOf(field.value));
     }
@@ -339,7 +339,9 @@ std::string JsonValue::dump() const
     return tree().dump();
 }
 
-struct JsonDocument::State {
+// (The implicit destructor is noexcept; clang-tidy counts the allocation inside the JSON value's
+// destructor against it.)
+struct JsonDocument::State { // NOLINT(bugprone-exception-escape)
     simdjson::dom::parser parser;
     std::string padded;
     Json refused; // text the fast parser refuses goes through the tree parser

@@ -12,11 +12,14 @@
 template <typename T> T fromJson(const Json &json);
 
 // Declares the JSON functions of record R, defined by TAVRIX_RECORD_DEFINE in its .cpp.
+// R names a type, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TAVRIX_RECORD_JSON(R)                                                                      \
     void readJson(::record::JsonValue json, R &value);                                             \
     void writeJson(::record::JsonWriter &out, const R &value);                                     \
     Json toJson(const R &value);                                                                   \
     template <> R fromJson<R>(const Json &json)
+// NOLINTEND(bugprone-macro-parentheses)
 
 namespace record {
 // The record's JSON text, written without a tree.

@@ -30,7 +30,7 @@ public:
     };
 
     // A reply body past this size is dropped with an error.
-    static constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kMaxReplyBytes = qint64{8} * 1024 * 1024;
 
     explicit PanelHttpClient(Options options, PanelHttpInterceptor *interceptor = nullptr);
     ~PanelHttpClient();

@@ -136,6 +136,8 @@ template <bool Lenient> struct RecordList : ReadOnly {
 } // namespace panel_rules
 
 // Defines a panel record's reader `reader` and its string form from its field table.
+// R names a type, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TAVRIX_PANEL_RECORD(R, table, reader)                                                      \
     void readJson(::record::JsonValue json, R &value)                                              \
     {                                                                                              \
@@ -151,3 +153,4 @@ template <bool Lenient> struct RecordList : ReadOnly {
     {                                                                                              \
         return ::record::recordString(table, this);                                                \
     }
+// NOLINTEND(bugprone-macro-parentheses)

@@ -116,7 +116,7 @@ std::vector<SettingsRows::Row> SnifferRows::makeRows()
         rows.push_back(std::move(row));
     }
 
-    const auto listRow = [patch](QString id, QStringList Sniffer::*field) {
+    const auto listRow = [patch](const QString &id, QStringList Sniffer::*field) {
         return fieldRow(
             Row{.id = id, .section = kOptions, .title = id},
             patch, [field](auto &config) -> auto & { return config.sniffer.*field; });
@@ -203,7 +203,7 @@ std::vector<SettingsRows::Row> NtpRows::makeRows()
     };
     rows.push_back(std::move(server));
 
-    const auto numberRow = [patch](QString id, int Ntp::*field) {
+    const auto numberRow = [patch](const QString &id, int Ntp::*field) {
         return fieldRow(
             Row{.id = id, .section = kOptions, .title = id},
             patch, [field](auto &config) -> auto & { return config.ntp.*field; });

@@ -35,7 +35,7 @@ struct DashboardContext::Owned {
 
 DashboardContext::DashboardContext(Services services, QObject *parent)
     : QObject(parent)
-    , m_services(services)
+    , m_services(std::move(services))
 {
     if (m_services.store) {
         const std::optional<QString> stored = m_services.store->getString(kTitleKey);

@@ -122,7 +122,7 @@ QList<QPointF> speedPoints(const std::vector<Traffic> &samples)
 
 QString countryFlag(const QString &countryCode)
 {
-    const QString code = countryCode.toUpper();
+    QString code = countryCode.toUpper();
     if (code.size() != 2)
         return code;
     QString flag;

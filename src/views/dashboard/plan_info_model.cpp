@@ -11,7 +11,7 @@
 
 namespace {
 const QString kTag = QStringLiteral("[PlanInfo]");
-constexpr qint64 kRenewWindowSeconds = 7 * 24 * 60 * 60;
+constexpr qint64 kRenewWindowSeconds = qint64{7} * 24 * 60 * 60;
 } // namespace
 
 PlanInfoModel::PlanInfoModel(QObject *parent)

@@ -199,7 +199,7 @@ void ProxiesViewModel::placeTabs(bool namesChanged)
     }
     // A new list of tabs starts at the current group, else at the first tab, and that tab's
     // group becomes the current one.
-    const int at = std::max<int>(0, m_tabNames.indexOf(currentGroupName()));
+    const int at = static_cast<int>(std::max<qsizetype>(0, m_tabNames.indexOf(currentGroupName())));
     setCurrentIndex(at);
     storeCurrentGroup(m_tabNames.at(at));
 }

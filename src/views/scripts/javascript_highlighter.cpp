@@ -54,15 +54,12 @@ int numberEnd(QStringView line, int from)
     int i = from;
     while (i < line.size()) {
         const QChar c = line[i];
-        if (c.isLetterOrNumber() || c == u'.' || c == u'_') {
-            ++i;
-        } else if ((c == u'+' || c == u'-') && i > from &&
-                   (line[i - 1] == u'e' || line[i - 1] == u'E') &&
-                   !line.mid(from, 2).startsWith(u"0x", Qt::CaseInsensitive)) {
-            ++i;
-        } else {
+        const bool exponentSign = (c == u'+' || c == u'-') && i > from &&
+                                  (line[i - 1] == u'e' || line[i - 1] == u'E') &&
+                                  !line.mid(from, 2).startsWith(u"0x", Qt::CaseInsensitive);
+        if (!c.isLetterOrNumber() && c != u'.' && c != u'_' && !exponentSign)
             break;
-        }
+        ++i;
     }
     return i;
 }

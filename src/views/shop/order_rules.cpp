@@ -139,7 +139,7 @@ std::optional<QString> extractPayUrl(const nlohmann::ordered_json &reply)
 
 QUrl paymentLink(const QString &link)
 {
-    const QUrl url(link, QUrl::StrictMode);
+    QUrl url(link, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty())
