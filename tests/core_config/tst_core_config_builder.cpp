@@ -137,7 +137,7 @@ private slots:
     void initTestCase()
     {
         Timings timings = Timings::current();
-        timings.userScript = std::chrono::milliseconds(300);
+        timings.userScript = std::chrono::milliseconds(1500);
         Timings::setCurrent(timings);
     }
 

@@ -26,15 +26,33 @@ public:
     QCoro::Task<QString> validate(QString) override { co_return QString(); }
 };
 
+// A broken download gives up after half a second of silence.
+NetworkTimings brokenDownloadTimings()
+{
+    NetworkTimings timings = shortTimings();
+    timings.subscription.idle = 500ms;
+    return timings;
+}
+
+// A large download has the application's own limits: on a slow, busy machine the 50 MB from
+// the server in the same process can pause for longer than a test's short limits allow.
+NetworkTimings largeDownloadTimings()
+{
+    NetworkTimings timings = shortTimings();
+    timings.subscription = NetworkTimings().subscription;
+    return timings;
+}
+
 struct Fixture {
+    explicit Fixture(const NetworkTimings &timings = brokenDownloadTimings())
+        : request(NetworkEndpoints::defaults(), timings)
+    {
+    }
+
     QTemporaryDir home;
     QTemporaryDir temp;
     ProfileStore store{{home.filePath(QStringLiteral("profiles")), temp.path()}};
-    Request request{NetworkEndpoints::defaults(), [] {
-                        NetworkTimings timings = shortTimings();
-                        timings.subscription.idle = 500ms;
-                        return timings;
-                    }()};
+    Request request;
     AcceptingValidator validator;
     ProfileOperations operations{
         store, [this](QString url) { return request.getFileResponseForUrl(std::move(url)); },
@@ -103,7 +121,7 @@ private slots:
         const QByteArray body = largeConfiguration(50 << 20);
         LoopbackHttpServer server;
         server.route("/sub", Reply::text(200, body));
-        Fixture f;
+        Fixture f(largeDownloadTimings());
         f.store.writeEncrypted(QStringLiteral("p1"), kStored);
         runTask(f.operations.update(profileFor(server.url("/sub"))), 120s);
         const QByteArray stored = f.store.readPlain(QStringLiteral("p1"));

@@ -685,6 +685,8 @@ private slots:
         QVERIFY(!screen.findVisible(QStringLiteral("page_Big")));
         screen.key(Qt::Key_Left);
         QCOMPARE(vm->currentIndex(), 0);
+        // The strip makes its tabs in the background too, one after the other.
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("tab_Small 2")));
         screen.click(QStringLiteral("tab_Small 2"));
         QCOMPARE(vm->currentIndex(), 2);
         QTRY_COMPARE(f.currentGroups.last(), QStringLiteral("Small 2"));
@@ -874,8 +876,16 @@ private slots:
         TimedIncubation incubation;
         ScreenHarness screen;
         QVERIFY(showScreen(screen, {1280, 800}, incubation));
-        QTRY_COMPARE(itemsNamed(screen.window()->contentItem(), u"proxyCard").size(), 2);
         QQuickItem *root = screen.window()->contentItem();
+        // The page shows its grid only once the grid is ready: the cards exist a moment
+        // before the pointer can reach them.
+        const auto cardsShown = [root] {
+            const QList<QQuickItem *> cards = itemsNamed(root, u"proxyCard");
+            return int(
+                std::ranges::count_if(cards, [](QQuickItem *card) { return card->isVisible(); }));
+        };
+        QTRY_COMPARE(cardsShown(), 2);
+        QCOMPARE(itemsNamed(root, u"proxyCard").size(), 2);
         const auto cardNamed = [root](const QString &name) -> QQuickItem * {
             for (QQuickItem *card : itemsNamed(root, u"proxyCard")) {
                 if (card->property("name").toString() == name)

@@ -395,10 +395,14 @@ private slots:
         QVERIFY(home);
         const int count = home->property("count").toInt();
         QVERIFY(count >= 3);
+        QQuickItem *track = view.find("track");
+        QVERIFY(track && track->parentItem());
         QStringList faults;
         for (int i = 0; i < count; ++i) {
             QMetaObject::invokeMethod(home, "toPageAt", Q_ARG(int, i));
             QTest::qWait(400);
+            // The narrow strip slides: on a busy machine it may still be on its way.
+            QTRY_COMPARE(track->x(), -i * track->parentItem()->width());
             const QList<AccessibleNode> nodes = accessibleTree(view.window);
             faults += unnamedControls(nodes);
             const int current = home->property("pageIndex").toInt();
@@ -421,6 +425,15 @@ private slots:
         QCOMPARE(route->kind(), Route::Page);
         QTRY_VERIFY(view.find("pushedButton"));
         QTest::qWait(100);
+        // What lies below goes once the page has come in all the way.
+        const auto pageCovers = [&view, route] {
+            const QList<QQuickItem *> items = itemTree(view.window->contentItem());
+            return std::any_of(items.cbegin(), items.cend(), [route](QQuickItem *item) {
+                return item->property("route").value<QObject *>() == route &&
+                       item->property("covers").toBool();
+            });
+        };
+        QTRY_VERIFY(pageCovers());
         QList<AccessibleNode> nodes = accessibleTree(view.window);
         faults += nodesUnder(nodes, view.find("pages"));
         const auto pushedRead = [&nodes] {
