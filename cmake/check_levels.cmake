@@ -1,8 +1,8 @@
 # The layering test: cmake -DROOT=<source tree> -P check_levels.cmake
 # Reads the table cmake/levels.txt and fails when
-#   - a file of src/, core/ or tools/ includes ("folder/file.h") a header of a library that is
-#     neither its own library nor one it may use: the libraries listed for it, and what those
-#     expose through PUBLIC in turn (what the link makes visible);
+#   - a file of src/, core/ or tools/ includes ("folder/file.h" or <folder/file.h>) a header of
+#     a library that is neither its own library nor one it may use: the libraries listed for
+#     it, and what those expose through PUBLIC in turn (what the link makes visible);
 #   - a C++ file of src/, core/ or tools/ belongs to no entry of the table;
 #   - the table names an unknown library, a folder that does not exist, or has a cycle.
 # The include root stays src/ (headers are included as "<folder>/<file>.h"), so the compiler
@@ -82,13 +82,17 @@ foreach(file IN LISTS files)
     continue()
   endif()
   get_filename_component(dir ${file} DIRECTORY)
-  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
-    # Beside the including file first, as the compiler looks; then under an include root
-    # whose folder of that name exists (generated headers have no file in the tree).
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">].*$" "\\1;\\2" parsed
+           "${line}")
+    list(GET parsed 0 form)
+    list(GET parsed 1 header)
+    # A quoted name is looked up beside the including file first, as the compiler looks; both
+    # forms then under an include root whose folder of that name exists (generated headers have
+    # no file in the tree; <QtCore/...>, <nlohmann/...> name no folder of ours).
     set(target "")
-    if(EXISTS ${ROOT}/${dir}/${header})
+    if(form STREQUAL "\"" AND EXISTS ${ROOT}/${dir}/${header})
       cmake_path(SET target NORMALIZE "${dir}/${header}")
     elseif(header MATCHES "^([^/]+)/")
       foreach(root IN LISTS roots)

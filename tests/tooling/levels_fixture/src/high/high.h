@@ -1,0 +1,7 @@
+#pragma once
+
+#include <low/low.h>
+
+#include <vector>
+
+int high();

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <high/high.h>
+
+int low();
