@@ -377,12 +377,18 @@ private slots:
         QCOMPARE(selectedTab(), QStringList{first});
 
         // The card of the group's choice, and it alone, is selected.
-        QTRY_VERIFY(view.find("proxyCard"));
+        const auto shownCards = [&view] {
+            QList<QQuickItem *> shown;
+            for (QQuickItem *card : itemsNamed(view.window->contentItem(), "proxyCard")) {
+                if (card->isVisible())
+                    shown << card;
+            }
+            return shown;
+        };
+        QTRY_VERIFY(shownCards().size() > 1);
         QStringList selectedCards;
         int cards = 0;
-        for (QQuickItem *card : itemsNamed(view.window->contentItem(), "proxyCard")) {
-            if (!card->isVisible())
-                continue;
+        for (QQuickItem *card : shownCards()) {
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
             QVERIFY(iface);
             ++cards;
@@ -454,7 +460,7 @@ private slots:
         // The keyboard starts where the screen puts it (a first field), else at the window.
         view.window->contentItem()->forceActiveFocus();
         if (QQuickItem *start = view.window->activeFocusItem();
-            start && start != view.window->contentItem())
+            start && start != view.window->contentItem() && start->activeFocusOnTab())
             stops << start;
         bool round = false;
         for (int i = 0; i < 300 && !round; ++i) {

@@ -79,7 +79,6 @@ FocusScope {
             height: ListView.view ? ListView.view.height : 48
             implicitWidth: label.implicitWidth + 32
             // The current tab stands for the strip in the Tab order; the arrows reach the others.
-            focus: current
             focusPolicy: current ? Qt.TabFocus : Qt.NoFocus
             // The underline shows the current tab: the button is not toggled by a click.
             checkable: false
