@@ -37,6 +37,18 @@ Control {
     Accessible.role: isAction ? Accessible.Button : Accessible.StaticText
     Accessible.name: label
     Accessible.onPressAction: if (isAction && interactive) clicked()
+    // An action chip takes the keyboard as a button does.
+    focusPolicy: isAction && interactive ? Qt.StrongFocus : Qt.NoFocus
+    Keys.onSpacePressed: event => _pressKey(event)
+    Keys.onReturnPressed: event => _pressKey(event)
+    Keys.onEnterPressed: event => _pressKey(event)
+
+    function _pressKey(event) {
+        if (isAction && interactive)
+            clicked()
+        else
+            event.accepted = false
+    }
 
     background: Rectangle {
         radius: 8
@@ -93,6 +105,10 @@ Control {
         }
     }
 
+    FocusRing {
+        radius: 8
+        shown: root.visualFocus
+    }
     HoverHandler {
         id: hover
 

@@ -52,6 +52,7 @@ Column {
                 readonly property real linesHeight: root.maxLines * Theme.measure.bodyLargeHeight
                                                     + topPadding + bottomPadding
                 placeholderText: root.hintText
+                Accessible.name: root.label !== "" ? root.label : root.hintText
                 wrapMode: TextEdit.Wrap
                 font: Theme.textTheme.bodyLarge
                 color: root.colors.onSurface

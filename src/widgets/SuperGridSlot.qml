@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // One item of the editable grid (SuperGrid): a GridItem with the item's spans that holds the
 // item, shakes it, moves it by the displacement the grid's state gives it, keeps pointer input
@@ -72,6 +73,7 @@ GridItem {
                 width: 24
                 height: 24
                 padding: 2
+                Accessible.name: AppLocalizations.deleteText
                 onClicked: slot.gridState.remove(slot.item)
 
                 background: Rectangle {

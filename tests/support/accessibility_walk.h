@@ -17,6 +17,8 @@ struct AccessibleNode {
     QAccessible::Role role = QAccessible::NoRole;
     QString name;
     QAccessible::State state;
+    // The role of the node above it.
+    QAccessible::Role parentRole = QAccessible::NoRole;
     // Roles and names from the window down, for messages.
     QString path;
 
@@ -32,6 +34,9 @@ struct AccessibleNode {
             return false;
         // A scroll bar follows its view; readers do not name it.
         if (role == QAccessible::ScrollBar)
+            return false;
+        // The text field of a combo box is the box's own, named by it.
+        if (parentRole == QAccessible::ComboBox)
             return false;
         if (state.checkable)
             return true;
@@ -53,16 +58,26 @@ inline QString accessibleRoleName(QAccessible::Role role)
 // The shown nodes of the tree under `window`, depth first.
 inline QList<AccessibleNode> accessibleTree(QQuickWindow *window)
 {
+    // A platform without a bridge (offscreen) never reports accessibility as active, so the
+    // controls made since the last call have not set up their role and name yet: tell them,
+    // as a bridge coming up does. Without this, a control that names nothing of its own is
+    // left out of the tree instead of being read unnamed.
+    QAccessible::setActive(true);
     QList<AccessibleNode> nodes;
     const auto visit = [&nodes](const auto &self, QAccessibleInterface *iface, const QString &path,
-                                int depth) -> void {
+                                QAccessible::Role parentRole, int depth) -> void {
         if (!iface || !iface->isValid() || depth > 200)
             return;
         AccessibleNode node;
         node.iface = iface;
+        node.parentRole = parentRole;
         node.object = iface->object();
         node.role = iface->role();
         node.name = iface->text(QAccessible::Name);
+        // A bridge that is up while a button is made names it after its text; one that comes
+        // up later, as here, only once the text changes.
+        if (node.name.isEmpty() && node.object && node.object->inherits("QQuickAbstractButton"))
+            node.name = node.object->property("text").toString();
         node.state = iface->state();
         if (node.state.invisible)
             return;
@@ -79,19 +94,22 @@ inline QList<AccessibleNode> accessibleTree(QQuickWindow *window)
         }
         nodes << node;
         for (int i = 0; i < iface->childCount(); ++i)
-            self(self, iface->child(i), node.path, depth + 1);
+            self(self, iface->child(i), node.path, node.role, depth + 1);
     };
-    visit(visit, QAccessible::queryAccessibleInterface(window), QString(), 0);
+    visit(visit, QAccessible::queryAccessibleInterface(window), QString(), QAccessible::NoRole, 0);
     return nodes;
 }
 
-// The interactive nodes without a role or a name, as messages.
+// The interactive nodes without a role or a name, as messages. Qt gives a password field no
+// name however it is set (it keeps the name from the reader with the text), so one is not
+// asked of it.
 inline QStringList unnamedControls(const QList<AccessibleNode> &nodes)
 {
     QStringList faults;
     for (const AccessibleNode &node : nodes) {
         if (node.interactive() &&
-            (node.role == QAccessible::NoRole || node.name.trimmed().isEmpty()))
+            (node.role == QAccessible::NoRole ||
+             (node.name.trimmed().isEmpty() && !node.state.passwordEdit)))
             faults << QStringLiteral("unnamed: ") + node.path;
     }
     return faults;

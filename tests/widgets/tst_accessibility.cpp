@@ -21,9 +21,11 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -106,11 +108,73 @@ const QSet<QString> &translatedEnglish()
 }
 
 // Names that are words of the catalogue but stay as they are on purpose: the dashboard's
-// sniffer card keeps its English title in every language, and "Auto" is a group of the canned
-// world's profile.
+// sniffer card keeps its English title in every language, "Auto" is a group of the canned
+// world's profile and the colour scheme's variants keep their names.
 bool notLocalised(const QString &name)
 {
-    return name == QLatin1String("Sniffer") || name == QLatin1String("Auto");
+    return name == QLatin1String("Sniffer") || name == QLatin1String("Auto") ||
+           name == QLatin1String("Content");
+}
+
+
+// An item for messages: its QML type and objectName.
+QString describe(const QQuickItem *item)
+{
+    QString type = QString::fromLatin1(item->metaObject()->className());
+    if (const qsizetype at = type.indexOf(QLatin1String("_QML")); at > 0)
+        type.truncate(at);
+    return QLatin1Char('<') + type + QLatin1Char('>') +
+           (item->objectName().isEmpty() ? QString() : QStringLiteral(" #") + item->objectName());
+}
+
+// Where an item lies in the layout of its page: scrolled content counts from its own start,
+// so the place does not change as a view follows the keyboard.
+QRectF layoutRect(const QQuickItem *item)
+{
+    QPointF at;
+    for (const QQuickItem *step = item; step; step = step->parentItem()) {
+        const QQuickItem *parent = step->parentItem();
+        const bool scrolledContent =
+            parent && parent->inherits("QQuickFlickable") &&
+            parent->property("contentItem").value<QQuickItem *>() == step;
+        if (!scrolledContent)
+            at += step->position();
+    }
+    return {at, QSizeF(item->width(), item->height())};
+}
+
+// The keyboard focus can be seen on `item`: a control drawing its visual focus, our focus
+// ring on it (or on the current entry of a view), a text field's cursor.
+bool showsFocus(QQuickItem *item)
+{
+    if (item->property("visualFocus").toBool())
+        return true;
+    if (item->property("cursorVisible").toBool())
+        return true;
+    QList<QQuickItem *> shown{item};
+    if (auto *current = item->property("currentItem").value<QQuickItem *>())
+        shown << current;
+    for (QQuickItem *within : shown) {
+        if (within->property("focused").toBool())
+            return true;
+        for (QQuickItem *ring : itemsNamed(within, "focusRing")) {
+            if (ring->isVisible())
+                return true;
+        }
+    }
+    return false;
+}
+
+// A control is reached by the keyboard when a stop of the Tab order is the control, lies in
+// it or holds it, or is the view it is an entry of (the arrows move between the entries).
+bool reached(const QList<QQuickItem *> &stops, const QQuickItem *control)
+{
+    return std::any_of(stops.cbegin(), stops.cend(), [control](const QQuickItem *stop) {
+        return stop == control || stop->isAncestorOf(control) || control->isAncestorOf(stop) ||
+               (stop->parentItem() && stop->parentItem()->parentItem() &&
+                stop->parentItem()->parentItem()->inherits("QQuickItemView") &&
+                stop->parentItem()->parentItem()->isAncestorOf(control));
+    });
 }
 
 } // namespace
@@ -278,6 +342,208 @@ private slots:
         QCOMPARE(entry->name, QStringLiteral("Proxies"));
         QVERIFY(entry->state.selected);
         QVERIFY(!node("navEntry0")->state.selected);
+    }
+
+    // The proxies screen's group tabs are tabs to a reader, the current one selected, as is the
+    // picked proxy's card; Tab reaches the current tab, which shows its focus, the arrows move
+    // between tabs and Space or Enter picks the focused one.
+    void proxyTabsAndCardsExposeTheirChoice()
+    {
+        const GalleryView view = load(QStringLiteral("proxiesscreen"), {1000, 720});
+        QVERIFY(view.window);
+        QObject *screen = view.page()->property("viewModel").value<QObject *>();
+        QVERIFY(screen);
+        const auto tabNodes = [&view] {
+            QList<AccessibleNode> tabs;
+            for (const AccessibleNode &node : accessibleTree(view.window)) {
+                if (node.item() && node.item()->objectName().startsWith(QLatin1String("tab_")))
+                    tabs << node;
+            }
+            return tabs;
+        };
+        const auto selectedTab = [&tabNodes] {
+            QStringList selected;
+            for (const AccessibleNode &node : tabNodes()) {
+                if (node.state.selected)
+                    selected << node.name;
+            }
+            return selected;
+        };
+        QList<AccessibleNode> tabs = tabNodes();
+        QVERIFY(tabs.size() > 2);
+        for (const AccessibleNode &node : tabs)
+            QCOMPARE(node.role, QAccessible::PageTab);
+        const QString first = screen->property("currentTab").toString();
+        QCOMPARE(selectedTab(), QStringList{first});
+
+        // The card of the group's choice, and it alone, is selected.
+        const auto shownCards = [&view] {
+            QList<QQuickItem *> shown;
+            for (QQuickItem *card : itemsNamed(view.window->contentItem(), "proxyCard")) {
+                if (card->isVisible())
+                    shown << card;
+            }
+            return shown;
+        };
+        QTRY_VERIFY(shownCards().size() > 1);
+        QStringList selectedCards;
+        int cards = 0;
+        for (QQuickItem *card : shownCards()) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
+            QVERIFY(iface);
+            ++cards;
+            QCOMPARE(iface->role(), QAccessible::Button);
+            QCOMPARE(iface->state().selected, card->property("selected").toBool());
+            if (iface->state().selected)
+                selectedCards << iface->text(QAccessible::Name);
+        }
+        QVERIFY2(cards > 1, qPrintable(QString::number(cards)));
+        QCOMPARE(selectedCards.size(), 1);
+
+        QQuickItem *strip = view.find("proxiesTabStrip");
+        QVERIFY(strip);
+        QSignalSpy picked(strip, SIGNAL(tabClicked(int)));
+        const auto focusedTab = [&view]() -> QQuickItem * {
+            QQuickItem *item = view.window->activeFocusItem();
+            return item && item->objectName().startsWith(QLatin1String("tab_")) ? item : nullptr;
+        };
+        view.window->contentItem()->forceActiveFocus();
+        for (int i = 0; i < 30 && !focusedTab(); ++i)
+            QTest::keyClick(view.window, Qt::Key_Tab);
+        QQuickItem *tab = focusedTab();
+        QVERIFY(tab);
+        QCOMPARE(tab->property("name").toString(), first);
+        QVERIFY(tab->property("visualFocus").toBool());
+        const QList<QQuickItem *> rings = itemsNamed(tab, "focusRing");
+        QVERIFY(!rings.isEmpty() && rings.front()->isVisible());
+
+        QTest::keyClick(view.window, Qt::Key_Right);
+        QCOMPARE(picked.size(), 1);
+        const QString second = screen->property("currentTab").toString();
+        QVERIFY(second != first);
+        QVERIFY(focusedTab());
+        QCOMPARE(focusedTab()->property("name").toString(), second);
+        QVERIFY(focusedTab()->property("visualFocus").toBool());
+        QCOMPARE(selectedTab(), QStringList{second});
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            picked.clear();
+            QTest::keyClick(view.window, key);
+            QCOMPARE(picked.size(), 1);
+            QCOMPARE(picked.first().first().toInt(), screen->property("currentIndex").toInt());
+        }
+        // The strip is one stop: Tab leaves it for what follows it.
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        QVERIFY(!focusedTab());
+    }
+
+    // Each screen as a keyboard user gets it: Tab alone, from the start, reaches every control
+    // a reader is offered, in reading order, and comes back round; every stop shows its
+    // focus, and Space or Enter acts on it.
+    void keyboardReachesEveryControl_data()
+    {
+        QTest::addColumn<QString>("page");
+        // The script editor's code takes Tab as indentation: it is left out until it has
+        // another way out for the keyboard.
+        for (const QString &page : GalleryPages::names()) {
+            if (page.endsWith(QLatin1String("screen")) && page != QLatin1String("scripteditorscreen"))
+                QTest::newRow(qPrintable(page)) << page;
+        }
+    }
+
+    void keyboardReachesEveryControl()
+    {
+        QFETCH(QString, page);
+        const GalleryView view = load(page, {1000, 720});
+        QVERIFY(view.window);
+        QStringList faults;
+        QList<QQuickItem *> stops;
+        // The keyboard starts where the screen puts it (a first field), else at the window.
+        view.window->contentItem()->forceActiveFocus();
+        if (QQuickItem *start = view.window->activeFocusItem();
+            start && start != view.window->contentItem() && start->activeFocusOnTab())
+            stops << start;
+        bool round = false;
+        for (int i = 0; i < 300 && !round; ++i) {
+            QTest::keyClick(view.window, Qt::Key_Tab);
+            QQuickItem *focused = view.window->activeFocusItem();
+            // A screen with nothing to act on has no Tab order.
+            round = (!stops.isEmpty() && focused == stops.front()) ||
+                    (stops.isEmpty() && (!focused || focused == view.window->contentItem()));
+            if (round)
+                break;
+            if (!focused || focused == view.window->contentItem() ||
+                (!stops.isEmpty() && focused == stops.back())) {
+                faults << QStringLiteral("Tab stops after %1 stops, at ").arg(stops.size()) +
+                              (focused ? describe(focused) : QStringLiteral("nothing"));
+                break;
+            }
+            if (stops.contains(focused)) {
+                faults << QStringLiteral("Tab goes round without the first stop");
+                break;
+            }
+            if (!showsFocus(focused))
+                faults << QStringLiteral("no visible focus: ") + describe(focused);
+            if (!stops.isEmpty()) {
+                const QRectF before = layoutRect(stops.back());
+                const QRectF now = layoutRect(focused);
+                const bool sameColumn =
+                    now.left() < before.right() && before.left() < now.right();
+                if (sameColumn && now.bottom() <= before.top())
+                    faults << QStringLiteral("Tab goes back up: ") + describe(stops.back()) +
+                                  QStringLiteral(" then ") + describe(focused);
+            }
+            stops << focused;
+        }
+        if (!round && faults.isEmpty())
+            faults << QStringLiteral("Tab does not come back round");
+
+        for (const AccessibleNode &node : accessibleTree(view.window)) {
+            if (node.interactive() && node.item() && !reached(stops, node.item()))
+                faults << QStringLiteral("not reached by Tab: ") + node.path;
+        }
+
+        // Space, else Enter, on each stop acts on it: the key is taken. What it opens is
+        // closed again before the next; the stops are taken from the last, so that one that
+        // changes the page (an edit mode) comes after those it changes. The system's file
+        // picker cannot open on the offscreen platform.
+        const int depth = Navigator::instance()->depth();
+        const QList<QPointer<QQuickItem>> guarded(stops.cbegin(), stops.cend());
+        for (auto at = guarded.crbegin(); at != guarded.crend(); ++at) {
+            QQuickItem *stop = *at;
+            if (!stop || !stop->isVisible() || !stop->isEnabled() ||
+                stop->objectName() == QLatin1String("uploadChip"))
+                continue;
+            stop->forceActiveFocus(Qt::TabFocusReason);
+            bool taken = false;
+            // A slider moves on the arrows: it has no press.
+            for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Right}) {
+                const QString text = key == Qt::Key_Space    ? QStringLiteral(" ")
+                                     : key == Qt::Key_Return ? QStringLiteral("\r")
+                                                             : QString();
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+                QCoreApplication::sendEvent(view.window, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+                QCoreApplication::sendEvent(view.window, &release);
+                taken = press.isAccepted() || release.isAccepted();
+                if (taken)
+                    break;
+            }
+            if (!taken)
+                faults << QStringLiteral("Space and Enter do nothing: ") + describe(stop);
+            QTest::qWait(20);
+            for (int i = 0; i < 5 && Navigator::instance()->depth() > depth; ++i) {
+                QTest::keyClick(view.window, Qt::Key_Escape);
+                QTest::qWait(20);
+            }
+        }
+        faults.removeDuplicates();
+        if (!faults.isEmpty()) {
+            QStringList order;
+            for (const QPointer<QQuickItem> &stop : guarded)
+                order << (stop ? describe(stop) : QStringLiteral("(gone)"));
+            faults << QStringLiteral("Tab order: ") + order.join(QStringLiteral(", "));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The list and map editors edit the focused entry on Space and Enter, as on a tap.

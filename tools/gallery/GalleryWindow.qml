@@ -54,6 +54,7 @@ ThemedApplicationWindow {
 
                 width: ListView.view.width
                 text: modelData
+                Accessible.name: modelData
                 highlighted: ListView.isCurrentItem
                 onClicked: ListView.view.currentIndex = index
             }

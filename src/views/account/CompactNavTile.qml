@@ -14,6 +14,7 @@ ItemDelegate {
     implicitHeight: 44
     padding: 0
     focusPolicy: Qt.StrongFocus
+    Accessible.name: title
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

@@ -41,6 +41,7 @@ Item {
             checkable: false
             checked: root.checked
             enabled: root.enabled
+            Accessible.name: root.title
             onClicked: root.toggled(!root.checked)
         }
     }

@@ -57,6 +57,7 @@ GroupedCard {
             objectName: "codeRow_" + modelData.code.code
             width: modelData.width
             focusPolicy: Qt.StrongFocus
+            Accessible.name: modelData.code.code
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: modelData.list.copyRequested(modelData.code.code)

@@ -36,6 +36,7 @@ Column {
         objectName: "input"
         width: root.width
         activeFocusOnTab: true
+        Accessible.name: root.label
         leftPadding: root.iconName !== "" ? 44 : 16
         rightPadding: suffix.visible ? suffix.width + 24 : 16
         font: Theme.textTheme.bodyLarge

@@ -38,6 +38,7 @@ Flow {
             height: modelData.cellWidth / 2.8
             padding: 0
             focusPolicy: Qt.StrongFocus
+            Accessible.name: entry.label
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: modelData.grid.entryClicked(entry.key)

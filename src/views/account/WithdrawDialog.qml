@@ -31,6 +31,7 @@ CommonDialog {
             width: parent.width
             model: root.methods
             activeFocusOnTab: true
+            Accessible.name: "提现方式"
         }
         PanelTextField {
             id: accountField

@@ -52,6 +52,7 @@ CommonDialog {
             id: overrideSwitch
 
             objectName: "overrideDestSwitch"
+            Accessible.name: AppLocalizations.overrideDestination
         }
     }
 

@@ -47,24 +47,28 @@ CommonScaffold {
     objectName: "dashboardView"
     title: viewModel.customTitle !== "" ? viewModel.customTitle : AppLocalizations.dashboard
     actions: [
-        ToolButton {
+        // It only shows the state: a reader reads it as a text, nothing presses it.
+        Item {
             objectName: "statusDot"
             implicitWidth: 40
             implicitHeight: 48
-            focusPolicy: Qt.NoFocus
-            ToolTip.visible: hovered
+            ToolTip.visible: dotHover.hovered
             ToolTip.text: viewModel.running ? AppLocalizations.start : AppLocalizations.stop
-            contentItem: Item {
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: 12
-                    height: 12
-                    radius: 6
-                    color: viewModel.running ? "#4CAF50" : "transparent"
-                    border.width: viewModel.running ? 0 : 2
-                    border.color: Qt.rgba(Theme.colors.onSurfaceVariant.r, Theme.colors.onSurfaceVariant.g,
-                                          Theme.colors.onSurfaceVariant.b, 0.4)
-                }
+            Accessible.role: Accessible.StaticText
+            Accessible.name: ToolTip.text
+
+            HoverHandler {
+                id: dotHover
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 12
+                height: 12
+                radius: 6
+                color: viewModel.running ? "#4CAF50" : "transparent"
+                border.width: viewModel.running ? 0 : 2
+                border.color: Qt.rgba(Theme.colors.onSurfaceVariant.r, Theme.colors.onSurfaceVariant.g,
+                                      Theme.colors.onSurfaceVariant.b, 0.4)
             }
         },
         ToolbarIconButton {

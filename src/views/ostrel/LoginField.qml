@@ -39,6 +39,7 @@ FocusScope {
             focus: true
             text: root.text
             placeholderText: root.label
+            Accessible.name: root.label
             leftPadding: 44
             rightPadding: root.isPassword ? 48 : 12
             echoMode: root.isPassword && root.obscured ? TextInput.Password : TextInput.Normal

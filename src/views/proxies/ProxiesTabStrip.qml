@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tavrix.Widgets
 import Tavrix.L10n
 import Tavrix.Views.Proxies
@@ -7,7 +8,8 @@ import Tavrix.Views.Proxies
 // The strip of group tabs: one tab per shown group, labelled with the group's name, the
 // current one underlined; it scrolls sideways when the tabs are wider than the strip, and
 // then a more button at the right end opens the group chooser (`moreClicked`). Only the tabs
-// in view exist. Left and Right move between tabs; Down or Tab asks for the cards
+// in view exist. Tab reaches the current tab alone (the strip is one stop); Left and Right
+// move between tabs, Space or Enter picks the focused one, Down asks for the cards
 // (`cardsRequested`).
 FocusScope {
     id: root
@@ -40,11 +42,18 @@ FocusScope {
         highlightMoveDuration: 200
         highlightFollowsCurrentItem: true
         keyNavigationEnabled: false
-        Keys.onLeftPressed: if (root.currentIndex > 0) root.tabClicked(root.currentIndex - 1)
-        Keys.onRightPressed: if (root.currentIndex < count - 1) root.tabClicked(root.currentIndex + 1)
+        Keys.onLeftPressed: if (root.currentIndex > 0) moveTo(root.currentIndex - 1)
+        Keys.onRightPressed: if (root.currentIndex < count - 1) moveTo(root.currentIndex + 1)
         Keys.onDownPressed: root.cardsRequested()
         Keys.onTabPressed: root.cardsRequested()
         onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+
+        // Shows the tab at `index` and keeps the keyboard on it, where it was on the strip.
+        function moveTo(index) {
+            root.tabClicked(index)
+            if (currentItem && currentIndex === index)
+                currentItem.forceActiveFocus(Qt.TabFocusReason)
+        }
 
         highlight: Item {
             z: 2
@@ -59,7 +68,7 @@ FocusScope {
             }
         }
 
-        delegate: AbstractButton {
+        delegate: T.TabButton {
             id: tab
 
             required property int index
@@ -69,9 +78,16 @@ FocusScope {
             objectName: "tab_" + name
             height: ListView.view ? ListView.view.height : 48
             implicitWidth: label.implicitWidth + 32
-            focusPolicy: Qt.NoFocus
+            // The current tab stands for the strip in the Tab order; the arrows reach the others.
+            focusPolicy: current ? Qt.TabFocus : Qt.NoFocus
+            // The underline shows the current tab: the button is not toggled by a click.
+            checkable: false
+            autoExclusive: false
             Accessible.name: name
-            Accessible.role: Accessible.PageTab
+            Accessible.selectable: true
+            Accessible.selected: current
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: {
                 const strip = ListView.view ? ListView.view.parent as ProxiesTabStrip : null
                 if (strip)
@@ -79,6 +95,11 @@ FocusScope {
             }
 
             contentItem: Item {}
+
+            FocusRing {
+                radius: 8
+                shown: tab.visualFocus
+            }
 
             EmojiText {
                 id: label

@@ -82,6 +82,8 @@ Rectangle {
                           : interacting ? Qt.tint(style.borderColor, _tint()) : style.borderColor
     Accessible.role: Accessible.Button
     Accessible.name: name
+    Accessible.selectable: true
+    Accessible.selected: selected
     Accessible.onPressAction: root.clicked()
 
     CardStyle {

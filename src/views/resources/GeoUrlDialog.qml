@@ -30,6 +30,7 @@ CommonDialog {
         objectName: "urlField"
         width: parent.width
         text: root.url
+        Accessible.name: root.title
         wrapMode: TextEdit.WrapAnywhere
         textFormat: TextEdit.PlainText
         font: Theme.textTheme.bodyLarge

@@ -44,6 +44,7 @@ Rectangle {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         placeholderText: AppLocalizations.unnamed
+        Accessible.name: AppLocalizations.name
         font: Theme.textTheme.titleLarge
         color: root.colors.onSurface
         background: null

@@ -35,6 +35,7 @@ Rectangle {
         rightPadding: 72
         font: Theme.textTheme.bodyMedium
         placeholderText: AppLocalizations.search
+        Accessible.name: placeholderText
         text: root.finder ? root.finder.query : ""
         onTextEdited: if (root.finder) root.finder.query = text
         Keys.onReturnPressed: if (root.finder) root.finder.next()

@@ -158,6 +158,7 @@ CommonScaffold {
                     objectName: "couponField"
                     Layout.fillWidth: true
                     placeholderText: "请输入优惠码"
+                    Accessible.name: placeholderText
                     text: purchase.couponText
                     onTextEdited: purchase.couponText = text
                     onAccepted: purchase.validateCoupon()

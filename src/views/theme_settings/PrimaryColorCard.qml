@@ -85,6 +85,7 @@ Column {
         }
         RoundButton {
             objectName: "resetColorsButton"
+            Accessible.name: AppLocalizations.reset
             visible: !root.deleting && root.model !== null && !root.model.defaultColors
             flat: true
             icon.name: "replay"
@@ -121,6 +122,7 @@ Column {
 
             RoundButton {
                 objectName: "addColorButton"
+                Accessible.name: AppLocalizations.add
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 8, 56)
                 height: width

@@ -43,6 +43,7 @@ Column {
                     id: slider
 
                     objectName: "textScaleSlider"
+                    Accessible.name: AppLocalizations.textScale
                     anchors.fill: parent
                     from: 0.8
                     to: 1.4

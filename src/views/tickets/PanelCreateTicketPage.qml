@@ -61,6 +61,7 @@ CommonScaffold {
                 ComboBox {
                     objectName: "levelBox"
                     width: parent.width
+                    Accessible.name: "优先级"
                     model: createModel.levelTexts
                     currentIndex: createModel.level
                     enabled: !createModel.busy

@@ -36,6 +36,7 @@ FocusScope {
             width: root.width
             focus: root.lines === 1
             text: root.text
+            Accessible.name: root.label
             onTextEdited: root.edited(text)
         }
         ScrollView {
@@ -49,10 +50,12 @@ FocusScope {
                 objectName: "area"
                 focus: root.lines > 1
                 text: root.text
+                Accessible.name: root.label
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 // Tab leaves the field instead of typing a tab.
-                KeyNavigation.priority: KeyNavigation.BeforeItem
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 onTextChanged: if (text !== root.text) root.edited(text)
             }
         }

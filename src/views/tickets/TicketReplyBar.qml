@@ -44,6 +44,7 @@ Rectangle {
             topPadding: 8
             bottomPadding: 8
             placeholderText: "输入回复…（回车发送）"
+            Accessible.name: placeholderText
             text: root.text
             background: null
             onTextEdited: root.edited(text)

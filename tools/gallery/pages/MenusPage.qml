@@ -75,6 +75,7 @@ Flickable {
             SwipeView {
                 id: pages
 
+                Accessible.name: "Pages"
                 width: 420
                 height: 96
                 clip: true

@@ -135,6 +135,7 @@ Flickable {
                     disabled: !page.sliderEnabled
 
                     Slider {
+                        Accessible.name: "Text scale"
                         from: 0.8
                         to: 1.4
                         value: 1.1
