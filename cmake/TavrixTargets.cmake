@@ -80,6 +80,11 @@ function(tavrix_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   tavrix_warnings(${name})
+  # A test's own code is not what it measures: unoptimised, it compiles a quarter faster, and
+  # the libraries under test keep the sanitised build's level.
+  if(TAVRIX_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   set(tests)
   if(ARG_FUNCTIONS)
     foreach(function IN LISTS ARG_FUNCTIONS)
