@@ -107,9 +107,8 @@ inline QStringList unnamedControls(const QList<AccessibleNode> &nodes)
 {
     QStringList faults;
     for (const AccessibleNode &node : nodes) {
-        if (node.interactive() &&
-            (node.role == QAccessible::NoRole ||
-             (node.name.trimmed().isEmpty() && !node.state.passwordEdit)))
+        if (node.interactive() && (node.role == QAccessible::NoRole ||
+                                   (node.name.trimmed().isEmpty() && !node.state.passwordEdit)))
             faults << QStringLiteral("unnamed: ") + node.path;
     }
     return faults;

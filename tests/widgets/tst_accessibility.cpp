@@ -17,11 +17,11 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSet>
@@ -116,7 +116,6 @@ bool notLocalised(const QString &name)
            name == QLatin1String("Content");
 }
 
-
 // An item for messages: its QML type and objectName.
 QString describe(const QQuickItem *item)
 {
@@ -134,9 +133,8 @@ QRectF layoutRect(const QQuickItem *item)
     QPointF at;
     for (const QQuickItem *step = item; step; step = step->parentItem()) {
         const QQuickItem *parent = step->parentItem();
-        const bool scrolledContent =
-            parent && parent->inherits("QQuickFlickable") &&
-            parent->property("contentItem").value<QQuickItem *>() == step;
+        const bool scrolledContent = parent && parent->inherits("QQuickFlickable") &&
+                                     parent->property("contentItem").value<QQuickItem *>() == step;
         if (!scrolledContent)
             at += step->position();
     }
@@ -369,8 +367,9 @@ private slots:
             }
             return selected;
         };
-        QList<AccessibleNode> tabs = tabNodes();
-        QVERIFY(tabs.size() > 2);
+        // The strip makes its tabs over several frames.
+        QTRY_VERIFY(tabNodes().size() > 2);
+        const QList<AccessibleNode> tabs = tabNodes();
         for (const AccessibleNode &node : tabs)
             QCOMPARE(node.role, QAccessible::PageTab);
         const QString first = screen->property("currentTab").toString();
@@ -445,7 +444,8 @@ private slots:
         // The script editor's code takes Tab as indentation: it is left out until it has
         // another way out for the keyboard.
         for (const QString &page : GalleryPages::names()) {
-            if (page.endsWith(QLatin1String("screen")) && page != QLatin1String("scripteditorscreen"))
+            if (page.endsWith(QLatin1String("screen")) &&
+                page != QLatin1String("scripteditorscreen"))
                 QTest::newRow(qPrintable(page)) << page;
         }
     }
@@ -486,8 +486,7 @@ private slots:
             if (!stops.isEmpty()) {
                 const QRectF before = layoutRect(stops.back());
                 const QRectF now = layoutRect(focused);
-                const bool sameColumn =
-                    now.left() < before.right() && before.left() < now.right();
+                const bool sameColumn = now.left() < before.right() && before.left() < now.right();
                 if (sameColumn && now.bottom() <= before.top())
                     faults << QStringLiteral("Tab goes back up: ") + describe(stops.back()) +
                                   QStringLiteral(" then ") + describe(focused);

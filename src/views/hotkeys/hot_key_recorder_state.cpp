@@ -49,8 +49,7 @@ QString HotKeyRecorderState::keyLabel() const
     return m_recording.key ? KeyboardKeyExt::label(std::uint32_t(*m_recording.key)) : QString();
 }
 
-HotKeyRecorderState::Outcome HotKeyRecorderState::press(int key, int modifiers,
-                                                        int nativeScanCode)
+HotKeyRecorderState::Outcome HotKeyRecorderState::press(int key, int modifiers, int nativeScanCode)
 {
     const auto qtKey = Qt::Key(key);
     const auto held = Qt::KeyboardModifiers(modifiers);
