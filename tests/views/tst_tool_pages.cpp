@@ -70,6 +70,23 @@ QStringList lastRecording(const HotKeyRecorderState &state)
 class TestToolPages : public QObject {
     Q_OBJECT
 
+    // Shows the hot-key page at phone width and opens the recorder on its first row.
+    static void openRecorder(ScreenHarness &screen)
+    {
+        QVERIFY(screen.showText(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            import Tavrix.Views.HotKeys
+            Item {
+                HotKeyView { anchors.fill: parent }
+                OverlayHost {}
+            })",
+                                {480, 800}));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("hotKeyRow1")));
+        screen.click(QStringLiteral("hotKeyRow1"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("pressKeyText")));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -208,18 +225,9 @@ private slots:
         HotKeysRig rig;
         HotKeysSource::setProcessInstance(&rig.source);
         ScreenHarness screen;
-        QVERIFY(screen.showText(R"(
-            import QtQuick
-            import Tavrix.Widgets
-            import Tavrix.Views.HotKeys
-            Item {
-                HotKeyView { anchors.fill: parent }
-                OverlayHost {}
-            })",
-                                {480, 800}));
-        QTRY_VERIFY(screen.findVisible(QStringLiteral("hotKeyRow1")));
-        screen.click(QStringLiteral("hotKeyRow1"));
-        QTRY_VERIFY(screen.findVisible(QStringLiteral("pressKeyText")));
+        openRecorder(screen);
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClick(screen.window(), Qt::Key_Escape);
         QTRY_VERIFY(!screen.find(QStringLiteral("hotKeyRecorder")));
         QVERIFY(rig.source.bindings().value().empty());
@@ -276,18 +284,9 @@ private slots:
         HotKeysRig rig;
         HotKeysSource::setProcessInstance(&rig.source);
         ScreenHarness screen;
-        QVERIFY(screen.showText(R"(
-            import QtQuick
-            import Tavrix.Widgets
-            import Tavrix.Views.HotKeys
-            Item {
-                HotKeyView { anchors.fill: parent }
-                OverlayHost {}
-            })",
-                                {480, 800}));
-        QTRY_VERIFY(screen.findVisible(QStringLiteral("hotKeyRow1")));
-        screen.click(QStringLiteral("hotKeyRow1"));
-        QTRY_VERIFY(screen.findVisible(QStringLiteral("pressKeyText")));
+        openRecorder(screen);
+        if (QTest::currentTestFailed())
+            return;
         for (const KeyStep &step : steps) {
             QKeyEvent event(step.type, step.key, Qt::KeyboardModifiers(step.modifiers),
                             step.scanCode, 0, 0, step.text);
