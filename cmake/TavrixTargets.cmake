@@ -13,6 +13,11 @@ macro(tavrix_apply_sanitizers)
     add_compile_options(-Og -g1 -fsanitize=address,undefined -fno-sanitize=vptr
                         -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # clang's check of calls through function pointers (GCC has none) cannot be emitted for
+    # split coroutines in clang 14.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      add_compile_options(-fno-sanitize=function)
+    endif()
   endif()
 endmacro()
 
@@ -51,7 +56,9 @@ endfunction()
 # and takes every source of a batch for one, so it is off for these targets.
 function(tavrix_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # tavrix_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one of the two build folders (every executable lands in <folder>/bin):
-#   scripts/build.sh                       build/: sanitised (ASan + UBSan), with every test;
+#   scripts/build.sh                       build/: sanitised (ASan + UBSan, clang), with every test;
 #                                          what scripts/test.sh runs.
 #   scripts/build.sh --release [TARGET...] build-release/: optimised, no sanitizers, no tests;
 #                                          what scripts/run.sh starts and benchmarks measure.
@@ -16,7 +16,9 @@ if [ "${1:-}" = "--release" ]; then
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$root/build-release" -j "$jobs" "${targets[@]}"
 else
+  # clang compiles this tree three to four times faster than GCC 12, most of all the test
+  # executables; tests/tooling keeps a GCC program for GCC's coroutine faults (README).
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTAVRIX_SANITIZE=ON >/dev/null
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRIX_SANITIZE=ON >/dev/null
   cmake --build "$root/build" -j "$jobs"
 fi

@@ -1,4 +1,5 @@
 #include "common/platform/heap_release.h"
+#include "support/address_sanitizer.h"
 
 #include <QtTest>
 
@@ -9,7 +10,7 @@ constexpr bool kGlibc = true;
 constexpr bool kGlibc = false;
 #endif
 // The address sanitizer brings an allocator of its own, which takes no glibc options.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVRIX_ADDRESS_SANITIZER)
 constexpr bool kOwnAllocator = true;
 #else
 constexpr bool kOwnAllocator = false;

@@ -1,4 +1,5 @@
 #include "common/profiles/subscription_converter.h"
+#include "support/address_sanitizer.h"
 
 #include <QElapsedTimer>
 
@@ -187,7 +188,7 @@ TEST(SubscriptionConverter, HostileLinesAreCheap)
     EXPECT_EQ(config["proxies"][0]["name"], "T");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVRIX_ADDRESS_SANITIZER)
 extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, std::size_t),
                                               void (*onFree)(const volatile void *));

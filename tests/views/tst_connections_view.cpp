@@ -65,6 +65,7 @@ struct FakeCore {
             fetchTimes << clock.elapsed();
             if (fail)
                 throw std::runtime_error("core is gone");
+            const InFlight inFlight(pending);
             QTimer wait;
             wait.setSingleShot(true);
             wait.start(delay);
@@ -82,7 +83,19 @@ struct FakeCore {
     QList<qint64> fetchTimes;
     QStringList closed;
     QElapsedTimer clock;
+    int pending = 0;
     FakeCore() { clock.start(); }
+    // A fetch still waiting when its test ends would resume into a core that is gone.
+    ~FakeCore() { (void)QTest::qWaitFor([this] { return pending == 0; }, 5000); }
+
+    // Counts a fetch from its start until its frame ends, by completion or destruction.
+    struct InFlight {
+        explicit InFlight(int &count) : count(count) { ++count; }
+        ~InFlight() { --count; }
+        InFlight(const InFlight &) = delete;
+        InFlight &operator=(const InFlight &) = delete;
+        int &count;
+    };
 };
 
 } // namespace
