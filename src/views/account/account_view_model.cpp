@@ -7,7 +7,7 @@
 #include <QUrl>
 
 namespace {
-const QString kTag = QStringLiteral("[Account]");
+const QString kAccountTag = QStringLiteral("[Account]");
 
 QVariantMap entry(const char *key, const QString &label, const char *icon, const char *accent)
 {
@@ -97,7 +97,7 @@ QVariantList AccountViewModel::quickEntries() const
 void AccountViewModel::reload()
 {
     if (m_api)
-        startDetached(loadUser(), kTag);
+        startDetached(loadUser(), kAccountTag);
 }
 
 QCoro::Task<> AccountViewModel::loadUser()
@@ -123,19 +123,19 @@ QCoro::Task<> AccountViewModel::loadUser()
 void AccountViewModel::setAutoRenewal(bool enabled)
 {
     if (m_api && !m_loading)
-        startDetached(runSwitch(enabled, std::nullopt, std::nullopt), kTag);
+        startDetached(runSwitch(enabled, std::nullopt, std::nullopt), kAccountTag);
 }
 
 void AccountViewModel::setRemindExpire(bool enabled)
 {
     if (m_api && !m_loading)
-        startDetached(runSwitch(std::nullopt, enabled, std::nullopt), kTag);
+        startDetached(runSwitch(std::nullopt, enabled, std::nullopt), kAccountTag);
 }
 
 void AccountViewModel::setRemindTraffic(bool enabled)
 {
     if (m_api && !m_loading)
-        startDetached(runSwitch(std::nullopt, std::nullopt, enabled), kTag);
+        startDetached(runSwitch(std::nullopt, std::nullopt, enabled), kAccountTag);
 }
 
 QCoro::Task<> AccountViewModel::runSwitch(std::optional<bool> autoRenewal,
@@ -172,7 +172,7 @@ void AccountViewModel::recharge(const QString &amountText)
         emit notice(QStringLiteral("请输入有效的充值金额"));
         return;
     }
-    startDetached(runRecharge(amount.cents), kTag);
+    startDetached(runRecharge(amount.cents), kAccountTag);
 }
 
 QCoro::Task<> AccountViewModel::runRecharge(qint64 cents)
@@ -198,14 +198,14 @@ QCoro::Task<> AccountViewModel::runRecharge(qint64 cents)
     if (m_navigator) {
         startDetached(m_navigator->openPage(QStringLiteral("PanelOrderDetailPage"),
                                             {{QStringLiteral("tradeNo"), tradeNo}}),
-                      kTag);
+                      kAccountTag);
     }
 }
 
 void AccountViewModel::changePassword(const QString &currentPassword, const QString &newPassword)
 {
     if (m_api)
-        startDetached(runChangePassword(currentPassword, newPassword), kTag);
+        startDetached(runChangePassword(currentPassword, newPassword), kAccountTag);
 }
 
 QCoro::Task<> AccountViewModel::runChangePassword(QString currentPassword, QString newPassword)
@@ -234,7 +234,7 @@ QCoro::Task<> AccountViewModel::runChangePassword(QString currentPassword, QStri
 void AccountViewModel::redeemGiftCard(const QString &code)
 {
     if (m_api)
-        startDetached(runRedeem(code.trimmed()), kTag);
+        startDetached(runRedeem(code.trimmed()), kAccountTag);
 }
 
 QCoro::Task<> AccountViewModel::runRedeem(QString code)
@@ -250,7 +250,7 @@ QCoro::Task<> AccountViewModel::runRedeem(QString code)
 void AccountViewModel::logout()
 {
     if (m_api && !m_loading)
-        startDetached(runLogout(), kTag);
+        startDetached(runLogout(), kAccountTag);
 }
 
 QCoro::Task<> AccountViewModel::runLogout()
@@ -285,5 +285,5 @@ void AccountViewModel::openEntry(const QString &key)
         properties.insert(QStringLiteral("hasUser"), hasUser());
         properties.insert(QStringLiteral("userEmail"), email());
     }
-    startDetached(m_navigator->openPage(page, properties), kTag);
+    startDetached(m_navigator->openPage(page, properties), kAccountTag);
 }

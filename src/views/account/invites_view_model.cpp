@@ -6,7 +6,7 @@
 #include "views/account/panel_page_formats.h"
 
 namespace {
-const QString kTag = QStringLiteral("[Invites]");
+const QString kInvitesTag = QStringLiteral("[Invites]");
 
 QVariantMap stat(const QString &label, const QString &value, const char *icon)
 {
@@ -72,7 +72,7 @@ QVariantList InvitesViewModel::details() const
 void InvitesViewModel::reload()
 {
     if (m_api && m_hasUser)
-        startDetached(load(), kTag);
+        startDetached(load(), kInvitesTag);
 }
 
 QCoro::Task<> InvitesViewModel::load()
@@ -123,7 +123,7 @@ QCoro::Task<> InvitesViewModel::load()
 void InvitesViewModel::createCode()
 {
     if (m_api)
-        startDetached(runCreateCode(), kTag);
+        startDetached(runCreateCode(), kInvitesTag);
 }
 
 QCoro::Task<> InvitesViewModel::runCreateCode()
@@ -139,7 +139,7 @@ QCoro::Task<> InvitesViewModel::runCreateCode()
 void InvitesViewModel::copyCode(const QString &code)
 {
     if (m_api)
-        startDetached(runCopy(code), kTag);
+        startDetached(runCopy(code), kInvitesTag);
 }
 
 QCoro::Task<> InvitesViewModel::runCopy(QString code)
@@ -164,7 +164,7 @@ QCoro::Task<> InvitesViewModel::runCopy(QString code)
 void InvitesViewModel::prepareWithdraw()
 {
     if (m_api)
-        startDetached(runPrepareWithdraw(), kTag);
+        startDetached(runPrepareWithdraw(), kInvitesTag);
 }
 
 QCoro::Task<> InvitesViewModel::runPrepareWithdraw()
@@ -194,7 +194,7 @@ void InvitesViewModel::withdraw(const QString &method, const QString &account)
         emit notice(QStringLiteral("请输入提现账号"));
         return;
     }
-    startDetached(runWithdraw(method, account.trimmed()), kTag);
+    startDetached(runWithdraw(method, account.trimmed()), kInvitesTag);
 }
 
 QCoro::Task<> InvitesViewModel::runWithdraw(QString method, QString account)
@@ -221,7 +221,7 @@ void InvitesViewModel::transfer(const QString &amountText)
         emit notice(QStringLiteral("请输入有效金额（仅支持数字）"));
         return;
     }
-    startDetached(runTransfer(amount.cents), kTag);
+    startDetached(runTransfer(amount.cents), kInvitesTag);
 }
 
 QCoro::Task<> InvitesViewModel::runTransfer(qint64 cents)

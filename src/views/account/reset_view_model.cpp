@@ -3,7 +3,7 @@
 #include "common/async/detached_task.h"
 
 namespace {
-const QString kTag = QStringLiteral("[Reset]");
+const QString kResetTag = QStringLiteral("[Reset]");
 } // namespace
 
 ResetViewModel::ResetViewModel(QObject *parent)
@@ -34,7 +34,7 @@ void ResetViewModel::sendCode()
         return;
     setBusy(true);
     setErrorText({});
-    startDetached(runSendCode(email), kTag);
+    startDetached(runSendCode(email), kResetTag);
 }
 
 QCoro::Task<> ResetViewModel::runSendCode(QString email)
@@ -67,7 +67,7 @@ void ResetViewModel::submit()
     setBusy(true);
     setErrorText({});
     startDetached(runReset({m_email.trimmed(), m_password, m_confirmation, m_code.trimmed()}),
-                  kTag);
+                  kResetTag);
 }
 
 QCoro::Task<> ResetViewModel::runReset(ForgotPasswordRequest request)

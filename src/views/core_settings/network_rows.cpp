@@ -8,7 +8,7 @@ using namespace row_access;
 
 namespace {
 const QString kSystem = QStringLiteral("system");
-const QString kOptions = QStringLiteral("options");
+const QString kNetworkOptions = QStringLiteral("options");
 const QString kCustom = QStringLiteral("custom");
 const QString kMtu = QStringLiteral("MTU");
 
@@ -95,7 +95,7 @@ std::vector<SettingsRows::Row> NetworkRows::makeRows()
 
     Row tunRow{.id = QStringLiteral("tun"),
                .kind = Switch,
-               .section = kOptions,
+               .section = kNetworkOptions,
                .title = QStringLiteral("tun"),
                .subtitleKey = QStringLiteral("tunDesc")};
     tunRow.value = [tun] { return QVariant(tun().enable); };
@@ -106,7 +106,7 @@ std::vector<SettingsRows::Row> NetworkRows::makeRows()
 
     Row autoDns{.id = QStringLiteral("autoSetSystemDns"),
                 .kind = Switch,
-                .section = kOptions,
+                .section = kNetworkOptions,
                 .title = QStringLiteral("autoSetSystemDns")};
     autoDns.value = [network] { return QVariant(network->value().autoSetSystemDns); };
     autoDns.write = [updateNetwork](const QVariant &value) {
@@ -117,7 +117,7 @@ std::vector<SettingsRows::Row> NetworkRows::makeRows()
     // Shown on while forwarding is not disabled.
     Row icmp{.id = QStringLiteral("icmpForwarding"),
              .kind = Switch,
-             .section = kOptions,
+             .section = kNetworkOptions,
              .title = QStringLiteral("icmpForwarding"),
              .subtitleKey = QStringLiteral("icmpForwardingDesc")};
     icmp.value = [tun] { return QVariant(!tun().disableIcmpForwarding); };
@@ -129,7 +129,7 @@ std::vector<SettingsRows::Row> NetworkRows::makeRows()
 
     Row hijack{.id = QStringLiteral("dnsHijack"),
                .kind = Switch,
-               .section = kOptions,
+               .section = kNetworkOptions,
                .title = QStringLiteral("dnsHijack"),
                .subtitleKey = QStringLiteral("dnsHijackDesc")};
     hijack.value = [tun] { return QVariant(!tun().dnsHijack.isEmpty()); };
@@ -141,7 +141,7 @@ std::vector<SettingsRows::Row> NetworkRows::makeRows()
 
     Row stack{.id = QStringLiteral("tunStack"),
               .kind = Options,
-              .section = kOptions,
+              .section = kNetworkOptions,
               .title = QStringLiteral("stackMode")};
     stack.options = [] {
         QVariantList options;
@@ -163,7 +163,7 @@ std::vector<SettingsRows::Row> NetworkRows::makeRows()
 
     Row mtu{.id = QStringLiteral("mtu"),
             .kind = Options,
-            .section = kOptions,
+            .section = kNetworkOptions,
             .title = kMtu,
             .fixedTitle = true};
     mtu.options = [] {
@@ -216,7 +216,7 @@ std::vector<SettingsRows::Row> NetworkRows::makeRows()
 
     Row route{.id = QStringLiteral("routeMode"),
               .kind = Options,
-              .section = kOptions,
+              .section = kNetworkOptions,
               .title = QStringLiteral("routeMode")};
     route.options = [] {
         QVariantList options;

@@ -6,7 +6,7 @@
 using namespace row_access;
 
 namespace {
-const QString kOptions = QStringLiteral("options");
+const QString kSnifferOptions = QStringLiteral("options");
 
 // A switch row over the flag `field` of the record `record` of the configuration that `patch`
 // holds.
@@ -16,7 +16,7 @@ SettingsRows::Row fieldSwitch(QString id, QString title, QString subtitle,
                               bool Record::*field)
 {
     SettingsRows::Row row{.id = std::move(id),
-                          .section = kOptions,
+                          .section = kSnifferOptions,
                           .title = std::move(title),
                           .subtitleKey = std::move(subtitle)};
     return fieldRow(
@@ -82,7 +82,7 @@ std::vector<SettingsRows::Row> SnifferRows::makeRows()
         const bool defaultFlag = protocol.defaultFlag;
         Row row{.id = QString::fromLatin1(protocol.id),
                 .kind = Ports,
-                .section = kOptions,
+                .section = kSnifferOptions,
                 .title = title,
                 .customDialog = QStringLiteral("ports")};
         row.subtitle = [patch, key, placeholder] {
@@ -118,7 +118,7 @@ std::vector<SettingsRows::Row> SnifferRows::makeRows()
 
     const auto listRow = [patch](const QString &id, QStringList Sniffer::*field) {
         return fieldRow(
-            Row{.id = id, .section = kOptions, .title = id},
+            Row{.id = id, .section = kSnifferOptions, .title = id},
             patch, [field](auto &config) -> auto & { return config.sniffer.*field; });
     };
     rows.push_back(listRow(QStringLiteral("forceDomain"), &Sniffer::forceDomain));
@@ -169,7 +169,7 @@ std::vector<SettingsRows::Row> NtpRows::makeRows()
 
     Row server{.id = QStringLiteral("ntpServer"),
                .kind = Options,
-               .section = kOptions,
+               .section = kSnifferOptions,
                .title = QStringLiteral("ntpServer"),
                .customOption = customMarker(),
                .customDialog = QStringLiteral("input")};
@@ -205,7 +205,7 @@ std::vector<SettingsRows::Row> NtpRows::makeRows()
 
     const auto numberRow = [patch](const QString &id, int Ntp::*field) {
         return fieldRow(
-            Row{.id = id, .section = kOptions, .title = id},
+            Row{.id = id, .section = kSnifferOptions, .title = id},
             patch, [field](auto &config) -> auto & { return config.ntp.*field; });
     };
     rows.push_back(numberRow(QStringLiteral("ntpPort"), &Ntp::port));

@@ -11,7 +11,7 @@
 #include <QColor>
 
 namespace {
-const QString kTag = QStringLiteral("[ProxiesList]");
+const QString kProxiesListTag = QStringLiteral("[ProxiesList]");
 } // namespace
 
 ProxiesListModel::ProxiesListModel(QObject *parent)
@@ -329,7 +329,7 @@ void ProxiesListModel::delayTest(const QString &groupName)
     std::vector<QString> names;
     for (const Proxy &proxy : group->all)
         names.push_back(proxy.name);
-    startDetached(runDelayTest(groupName, std::move(names), group->testUrl), kTag);
+    startDetached(runDelayTest(groupName, std::move(names), group->testUrl), kProxiesListTag);
 }
 
 QCoro::Task<> ProxiesListModel::runDelayTest(QString groupName, std::vector<QString> names,

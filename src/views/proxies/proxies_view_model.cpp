@@ -18,7 +18,7 @@
 namespace {
 Q_LOGGING_CATEGORY(lcProxies, "tavrix.views")
 
-const QString kTag = QStringLiteral("[Proxies]");
+const QString kProxiesTag = QStringLiteral("[Proxies]");
 } // namespace
 
 ProxiesViewModel::ProxiesViewModel(QObject *parent)
@@ -375,7 +375,7 @@ void ProxiesViewModel::updateNodes()
 {
     if (m_updating || !m_source)
         return;
-    startDetached(runUpdateNodes(), kTag);
+    startDetached(runUpdateNodes(), kProxiesTag);
 }
 
 QCoro::Task<> ProxiesViewModel::runUpdateNodes()
@@ -417,7 +417,7 @@ void ProxiesViewModel::delayTestCurrentGroup()
     for (const Proxy &proxy : sortedProxies(name))
         names.push_back(proxy.name);
     const Group *group = shownGroup(name);
-    startDetached(runDelayTest(std::move(names), group ? group->testUrl : std::nullopt), kTag);
+    startDetached(runDelayTest(std::move(names), group ? group->testUrl : std::nullopt), kProxiesTag);
 }
 
 QCoro::Task<> ProxiesViewModel::runDelayTest(std::vector<QString> names, std::optional<QString> url)
