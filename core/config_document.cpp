@@ -1,6 +1,7 @@
 #include "config_document.h"
 
 #include "json_text.h"
+#include "models/record/json_limits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,10 +55,19 @@ Json plainScalarToJson(const std::string &text)
     return text;
 }
 
+// What an alias may copy in all, as an estimate of the bytes of the tree it adds: a
+// document of a few lines can otherwise name a small list a billion times over ("billion
+// laughs"). Real profiles repeat shared group settings and name lists, far below this.
+constexpr std::size_t kAliasBudgetFloor = std::size_t(16) << 20;
+constexpr std::size_t kAliasBudgetPerTextByte = 4;
+// The estimated size of one node of the tree, besides the text it holds.
+constexpr std::size_t kNodeCost = 32;
+
 // A node the reader has begun (a mapping or a sequence) and not yet ended.
 struct OpenNode {
     Json value;
     std::string anchor;
+    std::size_t cost = kNodeCost;   // the estimated size of the tree built so far
     std::optional<std::string> key; // a mapping's key that waits for its value
     bool keyIsMerge = false;        // that key is the merge key "<<"
     // The mappings merged into this one ("<<: *a" or "<<: [*a, *b]"), first one first, and
@@ -96,6 +106,7 @@ Json withMergedKeys(OpenNode &node)
 class TreeBuilder {
 public:
     explicit TreeBuilder(const std::string &text)
+        : m_aliasBudget(std::max(kAliasBudgetFloor, text.size() * kAliasBudgetPerTextByte))
     {
         if (!yaml_parser_initialize(&m_parser))
             throw std::runtime_error("yaml: out of memory");
@@ -123,10 +134,12 @@ public:
                 alias(text(event.data.alias.anchor));
                 break;
             case YAML_SEQUENCE_START_EVENT:
-                m_open.push_back({Json::array(), text(event.data.sequence_start.anchor), {}});
+                checkDepth();
+                m_open.push_back({Json::array(), text(event.data.sequence_start.anchor)});
                 break;
             case YAML_MAPPING_START_EVENT:
-                m_open.push_back({Json::object(), text(event.data.mapping_start.anchor), {}});
+                checkDepth();
+                m_open.push_back({Json::object(), text(event.data.mapping_start.anchor)});
                 break;
             case YAML_SEQUENCE_END_EVENT:
             case YAML_MAPPING_END_EVENT: {
@@ -134,8 +147,8 @@ public:
                 m_open.pop_back();
                 Json value = withMergedKeys(node);
                 if (!node.anchor.empty())
-                    m_anchors[node.anchor] = {value, std::nullopt};
-                place(std::move(value), std::nullopt);
+                    m_anchors[node.anchor] = {value, std::nullopt, node.cost};
+                place(std::move(value), std::nullopt, node.cost);
                 break;
             }
             case YAML_DOCUMENT_END_EVENT:
@@ -153,6 +166,7 @@ private:
     struct Anchored { // NOLINT(bugprone-exception-escape)
         Json value;
         std::optional<std::string> scalarText; // what a scalar said, for use as a key
+        std::size_t cost = kNodeCost;
     };
 
     static std::string text(const yaml_char_t *chars)
@@ -166,6 +180,14 @@ private:
         yamlError("line " + std::to_string(m_parser.problem_mark.line + 1) + ": " + problem);
     }
 
+    // The tree is printed and copied level by level, as a JSON text's is.
+    void checkDepth() const
+    {
+        if (m_open.size() >= static_cast<std::size_t>(record::kMaxJsonDepth))
+            yamlError("line " + std::to_string(m_parser.mark.line + 1) + ": nesting deeper than " +
+                      std::to_string(record::kMaxJsonDepth) + " levels");
+    }
+
     void scalar(const yaml_event_t &event)
     {
         const auto &data = event.data.scalar;
@@ -176,11 +198,12 @@ private:
         const bool isText =
             data.style != YAML_PLAIN_SCALAR_STYLE || tag == "!" || tag == "tag:yaml.org,2002:str";
         Json value = isText ? Json(raw) : plainScalarToJson(raw);
+        const std::size_t cost = kNodeCost + raw.size();
         if (data.anchor)
-            m_anchors[text(data.anchor)] = {value, raw};
+            m_anchors[text(data.anchor)] = {value, raw, cost};
         const bool mergeKey = raw == "<<" && (data.style == YAML_PLAIN_SCALAR_STYLE ||
                                               tag == "tag:yaml.org,2002:merge");
-        place(std::move(value), std::move(raw), mergeKey);
+        place(std::move(value), std::move(raw), cost, mergeKey);
     }
 
     void alias(const std::string &name)
@@ -188,18 +211,24 @@ private:
         const auto found = m_anchors.find(name);
         if (found == m_anchors.end())
             yamlError("unknown anchor '" + name + "' referenced");
-        place(found->second.value, found->second.scalarText);
+        const std::size_t cost = found->second.cost;
+        if (cost > m_aliasBudget)
+            yamlError("document contains excessive aliasing");
+        m_aliasBudget -= cost;
+        place(found->second.value, found->second.scalarText, cost);
     }
 
     // Puts a finished node where it belongs: the document, a sequence's next item, a
     // mapping's key or that key's value (the last value of a key given twice wins).
-    void place(Json value, std::optional<std::string> scalarText, bool mergeKey = false)
+    void place(Json value, std::optional<std::string> scalarText, std::size_t cost,
+               bool mergeKey = false)
     {
         if (m_open.empty()) {
             m_root = std::move(value);
             return;
         }
         OpenNode &parent = m_open.back();
+        parent.cost += cost;
         if (parent.value.is_array()) {
             parent.value.push_back(std::move(value));
         } else if (!parent.key) {
@@ -234,6 +263,7 @@ private:
     }
 
     yaml_parser_t m_parser{};
+    std::size_t m_aliasBudget;
     std::vector<OpenNode> m_open;
     std::map<std::string, Anchored> m_anchors;
     Json m_root;
