@@ -269,7 +269,65 @@ private:
     Json m_root;
 };
 
+// Groups that name each other in a ring cannot pick a proxy; a real core refuses them. The
+// members are known to be texts here.
+std::string groupLoopError(const Json &groups)
+{
+    std::unordered_map<std::string, std::size_t> index;
+    for (const auto &group : groups)
+        index.emplace(group["name"].get<std::string>(), index.size());
+    std::vector<std::vector<std::size_t>> inner(groups.size()); // each group's member groups
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        for (const auto &member : listOf(groups[i], "proxies")) {
+            if (const auto found = index.find(member.get<std::string>()); found != index.end())
+                inner[i].push_back(found->second);
+        }
+    }
+    // A walk down the members, without recursion: a group met again while the walk is still
+    // inside it closes a ring.
+    enum class Mark { Unseen, Open, Done };
+    std::vector<Mark> marks(groups.size(), Mark::Unseen);
+    for (std::size_t start = 0; start < groups.size(); ++start) {
+        if (marks[start] != Mark::Unseen)
+            continue;
+        std::vector<std::pair<std::size_t, std::size_t>> path{{start, 0}}; // group, next member
+        marks[start] = Mark::Open;
+        while (!path.empty()) {
+            auto &[group, next] = path.back();
+            if (next == inner[group].size()) {
+                marks[group] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            const std::size_t member = inner[group][next++];
+            if (marks[member] == Mark::Unseen) {
+                marks[member] = Mark::Open;
+                path.emplace_back(member, 0);
+            } else if (marks[member] == Mark::Open) {
+                std::string names;
+                bool inRing = false;
+                for (const auto &[step, unused] : path) {
+                    inRing = inRing || step == member;
+                    if (inRing)
+                        names +=
+                            (names.empty() ? "" : " ") + groups[step]["name"].get<std::string>();
+                }
+                return "loop is detected in ProxyGroup, please check following ProxyGroups: [" +
+                       names + "]";
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+const Json &listOf(const Json &object, const char *key)
+{
+    static const Json none = Json::array();
+    const auto found = object.find(key);
+    return found == object.end() ? none : *found;
+}
 
 Json parseConfigDocument(const std::string &text)
 {
@@ -290,15 +348,9 @@ Json parseConfigDocument(const std::string &text)
 
 std::string validateConfig(const Json &config)
 {
-    // Read in place: a profile's lists run to tens of thousands of entries.
-    static const Json kNone = Json::array();
-    const auto list = [](const Json &object, const char *key) -> const Json & {
-        const auto found = object.find(key);
-        return found == object.end() ? kNone : *found;
-    };
     std::unordered_set<std::string> names{"DIRECT", "REJECT",     "REJECT-DROP",
                                           "PASS",   "COMPATIBLE", "GLOBAL"};
-    const Json &proxies = list(config, "proxies");
+    const Json &proxies = listOf(config, "proxies");
     if (!proxies.is_array())
         return "proxies: must be a list";
     names.reserve(proxies.size() + 16);
@@ -311,27 +363,46 @@ std::string validateConfig(const Json &config)
         if (!names.insert(name).second)
             return "proxy " + name + ": duplicate name";
     }
-    const Json &groups = list(config, "proxy-groups");
+    const Json &groups = listOf(config, "proxy-groups");
     if (!groups.is_array())
         return "proxy-groups: must be a list";
+    // A profile may write its own GLOBAL group; any other name is taken once.
+    names.erase("GLOBAL");
     for (const auto &group : groups) {
         if (!group.is_object() || !group.contains("name") || !group["name"].is_string())
             return "proxy group: missing name";
-        names.insert(group["name"].get<std::string>());
+        const auto &name = group["name"].get_ref<const std::string &>();
+        if (!names.insert(name).second)
+            return "proxy group " + name + ": the duplicate name";
     }
     static const std::set<std::string> groupTypes{"select", "url-test", "fallback", "load-balance",
                                                   "relay"};
+    const Json &providers = listOf(config, "proxy-providers");
     for (const auto &group : groups) {
         const auto &name = group["name"].get_ref<const std::string &>();
         if (!groupTypes.count(group.value("type", std::string())))
             return "proxy group " + name + ": unsupported type";
-        for (const auto &member : list(group, "proxies")) {
+        for (const auto &member : listOf(group, "proxies")) {
             if (!member.is_string() || !names.count(member.get_ref<const std::string &>()))
                 return "proxy group " + name + ": unknown proxy " +
                        (member.is_string() ? member.get<std::string>() : member.dump());
         }
+        // Taking every provider replaces the group's own list of them.
+        const auto flag = [&group](const char *key) {
+            const auto found = group.find(key);
+            return found != group.end() && found->is_boolean() && found->get<bool>();
+        };
+        if (flag("include-all") || flag("include-all-providers"))
+            continue;
+        for (const auto &provider : listOf(group, "use")) {
+            if (!provider.is_string() || !providers.is_object() ||
+                !providers.contains(provider.get_ref<const std::string &>()))
+                return "proxy group " + name + ": proxy provider " +
+                       (provider.is_string() ? provider.get<std::string>() : provider.dump()) +
+                       " not found";
+        }
     }
-    return {};
+    return groupLoopError(groups);
 }
 
 } // namespace pelmo

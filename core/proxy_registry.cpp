@@ -46,14 +46,6 @@ const std::pair<std::string, std::string> kBuiltIns[] = {{"DIRECT", "Direct"},
                                                          {"PASS", "Pass"},
                                                          {"COMPATIBLE", "Compatible"}};
 
-// A list of the configuration read in place (no copy); an empty one when it is absent.
-const Json &listOf(const Json &object, const char *key)
-{
-    static const Json none = Json::array();
-    const auto found = object.find(key);
-    return found == object.end() ? none : *found;
-}
-
 } // namespace
 
 namespace {

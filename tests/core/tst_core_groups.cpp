@@ -225,6 +225,47 @@ proxy-groups:
                           "GLOBAL Selector: Main, DIRECT icon=https://icons.test/g.png"}));
 }
 
+// Group lists a real core refuses: a name taken twice, a provider that is not there, groups
+// that name each other in a ring.
+TEST_F(CoreGroups, RefusedGroupLists)
+{
+    const struct {
+        const char *groups;
+        const char *error; // empty when the profile is accepted
+    } cases[] = {
+        {"  - {name: HK 01, type: select, proxies: [US 01]}\n",
+         "proxy group HK 01: the duplicate name"},
+        {"  - {name: A, type: select, proxies: [US 01]}\n  - {name: A, type: select, proxies: "
+         "[HK 01]}\n",
+         "proxy group A: the duplicate name"},
+        {"  - {name: DIRECT, type: select, proxies: [US 01]}\n",
+         "proxy group DIRECT: the duplicate name"},
+        {"  - {name: GLOBAL, type: select, proxies: [US 01, DIRECT]}\n", ""},
+        {"  - {name: A, type: select, use: [alpha, nope]}\n",
+         "proxy group A: proxy provider nope not found"},
+        {"  - {name: A, type: select, use: [nope], include-all-providers: true}\n", ""},
+        {"  - {name: A, type: select, proxies: [A]}\n",
+         "loop is detected in ProxyGroup, please check following ProxyGroups: [A]"},
+        {"  - {name: Top, type: select, proxies: [DIRECT, A]}\n"
+         "  - {name: A, type: select, proxies: [HK 01, B]}\n"
+         "  - {name: B, type: url-test, proxies: [C]}\n"
+         "  - {name: C, type: fallback, proxies: [US 01, A]}\n",
+         "loop is detected in ProxyGroup, please check following ProxyGroups: [A B C]"},
+        {"  - {name: A, type: select, proxies: [B, C]}\n"
+         "  - {name: B, type: select, proxies: [C]}\n"
+         "  - {name: C, type: select, proxies: [HK 01]}\n",
+         ""},
+    };
+    for (const auto &c : cases) {
+        const Json config = pelmo::parseConfigDocument(
+            std::string(kProxies) +
+            "proxy-providers:\n  alpha: {type: file, path: providers/alpha.yaml}\n"
+            "proxy-groups:\n" +
+            c.groups);
+        EXPECT_EQ(pelmo::validateConfig(config), c.error) << c.groups;
+    }
+}
+
 // A provider file may sit in a directory SAFE_PATHS names; nowhere else outside the home.
 TEST_F(CoreGroups, ProviderPathsStayInsideAllowedDirectories)
 {
