@@ -106,7 +106,7 @@ void ProfileStore::writeEncrypted(const QString &profileId, const QByteArray &pl
     // A profile may be megabytes: its Base64 is written a part at a time (parts of a multiple
     // of three bytes encode as the whole does) instead of held beside the ciphertext.
     const QByteArray sealed = SubscriptionCrypto::seal(plain);
-    constexpr qsizetype kPart = 3 * 64 * 1024;
+    constexpr qsizetype kPart = qsizetype(3) * 64 * 1024;
     for (qsizetype at = 0; at < sealed.size(); at += kPart) {
         const QByteArray part =
             QByteArray::fromRawData(sealed.constData() + at, std::min(kPart, sealed.size() - at))
