@@ -422,8 +422,10 @@ private slots:
         QVERIFY(second != first);
         QVERIFY(focusedTab());
         QCOMPARE(focusedTab()->property("name").toString(), second);
-        QEXPECT_FAIL("", "a tab the arrows reach takes the focus without showing it yet", Continue);
+        // The view hands its focus to the new current tab: it still shows the keyboard's focus.
         QVERIFY(focusedTab()->property("visualFocus").toBool());
+        const QList<QQuickItem *> movedRings = itemsNamed(focusedTab(), "focusRing");
+        QVERIFY(!movedRings.isEmpty() && movedRings.front()->isVisible());
         QCOMPARE(selectedTab(), QStringList{second});
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
             picked.clear();
