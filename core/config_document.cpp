@@ -329,6 +329,12 @@ const Json &listOf(const Json &object, const char *key)
     return found == object.end() ? none : *found;
 }
 
+bool flagOf(const Json &object, const char *key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_boolean() && found->get<bool>();
+}
+
 Json parseConfigDocument(const std::string &text)
 {
     Json document;
@@ -388,11 +394,7 @@ std::string validateConfig(const Json &config)
                        (member.is_string() ? member.get<std::string>() : member.dump());
         }
         // Taking every provider replaces the group's own list of them.
-        const auto flag = [&group](const char *key) {
-            const auto found = group.find(key);
-            return found != group.end() && found->is_boolean() && found->get<bool>();
-        };
-        if (flag("include-all") || flag("include-all-providers"))
+        if (flagOf(group, "include-all") || flagOf(group, "include-all-providers"))
             continue;
         for (const auto &provider : listOf(group, "use")) {
             if (!provider.is_string() || !providers.is_object() ||

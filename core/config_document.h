@@ -15,6 +15,8 @@ Json parseConfigDocument(const std::string &text);
 // A list (or any value) of a configuration read in place, as profiles' lists run to tens of
 // thousands of entries; an empty list when the key is absent.
 const Json &listOf(const Json &object, const char *key);
+// Whether a switch of a configuration is on: a boolean true, not a text or a number.
+bool flagOf(const Json &object, const char *key);
 
 // Checks what the core needs of a configuration: proxies with a name and a type, groups
 // whose members exist. Returns the error text, empty when the configuration is usable.

@@ -117,18 +117,15 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
     Group group;
     group.name = entry.value("name", std::string());
     group.type = coreGroupType(entry.value("type", std::string()));
-    const auto flag = [&entry](const char *key) {
-        const auto found = entry.find(key);
-        return found != entry.end() && found->is_boolean() && found->get<bool>();
-    };
     const auto text = [&entry](const char *key) {
         const auto found = entry.find(key);
         return found != entry.end() && found->is_string() ? found->get<std::string>()
                                                           : std::string();
     };
     const NameFilter filter(text("filter"));
-    const bool allProxies = flag("include-all") || flag("include-all-proxies");
-    const bool allProviders = flag("include-all") || flag("include-all-providers");
+    const bool allProxies = flagOf(entry, "include-all") || flagOf(entry, "include-all-proxies");
+    const bool allProviders =
+        flagOf(entry, "include-all") || flagOf(entry, "include-all-providers");
 
     std::vector<std::string> members;
     std::set<std::string> seen;
