@@ -6,6 +6,10 @@
 #include "common/base/common_print.h"
 #include "providers/value_cell.h"
 
+#include <QPointer>
+
+#include <stdexcept>
+
 namespace GroupLoader {
 
 namespace {
@@ -24,17 +28,28 @@ void shareUnchangedMembers(std::vector<Group> &loaded, const std::vector<Group> 
 
 QCoro::Task<Outcome> load(ClashCore &core, ValueCell<std::vector<Group>> &groups)
 {
+    // Between attempts the load waits: whoever started it may have gone with the core and
+    // the cell by the time it resumes.
+    QPointer<StateCell> held(&groups);
+    auto attempt = [link = QPointer<ClashCore>(&core)] {
+        if (!link)
+            throw std::runtime_error("the core is gone");
+        return link->getProxiesGroups();
+    };
     std::exception_ptr failure;
     try {
-        std::vector<Group> loaded =
-            co_await retry([&core] { return core.getProxiesGroups(); },
-                           [](const std::vector<Group> &list) { return list.empty(); });
+        std::vector<Group> loaded = co_await retry(
+            std::move(attempt), [](const std::vector<Group> &list) { return list.empty(); });
+        if (!held)
+            co_return Outcome::Dropped;
         shareUnchangedMembers(loaded, groups.value());
         groups.setValue(loaded);
         co_return Outcome::Loaded;
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!held)
+        co_return Outcome::Dropped;
     if (groups.value().empty()) {
         CommonPrint::log(QStringLiteral("updateGroups initial load failed, scheduling retry: ") +
                          failureText(failure));

@@ -14,9 +14,10 @@ template <typename T> class ValueCell;
 namespace GroupLoader {
 
 enum class Outcome {
-    Loaded, // the cell holds the core's groups
-    Kept,   // the load failed; the cell keeps the groups it had
-    Retry,  // the first load failed; the caller should try again a little later
+    Loaded,  // the cell holds the core's groups
+    Kept,    // the load failed; the cell keeps the groups it had
+    Retry,   // the first load failed; the caller should try again a little later
+    Dropped, // the cell went away during the load; it was not touched
 };
 
 QCoro::Task<Outcome> load(ClashCore &core, ValueCell<std::vector<Group>> &groups);

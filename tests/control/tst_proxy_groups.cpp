@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 #include <span>
 
 namespace {
@@ -137,6 +138,28 @@ private slots:
         QCOMPARE(rig.app.groups()->value().size(), std::size_t(3));
         QVERIFY(log.contains(QStringLiteral(
             "updateGroups error, keeping existing groups: retry exhausted after 5 attempts")));
+    }
+
+    // A reload still waiting for the core when the controller and the core go away (a pick's
+    // reload at the end of a session) ends quietly, touching neither of them again.
+    void reloadInFlightOutlivesNothing()
+    {
+        auto rig = std::make_unique<OperationsRig>();
+        int asked = 0;
+        rig->respond = [&asked](FakeTransport &core, const Json &action) {
+            if (action["method"] == "getProxies")
+                ++asked; // never answered
+            else
+                core.replyTo(action, Json(""));
+        };
+        rig->controller->groups().updateGroupsDebounce();
+        QTRY_COMPARE(asked, 1);
+        LogCapture log;
+        rig.reset();
+        const Timings timings = Timings::current();
+        QTest::qWait(int((timings.retryPause * (timings.retryAttempts + 1)).count()) + 200);
+        QCOMPARE(asked, 1);
+        QCOMPARE(log.lines(), QStringList());
     }
 
     // A reload keeps the held member list of every group whose members did not change, so

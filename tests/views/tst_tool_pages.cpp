@@ -115,8 +115,9 @@ private slots:
             << int(HotKeyRecorderState::Recorded);
         QTest::newRow("last press wins") << Presses{{Qt::Key_K, ctrl}, {Qt::Key_J, 0}}
                                          << QStringList{"J"} << int(HotKeyRecorderState::Recorded);
-        QTest::newRow("escape cancels") << Presses{{Qt::Key_Escape, 0}} << QStringList{""}
-                                        << int(HotKeyRecorderState::Cancelled);
+        QTest::newRow("escape alone is a key")
+            << Presses{{Qt::Key_Escape, 0}} << QStringList{"ESCAPE"}
+            << int(HotKeyRecorderState::Recorded);
         QTest::newRow("escape with a modifier is a key")
             << Presses{{Qt::Key_Escape, ctrl}} << QStringList{"CTRL", "ESCAPE"}
             << int(HotKeyRecorderState::Recorded);
@@ -217,8 +218,8 @@ private slots:
                  (std::vector<HotKeyAction>{{HotAction::start, std::nullopt, {}}}));
     }
 
-    // The page: a row opens the recorder, keys are recorded, Escape closes it storing
-    // nothing, Confirm stores.
+    // The page: a row opens the recorder, every key is recorded (Escape too, which leaves
+    // the dialog open), a tap outside closes it storing nothing, Confirm stores.
     void hotKeysPage()
     {
         Navigator::instance()->setViewWidth(480);
@@ -229,14 +230,21 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QTest::keyClick(screen.window(), Qt::Key_Escape);
+        const auto recordedKey = [&screen] {
+            const QQuickItem *box = screen.find(QStringLiteral("keyBox"));
+            return box ? box->property("label").toString() : QString();
+        };
+        QTRY_COMPARE(recordedKey(), QStringLiteral("ESCAPE"));
+        QTest::qWait(300);
+        QVERIFY(screen.findVisible(QStringLiteral("hotKeyRecorder")));
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_VERIFY(!screen.find(QStringLiteral("hotKeyRecorder")));
         QVERIFY(rig.source.bindings().value().empty());
 
         screen.click(QStringLiteral("hotKeyRow1"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("pressKeyText")));
         QTest::keyClick(screen.window(), Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
-        QTRY_COMPARE(screen.find(QStringLiteral("keyBox"))->property("label").toString(),
-                     QStringLiteral("K"));
+        QTRY_COMPARE(recordedKey(), QStringLiteral("K"));
         screen.click(QStringLiteral("confirmButton"));
         QTRY_COMPARE(rig.source.bindings().value().size(), std::size_t(1));
         QCOMPARE(rig.source.bindings().value().front(),
@@ -363,6 +371,40 @@ private slots:
         QFETCH(QString, app);
         QFETCH(QString, system);
         QTEST(ThemeSettingsModel::harmonyFontShownFor(app, system), "shown");
+    }
+
+    // The variants are named in the interface's language, in both Chinese scripts, and the
+    // names follow a switch; the stored variant stays what it was.
+    void variantNamesFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("tonalSpot");
+        QTest::newRow("simplified") << "CN"
+                                    << "内容主题"
+                                    << "调性点缀";
+        QTest::newRow("traditional") << "TC"
+                                     << "內容主題"
+                                     << "調性點綴";
+    }
+    void variantNamesFollowTheLanguage()
+    {
+        QFETCH(QString, country);
+        AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
+        ThemeSource source({});
+        ThemeSettingsModel model;
+        model.setSource(&source);
+        QCOMPARE(model.variantName(), QStringLiteral("Content"));
+        QSignalSpy changed(&model, &ThemeSettingsModel::changed);
+        AppLocalizations::load(AppLocale{QStringLiteral("zh"), {}, country});
+        QVERIFY(!changed.isEmpty());
+        QTEST(model.property("variantName").toString(), "content");
+        const QStringList names = model.property("variantNames").toStringList();
+        QCOMPARE(names.size(), int(enumCount<DynamicSchemeVariant>()));
+        QTEST(names.value(int(DynamicSchemeVariant::tonalSpot)), "tonalSpot");
+        QCOMPARE(source.theme().value().schemeVariant, DynamicSchemeVariant::content);
+        AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
+        QCOMPARE(model.property("variantName").toString(), QStringLiteral("Content"));
     }
 
     // Every change of the page reaches the theme manager at once, which rebuilds the theme.

@@ -4,8 +4,8 @@ import Tavrix.L10n
 import Tavrix.Views.HotKeys
 
 // Records one action's binding from the keys pressed: the last physical key with the modifiers
-// held. Escape alone closes it without storing; Remove stores no binding; Confirm stores a valid
-// one that no other action uses.
+// held. Every key is recorded, Escape included: a tap outside closes it storing nothing; Remove
+// stores no binding; Confirm stores a valid one that no other action uses.
 CommonDialog {
     id: root
 
@@ -24,11 +24,11 @@ CommonDialog {
 
     Component.onCompleted: forceActiveFocus()
 
+    // Keys the window would take as shortcuts (Escape is its back action) are keys to record.
+    Keys.onShortcutOverride: event => event.accepted = true
     Keys.onPressed: event => {
         event.accepted = true
-        if (recording.press(event.key, event.modifiers, event.nativeScanCode)
-                === HotKeyRecorderState.Cancelled)
-            Navigator.dismiss(Navigator.routeOf(root))
+        recording.press(event.key, event.modifiers, event.nativeScanCode)
     }
     Keys.onReleased: event => {
         event.accepted = true

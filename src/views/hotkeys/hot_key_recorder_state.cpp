@@ -55,8 +55,6 @@ HotKeyRecorderState::Outcome HotKeyRecorderState::press(int key, int modifiers, 
     const auto held = Qt::KeyboardModifiers(modifiers);
     const Qt::KeyboardModifiers counted =
         held & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier);
-    if (qtKey == Qt::Key_Escape && counted == Qt::NoModifier && !m_capsLockHeld)
-        return Cancelled;
     std::optional<std::uint32_t> usage = HotKeyCodes::usageOfScanCode(quint32(nativeScanCode));
     if (!usage)
         usage = HotKeyCodes::usageOf(qtKey);

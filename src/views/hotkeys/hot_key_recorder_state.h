@@ -21,7 +21,7 @@ class HotKeyRecorderState : public QObject {
     Q_PROPERTY(bool hasKey READ hasKey NOTIFY recordingChanged)
 
 public:
-    enum Outcome { Recorded, Ignored, Cancelled };
+    enum Outcome { Recorded, Ignored };
     Q_ENUM(Outcome)
 
     explicit HotKeyRecorderState(QObject *parent = nullptr);
@@ -37,8 +37,8 @@ public:
     bool hasKey() const { return m_recording.key.has_value(); }
 
     // A key press (or repeat) with the modifiers held, recorded by the physical key when the
-    // native scan code names one: Escape alone cancels the dialog; a key a binding cannot use
-    // is ignored. Releases change no recording; they end a held Caps Lock.
+    // native scan code names one; a key a binding cannot use is ignored. Releases change no
+    // recording; they end a held Caps Lock.
     Q_INVOKABLE Outcome press(int key, int modifiers, int nativeScanCode = 0);
     Q_INVOKABLE void release(int key, int nativeScanCode = 0);
     // Stores the recording when it is valid; a refusal is told in the "Tip" dialog.
