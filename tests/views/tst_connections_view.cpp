@@ -86,11 +86,18 @@ struct FakeCore {
     int pending = 0;
     FakeCore() { clock.start(); }
     // A fetch still waiting when its test ends would resume into a core that is gone.
-    ~FakeCore() { (void)QTest::qWaitFor([this] { return pending == 0; }, 5000); }
+    ~FakeCore()
+    {
+        (void)QTest::qWaitFor([this] { return pending == 0; }, 5000);
+    }
 
     // Counts a fetch from its start until its frame ends, by completion or destruction.
     struct InFlight {
-        explicit InFlight(int &count) : count(count) { ++count; }
+        explicit InFlight(int &count)
+            : count(count)
+        {
+            ++count;
+        }
         ~InFlight() { --count; }
         InFlight(const InFlight &) = delete;
         InFlight &operator=(const InFlight &) = delete;

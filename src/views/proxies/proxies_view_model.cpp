@@ -417,7 +417,8 @@ void ProxiesViewModel::delayTestCurrentGroup()
     for (const Proxy &proxy : sortedProxies(name))
         names.push_back(proxy.name);
     const Group *group = shownGroup(name);
-    startDetached(runDelayTest(std::move(names), group ? group->testUrl : std::nullopt), kProxiesTag);
+    startDetached(runDelayTest(std::move(names), group ? group->testUrl : std::nullopt),
+                  kProxiesTag);
 }
 
 QCoro::Task<> ProxiesViewModel::runDelayTest(std::vector<QString> names, std::optional<QString> url)
