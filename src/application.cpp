@@ -19,6 +19,7 @@
 #include "common/desktop/render.h"
 #include "common/desktop/system_tray.h"
 #include "common/desktop/tray_menu_model.h"
+#include "common/desktop/user_activity_filter.h"
 #include "common/net/app_proxy_policy.h"
 #include "common/net/network_interface_ext.h"
 #include "common/net/request.h"
@@ -157,34 +158,6 @@ NetworkEndpoints traceEndpoints()
     return endpoints;
 }
 
-// Reports presses and hovers over the window it watches; lets every event through.
-class PointerActivityFilter : public QObject {
-public:
-    PointerActivityFilter(std::function<void()> onActivity, QObject *parent)
-        : QObject(parent)
-        , m_onActivity(std::move(onActivity))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::TouchBegin:
-        case QEvent::HoverMove:
-        case QEvent::MouseMove:
-            m_onActivity();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onActivity;
-};
 } // namespace
 
 // Everything the running application is made of, in the order it is built.
@@ -864,8 +837,8 @@ void Application::watchAppState(QQuickWindow *window)
         if (m_services->stateManager)
             m_services->stateManager->handlePlatformBrightness();
     });
-    // Pointer activity over the window keeps frames coming.
-    window->installEventFilter(new PointerActivityFilter(
+    // What the user does over the window keeps frames coming.
+    window->installEventFilter(new UserActivityFilter(
         [this] {
             if (m_services->stateManager)
                 m_services->stateManager->handlePointerActivity();

@@ -1,6 +1,7 @@
 #include "common/base/common_print.h"
 #include "common/desktop/app_window.h"
 #include "common/desktop/render.h"
+#include "common/desktop/user_activity_filter.h"
 
 #include <QQuickWindow>
 #include <QtTest>
@@ -120,6 +121,54 @@ private slots:
 
         render.resume();
         QVERIFY(!render.isPaused());
+        QTRY_VERIFY(frames.size() > 0);
+    }
+
+    // A paused window comes back for whoever uses it: the pointer, and the keyboard alone.
+    void userActivityResumesFrames_data()
+    {
+        QTest::addColumn<int>("input");
+        QTest::newRow("key press") << 0;
+        QTest::newRow("pointer move") << 1;
+        QTest::newRow("wheel") << 2;
+    }
+    void userActivityResumesFrames()
+    {
+        QFETCH(int, input);
+        QQuickWindow quickWindow;
+        quickWindow.resize(400, 400);
+        Render render(&quickWindow, kPauseDelay);
+        int activity = 0;
+        quickWindow.installEventFilter(new UserActivityFilter(
+            [&] {
+                ++activity;
+                render.active();
+            },
+            &quickWindow));
+        showAndSettle(quickWindow);
+        render.pause();
+        QTRY_VERIFY(render.isPaused());
+        activity = 0;
+
+        QSignalSpy frames(&quickWindow, &QQuickWindow::frameSwapped);
+        const QPoint centre(200, 200);
+        switch (input) {
+        case 0:
+            QTest::keyClick(&quickWindow, Qt::Key_A);
+            break;
+        case 1:
+            QTest::mouseMove(&quickWindow, centre);
+            break;
+        case 2: {
+            QWheelEvent wheel(centre, quickWindow.mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&quickWindow, &wheel);
+            break;
+        }
+        }
+        QVERIFY(activity > 0);
+        QVERIFY(!render.isPaused());
+        quickWindow.update();
         QTRY_VERIFY(frames.size() > 0);
     }
 
