@@ -1,6 +1,7 @@
 #include "config_document.h"
 
 #include "json_text.h"
+#include "models/record/json_limits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,10 +55,19 @@ Json plainScalarToJson(const std::string &text)
     return text;
 }
 
+// What an alias may copy in all, as an estimate of the bytes of the tree it adds: a
+// document of a few lines can otherwise name a small list a billion times over ("billion
+// laughs"). Real profiles repeat shared group settings and name lists, far below this.
+constexpr std::size_t kAliasBudgetFloor = std::size_t(16) << 20;
+constexpr std::size_t kAliasBudgetPerTextByte = 4;
+// The estimated size of one node of the tree, besides the text it holds.
+constexpr std::size_t kNodeCost = 32;
+
 // A node the reader has begun (a mapping or a sequence) and not yet ended.
 struct OpenNode {
     Json value;
     std::string anchor;
+    std::size_t cost = kNodeCost;   // the estimated size of the tree built so far
     std::optional<std::string> key; // a mapping's key that waits for its value
     bool keyIsMerge = false;        // that key is the merge key "<<"
     // The mappings merged into this one ("<<: *a" or "<<: [*a, *b]"), first one first, and
@@ -96,6 +106,7 @@ Json withMergedKeys(OpenNode &node)
 class TreeBuilder {
 public:
     explicit TreeBuilder(const std::string &text)
+        : m_aliasBudget(std::max(kAliasBudgetFloor, text.size() * kAliasBudgetPerTextByte))
     {
         if (!yaml_parser_initialize(&m_parser))
             throw std::runtime_error("yaml: out of memory");
@@ -123,10 +134,12 @@ public:
                 alias(text(event.data.alias.anchor));
                 break;
             case YAML_SEQUENCE_START_EVENT:
-                m_open.push_back({Json::array(), text(event.data.sequence_start.anchor), {}});
+                checkDepth();
+                m_open.push_back({Json::array(), text(event.data.sequence_start.anchor)});
                 break;
             case YAML_MAPPING_START_EVENT:
-                m_open.push_back({Json::object(), text(event.data.mapping_start.anchor), {}});
+                checkDepth();
+                m_open.push_back({Json::object(), text(event.data.mapping_start.anchor)});
                 break;
             case YAML_SEQUENCE_END_EVENT:
             case YAML_MAPPING_END_EVENT: {
@@ -134,8 +147,8 @@ public:
                 m_open.pop_back();
                 Json value = withMergedKeys(node);
                 if (!node.anchor.empty())
-                    m_anchors[node.anchor] = {value, std::nullopt};
-                place(std::move(value), std::nullopt);
+                    m_anchors[node.anchor] = {value, std::nullopt, node.cost};
+                place(std::move(value), std::nullopt, node.cost);
                 break;
             }
             case YAML_DOCUMENT_END_EVENT:
@@ -153,6 +166,7 @@ private:
     struct Anchored { // NOLINT(bugprone-exception-escape)
         Json value;
         std::optional<std::string> scalarText; // what a scalar said, for use as a key
+        std::size_t cost = kNodeCost;
     };
 
     static std::string text(const yaml_char_t *chars)
@@ -166,6 +180,14 @@ private:
         yamlError("line " + std::to_string(m_parser.problem_mark.line + 1) + ": " + problem);
     }
 
+    // The tree is printed and copied level by level, as a JSON text's is.
+    void checkDepth() const
+    {
+        if (m_open.size() >= static_cast<std::size_t>(record::kMaxJsonDepth))
+            yamlError("line " + std::to_string(m_parser.mark.line + 1) + ": nesting deeper than " +
+                      std::to_string(record::kMaxJsonDepth) + " levels");
+    }
+
     void scalar(const yaml_event_t &event)
     {
         const auto &data = event.data.scalar;
@@ -176,11 +198,12 @@ private:
         const bool isText =
             data.style != YAML_PLAIN_SCALAR_STYLE || tag == "!" || tag == "tag:yaml.org,2002:str";
         Json value = isText ? Json(raw) : plainScalarToJson(raw);
+        const std::size_t cost = kNodeCost + raw.size();
         if (data.anchor)
-            m_anchors[text(data.anchor)] = {value, raw};
+            m_anchors[text(data.anchor)] = {value, raw, cost};
         const bool mergeKey = raw == "<<" && (data.style == YAML_PLAIN_SCALAR_STYLE ||
                                               tag == "tag:yaml.org,2002:merge");
-        place(std::move(value), std::move(raw), mergeKey);
+        place(std::move(value), std::move(raw), cost, mergeKey);
     }
 
     void alias(const std::string &name)
@@ -188,18 +211,24 @@ private:
         const auto found = m_anchors.find(name);
         if (found == m_anchors.end())
             yamlError("unknown anchor '" + name + "' referenced");
-        place(found->second.value, found->second.scalarText);
+        const std::size_t cost = found->second.cost;
+        if (cost > m_aliasBudget)
+            yamlError("document contains excessive aliasing");
+        m_aliasBudget -= cost;
+        place(found->second.value, found->second.scalarText, cost);
     }
 
     // Puts a finished node where it belongs: the document, a sequence's next item, a
     // mapping's key or that key's value (the last value of a key given twice wins).
-    void place(Json value, std::optional<std::string> scalarText, bool mergeKey = false)
+    void place(Json value, std::optional<std::string> scalarText, std::size_t cost,
+               bool mergeKey = false)
     {
         if (m_open.empty()) {
             m_root = std::move(value);
             return;
         }
         OpenNode &parent = m_open.back();
+        parent.cost += cost;
         if (parent.value.is_array()) {
             parent.value.push_back(std::move(value));
         } else if (!parent.key) {
@@ -234,12 +263,77 @@ private:
     }
 
     yaml_parser_t m_parser{};
+    std::size_t m_aliasBudget;
     std::vector<OpenNode> m_open;
     std::map<std::string, Anchored> m_anchors;
     Json m_root;
 };
 
+// Groups that name each other in a ring cannot pick a proxy; a real core refuses them. The
+// members are known to be texts here.
+std::string groupLoopError(const Json &groups)
+{
+    std::unordered_map<std::string, std::size_t> index;
+    for (const auto &group : groups)
+        index.emplace(group["name"].get<std::string>(), index.size());
+    std::vector<std::vector<std::size_t>> inner(groups.size()); // each group's member groups
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        for (const auto &member : listOf(groups[i], "proxies")) {
+            if (const auto found = index.find(member.get<std::string>()); found != index.end())
+                inner[i].push_back(found->second);
+        }
+    }
+    // A walk down the members, without recursion: a group met again while the walk is still
+    // inside it closes a ring.
+    enum class Mark { Unseen, Open, Done };
+    std::vector<Mark> marks(groups.size(), Mark::Unseen);
+    for (std::size_t start = 0; start < groups.size(); ++start) {
+        if (marks[start] != Mark::Unseen)
+            continue;
+        std::vector<std::pair<std::size_t, std::size_t>> path{{start, 0}}; // group, next member
+        marks[start] = Mark::Open;
+        while (!path.empty()) {
+            auto &[group, next] = path.back();
+            if (next == inner[group].size()) {
+                marks[group] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            const std::size_t member = inner[group][next++];
+            if (marks[member] == Mark::Unseen) {
+                marks[member] = Mark::Open;
+                path.emplace_back(member, 0);
+            } else if (marks[member] == Mark::Open) {
+                std::string names;
+                bool inRing = false;
+                for (const auto &[step, unused] : path) {
+                    inRing = inRing || step == member;
+                    if (inRing)
+                        names +=
+                            (names.empty() ? "" : " ") + groups[step]["name"].get<std::string>();
+                }
+                return "loop is detected in ProxyGroup, please check following ProxyGroups: [" +
+                       names + "]";
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+const Json &listOf(const Json &object, const char *key)
+{
+    static const Json none = Json::array();
+    const auto found = object.find(key);
+    return found == object.end() ? none : *found;
+}
+
+bool flagOf(const Json &object, const char *key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_boolean() && found->get<bool>();
+}
 
 Json parseConfigDocument(const std::string &text)
 {
@@ -260,15 +354,9 @@ Json parseConfigDocument(const std::string &text)
 
 std::string validateConfig(const Json &config)
 {
-    // Read in place: a profile's lists run to tens of thousands of entries.
-    static const Json kNone = Json::array();
-    const auto list = [](const Json &object, const char *key) -> const Json & {
-        const auto found = object.find(key);
-        return found == object.end() ? kNone : *found;
-    };
     std::unordered_set<std::string> names{"DIRECT", "REJECT",     "REJECT-DROP",
                                           "PASS",   "COMPATIBLE", "GLOBAL"};
-    const Json &proxies = list(config, "proxies");
+    const Json &proxies = listOf(config, "proxies");
     if (!proxies.is_array())
         return "proxies: must be a list";
     names.reserve(proxies.size() + 16);
@@ -281,27 +369,42 @@ std::string validateConfig(const Json &config)
         if (!names.insert(name).second)
             return "proxy " + name + ": duplicate name";
     }
-    const Json &groups = list(config, "proxy-groups");
+    const Json &groups = listOf(config, "proxy-groups");
     if (!groups.is_array())
         return "proxy-groups: must be a list";
+    // A profile may write its own GLOBAL group; any other name is taken once.
+    names.erase("GLOBAL");
     for (const auto &group : groups) {
         if (!group.is_object() || !group.contains("name") || !group["name"].is_string())
             return "proxy group: missing name";
-        names.insert(group["name"].get<std::string>());
+        const auto &name = group["name"].get_ref<const std::string &>();
+        if (!names.insert(name).second)
+            return "proxy group " + name + ": the duplicate name";
     }
     static const std::set<std::string> groupTypes{"select", "url-test", "fallback", "load-balance",
                                                   "relay"};
+    const Json &providers = listOf(config, "proxy-providers");
     for (const auto &group : groups) {
         const auto &name = group["name"].get_ref<const std::string &>();
         if (!groupTypes.count(group.value("type", std::string())))
             return "proxy group " + name + ": unsupported type";
-        for (const auto &member : list(group, "proxies")) {
+        for (const auto &member : listOf(group, "proxies")) {
             if (!member.is_string() || !names.count(member.get_ref<const std::string &>()))
                 return "proxy group " + name + ": unknown proxy " +
                        (member.is_string() ? member.get<std::string>() : member.dump());
         }
+        // Taking every provider replaces the group's own list of them.
+        if (flagOf(group, "include-all") || flagOf(group, "include-all-providers"))
+            continue;
+        for (const auto &provider : listOf(group, "use")) {
+            if (!provider.is_string() || !providers.is_object() ||
+                !providers.contains(provider.get_ref<const std::string &>()))
+                return "proxy group " + name + ": proxy provider " +
+                       (provider.is_string() ? provider.get<std::string>() : provider.dump()) +
+                       " not found";
+        }
     }
-    return {};
+    return groupLoopError(groups);
 }
 
 } // namespace pelmo

@@ -12,6 +12,12 @@ using Json = nlohmann::ordered_json;
 // Throws std::runtime_error with a readable message when the text is not a mapping.
 Json parseConfigDocument(const std::string &text);
 
+// A list (or any value) of a configuration read in place, as profiles' lists run to tens of
+// thousands of entries; an empty list when the key is absent.
+const Json &listOf(const Json &object, const char *key);
+// Whether a switch of a configuration is on: a boolean true, not a text or a number.
+bool flagOf(const Json &object, const char *key);
+
 // Checks what the core needs of a configuration: proxies with a name and a type, groups
 // whose members exist. Returns the error text, empty when the configuration is usable.
 std::string validateConfig(const Json &config);

@@ -46,14 +46,6 @@ const std::pair<std::string, std::string> kBuiltIns[] = {{"DIRECT", "Direct"},
                                                          {"PASS", "Pass"},
                                                          {"COMPATIBLE", "Compatible"}};
 
-// A list of the configuration read in place (no copy); an empty one when it is absent.
-const Json &listOf(const Json &object, const char *key)
-{
-    static const Json none = Json::array();
-    const auto found = object.find(key);
-    return found == object.end() ? none : *found;
-}
-
 } // namespace
 
 namespace {
@@ -95,18 +87,27 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
     for (const auto &proxy : m_proxies)
         types.emplace(proxy.name, proxy.type);
 
+    // GLOBAL lists the built-ins, the profile's own proxies and its groups, in that order. A
+    // profile may write a GLOBAL group of its own (to order or narrow that list); it stands in
+    // place of the built one.
     std::vector<std::string> globalMembers{"DIRECT", "REJECT"};
+    for (std::size_t i = 0; i < m_ownProxies; ++i)
+        globalMembers.push_back(m_proxies[i].name);
+    std::optional<Group> ownGlobal;
     for (const auto &entry : listOf(config, "proxy-groups")) {
         if (!entry.is_object())
             continue;
-        m_groups.push_back(buildGroup(entry, providers, types));
-        globalMembers.push_back(m_groups.back().name);
+        Group group = buildGroup(entry, providers, types);
+        if (group.name == "GLOBAL") {
+            ownGlobal = std::move(group);
+            continue;
+        }
+        globalMembers.push_back(group.name);
+        m_groups.push_back(std::move(group));
     }
-    for (std::size_t i = 0; i < m_ownProxies; ++i)
-        globalMembers.push_back(m_proxies[i].name);
-    Group global{"GLOBAL",     "Selector",   globalMembers, "DIRECT",
-                 std::nullopt, std::nullopt, std::nullopt};
-    m_groups.push_back(std::move(global));
+    m_groups.push_back(ownGlobal ? std::move(*ownGlobal)
+                                 : Group{"GLOBAL", "Selector", globalMembers, "DIRECT",
+                                         std::nullopt, std::nullopt, std::nullopt});
 }
 
 ProxyRegistry::Group
@@ -116,18 +117,15 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
     Group group;
     group.name = entry.value("name", std::string());
     group.type = coreGroupType(entry.value("type", std::string()));
-    const auto flag = [&entry](const char *key) {
-        const auto found = entry.find(key);
-        return found != entry.end() && found->is_boolean() && found->get<bool>();
-    };
     const auto text = [&entry](const char *key) {
         const auto found = entry.find(key);
         return found != entry.end() && found->is_string() ? found->get<std::string>()
                                                           : std::string();
     };
     const NameFilter filter(text("filter"));
-    const bool allProxies = flag("include-all") || flag("include-all-proxies");
-    const bool allProviders = flag("include-all") || flag("include-all-providers");
+    const bool allProxies = flagOf(entry, "include-all") || flagOf(entry, "include-all-proxies");
+    const bool allProviders =
+        flagOf(entry, "include-all") || flagOf(entry, "include-all-providers");
 
     std::vector<std::string> members;
     std::set<std::string> seen;
@@ -153,13 +151,12 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
             used.push_back(name.get<std::string>());
         hasSource = true;
     }
+    // Taking every provider replaces the group's own "use": all of them, by name.
     if (allProviders) {
-        std::vector<std::string> names;
-        names.reserve(providers.size());
+        used.clear();
         for (const auto &provider : providers)
-            names.push_back(provider.name);
-        std::sort(names.begin(), names.end());
-        used.insert(used.end(), names.begin(), names.end());
+            used.push_back(provider.name);
+        std::sort(used.begin(), used.end());
     }
     std::set<std::string> usedOnce;
     for (const auto &name : used) {

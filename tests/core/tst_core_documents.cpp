@@ -98,7 +98,7 @@ TEST(CoreDocuments, YamlMergeKeys)
 TEST(CoreDocuments, RefusedDocumentsSayWhy)
 {
     const struct {
-        const char *text;
+        std::string text;
         const char *message;
     } cases[] = {
         {"a: [1, 2\nb: 3\n", "yaml: line 2: "},
@@ -108,6 +108,9 @@ TEST(CoreDocuments, RefusedDocumentsSayWhy)
         {"a: &a 1\nb: {<<: *a}\n", "yaml: map merge requires map or sequence of maps"},
         {"a: &a {x: 1}\nb: {<<: [*a, 2]}\n", "yaml: map merge requires map or sequence of maps"},
         {"- a\n- b\n", "config is not a mapping"},
+        // Nesting a printed tree could not follow without overflowing the stack.
+        {"a: " + std::string(100000, '[') + std::string(100000, ']'),
+         "yaml: line 1: nesting deeper than 512 levels"},
         {"", "config is not a mapping"},
         {"{\"a\": ", "config is not valid JSON"},
     };
@@ -120,6 +123,47 @@ TEST(CoreDocuments, RefusedDocumentsSayWhy)
                 << c.text << " -> " << error.what();
         }
     }
+}
+
+// A profile is outside input: aliases that name other aliases over and over, or a long text
+// many times, are refused before they fill the memory; real profiles' repetitions still read.
+TEST(CoreDocuments, AliasExpansionIsBounded)
+{
+    const auto list = [](const std::string &item, int count) {
+        std::string out = "[";
+        for (int i = 0; i < count; ++i)
+            out += (i ? ", " : "") + item;
+        return out + "]";
+    };
+    std::string laughs = "l0: &l0 " + list("lol", 10) + "\n";
+    for (int level = 1; level < 9; ++level) {
+        laughs += "l" + std::to_string(level) + ": &l" + std::to_string(level) + " " +
+                  list("*l" + std::to_string(level - 1), 10) + "\n";
+    }
+    const std::string longText =
+        "s: &s " + std::string(std::size_t(1) << 20, 'x') + "\nmany: " + list("*s", 200) + "\n";
+    const std::string mergedLaughs = "m0: &m0 {a: " + list("lol", 100) + "}\n" + "m1: &m1 " +
+                                     list("{<<: *m0}", 100) + "\n" + "m2: &m2 " + list("*m1", 100) +
+                                     "\n" + "m3: " + list("*m2", 100) + "\n";
+    for (const std::string &text : {laughs, longText, mergedLaughs}) {
+        try {
+            pelmo::parseConfigDocument(text);
+            ADD_FAILURE() << "accepted: " << text.substr(0, 60);
+        } catch (const std::runtime_error &error) {
+            EXPECT_STREQ(error.what(), "yaml: document contains excessive aliasing");
+        }
+    }
+
+    // A thousand names shared by a hundred groups.
+    std::string names;
+    for (int i = 0; i < 1000; ++i)
+        names += (i ? ", " : "") + std::string("node-") + std::to_string(i);
+    std::string groups = "all: &all [" + names + "]\nproxy-groups:\n";
+    for (int i = 0; i < 100; ++i)
+        groups += "  - {name: g" + std::to_string(i) + ", type: select, proxies: *all}\n";
+    const Json document = pelmo::parseConfigDocument(groups);
+    ASSERT_EQ(document["proxy-groups"].size(), 100u);
+    EXPECT_EQ(document["proxy-groups"][99]["proxies"][999], "node-999");
 }
 
 // Parameter texts read as nlohmann would read them.

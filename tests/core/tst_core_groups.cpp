@@ -135,9 +135,11 @@ proxy-groups:
 proxy-groups:
   - {name: Providers, type: select, include-all-providers: true}
   - {name: Everything, type: select, proxies: [DIRECT], include-all: true, filter: "US"}
+  - {name: Over use, type: select, use: [zeta], include-all-providers: true}
 )p",
          {"Providers Selector: b-US, b-HK, z a-HK, z a-US, z a-hk-slow",
-          "Everything Selector: DIRECT, US 01, b-US, z a-US"}},
+          "Everything Selector: DIRECT, US 01, b-US, z a-US",
+          "Over use Selector: b-US, b-HK, z a-HK, z a-US, z a-hk-slow"}},
         {"exclude-filter and exclude-type take out any member, explicit ones too",
          R"p(proxy-providers:
   alpha: {type: file, path: providers/alpha.yaml}
@@ -201,15 +203,67 @@ proxy-groups:
     }
 }
 
-// GLOBAL holds the groups and the profile's own proxies, not the providers'.
-TEST_F(CoreGroups, GlobalListsGroupsAndOwnProxies)
+// GLOBAL holds the profile's own proxies and then its groups, not the providers' proxies; a
+// GLOBAL group the profile writes itself takes its place.
+TEST_F(CoreGroups, GlobalListsOwnProxiesThenGroups)
 {
-    const auto groups = groupsOf(R"(proxy-providers:
+    auto groups = groupsOf(R"(proxy-providers:
   beta: {type: file, path: providers/beta.yaml}
 proxy-groups:
   - {name: Main, type: select, use: [beta], hidden: true}
+  - {name: Spare, type: fallback, proxies: [JP 01]}
 )");
-    EXPECT_EQ(groups.back(), kGlobal + ", Main" + kGlobalProxies);
+    EXPECT_EQ(groups.back(), kGlobal + kGlobalProxies + ", Main, Spare");
+
+    groups = groupsOf(R"(proxy-groups:
+  - {name: Main, type: select, proxies: [HK 01]}
+  - {name: GLOBAL, type: select, proxies: [Main, DIRECT], icon: "https://icons.test/g.png"}
+  - {name: Spare, type: fallback, proxies: [JP 01]}
+)");
+    EXPECT_EQ(groups, (std::vector<std::string>{
+                          "Main Selector: HK 01", "Spare Fallback: JP 01",
+                          "GLOBAL Selector: Main, DIRECT icon=https://icons.test/g.png"}));
+}
+
+// Group lists a real core refuses: a name taken twice, a provider that is not there, groups
+// that name each other in a ring.
+TEST_F(CoreGroups, RefusedGroupLists)
+{
+    const struct {
+        const char *groups;
+        const char *error; // empty when the profile is accepted
+    } cases[] = {
+        {"  - {name: HK 01, type: select, proxies: [US 01]}\n",
+         "proxy group HK 01: the duplicate name"},
+        {"  - {name: A, type: select, proxies: [US 01]}\n  - {name: A, type: select, proxies: "
+         "[HK 01]}\n",
+         "proxy group A: the duplicate name"},
+        {"  - {name: DIRECT, type: select, proxies: [US 01]}\n",
+         "proxy group DIRECT: the duplicate name"},
+        {"  - {name: GLOBAL, type: select, proxies: [US 01, DIRECT]}\n", ""},
+        {"  - {name: A, type: select, use: [alpha, nope]}\n",
+         "proxy group A: proxy provider nope not found"},
+        {"  - {name: A, type: select, use: [nope], include-all-providers: true}\n", ""},
+        {"  - {name: A, type: select, proxies: [A]}\n",
+         "loop is detected in ProxyGroup, please check following ProxyGroups: [A]"},
+        {"  - {name: Top, type: select, proxies: [DIRECT, A]}\n"
+         "  - {name: A, type: select, proxies: [HK 01, B]}\n"
+         "  - {name: B, type: url-test, proxies: [C]}\n"
+         "  - {name: C, type: fallback, proxies: [US 01, A]}\n",
+         "loop is detected in ProxyGroup, please check following ProxyGroups: [A B C]"},
+        {"  - {name: A, type: select, proxies: [B, C]}\n"
+         "  - {name: B, type: select, proxies: [C]}\n"
+         "  - {name: C, type: select, proxies: [HK 01]}\n",
+         ""},
+    };
+    for (const auto &c : cases) {
+        const Json config = pelmo::parseConfigDocument(
+            std::string(kProxies) +
+            "proxy-providers:\n  alpha: {type: file, path: providers/alpha.yaml}\n"
+            "proxy-groups:\n" +
+            c.groups);
+        EXPECT_EQ(pelmo::validateConfig(config), c.error) << c.groups;
+    }
 }
 
 // A provider file may sit in a directory SAFE_PATHS names; nowhere else outside the home.

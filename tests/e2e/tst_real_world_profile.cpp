@@ -93,9 +93,9 @@ private slots:
         const QStringList before{
             QStringLiteral("Proxy Selector: Auto, HK, US, DIRECT "
                            "icon=https://icons.tavrix.test/proxy.png"),
-            QStringLiteral("Auto URLTest: HK 01, HK 02, US 01, L · US 02, L · SG 01"),
+            QStringLiteral("Auto URLTest: HK 01, HK 02, US 01, L · US 02, L · SG-01"),
             QStringLiteral("HK URLTest: HK 01, HK 02"),
-            QStringLiteral("US Fallback: L · US 02, L · SG 01"),
+            QStringLiteral("US Fallback: L · US 02, L · SG-01"),
             QStringLiteral("Local Selector: L · US 02"),
             QStringLiteral("Final Selector: Proxy, DIRECT"),
         };
@@ -123,8 +123,8 @@ private slots:
                                         QStringLiteral("syncChip"), true));
         QStringList after = before;
         after[1] =
-            QStringLiteral("Auto URLTest: HK 01, HK 02, US 01, L · US 02, L · SG 01, SG 02, KR 01");
-        after[3] = QStringLiteral("US Fallback: L · US 02, L · SG 01, SG 02");
+            QStringLiteral("Auto URLTest: HK 01, HK 02, US 01, L · US 02, L · SG-01, SG 02, KR 01");
+        after[3] = QStringLiteral("US Fallback: L · US 02, L · SG-01, SG 02");
         QTRY_COMPARE_WITH_TIMEOUT(shownGroups(screen), after, 15000);
         QVERIFY(app.clean());
     }

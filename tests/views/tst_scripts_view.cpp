@@ -65,7 +65,8 @@ QString longScript(int lines)
     return text;
 }
 
-// Shows the scripts page at 1280 x 800 and opens the editor on the script `id`.
+// Shows the scripts page at 1280 x 800 and opens the editor on the script `id`, which covers
+// the page as in the window.
 bool showEditorOn(ScreenHarness &screen, const QString &id)
 {
     if (!screen.showText(R"(
@@ -73,8 +74,8 @@ bool showEditorOn(ScreenHarness &screen, const QString &id)
             import Tavrix.Widgets
             import Tavrix.Views.Scripts
             Item {
-                ScriptsView { objectName: "page"; anchors.fill: parent }
-                OverlayHost {}
+                ScriptsView { id: page; objectName: "page"; anchors.fill: parent }
+                OverlayHost { backdrop: page }
             })",
                          {1280, 800}))
         return false;
@@ -688,6 +689,53 @@ private slots:
         screen.click(QStringLiteral("menuEntry_cut"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("selectionMenu")));
         QCOMPARE(edit->property("text").toString(), QString());
+        QVERIFY(screen.clean());
+        ScriptsSource::setProcessInstance(nullptr);
+    }
+
+    // The code keeps Tab for indentation; Control-Tab and Control-Shift-Tab take the keyboard
+    // out of it to the next and the previous stop (on a Mac, Qt names the Control key Meta).
+    void controlTabLeavesTheCode_data()
+    {
+        QTest::addColumn<int>("control");
+        QTest::newRow("control") << int(Qt::ControlModifier);
+        QTest::newRow("meta") << int(Qt::MetaModifier);
+    }
+    void controlTabLeavesTheCode()
+    {
+        QFETCH(int, control);
+        const auto modifiers = Qt::KeyboardModifiers(control);
+        Navigator::instance()->setViewWidth(1280);
+        ScriptsSource source({});
+        source.scripts().setValue(ScriptProps{{}, {script("a", "Tabs", "x")}});
+        ScriptsSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
+        // The editor has come in over the scripts page.
+        QTRY_VERIFY(!screen.find(QStringLiteral("page"))->isVisible());
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+        edit->setProperty("cursorPosition", 0);
+
+        screen.key(Qt::Key_Tab);
+        QCOMPARE(edit->property("text").toString(), QStringLiteral("\tx"));
+        QCOMPARE(screen.window()->activeFocusItem(), edit);
+
+        QTest::keyClick(screen.window(), Qt::Key_Tab, modifiers);
+        QQuickItem *next = screen.window()->activeFocusItem();
+        // Round within the page to its first stop, not to the scripts page beneath it.
+        QCOMPARE(next, screen.find(QStringLiteral("editorBack")));
+        // The keyboard brought it there: it shows its focus.
+        QVERIFY(next->property("visualFocus").toBool());
+        screen.key(Qt::Key_Backtab);
+        QCOMPARE(screen.window()->activeFocusItem(), edit);
+
+        QTest::keyClick(screen.window(), Qt::Key_Backtab, modifiers | Qt::ShiftModifier);
+        QQuickItem *previous = screen.window()->activeFocusItem();
+        QCOMPARE(previous, screen.find(QStringLiteral("moreButton")));
+        screen.key(Qt::Key_Tab);
+        QCOMPARE(screen.window()->activeFocusItem(), edit);
+        QCOMPARE(edit->property("text").toString(), QStringLiteral("\tx"));
         QVERIFY(screen.clean());
         ScriptsSource::setProcessInstance(nullptr);
     }

@@ -373,6 +373,40 @@ private slots:
         QTEST(ThemeSettingsModel::harmonyFontShownFor(app, system), "shown");
     }
 
+    // The variants are named in the interface's language, in both Chinese scripts, and the
+    // names follow a switch; the stored variant stays what it was.
+    void variantNamesFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("tonalSpot");
+        QTest::newRow("simplified") << "CN"
+                                    << "内容主题"
+                                    << "调性点缀";
+        QTest::newRow("traditional") << "TC"
+                                     << "內容主題"
+                                     << "調性點綴";
+    }
+    void variantNamesFollowTheLanguage()
+    {
+        QFETCH(QString, country);
+        AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
+        ThemeSource source({});
+        ThemeSettingsModel model;
+        model.setSource(&source);
+        QCOMPARE(model.variantName(), QStringLiteral("Content"));
+        QSignalSpy changed(&model, &ThemeSettingsModel::changed);
+        AppLocalizations::load(AppLocale{QStringLiteral("zh"), {}, country});
+        QVERIFY(!changed.isEmpty());
+        QTEST(model.property("variantName").toString(), "content");
+        const QStringList names = model.property("variantNames").toStringList();
+        QCOMPARE(names.size(), int(enumCount<DynamicSchemeVariant>()));
+        QTEST(names.value(int(DynamicSchemeVariant::tonalSpot)), "tonalSpot");
+        QCOMPARE(source.theme().value().schemeVariant, DynamicSchemeVariant::content);
+        AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
+        QCOMPARE(model.property("variantName").toString(), QStringLiteral("Content"));
+    }
+
     // Every change of the page reaches the theme manager at once, which rebuilds the theme.
     void changesReachTheThemeManager()
     {

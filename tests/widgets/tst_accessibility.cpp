@@ -108,12 +108,11 @@ const QSet<QString> &translatedEnglish()
 }
 
 // Names that are words of the catalogue but stay as they are on purpose: the dashboard's
-// sniffer card keeps its English title in every language, "Auto" is a group of the canned
-// world's profile and the colour scheme's variants keep their names.
+// sniffer card keeps its English title in every language and "Auto" is a group of the canned
+// world's profile.
 bool notLocalised(const QString &name)
 {
-    return name == QLatin1String("Sniffer") || name == QLatin1String("Auto") ||
-           name == QLatin1String("Content");
+    return name == QLatin1String("Sniffer") || name == QLatin1String("Auto");
 }
 
 // An item for messages: its QML type and objectName.
@@ -422,8 +421,10 @@ private slots:
         QVERIFY(second != first);
         QVERIFY(focusedTab());
         QCOMPARE(focusedTab()->property("name").toString(), second);
-        QEXPECT_FAIL("", "a tab the arrows reach takes the focus without showing it yet", Continue);
+        // The view hands its focus to the new current tab: it still shows the keyboard's focus.
         QVERIFY(focusedTab()->property("visualFocus").toBool());
+        const QList<QQuickItem *> movedRings = itemsNamed(focusedTab(), "focusRing");
+        QVERIFY(!movedRings.isEmpty() && movedRings.front()->isVisible());
         QCOMPARE(selectedTab(), QStringList{second});
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
             picked.clear();
@@ -442,11 +443,8 @@ private slots:
     void keyboardReachesEveryControl_data()
     {
         QTest::addColumn<QString>("page");
-        // The script editor's code takes Tab as indentation: it is left out until it has
-        // another way out for the keyboard.
         for (const QString &page : GalleryPages::names()) {
-            if (page.endsWith(QLatin1String("screen")) &&
-                page != QLatin1String("scripteditorscreen"))
+            if (page.endsWith(QLatin1String("screen")))
                 QTest::newRow(qPrintable(page)) << page;
         }
     }
@@ -463,10 +461,18 @@ private slots:
         if (QQuickItem *start = view.window->activeFocusItem();
             start && start != view.window->contentItem() && start->activeFocusOnTab())
             stops << start;
+        const bool placedStart = !stops.isEmpty();
         bool round = false;
         for (int i = 0; i < 300 && !round; ++i) {
+            QQuickItem *from = view.window->activeFocusItem();
             QTest::keyClick(view.window, Qt::Key_Tab);
             QQuickItem *focused = view.window->activeFocusItem();
+            // A code area keeps Tab for indentation: Control-Tab leaves it, as in the
+            // platform's text editors.
+            if (focused && focused == from && focused->inherits("QQuickTextEdit")) {
+                QTest::keyClick(view.window, Qt::Key_Tab, Qt::ControlModifier);
+                focused = view.window->activeFocusItem();
+            }
             // A screen with nothing to act on has no Tab order.
             round = (!stops.isEmpty() && focused == stops.front()) ||
                     (stops.isEmpty() && (!focused || focused == view.window->contentItem()));
@@ -484,7 +490,9 @@ private slots:
             }
             if (!showsFocus(focused))
                 faults << QStringLiteral("no visible focus: ") + describe(focused);
-            if (!stops.isEmpty()) {
+            // Where the screen puts the keyboard at its last stop (the script editor's code),
+            // Tab comes round to the top from there.
+            if (!stops.isEmpty() && !(placedStart && stops.size() == 1)) {
                 const QRectF before = layoutRect(stops.back());
                 const QRectF now = layoutRect(focused);
                 const bool sameColumn = now.left() < before.right() && before.left() < now.right();

@@ -49,9 +49,15 @@ FocusScope {
         onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
 
         // Shows the tab at `index` and keeps the keyboard on it, where it was on the strip.
+        // The view hands its focus to the new current tab itself, with no keyboard reason,
+        // so the tab is told that the keyboard brought it: it shows its focus.
         function moveTo(index) {
             root.tabClicked(index)
-            if (currentItem && currentIndex === index)
+            if (!currentItem || currentIndex !== index)
+                return
+            if (currentItem.activeFocus)
+                currentItem.focusReason = Qt.TabFocusReason
+            else
                 currentItem.forceActiveFocus(Qt.TabFocusReason)
         }
 

@@ -84,6 +84,7 @@ Rectangle {
             selectByMouse: true
             persistentSelection: true
             focus: true
+            activeFocusOnTab: true
             color: "#383A42"
             selectionColor: "#E5E5E6"
             selectedTextColor: "#383A42"
@@ -93,6 +94,17 @@ Rectangle {
             onCursorPositionChanged: folding.reveal(selectionStart, selectionEnd)
             onSelectionStartChanged: folding.reveal(selectionStart, selectionEnd)
             onSelectionEndChanged: folding.reveal(selectionStart, selectionEnd)
+            // Tab indents the code; Control-Tab and Control-Shift-Tab leave it, as in the
+            // platform's text editors (Qt names the Mac's Control key Meta).
+            Keys.onPressed: event => {
+                const control = event.modifiers & (Qt.ControlModifier | Qt.MetaModifier)
+                if (!control || (event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab))
+                    return
+                const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+                nextItemInFocusChain(forward).forceActiveFocus(forward ? Qt.TabFocusReason
+                                                                       : Qt.BacktabFocusReason)
+                event.accepted = true
+            }
 
             TapHandler {
                 acceptedButtons: Qt.RightButton

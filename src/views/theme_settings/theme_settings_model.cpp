@@ -25,6 +25,9 @@ const ThemeProps &defaultProps()
 ThemeSettingsModel::ThemeSettingsModel(QObject *parent)
     : QObject(parent)
 {
+    // The variants' names are texts of the current language.
+    connect(&AppLocalizations::instance(), &AppLocalizations::languageChanged, this,
+            &ThemeSettingsModel::changed);
 }
 
 void ThemeSettingsModel::setSource(ThemeSource *source)
