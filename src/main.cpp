@@ -2,6 +2,7 @@
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "common/desktop/renderer_choice.h"
+#include "common/platform/exit_watchdog.h"
 #include "common/platform/heap_release.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
@@ -18,7 +19,14 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
+
+namespace {
+// How long the teardown after the event loop may take before the process ends without it.
+constexpr std::chrono::milliseconds kTeardownGrace{500};
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -27,6 +35,8 @@ int main(int argc, char *argv[])
     HeapRelease::limitArenas(2);
     // Every library's logging category goes to the application's log from the start.
     CommonPrint::installMessageHandler();
+    // Declared before the application so that it watches the application's teardown too.
+    std::optional<ExitWatchdog> teardown;
     QApplication qtApp(argc, argv);
     if (!Application::loadAppConfig())
         return 1;
@@ -63,5 +73,7 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &Application::startFailed, &qtApp,
                      [](int code) { QCoreApplication::exit(code); });
     app.start();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    teardown.emplace(kTeardownGrace, code);
+    return code;
 }

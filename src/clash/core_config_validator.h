@@ -11,9 +11,9 @@ public:
     {
     }
 
-    QCoro::Task<QString> validate(QString configText) override
+    QCoro::Task<QString> validate(QByteArray configText) override
     {
-        auto pending = m_core.validateConfig(configText);
+        auto pending = m_core.validateConfig(QString::fromUtf8(configText));
         QString answer = co_await std::move(pending);
         co_return answer;
     }

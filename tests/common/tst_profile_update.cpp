@@ -11,7 +11,9 @@
 #include "loopback_http_server.h"
 #include "self_signed_tls_server.h"
 #include "short_timings.h"
+#include "support/heap_use.h"
 #include "support/run_task.h"
+#include "support/vmess_list.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +22,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 using namespace std::chrono_literals;
 using Reply = LoopbackHttpServer::Reply;
@@ -35,10 +38,10 @@ const QByteArray kShareLinks = "ss://YWVzLTEyOC1nY206c2VjcmV0@hk.example.com:838
 // Accepts every configuration except one holding the marker, as the core would refuse it.
 class FakeValidator : public ConfigValidator {
 public:
-    QCoro::Task<QString> validate(QString configText) override
+    QCoro::Task<QString> validate(QByteArray configText) override
     {
         ++calls;
-        if (configText.contains(QLatin1String("BROKEN")))
+        if (configText.contains("BROKEN"))
             co_return QStringLiteral("yaml: line 1: did not find expected key");
         co_return QString();
     }
@@ -351,6 +354,43 @@ private slots:
         QCOMPARE(f.store.readPlain(QStringLiteral("p1")), QByteArray("proxies: []\n"));
         QVERIFY(log.contains(QStringLiteral("[Profile] saveFile() validateConfig failed: yaml: "
                                             "line 1: did not find expected key")));
+    }
+
+    // Megabytes of links downloaded, converted, checked and stored: the update as a whole,
+    // what was downloaded counted, holds less than three times the download.
+    void largeUpdateHoldsUnderThreeTimesItsDownload()
+    {
+#if defined(TAVRIX_HEAP_USE)
+        Fixture f;
+        QByteArray body = vmessListOf(4 << 20);
+        const qsizetype size = body.size();
+        // The download hands its body over: this test keeps no copy of it.
+        ProfileOperations operations(
+            f.store,
+            [&body](QString) -> QCoro::Task<HttpResponse> {
+                HttpResponse response;
+                response.status = 200;
+                response.body = std::exchange(body, QByteArray());
+                co_return response;
+            },
+            f.validator);
+        Profile updated;
+        const heapuse::HeapUse use = heapuse::heapUseOf([&] {
+            updated = runTask(operations.update(profileFor(QStringLiteral("big"), {})),
+                              std::chrono::seconds(120));
+        });
+        QVERIFY(updated.lastUpdateDate.has_value());
+        QCOMPARE(f.validator.calls, 1);
+        QVERIFY(f.store.readPlain(QStringLiteral("big")).contains("n4.example.com"));
+        qInfo("heap at its peak %lld bytes for a download of %lld", size + use.peak,
+              static_cast<long long>(size));
+        QVERIFY2(
+            size + use.peak < 3 * size,
+            qPrintable(
+                QStringLiteral("peak %1 with the download of %2").arg(size + use.peak).arg(size)));
+#else
+        QSKIP("heap use is counted in the sanitised build only");
+#endif
     }
 
     void downloadFailureWritesNothing()

@@ -1,13 +1,11 @@
 #include "common/profiles/subscription_converter.h"
+#include "support/heap_use.h"
+#include "support/vmess_list.h"
 
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <atomic>
-#include <cstddef>
 
 using Json = SubscriptionConverter::Json;
 
@@ -24,10 +22,6 @@ std::string entryOf(const char *link)
     return entry ? entry->dump() : "none";
 }
 
-QByteArray vmessLink(const char *json)
-{
-    return "vmess://" + QByteArray(json).toBase64();
-}
 } // namespace
 
 TEST(SubscriptionConverter, ConfigurationsPassThroughByteForByte)
@@ -187,73 +181,9 @@ TEST(SubscriptionConverter, HostileLinesAreCheap)
     EXPECT_EQ(config["proxies"][0]["name"], "T");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" {
-int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, std::size_t),
-                                              void (*onFree)(const volatile void *));
-std::size_t __sanitizer_get_allocated_size(const volatile void *pointer);
-}
-
-namespace {
-// Heap use while one call runs, counted through the address sanitizer's allocation hooks:
-// the bytes allocated in all and the high mark of the bytes in use above the start.
-struct HeapUse {
-    long long peak = 0;
-    long long allocated = 0;
-};
-
-std::atomic<bool> g_counting{false};
-std::atomic<long long> g_live{0};
-std::atomic<long long> g_peak{0};
-std::atomic<long long> g_allocated{0};
-
-void onMalloc(const volatile void *, std::size_t size)
-{
-    if (!g_counting)
-        return;
-    const long long live = g_live += static_cast<long long>(size);
-    g_allocated += static_cast<long long>(size);
-    long long peak = g_peak;
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
-    }
-}
-
-void onFree(const volatile void *pointer)
-{
-    if (g_counting && pointer)
-        g_live -= static_cast<long long>(__sanitizer_get_allocated_size(pointer));
-}
-
-template <typename F> HeapUse heapUseOf(F &&call)
-{
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
-    EXPECT_TRUE(installed);
-    g_live = 0;
-    g_peak = 0;
-    g_allocated = 0;
-    g_counting = true;
-    call();
-    g_counting = false;
-    return {g_peak, g_allocated};
-}
-
-// A plain list of vmess links of about `size` bytes.
-QByteArray vmessListOf(qsizetype size)
-{
-    QByteArray list;
-    for (int i = 0; list.size() < size; ++i) {
-        const QByteArray host = "n" + QByteArray::number(i) + ".example.com";
-        list += vmessLink(("{\"ps\":\"HK " + QByteArray::number(i % 500) + "\",\"add\":\"" + host +
-                           "\",\"port\":\"443\",\"id\":\"0b2f6a0e-1c4d-4e8a-9f2b-" +
-                           QByteArray::number(100000000000 + i) +
-                           "\",\"aid\":\"0\",\"net\":\"ws\",\"host\":\"" + host +
-                           "\",\"path\":\"/ray\",\"tls\":\"tls\",\"sni\":\"" + host + "\"}")
-                              .constData()) +
-                "\n";
-    }
-    return list;
-}
-} // namespace
+#if defined(TAVRIX_HEAP_USE)
+using heapuse::HeapUse;
+using heapuse::heapUseOf;
 
 // Subscriptions of tens of megabytes once needed about twenty times their size while being
 // converted. The configuration is now written as the lines are read: the heap in use stays

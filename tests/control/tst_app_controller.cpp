@@ -533,7 +533,7 @@ private slots:
 
 private:
     struct CoreConfigValidatorStub : ConfigValidator {
-        QCoro::Task<QString> validate(QString) override { co_return QString(); }
+        QCoro::Task<QString> validate(QByteArray) override { co_return QString(); }
     };
 };
 

@@ -65,15 +65,16 @@ private slots:
         QTest::addColumn<int>("memoryMiB");
         QTest::addColumn<QString>("expected");
         // The rows that swell come first: the resident size checked after each row is the
-        // largest of any runner so far.
+        // largest of any runner so far. Their time limit is long enough for a script without
+        // a memory cap to pass its allowance many times over before the time is up.
         QTest::newRow("typed arrays without end")
             << QStringLiteral("function main(c) { const kept = [];\n"
                               "  for (;;) kept.push(new Float64Array(1 << 20).fill(1)); }")
-            << 1500 << 256 << QStringLiteral("ERROR: ");
+            << 4000 << 64 << QStringLiteral("needed more than the 64 MiB of memory");
         QTest::newRow("objects without end")
             << QStringLiteral("function main(c) { const kept = [];\n"
                               "  for (;;) kept.push({x: Math.random(), y: [1, 2, 3]}); }")
-            << 1500 << 256 << QStringLiteral("ERROR: ");
+            << 4000 << 64 << QStringLiteral("needed more than the 64 MiB of memory");
         QTest::newRow("endless loop") << QStringLiteral("function main(c) { for (;;) {} }") << 1500
                                       << 256 << QStringLiteral("did not finish within 1.5 s");
         QTest::newRow("Atomics.wait on shared WebAssembly memory")

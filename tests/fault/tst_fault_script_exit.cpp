@@ -1,15 +1,21 @@
-// SIGTERM while the selected user script hangs in the core's setup (a wait on shared
-// WebAssembly memory that nothing ends): the application exits within its exit deadline and
-// the script's runner goes with it.
+// SIGTERM at any moment of the start-up exits within the exit deadline: at a step of the
+// start-up, while the selected user script hangs in the core's setup (a wait on shared
+// WebAssembly memory that nothing ends), and while a worker thread is stuck reading the profile
+// (a stalled disk). What the start-up had begun (the core, the script's runner) goes with it.
 #include "common/async/timings.h"
 #include "common/profiles/profile_store.h"
 #include "models/config.h"
 #include "support/app_run.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 using apprun::AppRun;
@@ -27,8 +33,28 @@ rules:
 class TestFaultScriptExit : public QObject {
     Q_OBJECT
 private slots:
-    void terminationDuringAHangingScriptExitsInTime()
+    // The signal comes once a step of the start-up has logged its line, once the script's runner
+    // is up and the script hangs, or once a worker waits on the profile's file.
+    void terminationExitsInTime_data()
     {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("stalledProfile");
+        QTest::newRow("instance lock taken")
+            << QStringLiteral("[Init] single-instance lock taken") << false;
+        QTest::newRow("core link ready") << QStringLiteral("[Init] core link ready") << false;
+        QTest::newRow("configuration loaded")
+            << QStringLiteral("[Init] stored configuration loaded") << false;
+        QTest::newRow("profiles ready")
+            << QStringLiteral("[Init] profile operations and panel subscription import ready")
+            << false;
+        QTest::newRow("window up") << QStringLiteral("[Init] the main window is up") << false;
+        QTest::newRow("script hangs") << QString() << false;
+        QTest::newRow("profile read stalls") << QString() << true;
+    }
+    void terminationExitsInTime()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, stalledProfile);
         QTemporaryDir home;
         AppRun app(home);
         Config config;
@@ -50,33 +76,72 @@ private slots:
                    std::nullopt});
         config.scriptProps.currentId = QStringLiteral("s1");
         app.writePreferences({{"config", record::toJsonText(config)}});
-        ProfileStore({app.appHome() + QStringLiteral("/profiles"),
-                      app.appHome() + QStringLiteral("/scratch")})
-            .writeEncrypted(kProfileId, kProfile);
+        const ProfileStore store({app.appHome() + QStringLiteral("/profiles"),
+                                  app.appHome() + QStringLiteral("/scratch")});
+        const QString profilePath = store.profilePath(kProfileId);
+        if (stalledProfile) {
+            QVERIFY(QDir().mkpath(app.appHome() + QStringLiteral("/profiles")));
+            QCOMPARE(::mkfifo(QFile::encodeName(profilePath).constData(), 0600), 0);
+        } else {
+            store.writeEncrypted(kProfileId, kProfile);
+        }
 
         app.start();
-        QVERIFY2(app.waitForLine(QStringLiteral("[Init] the main window is up")),
-                 qPrintable(app.output()));
         const qint64 pid = app.process().processId();
-        std::optional<qint64> runner;
-        QElapsedTimer waiting;
-        waiting.start();
-        while (!(runner = apprun::childNamed(pid, "tavrix-script-runner")) &&
-               waiting.elapsed() < 10000)
-            QTest::qWait(50);
-        if (!runner)
-            qInfo().noquote() << app.output();
-        QVERIFY(runner);
-
         QElapsedTimer clock;
+        int stallingEnd = -1;
+        const auto closeStallingEnd = qScopeGuard([&stallingEnd] {
+            if (stallingEnd >= 0)
+                ::close(stallingEnd);
+        });
+        if (stalledProfile) {
+            // The profile is read on a worker thread, which waits for its first byte for ever.
+            QElapsedTimer waiting;
+            waiting.start();
+            while ((stallingEnd = ::open(QFile::encodeName(profilePath).constData(),
+                                         O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+                   waiting.elapsed() < 30000)
+                QTest::qWait(50);
+            if (stallingEnd < 0)
+                qInfo().noquote() << app.output();
+            QVERIFY(stallingEnd >= 0);
+        } else if (!step.isEmpty()) {
+            QVERIFY2(app.waitForLine(step), qPrintable(app.output()));
+        } else {
+            QVERIFY2(app.waitForLine(QStringLiteral("[Init] the main window is up")),
+                     qPrintable(app.output()));
+            std::optional<qint64> runner;
+            QElapsedTimer waiting;
+            waiting.start();
+            while (!(runner = apprun::childNamed(pid, "tavrix-script-runner")) &&
+                   waiting.elapsed() < 10000)
+                QTest::qWait(50);
+            if (!runner)
+                qInfo().noquote() << app.output();
+            QVERIFY(runner);
+        }
         clock.start();
         ::kill(static_cast<pid_t>(pid), SIGTERM);
+        // Whatever the start-up has begun by then (the core, the script's runner) goes too.
+        std::optional<qint64> runner;
+        std::optional<apprun::CoreChild> core;
         const qint64 deadline = Timings().exitDeadline.count();
-        QVERIFY2(app.process().waitForFinished(static_cast<int>(deadline) + 2000),
-                 qPrintable(app.output()));
-        QVERIFY2(clock.elapsed() < deadline + 1000, qPrintable(QString::number(clock.elapsed())));
+        while (app.process().state() != QProcess::NotRunning && clock.elapsed() < deadline + 3000) {
+            if (!runner)
+                runner = apprun::childNamed(pid, "tavrix-script-runner");
+            if (!core)
+                core = apprun::coreChildOf(pid);
+            app.process().waitForFinished(20);
+        }
+        const qint64 took = clock.elapsed();
+        QVERIFY2(app.process().state() == QProcess::NotRunning, qPrintable(app.output()));
+        QVERIFY2(took < deadline + 1000,
+                 qPrintable(QString::number(took) + QStringLiteral(" ms\n") + app.output()));
         QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
-        QTRY_VERIFY_WITH_TIMEOUT(apprun::processGone(*runner), 3000);
+        if (runner)
+            QTRY_VERIFY_WITH_TIMEOUT(apprun::processGone(*runner), 3000);
+        if (core)
+            QTRY_VERIFY_WITH_TIMEOUT(apprun::processGone(core->pid), 3000);
     }
 };
 

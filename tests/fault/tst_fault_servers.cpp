@@ -23,7 +23,7 @@ const QByteArray kStored = "proxies: []\n";
 
 class AcceptingValidator : public ConfigValidator {
 public:
-    QCoro::Task<QString> validate(QString) override { co_return QString(); }
+    QCoro::Task<QString> validate(QByteArray) override { co_return QString(); }
 };
 
 // A broken download gives up after half a second of silence.

@@ -77,5 +77,5 @@ public:
 };
 
 struct NoValidation : ConfigValidator {
-    QCoro::Task<QString> validate(QString) override { co_return QString(); }
+    QCoro::Task<QString> validate(QByteArray) override { co_return QString(); }
 };

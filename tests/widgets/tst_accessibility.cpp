@@ -437,6 +437,20 @@ private slots:
         QVERIFY(!focusedTab());
     }
 
+    // The plan card's quota bar is read with the quota it shows.
+    void planUsageBarIsNamed()
+    {
+        const GalleryView view = load(QStringLiteral("dashboardscreen"), {1000, 720});
+        QVERIFY(view.window);
+        QTRY_VERIFY(view.find("planUsage") && view.find("planUsage")->isVisible());
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(view.find("planUsage"));
+        QVERIFY(bar);
+        QCOMPARE(bar->role(), QAccessible::ProgressBar);
+        const QString usage = view.find("planUsageText")->property("text").toString();
+        QVERIFY(!usage.isEmpty());
+        QCOMPARE(bar->text(QAccessible::Name), usage);
+    }
+
     // Each screen as a keyboard user gets it: Tab alone, from the start, reaches every control
     // a reader is offered, in reading order, and comes back round; every stop shows its
     // focus, and Space or Enter acts on it.

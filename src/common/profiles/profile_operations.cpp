@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -69,10 +68,11 @@ QCoro::Task<Profile> ProfileOperations::update(Profile profile)
 {
     CommonPrint::log(lcProfiles(),
                      QStringLiteral("[Profile] update() downloading id=") + profile.id);
-    const HttpResponse response = co_await m_download(profile.url);
+    HttpResponse response = co_await m_download(profile.url);
     const std::optional<QString> disposition = optionalHeader(response, "content-disposition");
     const std::optional<QString> userInfo = optionalHeader(response, "subscription-userinfo");
-    QByteArray bytes = response.body;
+    // The body is taken out of the response: a decrypted subscription lets go of it at once.
+    QByteArray bytes = std::move(response.body);
     CommonPrint::log(lcProfiles(),
                      QStringLiteral("[Profile] update() fetched ") + QString::number(bytes.size()) +
                          QStringLiteral(" bytes, content-type=") +
@@ -102,32 +102,26 @@ QCoro::Task<Profile> ProfileOperations::update(Profile profile)
     co_return saved;
 }
 
-namespace {
-// A subscription normalised, and its text for the core's check (empty when it is not UTF-8).
-struct Normalized {
-    QByteArray bytes;
-    std::optional<QString> text;
-};
-} // namespace
-
 QCoro::Task<Profile> ProfileOperations::saveFile(Profile profile, QByteArray bytes)
 {
-    // A subscription may be megabytes of links: converted, and its text decoded, on a worker
-    // thread.
-    QFuture<Normalized> conversion = QtConcurrent::run([input = std::move(bytes)] {
-        Normalized out{SubscriptionConverter::normalizeSubscriptionBytes(input), std::nullopt};
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        QString text = decoder.decode(out.bytes);
-        if (!decoder.hasError())
-            out.text = std::move(text);
-        return out;
-    });
-    const Normalized normalized = co_await conversion;
-    if (!normalized.text)
+    // A subscription may be megabytes of links: converted, and its text checked, on a worker
+    // thread. The subscription as downloaded goes once it is converted, and the configuration
+    // is checked as UTF-8 where it stands: the update holds no more copies of it than it must.
+    QFuture<std::optional<QByteArray>> conversion =
+        QtConcurrent::run([input = std::move(bytes)]() mutable -> std::optional<QByteArray> {
+            QByteArray out = SubscriptionConverter::normalizeSubscriptionBytes(input);
+            input = QByteArray();
+            if (!QByteArrayView(out).isValidUtf8())
+                return std::nullopt;
+            return out;
+        });
+    const std::optional<QByteArray> normalized = co_await conversion;
+    if (!normalized)
         throw std::runtime_error("the profile is not valid UTF-8");
+    const QByteArray &plain = *normalized;
     CommonPrint::log(lcProfiles(), QStringLiteral("[Profile] saveFile() normalized size=") +
-                                       QString::number(normalized.bytes.size()));
-    const QString error = co_await m_validator.validate(*normalized.text);
+                                       QString::number(plain.size()));
+    const QString error = co_await m_validator.validate(plain);
     if (!error.isEmpty()) {
         CommonPrint::log(lcProfiles(),
                          QStringLiteral("[Profile] saveFile() validateConfig failed: ") + error);
@@ -135,8 +129,8 @@ QCoro::Task<Profile> ProfileOperations::saveFile(Profile profile, QByteArray byt
     }
     // Encrypted and written on the writer thread, one save after another in the order asked,
     // so that a later download of the same profile is never overwritten by an earlier one.
-    QFuture<QString> writing = QtConcurrent::run(
-        m_writer.get(), [store = m_store, id = profile.id, plain = normalized.bytes]() -> QString {
+    QFuture<QString> writing =
+        QtConcurrent::run(m_writer.get(), [store = m_store, id = profile.id, plain]() -> QString {
             try {
                 store.writeEncrypted(id, plain);
                 return {};

@@ -14,11 +14,12 @@
 
 class QThreadPool;
 
-// Checks a configuration text with the core: gives the core's error text, empty when valid.
+// Checks a configuration (UTF-8 text) with the core: gives the core's error text, empty when
+// valid.
 class ConfigValidator {
 public:
     virtual ~ConfigValidator() = default;
-    virtual QCoro::Task<QString> validate(QString configText) = 0;
+    virtual QCoro::Task<QString> validate(QByteArray configText) = 0;
 };
 
 // The operations on one profile's file: whether it exists, when it changed, and the update

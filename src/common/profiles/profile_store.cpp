@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -102,10 +103,20 @@ void ProfileStore::writeEncrypted(const QString &profileId, const QByteArray &pl
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString(), path);
     file.setPermissions(kOwnerOnly);
-    const QByteArray encrypted = SubscriptionCrypto::encryptBytes(plain).toLatin1();
-    // A write cut short shows only in the count and at the flush; commit() would take the
-    // short file for the profile.
-    if (file.write(encrypted) != encrypted.size() || !file.flush() || !file.commit())
+    // A profile may be megabytes: its Base64 is written a part at a time (parts of a multiple
+    // of three bytes encode as the whole does) instead of held beside the ciphertext.
+    const QByteArray sealed = SubscriptionCrypto::seal(plain);
+    constexpr qsizetype kPart = qsizetype(3) * 64 * 1024;
+    for (qsizetype at = 0; at < sealed.size(); at += kPart) {
+        const QByteArray part =
+            QByteArray::fromRawData(sealed.constData() + at, std::min(kPart, sealed.size() - at))
+                .toBase64();
+        // A write cut short shows only in the count and at the flush; commit() would take the
+        // short file for the profile.
+        if (file.write(part) != part.size())
+            fail(file.errorString(), path);
+    }
+    if (!file.flush() || !file.commit())
         fail(file.errorString(), path);
 }
 

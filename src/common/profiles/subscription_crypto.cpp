@@ -126,6 +126,11 @@ QByteArray SubscriptionCrypto::randomNonce()
 
 QString SubscriptionCrypto::encryptBytes(const QByteArray &plain)
 {
+    return QString::fromLatin1(seal(plain).toBase64());
+}
+
+QByteArray SubscriptionCrypto::seal(const QByteArray &plain)
+{
     const QByteArray key = deriveKey(password());
     const QByteArray nonce = randomNonce();
     auto context = newContext();
@@ -144,7 +149,7 @@ QString SubscriptionCrypto::encryptBytes(const QByteArray &plain)
                             bytes(out) + kNonceLength + plain.size()) != 1) {
         throw std::runtime_error("SubscriptionCrypto.encrypt: cipher failure");
     }
-    return QString::fromLatin1(out.toBase64());
+    return out;
 }
 
 QByteArray SubscriptionCrypto::decryptBytes(const QString &document)

@@ -15,6 +15,9 @@ public:
     static void setPassword(const QString &password);
 
     static QString encryptBytes(const QByteArray &plain);
+    // What encryptBytes encodes in Base64: nonce, ciphertext and tag. For a caller that writes
+    // the Base64 a part at a time instead of holding all of it.
+    static QByteArray seal(const QByteArray &plain);
     // Plaintext of an encrypted document, or nothing for anything else. Never throws.
     static std::optional<QByteArray> tryDecrypt(const QByteArray &bytes);
     // Throws std::runtime_error when the text is too short, not Base64 or fails to authenticate.

@@ -101,6 +101,8 @@ CommonCard {
             from: 0
             to: 1
             value: plan.progress
+            // A reader hears what the bar shows: the quota used.
+            Accessible.name: plan.usageText
         }
         RowLayout {
             Layout.fillWidth: true
