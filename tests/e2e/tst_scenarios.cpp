@@ -12,9 +12,6 @@
 #include "support/scenario_main.h"
 
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -145,14 +142,19 @@ private slots:
 
         const QByteArray body(96 * 1024, 'b');
         LoopbackHttp origin(body);
-        QNetworkAccessManager network;
-        network.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
-                                       quint16(app.mixedPort())));
-        const QUrl url(QStringLiteral("http://127.0.0.1:%1/hello").arg(origin.port()));
-        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
-        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
-        QCOMPARE(reply->error(), QNetworkReply::NoError);
-        QCOMPARE(reply->readAll(), body);
+        // A client that holds its connection open until the test ends, whatever an HTTP
+        // library's policy for idle connections.
+        QTcpSocket client;
+        QByteArray received;
+        QObject::connect(&client, &QTcpSocket::readyRead, &client,
+                         [&client, &received] { received += client.readAll(); });
+        client.connectToHost(QHostAddress::LocalHost, quint16(app.mixedPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(client.state() == QAbstractSocket::ConnectedState, 10000);
+        const QByteArray target = "127.0.0.1:" + QByteArray::number(origin.port());
+        client.write("GET http://" + target + "/hello HTTP/1.1\r\nHost: " + target + "\r\n\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(received.endsWith(body), 10000);
+        QVERIFY(received.startsWith("HTTP/1.1 200 OK\r\n"));
+        QCOMPARE(received.size() - received.indexOf("\r\n\r\n") - 4, body.size());
         QCOMPARE(origin.requests(), 1);
 
         // The traffic figures count what went through.
@@ -164,13 +166,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             app.textOf(QStringLiteral("speedText")).contains(QLatin1String("KB")), 10000);
 
-        // The connection, still open for the next request, is on the connections page.
+        // The connection, still open, is on the connections page.
+        // Idle for a few seconds (a slow machine takes that long to get here) the window has
+        // paused its frames, and with them the list's layout; a user's pointer brings them back
+        // before the page opens, as it does before any click on the navigation.
+        QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, 10));
         app.openPage(QStringLiteral("ConnectionsView"));
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("connectionsView")), 10000);
-        const QString target = QStringLiteral("127.0.0.1:%1").arg(origin.port());
         QTRY_VERIFY_WITH_TIMEOUT(
             anyContains(app.textsIn(QStringLiteral("connectionList"), QStringLiteral("summary")),
-                        target),
+                        QString::fromLatin1(target)),
             10000);
         QVERIFY(app.clean());
     }

@@ -1,6 +1,7 @@
 #include "l10n/app_localizations.h"
 #include "loopback_http_server.h"
 #include "support/screen_harness.h"
+#include "views/scripts/code_folding.h"
 #include "views/scripts/javascript_highlighter.h"
 #include "views/scripts/script_editor_state.h"
 #include "views/scripts/scripts_model.h"
@@ -735,6 +736,210 @@ private slots:
         screen.key(Qt::Key_Tab);
         QCOMPARE(screen.window()->activeFocusItem(), edit);
         QCOMPARE(edit->property("text").toString(), QStringLiteral("\tx"));
+        QVERIFY(screen.clean());
+        ScriptsSource::setProcessInstance(nullptr);
+    }
+
+    void foldRegions_data()
+    {
+        using Regions = std::vector<CodeFolding::Region>;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Regions>("regions");
+        QTest::newRow("nested blocks")
+            << QStringLiteral("function f(c) {\n  if (c) {\n    c.x = 1;\n  }\n  return c;\n}")
+            << Regions{{0, 5}, {1, 3}};
+        QTest::newRow("brackets in strings and comments")
+            << QStringLiteral("const s = \"{\";\n// {\n/* {\n */\nconst t = `{\n`;\nx;")
+            << Regions{};
+        QTest::newRow("a line that opens two keeps the outer")
+            << QStringLiteral("call({\n  a: [\n    1,\n  ],\n  b: 2,\n});")
+            << Regions{{0, 5}, {1, 3}};
+        QTest::newRow("nothing between") << QStringLiteral("if (x) {\n}\n[\n]") << Regions{};
+        QTest::newRow("never closed") << QStringLiteral("f({\n  a,\n  b") << Regions{};
+    }
+    void foldRegions()
+    {
+        QFETCH(QString, text);
+        QTEST(CodeFolding::regions(text.split(QLatin1Char('\n'))), "regions");
+    }
+
+    // A fold marker folds its region on a click and opens it on the next; the text stays as it
+    // was, clicks and typing below a fold reach their lines, and a match found in a folded
+    // region opens it.
+    void foldMarkersFoldAndOpen()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        const QString text = QStringLiteral("function main(config) {\n"
+                                            "  const a = 1;\n"
+                                            "  if (a) {\n"
+                                            "    config.x = \"}\";\n"
+                                            "  }\n"
+                                            "  return config;\n"
+                                            "}\n");
+        ScriptsSource source({});
+        source.scripts().setValue(
+            ScriptProps{{}, {script("a", "Fold", text.toUtf8().constData())}});
+        ScriptsSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
+        QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        QQuickItem *gutter = screen.find(QStringLiteral("lineNumbers"));
+        const auto lineStart = [&](int line) {
+            const QStringList lines = edit->property("text").toString().split(QLatin1Char('\n'));
+            int position = 0;
+            for (int i = 0; i < line; ++i)
+                position += int(lines[i].size()) + 1;
+            return position;
+        };
+        const auto lineTop = [&](int line) {
+            QRectF rect;
+            QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, rect),
+                                      Q_ARG(int, lineStart(line)));
+            return edit->mapToScene(rect.topLeft()).y();
+        };
+        const auto marker = [&](int line) {
+            QRectF rect;
+            QMetaObject::invokeMethod(gutter, "markerRect", Q_RETURN_ARG(QRectF, rect),
+                                      Q_ARG(int, line));
+            return rect;
+        };
+        // False when the line shows no marker.
+        const auto clickMarker = [&](int line) {
+            const QRectF box = marker(line);
+            if (box.isEmpty())
+                return false;
+            QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                              gutter->mapToScene(box.center()).toPoint());
+            return true;
+        };
+        for (int line : {1, 3, 4, 5, 6})
+            QVERIFY2(marker(line).isEmpty(), qPrintable(QString::number(line)));
+        const qreal step = lineTop(1) - lineTop(0);
+        QVERIFY(step > 0);
+        const qreal top2 = lineTop(2);
+
+        // The inner block: its middle line is hidden, the lines below move up.
+        QVERIFY(clickMarker(2));
+        QTRY_COMPARE(lineTop(4), top2 + step);
+        QCOMPARE(lineTop(5), top2 + 2 * step);
+        QCOMPARE(edit->property("text").toString(), text);
+        // A click below the fold and typing reach their line; the fold stays.
+        QRectF end;
+        QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end),
+                                  Q_ARG(int, lineStart(5) + 2));
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                          edit->mapToScene(end.center()).toPoint());
+        QTRY_COMPARE(edit->property("cursorPosition").toInt(), lineStart(5) + 2);
+        screen.type(QStringLiteral("x"));
+        QTRY_VERIFY(edit->property("text").toString().contains(QLatin1String("  xreturn")));
+        QTest::qWait(20);
+        QCOMPARE(lineTop(5), top2 + 2 * step);
+
+        // A match inside the fold opens it.
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("editorPage")), "openSearch");
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("findField")));
+        screen.type(QStringLiteral("config.x"));
+        QTRY_COMPARE(screen.find(QStringLiteral("findResult"))->property("text").toString(),
+                     QStringLiteral("1/1"));
+        QTRY_COMPARE(lineTop(4) - lineTop(2), 2 * step);
+        screen.click(QStringLiteral("findClose"));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("findField")));
+
+        // The outer block: everything between its first and last line; a second click opens it.
+        QVERIFY(clickMarker(0));
+        QTRY_COMPARE(lineTop(6), lineTop(0) + step);
+        QVERIFY(marker(2).isEmpty());
+        QVERIFY(clickMarker(0));
+        QTRY_COMPARE(lineTop(6), lineTop(0) + 6 * step);
+        QVERIFY(!marker(2).isEmpty());
+        QVERIFY(screen.clean());
+        ScriptsSource::setProcessInstance(nullptr);
+    }
+
+    // Editing around and through folds, as a user would: a selection reaching into a fold
+    // opens it; replacing the whole text, undoing, joining the fold's first line to the one
+    // above and undoing again keep the text right and draw without fault.
+    void foldsSurviveEditing()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        const QString text = QStringLiteral("function main(config) {\n"
+                                            "  const a = 1;\n"
+                                            "  if (a) {\n"
+                                            "    config.x = 2;\n"
+                                            "\n"
+                                            "  }\n"
+                                            "  return config;\n"
+                                            "}\n");
+        ScriptsSource source({});
+        source.scripts().setValue(
+            ScriptProps{{}, {script("a", "Fold", text.toUtf8().constData())}});
+        ScriptsSource::setProcessInstance(&source);
+        ScreenHarness screen;
+        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
+        QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        auto *folding = screen.root()->findChild<CodeFolding *>(QStringLiteral("codeFolding"));
+        if (!folding) {
+            for (QObject *child : screen.window()->contentItem()->findChildren<QObject *>()) {
+                if (child->objectName() == QStringLiteral("codeFolding"))
+                    folding = qobject_cast<CodeFolding *>(child);
+            }
+        }
+        QVERIFY(folding);
+        const auto currentText = [edit] { return edit->property("text").toString(); };
+        const auto settle = [] { QTest::qWait(50); };
+        const auto keys = [&screen](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(screen.window(), key, modifiers);
+        };
+        edit->forceActiveFocus();
+
+        // A selection from line 1 down into the folded lines opens the fold.
+        QVERIFY(folding->toggle(2));
+        QVERIFY(folding->isFolded(2));
+        settle();
+        edit->setProperty("cursorPosition", int(text.indexOf(QLatin1String("  const"))));
+        keys(Qt::Key_Down, Qt::ShiftModifier);
+        keys(Qt::Key_Down, Qt::ShiftModifier);
+        QTRY_VERIFY(!folding->isFolded(2));
+        QCOMPARE(currentText(), text);
+
+        // The whole text replaced while folded, then the replacement undone.
+        QVERIFY(folding->toggle(2));
+        settle();
+        keys(Qt::Key_A, Qt::ControlModifier);
+        screen.type(QStringLiteral("y"));
+        QTRY_COMPARE(currentText(), QStringLiteral("y"));
+        settle();
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(currentText(), text);
+        settle();
+
+        // Joining the fold's first line to the one above ends the fold; undo brings the line.
+        QVERIFY(folding->toggle(2));
+        settle();
+        edit->setProperty("cursorPosition", int(text.indexOf(QLatin1String("  if")) - 1));
+        keys(Qt::Key_Delete);
+        QTRY_VERIFY(currentText().contains(QLatin1String("1;  if")));
+        settle();
+        QVERIFY(!folding->isFolded(1));
+        QVERIFY(!folding->isFolded(2));
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(currentText(), text);
+        settle();
+
+        // Typing on the fold's first line keeps it folded and the text below in place.
+        QVERIFY(folding->toggle(0));
+        settle();
+        keys(Qt::Key_Home, Qt::ControlModifier);
+        screen.type(QStringLiteral("async "));
+        QTRY_VERIFY(currentText().startsWith(QLatin1String("async function")));
+        settle();
+        QVERIFY(folding->isFolded(0));
+        keys(Qt::Key_End, Qt::ControlModifier);
+        screen.type(QStringLiteral("z"));
+        QTRY_VERIFY(currentText().endsWith(QLatin1String("}\nz")));
+        settle();
         QVERIFY(screen.clean());
         ScriptsSource::setProcessInstance(nullptr);
     }

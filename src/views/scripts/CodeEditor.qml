@@ -4,8 +4,8 @@ import Tavrix.Widgets
 import Tavrix.Views.Scripts
 
 // The code area: JavaScript in the One Light colours, monospaced and unwrapped, with the line
-// numbers on the left and scroll bars. Only what is in view is drawn, so long scripts stay
-// fluid.
+// numbers and fold markers on the left and scroll bars. Only what is in view is drawn, so long
+// scripts stay fluid.
 Rectangle {
     id: root
 
@@ -41,6 +41,7 @@ Rectangle {
         topPadding: edit.topPadding
         font: edit.font
         color: "#9D9D9F"
+        folding: folding
     }
 
     Flickable {
@@ -89,6 +90,10 @@ Rectangle {
             selectedTextColor: "#383A42"
             font.pixelSize: Theme.textTheme.bodyLarge.pixelSize
             onCursorRectangleChanged: if (activeFocus) root.ensureVisible(cursorRectangle)
+            // A caret or a selection that reaches into a folded region opens it.
+            onCursorPositionChanged: folding.reveal(selectionStart, selectionEnd)
+            onSelectionStartChanged: folding.reveal(selectionStart, selectionEnd)
+            onSelectionEndChanged: folding.reveal(selectionStart, selectionEnd)
             // Tab indents the code; Control-Tab and Control-Shift-Tab leave it, as in the
             // platform's text editors (Qt names the Mac's Control key Meta).
             Keys.onPressed: event => {
@@ -111,5 +116,17 @@ Rectangle {
 
     CodeHighlighter {
         document: edit.textDocument
+    }
+    CodeFolding {
+        id: folding
+
+        objectName: "codeFolding"
+        document: edit.textDocument
+        // A fold over the caret or the selection leaves only the caret, at the end of the
+        // fold's first line when the fold hides it.
+        onFoldsChanged: {
+            if (folding.isHidden(edit.selectionStart, edit.selectionEnd))
+                edit.cursorPosition = folding.visiblePosition(edit.cursorPosition)
+        }
     }
 }

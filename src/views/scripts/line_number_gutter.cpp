@@ -1,20 +1,43 @@
 #include "views/scripts/line_number_gutter.h"
 
+#include "views/scripts/code_folding.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextBlock>
 #include <QTextDocument>
 
 namespace {
 constexpr qreal kSidePadding = 6;
 constexpr qreal kMinWidth = 20;
+constexpr qreal kMarkerWidth = 14;
+constexpr qreal kMarkerSize = 8;
 } // namespace
 
 LineNumberGutter::LineNumberGutter(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
+    setAcceptedMouseButtons(Qt::LeftButton);
     updateWidth();
+}
+
+void LineNumberGutter::setFolding(CodeFolding *folding)
+{
+    if (m_folding == folding)
+        return;
+    disconnect(m_foldingConnection);
+    m_folding = folding;
+    if (folding) {
+        m_foldingConnection =
+            connect(folding, &CodeFolding::foldsChanged, this, [this] { update(); });
+    }
+    m_digits = 0;
+    updateWidth();
+    emit foldingChanged();
+    update();
 }
 
 void LineNumberGutter::setDocument(QQuickTextDocument *document)
@@ -92,9 +115,92 @@ void LineNumberGutter::updateWidth()
         return;
     m_digits = digits;
     const QFontMetricsF metrics(m_font);
-    setImplicitWidth(std::max(
-        kMinWidth, metrics.horizontalAdvance(QString(std::max(digits, 2), QLatin1Char('9'))) +
-                       2 * kSidePadding));
+    setImplicitWidth(std::max(kMinWidth, metrics.horizontalAdvance(
+                                             QString(std::max(digits, 2), QLatin1Char('9'))) +
+                                             2 * kSidePadding) +
+                     (m_folding ? kMarkerWidth : 0));
+}
+
+qreal LineNumberGutter::numbersWidth() const
+{
+    return width() - (m_folding ? kMarkerWidth : 0);
+}
+
+QRectF LineNumberGutter::lineRect(const QTextBlock &block) const
+{
+    const QRectF rect = m_document->documentLayout()->blockBoundingRect(block);
+    const QTextLayout *lines = block.layout();
+    const bool laidOut = lines && lines->lineCount() > 0;
+    const qreal y = rect.top() - (m_contentY - m_topPadding) + (laidOut ? lines->lineAt(0).y() : 0);
+    return {0, y, width(), laidOut ? lines->lineAt(0).height() : rect.height()};
+}
+
+int LineNumberGutter::lineAt(qreal y) const
+{
+    if (!m_document)
+        return -1;
+    for (QTextBlock block = m_document->findBlockByNumber(
+             firstBlockBelow(m_document, y + m_contentY - m_topPadding));
+         block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        const QRectF rect = lineRect(block);
+        if (y < rect.top())
+            return -1;
+        if (y < rect.bottom())
+            return block.blockNumber();
+    }
+    return -1;
+}
+
+QRectF LineNumberGutter::markerRect(int line) const
+{
+    if (!m_document || !m_folding || !m_folding->isFoldable(line))
+        return {};
+    const QTextBlock block = m_document->findBlockByNumber(line);
+    if (!block.isValid() || !block.isVisible())
+        return {};
+    const QRectF rect = lineRect(block);
+    return {numbersWidth(), rect.top(), kMarkerWidth, rect.height()};
+}
+
+void LineNumberGutter::mousePressEvent(QMouseEvent *event)
+{
+    const int line = lineAt(event->position().y());
+    if (!markerRect(line).contains(event->position())) {
+        m_pressedLine = -1;
+        event->ignore();
+        return;
+    }
+    m_pressedLine = line;
+    event->accept();
+}
+
+void LineNumberGutter::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int line = m_pressedLine;
+    m_pressedLine = -1;
+    if (line >= 0 && markerRect(line).contains(event->position()))
+        m_folding->toggle(line);
+}
+
+void LineNumberGutter::paintMarker(QPainter *painter, const QRectF &box, bool folded) const
+{
+    // Pointing down while open, to the right while folded.
+    const QPointF centre = box.center();
+    const qreal half = kMarkerSize / 2;
+    QPainterPath arrow;
+    if (folded) {
+        arrow.moveTo(centre.x() - half / 2, centre.y() - half);
+        arrow.lineTo(centre.x() + half / 2 + 1, centre.y());
+        arrow.lineTo(centre.x() - half / 2, centre.y() + half);
+    } else {
+        arrow.moveTo(centre.x() - half, centre.y() - half / 2);
+        arrow.lineTo(centre.x(), centre.y() + half / 2 + 1);
+        arrow.lineTo(centre.x() + half, centre.y() - half / 2);
+    }
+    arrow.closeSubpath();
+    painter->fillPath(arrow, m_color);
 }
 
 int LineNumberGutter::firstBlockBelow(QTextDocument *document, qreal y)
@@ -104,8 +210,12 @@ int LineNumberGutter::firstBlockBelow(QTextDocument *document, qreal y)
     int high = document->blockCount() - 1;
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (layout->blockBoundingRect(document->findBlockByNumber(middle)).bottom() <= y)
-            low = middle + 1;
+        // Folded lines have no place of their own: the next shown line stands for them.
+        QTextBlock block = document->findBlockByNumber(middle);
+        while (!block.isVisible() && block.blockNumber() < high)
+            block = block.next();
+        if (block.isVisible() && layout->blockBoundingRect(block).bottom() <= y)
+            low = block.blockNumber() + 1;
         else
             high = middle;
     }
@@ -118,21 +228,20 @@ void LineNumberGutter::paint(QPainter *painter)
         return;
     painter->setFont(m_font);
     painter->setPen(m_color);
-    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    painter->setRenderHint(QPainter::Antialiasing);
     const qreal top = m_contentY - m_topPadding;
-    const qreal right = width() - kSidePadding;
+    const qreal right = numbersWidth() - kSidePadding;
     for (QTextBlock block = m_document->findBlockByNumber(firstBlockBelow(m_document, top));
          block.isValid(); block = block.next()) {
-        const QRectF rect = layout->blockBoundingRect(block);
-        const qreal y = rect.top() - top;
-        if (y > height())
+        if (!block.isVisible())
+            continue;
+        const QRectF line = lineRect(block);
+        if (line.top() > height())
             break;
-        const QTextLayout *lines = block.layout();
-        const qreal lineHeight =
-            lines && lines->lineCount() > 0 ? lines->lineAt(0).height() : rect.height();
-        painter->drawText(
-            QRectF(0, y + (lines && lines->lineCount() > 0 ? lines->lineAt(0).y() : 0), right,
-                   lineHeight),
-            Qt::AlignRight | Qt::AlignVCenter, QString::number(block.blockNumber() + 1));
+        painter->drawText(QRectF(0, line.top(), right, line.height()),
+                          Qt::AlignRight | Qt::AlignVCenter,
+                          QString::number(block.blockNumber() + 1));
+        if (const QRectF marker = markerRect(block.blockNumber()); !marker.isEmpty())
+            paintMarker(painter, marker, m_folding->isFolded(block.blockNumber()));
     }
 }

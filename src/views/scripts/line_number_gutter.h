@@ -7,11 +7,14 @@
 #include <QQuickTextDocument>
 #include <QtQml/qqmlregistration.h>
 
+class CodeFolding;
+class QTextBlock;
 class QTextDocument;
 
 // The line numbers beside a text item that does not wrap: only the numbers of the lines in
 // view are drawn, so the column costs the same for five lines and for five thousand.
-// `contentY` is the editor's scroll position and `topPadding` the text's own inset.
+// `contentY` is the editor's scroll position and `topPadding` the text's own inset. With a
+// `folding`, a marker beside each line that starts a region folds or opens it on a click.
 class LineNumberGutter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -21,6 +24,7 @@ class LineNumberGutter : public QQuickPaintedItem {
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY lineCountChanged)
+    Q_PROPERTY(CodeFolding *folding READ folding WRITE setFolding NOTIFY foldingChanged)
 
 public:
     explicit LineNumberGutter(QQuickItem *parent = nullptr);
@@ -36,6 +40,12 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     int lineCount() const;
+    CodeFolding *folding() const { return m_folding; }
+    void setFolding(CodeFolding *folding);
+    // The line shown at `y` in this item, or -1.
+    Q_INVOKABLE int lineAt(qreal y) const;
+    // The marker's box of a line, in this item (empty when the line has none in view).
+    Q_INVOKABLE QRectF markerRect(int line) const;
 
     // The first block whose bottom lies below `y` in document coordinates.
     static int firstBlockBelow(QTextDocument *document, qreal y);
@@ -49,9 +59,18 @@ signals:
     void fontChanged();
     void colorChanged();
     void lineCountChanged();
+    void foldingChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void updateWidth();
+    qreal numbersWidth() const;
+    void paintMarker(QPainter *painter, const QRectF &box, bool folded) const;
+    // The line's box in this item: the height of its first line of text.
+    QRectF lineRect(const QTextBlock &block) const;
 
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QTextDocument> m_document;
@@ -61,4 +80,7 @@ private:
     QFont m_font;
     QColor m_color;
     int m_digits = 0;
+    QPointer<CodeFolding> m_folding;
+    QMetaObject::Connection m_foldingConnection;
+    int m_pressedLine = -1;
 };
