@@ -6,10 +6,12 @@
 #include "l10n/app_localizations.h"
 #include "l10n/intl/catalogue_data.h"
 #include "pages/app_qml_modules.h"
+#include "providers/app_state_cells.h"
 #include "support/accessibility_walk.h"
 #include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
+#include "views/dashboard/dashboard_context.h"
 #include "widgets/motion.h"
 #include "widgets/navigator.h"
 #include "widgets/theme.h"
@@ -449,6 +451,41 @@ private slots:
         const QString usage = view.find("planUsageText")->property("text").toString();
         QVERIFY(!usage.isEmpty());
         QCOMPARE(bar->text(QAccessible::Name), usage);
+    }
+
+    // The dashboard's status cards are read with the values they show, not just their titles,
+    // and a reader gets the new value when it changes.
+    void statusCardValuesAreRead()
+    {
+        const GalleryView view = load(QStringLiteral("dashboardscreen"), {1000, 720});
+        QVERIFY(view.window);
+        const auto readAs = [&view](const char *name) {
+            QQuickItem *text = view.find(name);
+            QAccessibleInterface *node =
+                text ? QAccessible::queryAccessibleInterface(text) : nullptr;
+            return node && node->role() == QAccessible::StaticText ? node->text(QAccessible::Name)
+                                                                   : QStringLiteral("<not read>");
+        };
+        for (const char *name : {"startText", "speedText", "value"}) {
+            QTRY_VERIFY2(view.find(name) && view.find(name)->isVisible(), name);
+            const QString shown = view.find(name)->property("text").toString();
+            QVERIFY2(!shown.isEmpty(), name);
+            QCOMPARE(readAs(name), shown);
+        }
+        // The intranet address is still being looked for: the busy ring says so.
+        QTRY_VERIFY(view.find("intranetSpinner") && view.find("intranetSpinner")->isVisible());
+        QAccessibleInterface *spinner =
+            QAccessible::queryAccessibleInterface(view.find("intranetSpinner"));
+        QVERIFY(spinner);
+        QCOMPARE(spinner->text(QAccessible::Name), QStringLiteral("Loading"));
+        // The uptime moves on: what is read follows it.
+        const QString before = view.find("startText")->property("text").toString();
+        auto *context = qobject_cast<DashboardContext *>(
+            view.singleton("Tavrix.Views.Dashboard", "DashboardContext"));
+        QVERIFY(context);
+        context->app().runTime()->setValue(INT64_C(5026000));
+        QTRY_VERIFY(view.find("startText")->property("text").toString() != before);
+        QCOMPARE(readAs("startText"), view.find("startText")->property("text").toString());
     }
 
     // Each screen as a keyboard user gets it: Tab alone, from the start, reaches every control

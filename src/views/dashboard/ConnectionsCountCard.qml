@@ -36,12 +36,16 @@ StatusCard {
             id: countText
 
             objectName: "connectionsCount"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: connections.count
             font: Theme.textTheme.bodyLarge
             color: Theme.colors.onSurface
         }
         Text {
             anchors.baseline: countText.baseline
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: " Connections"
             font: Theme.textTheme.bodyMedium
             color: Theme.colors.onSurfaceVariant

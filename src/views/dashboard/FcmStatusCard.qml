@@ -55,6 +55,8 @@ StatusCard {
             id: minutes
 
             objectName: "fcmText"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: fcm.text
             font: fcm.active ? Theme.textTheme.bodyLarge : Theme.textTheme.bodyMedium
             color: Theme.colors.onSurface
@@ -62,6 +64,8 @@ StatusCard {
         Text {
             anchors.baseline: minutes.baseline
             visible: fcm.active
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: " Minutes"
             font: Theme.textTheme.bodyMedium
             color: Theme.colors.onSurfaceVariant

@@ -33,6 +33,8 @@ StatusCard {
 
             Text {
                 objectName: "intranetText"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: intranet.text
                 elide: Text.ElideRight
                 font: Theme.textTheme.bodyMedium
@@ -41,6 +43,7 @@ StatusCard {
         }
         Spinner {
             objectName: "intranetSpinner"
+            Accessible.name: AppLocalizations.loading
             width: parent.height
             height: parent.height
             padding: 0

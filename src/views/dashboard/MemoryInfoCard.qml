@@ -50,6 +50,8 @@ StatusCard {
 
         Text {
             objectName: "memoryValue"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             height: Theme.measure.bodyMediumHeight + 2
             verticalAlignment: Text.AlignVCenter
             text: memory.value
@@ -58,6 +60,8 @@ StatusCard {
         }
         Text {
             objectName: "memoryUnit"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             height: Theme.measure.bodyMediumHeight + 2
             verticalAlignment: Text.AlignVCenter
             text: memory.unit

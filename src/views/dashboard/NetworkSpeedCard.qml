@@ -33,6 +33,8 @@ CommonCard {
 
             Text {
                 objectName: "speedText"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: traffic.speedText
                 font: Theme.textTheme.bodySmall
                 color: Theme.colors.onSurfaceVariant

@@ -16,6 +16,8 @@ StatusCard {
     Text {
         anchors.bottom: parent.bottom
         width: parent.width
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         text: AppLocalizations.openDashboard
         elide: Text.ElideRight
         font: Theme.textTheme.bodyMedium

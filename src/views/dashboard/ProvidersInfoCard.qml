@@ -22,6 +22,8 @@ StatusCard {
     Text {
         anchors.bottom: parent.bottom
         width: parent.width
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         text: "Rule & Providers"
         elide: Text.ElideRight
         font: Theme.textTheme.bodyMedium

@@ -73,6 +73,7 @@ CommonCard {
 
             Spinner {
                 objectName: "startSpinner"
+                Accessible.name: AppLocalizations.loading
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24
                 height: 24
@@ -86,6 +87,8 @@ CommonCard {
             }
             Text {
                 objectName: "noProfileText"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.fill: parent
                 verticalAlignment: Text.AlignVCenter
                 opacity: root.lineState === 1 ? 1 : 0
@@ -108,6 +111,8 @@ CommonCard {
                 }
                 Text {
                     objectName: "startText"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     Layout.fillWidth: true
                     text: root.lineState === 3 ? buttonModel.runTimeText : AppLocalizations.serviceReady
                     elide: Text.ElideRight

@@ -136,6 +136,8 @@ CommonCard {
         }
         Text {
             objectName: "value"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             text: parent.value
             elide: Text.ElideRight
@@ -144,6 +146,8 @@ CommonCard {
         }
         Text {
             objectName: "unit"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: parent.unit
             font: Theme.textTheme.bodySmall
             color: Theme.colors.onSurfaceVariant
