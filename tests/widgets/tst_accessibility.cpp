@@ -470,8 +470,9 @@ private slots:
             QTRY_VERIFY2(view.find(name) && view.find(name)->isVisible(), name);
             const QString shown = view.find(name)->property("text").toString();
             QVERIFY2(!shown.isEmpty(), name);
-            QCOMPARE(readAs(name), shown);
+            QVERIFY2(readAs(name).contains(shown), qPrintable(readAs(name)));
         }
+        QCOMPARE(readAs("value"), QStringLiteral("Upload 46.00 MB"));
         // The intranet address is still being looked for: the busy ring says so.
         QTRY_VERIFY(view.find("intranetSpinner") && view.find("intranetSpinner")->isVisible());
         QAccessibleInterface *spinner =

@@ -35,6 +35,8 @@ StatusCard {
                 objectName: "intranetText"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                // Faded out with its box while the address is looked for.
+                Accessible.ignored: intranet.loading
                 text: intranet.text
                 elide: Text.ElideRight
                 font: Theme.textTheme.bodyMedium

@@ -85,6 +85,7 @@ CommonCard {
         TotalLine {
             objectName: "uploadTotal"
             Layout.fillWidth: true
+            label: AppLocalizations.upload
             arrow: "arrow_upward"
             arrowColor: root.uploadColor
             value: traffic.uploadValue
@@ -93,6 +94,7 @@ CommonCard {
         TotalLine {
             objectName: "downloadTotal"
             Layout.fillWidth: true
+            label: AppLocalizations.download
             arrow: "arrow_downward"
             arrowColor: root.downloadColor
             value: traffic.downloadValue
@@ -121,7 +123,9 @@ CommonCard {
         }
     }
 
+    // Read as one line, its direction in words: "Upload 46.00 MB".
     component TotalLine: RowLayout {
+        property string label
         property string arrow
         property color arrowColor
         property string value
@@ -137,7 +141,7 @@ CommonCard {
         Text {
             objectName: "value"
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: parent.label + " " + text + " " + parent.unit
             Layout.fillWidth: true
             text: parent.value
             elide: Text.ElideRight
@@ -146,8 +150,6 @@ CommonCard {
         }
         Text {
             objectName: "unit"
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             text: parent.unit
             font: Theme.textTheme.bodySmall
             color: Theme.colors.onSurfaceVariant
