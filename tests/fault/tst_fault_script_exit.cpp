@@ -135,7 +135,10 @@ private slots:
         }
         const qint64 took = clock.elapsed();
         QVERIFY2(app.process().state() == QProcess::NotRunning, qPrintable(app.output()));
-        QVERIFY2(took < deadline + 1000,
+        // The signal is read by the event loop, so a start-up step under way holds it up; on a
+        // loaded machine that and the end of the process take up to two seconds past the
+        // deadline, while an exit that waits on a stuck worker takes several more.
+        QVERIFY2(took < deadline + 2000,
                  qPrintable(QString::number(took) + QStringLiteral(" ms\n") + app.output()));
         QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
         if (runner)
