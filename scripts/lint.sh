@@ -61,6 +61,16 @@ if [ $changed -eq 1 ]; then
   fi
 fi
 
+# A source that includes its own moc output needs its target's generated headers, which the
+# sanitised build does not make for the programs it leaves out (the benchmarks).
+for file in "${files[@]}"; do
+  name="$(basename "${file%.cpp}")"
+  if grep -q "^#include \"${name}.moc\"" "$file" &&
+     [ -z "$(find "$build" -path "*/${name}_autogen/include/${name}.moc" -print -quit)" ]; then
+    cmake --build "$build" --target "${name}_autogen" >/dev/null
+  fi
+done
+
 # GCC-only warning options in the flags would be reported as unknown by clang.
 # Headers are checked where they are ours, not the generated ones under build/.
 report="$tidy_db/report.txt"
