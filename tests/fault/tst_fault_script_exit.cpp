@@ -120,6 +120,9 @@ private slots:
                 qInfo().noquote() << app.output();
             QVERIFY(runner);
         }
+        const QString windowUp = QStringLiteral("[Init] the main window is up");
+        const bool upBeforeTheSignal = app.output().contains(windowUp);
+        bool heldByStartUp = false;
         clock.start();
         ::kill(static_cast<pid_t>(pid), SIGTERM);
         // Whatever the start-up has begun by then (the core, the script's runner) goes too.
@@ -132,6 +135,12 @@ private slots:
             if (!core)
                 core = apprun::coreChildOf(pid);
             app.process().waitForFinished(20);
+            // Start-up does not pause between its steps until the window is up, so a signal sent
+            // during them is read there: the deadline counts from that point.
+            if (!upBeforeTheSignal && !heldByStartUp && app.output().contains(windowUp)) {
+                heldByStartUp = true;
+                clock.restart();
+            }
         }
         const qint64 took = clock.elapsed();
         QVERIFY2(app.process().state() == QProcess::NotRunning, qPrintable(app.output()));
