@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
+import Tavrix.L10n
 import Tavrix.Views.Scripts
 
 // The code area: JavaScript in the One Light colours, monospaced and unwrapped, with the line
@@ -85,6 +86,7 @@ Rectangle {
             persistentSelection: true
             focus: true
             activeFocusOnTab: true
+            Accessible.name: AppLocalizations.script
             color: "#383A42"
             selectionColor: "#E5E5E6"
             selectedTextColor: "#383A42"
