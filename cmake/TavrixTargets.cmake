@@ -61,6 +61,52 @@ function(tavrix_unity target)
   endif()
 endfunction()
 
+# Precompiled headers for the sanitised (clang) build, whose compile time is most of the test
+# command: the Qt, standard, coroutine and JSON headers were half of every file's compile. One
+# header is built per optimisation level (libraries -Og, tests -O0) and every target of that
+# kind reuses it, so it may hold only what compiles the same for all of them: no QtTest (its
+# headers follow the QT_GUI_LIB-style macros a target's Qt modules define) and no such macro
+# defined for it. The optimised build compiles without, so a
+# missing include still fails there and in clang-tidy's run, which reads the commands without
+# the header.
+set(TAVRIX_PRECOMPILED_HEADERS
+    <algorithm> <array> <chrono> <cmath> <functional> <map> <memory> <optional> <stdexcept>
+    <string> <utility> <vector>
+    <QtCore/QtCore> <QtNetwork/QtNetwork> <QtQml/QtQml> <QColor> <QFont> <QGuiApplication>
+    <QImage> <QPainter> <QQuickItem> <QQuickPaintedItem> <QQuickWindow>
+    <QCoro/QCoroTask> <QCoro/QCoroSignal> <QCoro/QCoroTimer> <nlohmann/json.hpp>)
+
+function(tavrix_precompiled_headers target kind)
+  if(NOT TAVRIX_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  set(host tavrix_precompiled_${kind})
+  if(NOT TARGET ${host})
+    set(source ${CMAKE_BINARY_DIR}/${host}.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "")
+    endif()
+    add_library(${host} OBJECT ${source})
+    # Only the include folders: the modules' own definitions would reach every user.
+    foreach(module Qt6::Gui Qt6::Network Qt6::Qml Qt6::QmlIntegration Qt6::QmlModels Qt6::Quick
+                   QCoro6::Coro QCoro6::Core)
+      target_include_directories(${host} SYSTEM PRIVATE
+                                 $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
+    target_link_libraries(${host} PRIVATE Qt6::Core nlohmann_json::nlohmann_json)
+    target_compile_options(${host} PRIVATE -fPIC -pthread)
+    if(kind STREQUAL "tests")
+      target_compile_options(${host} PRIVATE -O0)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${TAVRIX_PRECOMPILED_HEADERS})
+  endif()
+  # Position-independent code and threads must match the header's, and its Qt code refers to
+  # QtCore's version tag: every user gets all three.
+  target_compile_options(${target} PRIVATE -fPIC -pthread)
+  target_link_libraries(${target} PRIVATE Qt6::Core)
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
 # tavrix_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose public include root is src/ (headers are included as
 # "<subsystem>/<file>.h"). DEPS and PRIVATE_DEPS name libraries from outside the tree; the
@@ -74,6 +120,7 @@ function(tavrix_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tavrix_warnings(${name})
   tavrix_unity(${name})
+  tavrix_precompiled_headers(${name} libraries)
 endfunction()
 
 # tavrix_test(<name> SOURCES ... LIBS ... LABELS ... [QML])
@@ -92,6 +139,7 @@ function(tavrix_test name)
   if(TAVRIX_SANITIZE)
     target_compile_options(${name} PRIVATE -O0)
   endif()
+  tavrix_precompiled_headers(${name} tests)
   set(tests)
   if(ARG_FUNCTIONS)
     foreach(function IN LISTS ARG_FUNCTIONS)
@@ -109,4 +157,47 @@ function(tavrix_test name)
     LABELS "${ARG_LABELS}"
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIX_TRACE_URLS=http://127.0.0.1:9/cdn-cgi/trace;TAVRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QML2_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()
+
+# The tests' targets run moc through cmake/moc_own_headers.sh.in, which lets moc read only this
+# tree's headers: moc followed every include of a test (Qt's module headers) and that was most
+# of a test's build after its compile. A test's classes are plain test objects, whose moc
+# output is the same either way; the libraries' classes use Qt types moc must look up (QML's
+# foreign types, pointer properties), so they keep the whole moc. Called once every target
+# exists.
+function(tavrix_moc_own_headers)
+  get_target_property(TAVRIX_MOC Qt6::moc IMPORTED_LOCATION)
+  if(NOT TAVRIX_MOC)
+    get_target_property(TAVRIX_MOC Qt6::moc IMPORTED_LOCATION_RELEASE)
+  endif()
+  get_target_property(core_includes Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(dir IN LISTS core_includes)
+    if(dir MATCHES "/QtCore$")
+      get_filename_component(QT_HEADERS ${dir} DIRECTORY)
+    endif()
+  endforeach()
+  if(NOT TAVRIX_MOC OR NOT QT_HEADERS)
+    message(FATAL_ERROR "moc or Qt's headers not found")
+  endif()
+  set(wrapper ${PROJECT_BINARY_DIR}/moc_own_headers.sh)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc_own_headers.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  set(folders ${PROJECT_SOURCE_DIR}/tests)
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+        continue()
+      endif()
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
