@@ -1,6 +1,6 @@
 #include "views/dashboard/outbound_mode_model.h"
 
-#include "providers/config_cells.h"
+#include "cells/config_cells.h"
 
 OutboundModeModel::OutboundModeModel(QObject *parent)
     : QObject(parent)

@@ -1,12 +1,12 @@
 #include "views/dashboard/start_button_model.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/view_state.h"
 #include "common/async/debouncer.h"
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 #include "views/dashboard/dashboard_layout.h"
 
 StartButtonModel::StartButtonModel(QObject *parent)

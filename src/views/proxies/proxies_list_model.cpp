@@ -1,10 +1,10 @@
 #include "views/proxies/proxies_list_model.h"
 
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "common/async/detached_task.h"
 #include "enum/enum_info.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
 #include "views/proxies/proxy_card_rules.h"
 #include "views/proxies/proxy_group_model.h"
 

@@ -3,7 +3,7 @@
 #include "enum/enums.h"
 #include "models/proxy.h"
 #include "views/proxies/proxies_view_model.h"
-#include "widgets/row_list_model.h"
+#include "widgets/lists/row_list_model.h"
 
 #include <QColor>
 #include <QPointer>
