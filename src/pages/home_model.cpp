@@ -137,9 +137,9 @@ QHash<int, QByteArray> HomeModel::roleNames() const
             {KeepRole, "keep"},   {SourceRole, "source"}, {PropertiesRole, "properties"}};
 }
 
-int HomeModel::pageLabel() const
+QmlPageLabel::PageLabel HomeModel::pageLabel() const
 {
-    return static_cast<int>(m_app->currentPageLabel()->value());
+    return static_cast<QmlPageLabel::PageLabel>(m_app->currentPageLabel()->value());
 }
 
 bool HomeModel::animateToPage() const

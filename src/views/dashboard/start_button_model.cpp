@@ -14,6 +14,17 @@ StartButtonModel::StartButtonModel(QObject *parent)
 {
     m_unlock.setSingleShot(true);
     connect(&m_unlock, &QTimer::timeout, this, [this] { setLocked(false); });
+    connect(this, &StartButtonModel::stateChanged, this, &StartButtonModel::lineStateChanged);
+    connect(this, &StartButtonModel::runTimeChanged, this, &StartButtonModel::lineStateChanged);
+}
+
+StartButtonModel::LineState StartButtonModel::lineState() const
+{
+    if (!isInit())
+        return LineState::Starting;
+    if (!hasProfile())
+        return LineState::NoProfile;
+    return running() ? LineState::Running : LineState::Ready;
 }
 
 void StartButtonModel::setContext(DashboardContext *context)

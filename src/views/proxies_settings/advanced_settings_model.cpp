@@ -74,10 +74,11 @@ int AdvancedSettingsModel::healthCheckTimeout() const
     return m_source ? m_source->state().config().healthCheckTimeout : Config().healthCheckTimeout;
 }
 
-int AdvancedSettingsModel::delayAnimation() const
+QmlDelayAnimationType::DelayAnimationType AdvancedSettingsModel::delayAnimation() const
 {
-    return int(m_source ? m_source->config().proxiesStyleSetting()->value().delayAnimation
-                        : DelayAnimationType::none);
+    return static_cast<QmlDelayAnimationType::DelayAnimationType>(
+        m_source ? m_source->config().proxiesStyleSetting()->value().delayAnimation
+                 : DelayAnimationType::none);
 }
 
 QVariantList AdvancedSettingsModel::iconEntries() const

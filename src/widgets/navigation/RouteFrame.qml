@@ -217,7 +217,8 @@ FocusScope {
 
             sheet: true
             closing: dragArea.frame.closing
-            tryClose: () => dragArea.frame.navigator.maybePop(dragArea.frame.route)
+            navigator: dragArea.frame.navigator
+            route: dragArea.frame.route
         }
     }
 

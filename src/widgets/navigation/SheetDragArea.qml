@@ -10,8 +10,10 @@ MouseArea {
     // Whether the view is a bottom sheet, which follows a drag; whether its route is closing.
     required property bool sheet
     required property bool closing
-    // Asked when the sheet is let go past where it closes; true when the route closes.
-    required property var tryClose
+    // The route of the sheet and the navigator that holds it: a sheet let go past where it
+    // closes asks the navigator to pop its route (its guards may refuse).
+    required property Navigator navigator
+    required property Route route
     // How far the sheet has been dragged down from its place.
     property real dragOffset: 0
 
@@ -54,7 +56,7 @@ MouseArea {
         // A pointer that rested before it let go does not fling.
         const flung = Date.now() - lastTime > 100 ? 0 : velocity
         if (!OverlayLayout.bottomSheetDragCloses(dragOffset, area.height, flung)
-                || !area.tryClose())
+                || !area.navigator.maybePop(area.route))
             snapBack.start()
     }
     onCanceled: if (sheet && !closing) snapBack.start()

@@ -1,6 +1,7 @@
 #include "widgets/navigation/navigator.h"
 
 #include "widgets/navigation/overlay_layout.h"
+#include "widgets/navigation/page_table.h"
 #include "widgets/widgets_log.h"
 
 #include <QJSEngine>
@@ -102,6 +103,11 @@ Route *Navigator::showPopup(QQmlComponent *component, QPointF anchor)
 Route *Navigator::showContainer(QQmlComponent *component, const QVariantMap &properties)
 {
     return push(new Route(Route::Container, component, {}, properties, {}, this));
+}
+
+QUrl Navigator::pageUrl(const QString &name)
+{
+    return PageTable::url(name);
 }
 
 Route *Navigator::showDialog(QQmlComponent *component, const QVariantMap &properties)

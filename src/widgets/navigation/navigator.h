@@ -73,6 +73,10 @@ public:
                       ExtendProps props);
     Route *showPopup(QQmlComponent *component, QPointF anchor);
 
+    // The QML file of a view opened by name (PageTable): a page, or a sheet or dialog of
+    // another module; empty for an unknown name.
+    Q_INVOKABLE static QUrl pageUrl(const QString &name);
+
     Q_INVOKABLE Route *showDialog(QQmlComponent *component, const QVariantMap &properties = {});
     Q_INVOKABLE Route *showSheet(QQmlComponent *component, const QVariantMap &properties = {},
                                  bool isScrollControlled = false);
