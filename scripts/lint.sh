@@ -66,7 +66,7 @@ fi
 for file in "${files[@]}"; do
   name="$(basename "${file%.cpp}")"
   if grep -q "^#include \"${name}.moc\"" "$file" &&
-     [ -z "$(find "$build" -path "*/${name}_autogen/include/${name}.moc" -print -quit)" ]; then
+     [ -z "$(find "$build" -path "*_autogen/include/${name}.moc" -print -quit)" ]; then
     cmake --build "$build" --target "${name}_autogen" >/dev/null
   fi
 done

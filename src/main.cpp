@@ -1,4 +1,5 @@
-#include "application.h"
+#include "app/application.h"
+#include "app/root_screens.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "common/desktop/renderer_choice.h"
@@ -7,11 +8,10 @@
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "pages/app_qml_modules.h"
-#include "pages/root_screens.h"
-#include "widgets/app_navigator_foreign.h"
-#include "widgets/icon_file_cache.h"
-#include "widgets/software_elevation.h"
-#include "widgets/target_icon_loader.h"
+#include "widgets/icons/icon_file_cache.h"
+#include "widgets/icons/target_icon_loader.h"
+#include "widgets/navigation/app_navigator_foreign.h"
+#include "widgets/style/software_elevation.h"
 
 #include <QApplication>
 #include <QDir>

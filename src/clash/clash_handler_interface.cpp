@@ -47,7 +47,7 @@ QString ClashHandlerInterface::newRequestId(ActionMethod method)
 {
     const auto name = enumStoredText(method);
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
-           QLatin1Char('#') + Utils::id();
+           QLatin1Char('#') + Naming::id();
 }
 
 std::chrono::milliseconds ClashHandlerInterface::limitFor(ActionMethod method)

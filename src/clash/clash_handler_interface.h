@@ -4,7 +4,7 @@
 #include "clash/request_deadlines.h"
 #include "clash/resume_queue.h"
 #include "common/async/timings.h"
-#include "common/base/utils.h"
+#include "common/base/naming.h"
 #include "enum/enums.h"
 #include "models/action.h"
 #include "models/action_result.h"

@@ -1,12 +1,15 @@
 #include "controller/app_controller.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "clash/clash_core.h"
 #include "common/async/debouncer.h"
 #include "common/async/guarded_call.h"
 #include "common/async/timings.h"
 #include "common/base/common_print.h"
 #include "common/config/preferences_store.h"
-#include "config_saver.h"
 #include "controller/controller_platform.h"
 #include "controller/data_clearing.h"
 #include "controller/delay_tester.h"
@@ -25,11 +28,8 @@
 #include "controller/update_check.h"
 #include "controller/wakelock_keeper.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_cells.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/config_saver.h"
+#include "state/state.h"
 
 #include <QDateTime>
 

@@ -1,16 +1,16 @@
 #include "controller/clash_manager.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "clash/clash_core.h"
 #include "clash/clash_message.h"
 #include "common/async/debouncer.h"
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "controller/app_controller.h"
-#include "providers/app_state_cells.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QPointer>
 

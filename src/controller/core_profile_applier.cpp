@@ -1,5 +1,9 @@
 #include "controller/core_profile_applier.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "clash/clash_core.h"
 #include "common/async/guarded_call.h"
 #include "common/base/common_print.h"
@@ -9,11 +13,7 @@
 #include "l10n/app_localizations.h"
 #include "models/setup_params.h"
 #include "models/update_params.h"
-#include "providers/app_state_cells.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QFuture>
 #include <QPointer>

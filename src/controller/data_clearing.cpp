@@ -1,9 +1,9 @@
 #include "controller/data_clearing.h"
 
+#include "cells/config_cells.h"
 #include "common/async/guarded_call.h"
 #include "common/base/common_print.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "controller/delay_tester.h"
 
+#include "cells/config_cells.h"
 #include "clash/clash_core.h"
 #include "common/base/list_ext.h"
 #include "controller/proxy_groups.h"
 #include "controller/proxy_queries.h"
-#include "providers/config_cells.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "controller/group_loader.h"
 
+#include "cells/value_cell.h"
 #include "clash/clash_core.h"
 #include "common/async/guarded_call.h"
 #include "common/async/retry.h"
 #include "common/base/common_print.h"
-#include "providers/value_cell.h"
 
 #include <QPointer>
 

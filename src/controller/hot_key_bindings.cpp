@@ -1,6 +1,6 @@
 #include "controller/hot_key_bindings.h"
 
-#include "providers/config_cells.h"
+#include "cells/config_cells.h"
 
 #include <algorithm>
 

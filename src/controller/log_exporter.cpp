@@ -1,8 +1,8 @@
 #include "controller/log_exporter.h"
 
+#include "cells/value_cell.h"
 #include "common/base/picker.h"
 #include "common/config/app_config.h"
-#include "providers/value_cell.h"
 
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>

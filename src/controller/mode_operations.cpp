@@ -1,8 +1,8 @@
 #include "controller/mode_operations.h"
 
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
 #include "common/base/common_print.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
 
 namespace {
 QString modeName(Mode mode)

@@ -1,7 +1,7 @@
 #include "controller/profile_selection.h"
 
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "controller/profile_upkeep.h"
 
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
 #include "common/async/guarded_call.h"
 #include "common/base/common_print.h"
 #include "common/profiles/panel_subscription.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
 
 #include <QPointer>
 

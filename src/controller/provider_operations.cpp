@@ -1,12 +1,12 @@
 #include "controller/provider_operations.h"
 
+#include "cells/app_state_cells.h"
 #include "clash/clash_core.h"
 #include "common/base/picker.h"
 #include "controller/app_controller.h"
 #include "controller/proxy_groups.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_cells.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #include "controller/proxy_groups.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
 #include "clash/clash_core.h"
 #include "common/async/debouncer.h"
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "controller/group_loader.h"
 #include "models/change_proxy_params.h"
-#include "providers/app_state_cells.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
 
 #include <QPointer>
 #include <QTimer>

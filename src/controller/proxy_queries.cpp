@@ -1,10 +1,10 @@
 #include "controller/proxy_queries.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_rules.h"
+#include "cells/view_state.h"
 #include "controller/proxy_sorter.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_rules.h"
-#include "providers/view_state.h"
 
 ProxyQueries::ProxyQueries(AppStateCells &app, ConfigCells &config, ViewState &view)
     : m_app(app)

@@ -1,6 +1,6 @@
 #include "controller/proxy_sorter.h"
 
-#include "common/base/utils.h"
+#include "common/base/naming.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ struct Keyed {
 
 QString nameKey(const QString &name)
 {
-    return name.isEmpty() ? QString() : Utils::getPinyin(firstCharacter(name));
+    return name.isEmpty() ? QString() : Naming::getPinyin(firstCharacter(name));
 }
 
 std::vector<Proxy> byName(std::span<const Proxy> proxies)
@@ -33,11 +33,11 @@ std::vector<Proxy> byName(std::span<const Proxy> proxies)
     std::vector<Keyed> keyed;
     keyed.reserve(proxies.size());
     for (const Proxy &proxy : proxies)
-        keyed.push_back({nameKey(proxy.name), Utils::getPinyin(proxy.name), &proxy});
+        keyed.push_back({nameKey(proxy.name), Naming::getPinyin(proxy.name), &proxy});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        if (const int order = Utils::sortByChar(a.key, b.key); order != 0)
+        if (const int order = Naming::sortByChar(a.key, b.key); order != 0)
             return order < 0;
-        return Utils::sortByChar(a.reading, b.reading) < 0;
+        return Naming::sortByChar(a.reading, b.reading) < 0;
     });
     std::vector<Proxy> out;
     out.reserve(keyed.size());

@@ -1,8 +1,8 @@
 #include "controller/script_operations.h"
 
+#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "controller/system_refresh.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/cell_operations.h"
 #include "common/async/timings.h"
 #include "controller/controller_platform.h"
-#include "providers/app_state_cells.h"
-#include "providers/cell_operations.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
 #include "controller/tray_operations.h"
 
+#include "cells/view_state.h"
 #include "common/async/detached_task.h"
 #include "common/desktop/tray_menu_model.h"
 #include "controller/controller_platform.h"
 #include "controller/profile_selection.h"
 #include "controller/proxy_groups.h"
-#include "providers/view_state.h"
 
 TrayOperations::TrayOperations(Services services, QObject *parent)
     : QObject(parent)

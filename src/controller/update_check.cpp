@@ -4,7 +4,7 @@
 #include "common/base/common_print.h"
 #include "common/config/preferences_store.h"
 #include "l10n/app_localizations.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/net/request.h"
+#include "common/net/app_requests.h"
 
 #include <QObject>
 #include <QUrl>
@@ -19,7 +19,7 @@ class PreferencesStore;
 class UpdateCheck : public QObject {
     Q_OBJECT
 public:
-    using Result = std::optional<Request::AppUpdate>;
+    using Result = std::optional<AppRequests::AppUpdate>;
 
     struct Seams {
         // Asks for a newer published version; never fails.

@@ -5,7 +5,7 @@
 #include "common/async/timings.h"
 #include "common/base/common_print.h"
 #include "controller/controller_platform.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QPointer>
 

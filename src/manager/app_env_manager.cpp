@@ -1,6 +1,6 @@
 #include "manager/app_env_manager.h"
 
-#include "state.h"
+#include "state/state.h"
 
 AppEnvManager::AppEnvManager(const GlobalState &state, QObject *parent)
     : QObject(parent)

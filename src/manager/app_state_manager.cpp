@@ -1,13 +1,13 @@
 #include "manager/app_state_manager.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/view_state.h"
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
 #include "models/dashboard_state.h"
-#include "providers/app_state_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QPointer>
 

@@ -7,7 +7,7 @@
 #include "controller/system_refresh.h"
 #include "controller/tray_operations.h"
 #include "controller/wakelock_keeper.h"
-#include "state.h"
+#include "state/state.h"
 
 ControllerOperations::ControllerOperations(AppController &controller, ControllerPlatform &platform,
                                            ClashCore &core, GlobalState &state)

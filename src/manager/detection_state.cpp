@@ -5,7 +5,7 @@
 #include "common/async/detached_task.h"
 #include "common/async/guarded_call.h"
 #include "common/async/timings.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QPointer>
 

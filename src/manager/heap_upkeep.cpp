@@ -1,7 +1,7 @@
 #include "manager/heap_upkeep.h"
 
+#include "cells/state_cell.h"
 #include "common/platform/heap_release.h"
-#include "providers/state_cell.h"
 
 #include <QThreadPool>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cells/value_cell.h"
 #include "models/hot_key_action.h"
 #include "plugins/hot_key_platform.h"
-#include "providers/value_cell.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,5 +1,7 @@
 #include "manager/manager_nest.h"
 
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "common/async/detached_task.h"
 #include "common/desktop/app_window.h"
 #include "manager/app_operations.h"
@@ -10,8 +12,6 @@
 #include "manager/theme_manager.h"
 #include "manager/tray_manager.h"
 #include "manager/window_manager.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
 
 ManagerNest::ManagerNest(ManagerServices services, QObject *parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cells/derived_cell.h"
 #include "models/proxy_state.h"
-#include "providers/derived_cell.h"
 
 #include <QObject>
 #include <QPointer>

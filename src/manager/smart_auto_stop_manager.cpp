@@ -1,13 +1,13 @@
 #include "manager/smart_auto_stop_manager.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "common/base/common_print.h"
 #include "common/net/network_matcher.h"
 #include "manager/app_operations.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QPointer>
 #include <QTimer>

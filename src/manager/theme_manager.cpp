@@ -1,8 +1,8 @@
 #include "manager/theme_manager.h"
 
+#include "cells/config_cells.h"
 #include "manager/app_operations.h"
-#include "providers/config_cells.h"
-#include "widgets/theme/text_scale.h"
+#include "theme/text_scale.h"
 
 ThemeManager::ThemeManager(ConfigCells &config, AppOperations &operations,
                            std::function<double()> platformTextScale, QObject *parent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/theme_props.h"
-#include "widgets/theme/theme_settings.h"
+#include "theme/theme_settings.h"
 
 #include <QObject>
 #include <QPointer>

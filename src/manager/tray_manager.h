@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cells/derived_cell.h"
 #include "common/desktop/tray_menu_model.h"
 #include "models/tray_state.h"
-#include "providers/derived_cell.h"
 
 #include <QObject>
 #include <QPointer>

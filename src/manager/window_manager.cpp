@@ -1,12 +1,12 @@
 #include "manager/window_manager.h"
 
+#include "cells/config_cells.h"
 #include "common/async/debouncer.h"
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "common/desktop/render.h"
 #include "manager/app_operations.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 #include "window_ext/window_ext_manager.h"
 
 WindowManager::WindowManager(Services services, QObject *parent)

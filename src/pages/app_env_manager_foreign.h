@@ -1,7 +1,7 @@
 #pragma once
 
 #include "manager/app_env_manager.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QObject>
 #include <QQmlEngine>

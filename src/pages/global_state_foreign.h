@@ -1,8 +1,8 @@
 #pragma once
 
-#include "message_manager.h"
-#include "state.h"
-#include "update_loop.h"
+#include "state/message_manager.h"
+#include "state/state.h"
+#include "state/update_loop.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -1,10 +1,10 @@
 #include "pages/home_model.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "pages/page_sources.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -137,9 +137,9 @@ QHash<int, QByteArray> HomeModel::roleNames() const
             {KeepRole, "keep"},   {SourceRole, "source"}, {PropertiesRole, "properties"}};
 }
 
-int HomeModel::pageLabel() const
+QmlPageLabel::PageLabel HomeModel::pageLabel() const
 {
-    return static_cast<int>(m_app->currentPageLabel()->value());
+    return static_cast<QmlPageLabel::PageLabel>(m_app->currentPageLabel()->value());
 }
 
 bool HomeModel::animateToPage() const

@@ -3,6 +3,7 @@
 #include "common/async/process_instance.h"
 #include "enum/enums.h"
 #include "models/navigation_item.h"
+#include "widgets/enums/qml_enums.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -33,7 +34,7 @@ class HomeModel : public QAbstractListModel, public ProcessInstance<HomeModel> {
     // The row of the page shown; it stays where it was when the current page is not among
     // the items of this layout.
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY currentIndexChanged)
-    Q_PROPERTY(int pageLabel READ pageLabel NOTIFY currentIndexChanged)
+    Q_PROPERTY(QmlPageLabel::PageLabel pageLabel READ pageLabel NOTIFY currentIndexChanged)
     Q_PROPERTY(bool mobile READ mobile NOTIFY mobileChanged)
     Q_PROPERTY(bool animateToPage READ animateToPage NOTIFY settingsChanged)
     // The rail shows the page names beside the icons.
@@ -67,7 +68,7 @@ public:
     int currentIndex() const { return m_currentIndex; }
     int count() const { return rowCount(); }
     int pageIndex() const { return m_pageIndex; }
-    int pageLabel() const;
+    QmlPageLabel::PageLabel pageLabel() const;
     bool mobile() const { return m_mobile; }
     bool animateToPage() const;
     bool showLabel() const;

@@ -2,8 +2,8 @@
 
 #include "common/desktop/app_navigator.h"
 #include "pages/page_sources.h"
-#include "widgets/navigator.h"
-#include "widgets/route.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/navigation/route.h"
 
 PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject *parent)
     : QObject(parent)

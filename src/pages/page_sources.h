@@ -4,9 +4,9 @@
 #include <QUrl>
 #include <QVariantMap>
 
-// Where the QML file of each page lives, by its name: the pages of the navigation and the
-// pages other parts of the application ask for by name (through the app navigator). This
-// table is the one place a page is registered.
+// The QML file of each page by its name, from the page table (PageTable): the pages of the
+// navigation and the pages other parts of the application ask for by name (through the app
+// navigator).
 namespace PageSources {
 // A page whose screen is not there yet shows the empty page with its title.
 QUrl source(const QString &view);

@@ -1,10 +1,10 @@
 #include "pages/window_chrome.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
 #include "common/base/common_print.h"
 #include "common/desktop/app_window.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

@@ -1,11 +1,11 @@
 #include "plugins/mobile_service.h"
 
 #include "common/async/detached_task.h"
-#include "plugins/vpn_plugin.h"
+#include "plugins/vpn_channel.h"
 
 #include <nlohmann/json.hpp>
 
-MobileService::MobileService(MobileServiceHost &host, Vpn &vpn)
+MobileService::MobileService(MobileServiceHost &host, VpnChannel &vpn)
     : m_host(host)
     , m_vpn(vpn)
 {

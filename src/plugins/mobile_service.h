@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-class Vpn;
+class VpnChannel;
 class VpnListenerWithService;
 
 // What the mobile VPN service's entry point works through: its own copy of the application
@@ -52,7 +52,7 @@ public:
     enum class Launch { serve, quick, boot };
 
     // `host` and `vpn` must outlive this object.
-    MobileService(MobileServiceHost &host, Vpn &vpn);
+    MobileService(MobileServiceHost &host, VpnChannel &vpn);
     ~MobileService();
 
     static Launch launchOf(const QStringList &arguments);
@@ -67,6 +67,6 @@ private:
     QCoro::Task<> quickStart();
 
     MobileServiceHost &m_host;
-    Vpn &m_vpn;
+    VpnChannel &m_vpn;
     std::unique_ptr<VpnListenerWithService> m_listener;
 };

@@ -2,8 +2,8 @@
 
 PlatformPlugins::PlatformPlugins(Settings settings)
     : m_settings(std::move(settings))
-    , m_appChannel(QString::fromLatin1(App::kChannelName))
-    , m_vpnChannel(QString::fromLatin1(Vpn::kChannelName))
+    , m_appChannel(QString::fromLatin1(AppChannel::kChannelName))
+    , m_vpnChannel(QString::fromLatin1(VpnChannel::kChannelName))
 {
     if (m_settings.installAppNative)
         m_settings.installAppNative(m_appChannel);
@@ -11,18 +11,18 @@ PlatformPlugins::PlatformPlugins(Settings settings)
 
 PlatformPlugins::~PlatformPlugins() = default;
 
-App &PlatformPlugins::app()
+AppChannel &PlatformPlugins::app()
 {
     if (!m_app)
-        m_app = std::make_unique<App>(m_appChannel, m_settings.text);
+        m_app = std::make_unique<AppChannel>(m_appChannel, m_settings.text);
     return *m_app;
 }
 
-Vpn *PlatformPlugins::vpn()
+VpnChannel *PlatformPlugins::vpn()
 {
     if (!m_settings.isService)
         return nullptr;
     if (!m_vpn)
-        m_vpn = std::make_unique<Vpn>(m_vpnChannel, m_settings.core);
+        m_vpn = std::make_unique<VpnChannel>(m_vpnChannel, m_settings.core);
     return m_vpn.get();
 }

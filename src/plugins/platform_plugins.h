@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plugins/app_plugin.h"
+#include "plugins/app_channel.h"
 #include "plugins/platform_channel.h"
-#include "plugins/vpn_plugin.h"
+#include "plugins/vpn_channel.h"
 
 #include <memory>
 
@@ -12,18 +12,18 @@ class PlatformPlugins {
 public:
     struct Settings {
         bool isService = false;
-        App::TextLookup text;
+        AppChannel::TextLookup text;
         // Installs the native half of the "app" channel (the desktop's, or a test's).
         std::function<void(PlatformChannel &)> installAppNative;
-        Vpn::Core core;
+        VpnChannel::Core core;
     };
 
     explicit PlatformPlugins(Settings settings);
     ~PlatformPlugins();
 
-    App &app();
+    AppChannel &app();
     // Null unless this process is the mobile VPN service.
-    Vpn *vpn();
+    VpnChannel *vpn();
 
     PlatformChannel &appChannel() { return m_appChannel; }
 
@@ -31,6 +31,6 @@ private:
     Settings m_settings;
     PlatformChannel m_appChannel;
     PlatformChannel m_vpnChannel;
-    std::unique_ptr<App> m_app;
-    std::unique_ptr<Vpn> m_vpn;
+    std::unique_ptr<AppChannel> m_app;
+    std::unique_ptr<VpnChannel> m_vpn;
 };

@@ -1,5 +1,4 @@
 #include "common/base/app_path.h"
-#include "common/base/constants.h"
 #include "common/base/core_socket_folder.h"
 
 #include <QFile>
@@ -149,13 +148,4 @@ TEST(CoreSocketFolder, RemovesOnlyWhatAnEarlierRunLeft)
     EXPECT_TRUE(exists(target));
     QFile::remove(link);
     EXPECT_TRUE(CoreSocketFolder::removeLeftOver(target));
-}
-
-TEST(Constants, WidgetHeightOfStackedRows)
-{
-    EXPECT_EQ(getWidgetHeight(0), 0.0);
-    EXPECT_EQ(getWidgetHeight(1), 84.0);
-    EXPECT_EQ(getWidgetHeight(2), 184.0);
-    EXPECT_EQ(getWidgetHeight(2, 1.2), 184.0 * 1.2);
-    EXPECT_EQ(baseInfoEdgeInsets(0.9), 16.0 * 0.9);
 }

@@ -3,7 +3,7 @@
 #include "clash/clash_core.h"
 #include "clash/clash_service.h"
 #include "clash/core_config_validator.h"
-#include "common/net/request.h"
+#include "common/net/app_requests.h"
 #include "common/profiles/profile_operations.h"
 #include "common/profiles/profile_store.h"
 #include "loopback_http_server.h"
@@ -40,7 +40,7 @@ private slots:
         server.route("/bad", Reply::text(200, "proxy-groups:\n  - {name: G, type: select, "
                                               "proxies: [Nope]}\n"));
         ProfileStore store({dir.filePath(QStringLiteral("profiles")), dir.path()});
-        Request request(NetworkEndpoints::defaults(), shortTimings());
+        AppRequests request(NetworkEndpoints::defaults(), shortTimings());
         ProfileOperations operations(
             store, [&](QString url) { return request.getFileResponseForUrl(std::move(url)); },
             validator);

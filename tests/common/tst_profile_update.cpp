@@ -1,8 +1,8 @@
 #include "common/base/brand_secrets.h"
 #include "common/net/app_proxy_policy.h"
+#include "common/net/app_requests.h"
 #include "common/net/content_disposition.h"
 #include "common/net/http_error.h"
-#include "common/net/request.h"
 #include "common/profiles/panel_subscription.h"
 #include "common/profiles/profile_operations.h"
 #include "common/profiles/profile_store.h"
@@ -59,7 +59,7 @@ struct Fixture {
     QTemporaryDir home;
     QTemporaryDir temp;
     ProfileStore store{{home.filePath(QStringLiteral("profiles")), temp.path()}};
-    Request request{NetworkEndpoints::defaults(), shortTimings()};
+    AppRequests request{NetworkEndpoints::defaults(), shortTimings()};
     FakeValidator validator;
     ProfileOperations operations{
         store, [this](QString url) { return request.getFileResponseForUrl(std::move(url)); },
@@ -152,7 +152,7 @@ private slots:
     {
         LoopbackHttpServer server;
         server.route("/sub", subscriptionReply("body", {{"subscription-userinfo", "upload=1"}}));
-        Request request(NetworkEndpoints::defaults(), shortTimings());
+        AppRequests request(NetworkEndpoints::defaults(), shortTimings());
         const HttpResponse response = runTask(request.getFileResponseForUrl(server.url("/sub")));
         QCOMPARE(response.body, QByteArray("body"));
         QCOMPARE(response.header("subscription-userinfo"), QByteArray("upload=1"));
@@ -168,7 +168,7 @@ private slots:
         proxy.fallback(Reply::text(200, "proxied"));
         g_mixedPort = proxy.port();
         LogCapture log;
-        Request request(NetworkEndpoints::defaults(), shortTimings());
+        AppRequests request(NetworkEndpoints::defaults(), shortTimings());
         try {
             runTask(request.getFileResponseForUrl(server.url("/missing?token=" + kToken)));
             QFAIL("a 404 must fail the download");
@@ -188,7 +188,7 @@ private slots:
         proxy.fallback(subscriptionReply("via proxy", {{"subscription-userinfo", "total=9"}}));
         g_mixedPort = proxy.port();
         LogCapture log;
-        Request request(NetworkEndpoints::defaults(), shortTimings());
+        AppRequests request(NetworkEndpoints::defaults(), shortTimings());
         const QString url = "http://subscription.example/sub?token=" + QString::fromLatin1(kToken);
         const HttpResponse response = runTask(request.getFileResponseForUrl(url));
         QCOMPARE(response.body, QByteArray("via proxy"));
@@ -207,7 +207,7 @@ private slots:
         SelfSignedTlsServer tls;
         LoopbackHttpServer proxy;
         g_mixedPort = proxy.port();
-        Request request(NetworkEndpoints::defaults(), shortTimings());
+        AppRequests request(NetworkEndpoints::defaults(), shortTimings());
         try {
             runTask(request.getFileResponseForUrl(
                 QStringLiteral("https://127.0.0.1:%1/sub").arg(tls.port())));
@@ -258,7 +258,7 @@ private slots:
                                          : Reply::stalled(body.left(100)));
         NetworkTimings timings = shortTimings();
         timings.subscription = {1000ms, std::nullopt, 250ms};
-        Request request(NetworkEndpoints::defaults(), timings);
+        AppRequests request(NetworkEndpoints::defaults(), timings);
         QElapsedTimer clock;
         clock.start();
         if (keepsComing) {
@@ -282,7 +282,7 @@ private slots:
     void downloadRetryFailureReachesCaller()
     {
         g_mixedPort = 1; // nothing listens there
-        Request request(NetworkEndpoints::defaults(), shortTimings());
+        AppRequests request(NetworkEndpoints::defaults(), shortTimings());
         QVERIFY_THROWS_EXCEPTION(
             HttpError, runTask(request.getFileResponseForUrl("http://subscription.example/x")));
     }

@@ -1,5 +1,5 @@
 #include "common/base/compare_versions.h"
-#include "common/net/request.h"
+#include "common/net/app_requests.h"
 #include "log_capture.h"
 #include "loopback_http_server.h"
 #include "short_timings.h"
@@ -19,12 +19,12 @@ namespace {
 
 const QByteArray validTrace = "fl=1\nh=example\nip=203.0.113.7\nts=1\nloc=NL\r\nwarp=off\n";
 
-Request requestWithTraces(const QStringList &urls, NetworkTimings timings = shortTimings())
+AppRequests requestWithTraces(const QStringList &urls, NetworkTimings timings = shortTimings())
 {
     NetworkEndpoints endpoints;
     endpoints.publicTraceUrls = urls;
     endpoints.domesticTraceUrls = urls;
-    return Request(endpoints, timings);
+    return AppRequests(endpoints, timings);
 }
 
 } // namespace
@@ -89,8 +89,9 @@ void TestRequest::ipCheckTakesTheFirstParsedTrace()
     LoopbackHttpServer server;
     server.route("/garbage/cdn-cgi/trace", Reply::text(200, "<html>nope</html>"));
     server.route("/valid/cdn-cgi/trace", Reply::text(200, validTrace, 100ms));
-    const Request request = requestWithTraces({server.url(QStringLiteral("/garbage/cdn-cgi/trace")),
-                                               server.url(QStringLiteral("/valid/cdn-cgi/trace"))});
+    const AppRequests request =
+        requestWithTraces({server.url(QStringLiteral("/garbage/cdn-cgi/trace")),
+                           server.url(QStringLiteral("/valid/cdn-cgi/trace"))});
     auto cancel = std::make_shared<CancelToken>();
 
     const Result<IpInfo> result = runTask(request.checkIp(cancel));
@@ -115,7 +116,7 @@ void TestRequest::ipCheckWithoutUsableAnswers()
     LoopbackHttpServer server;
     server.route("/a", answer ? Reply::text(500, validTrace) : Reply::noAnswer());
     server.route("/b", answer ? Reply::text(200, QByteArray()) : Reply::noAnswer());
-    const Request request =
+    const AppRequests request =
         requestWithTraces({server.url(QStringLiteral("/a")), server.url(QStringLiteral("/b"))});
 
     QElapsedTimer clock;
@@ -131,7 +132,7 @@ void TestRequest::ipCheckCancelledByTheCaller()
     LoopbackHttpServer server;
     server.route("/a", Reply::noAnswer());
     server.route("/b", Reply::noAnswer());
-    const Request request =
+    const AppRequests request =
         requestWithTraces({server.url(QStringLiteral("/a")), server.url(QStringLiteral("/b"))});
     auto cancel = std::make_shared<CancelToken>();
     QTimer::singleShot(50ms, cancel.get(), &CancelToken::cancel);
@@ -185,13 +186,13 @@ void TestRequest::updateCheck()
     LoopbackHttpServer server;
     server.route("/api/v1/guest/app/getVersion", Reply::text(status, body));
     LogCapture logs;
-    const Request request(NetworkEndpoints{}, shortTimings());
+    const AppRequests request(NetworkEndpoints{}, shortTimings());
 
     const auto update = runTask(request.checkForUpdate(server.url(QStringLiteral("/api/v1/"))));
     if (version.isNull())
         QCOMPARE(update, std::nullopt);
     else
-        QCOMPARE(update, (Request::AppUpdate{version, downloadUrl}));
+        QCOMPARE(update, (AppRequests::AppUpdate{version, downloadUrl}));
     QVERIFY(logs.contains(QStringLiteral("[Update] checkForUpdate baseUrl=") +
                           server.url(QStringLiteral("/api/v1/"))));
     QVERIFY(logs.contains(QStringLiteral("[Update] fetching ") +
@@ -199,7 +200,7 @@ void TestRequest::updateCheck()
     QVERIFY2(std::any_of(logs.lines().begin(), logs.lines().end(),
                          [&](const QString &line) { return line.startsWith(logLine); }),
              qPrintable(logs.lines().join(u'\n')));
-    QCOMPARE(server.received().first().header("user-agent"), Request::webUserAgent);
+    QCOMPARE(server.received().first().header("user-agent"), AppRequests::webUserAgent);
 }
 
 QTEST_GUILESS_MAIN(TestRequest)

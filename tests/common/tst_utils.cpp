@@ -1,9 +1,9 @@
 #include "common/base/bounded_text.h"
 #include "common/base/date_time_extension.h"
+#include "common/base/naming.h"
 #include "common/base/num_ext.h"
 #include "common/base/picker.h"
 #include "common/base/string_extension.h"
-#include "common/base/utils.h"
 #include "common/config/app_config.h"
 #include "common/desktop/tray_menu_model.h"
 #include "common/net/network_interface_ext.h"
@@ -26,7 +26,7 @@ std::string str(const QString &text)
 
 // Outside text is kept whole up to the limit; past it the start is kept (a surrogate pair
 // whole) and the full length is said.
-TEST(Utils, BoundedText)
+TEST(Naming, BoundedText)
 {
     EXPECT_EQ(boundedText(QStringLiteral("abcd"), 4), QStringLiteral("abcd"));
     EXPECT_EQ(boundedText(QStringLiteral("abcde"), 4),
@@ -39,20 +39,20 @@ TEST(Utils, BoundedText)
     EXPECT_TRUE(shown.endsWith(QStringLiteral("(cut: 16777216 characters in all)")));
 }
 
-TEST(Utils, IdIsTimeThenEightLetters)
+TEST(Naming, IdIsTimeThenEightLetters)
 {
     static const QRegularExpression shape(QStringLiteral("^\\d{16}[a-z]{8}$"));
-    const QString id = Utils::id();
+    const QString id = Naming::id();
     EXPECT_TRUE(shape.match(id).hasMatch()) << str(id);
-    EXPECT_NE(id, Utils::id());
+    EXPECT_NE(id, Naming::id());
 }
 
-TEST(Utils, UuidV4Shape)
+TEST(Naming, UuidV4Shape)
 {
     static const QRegularExpression shape(
         QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     for (int i = 0; i < 50; ++i) {
-        const QString uuid = Utils::uuidV4();
+        const QString uuid = Naming::uuidV4();
         EXPECT_TRUE(shape.match(uuid).hasMatch()) << str(uuid);
     }
 }
@@ -61,7 +61,7 @@ class OverwriteLabel : public testing::TestWithParam<std::pair<const char *, con
 
 TEST_P(OverwriteLabel, NextLabel)
 {
-    EXPECT_EQ(str(Utils::getOverwriteLabel(QString::fromUtf8(GetParam().first))),
+    EXPECT_EQ(str(Naming::getOverwriteLabel(QString::fromUtf8(GetParam().first))),
               GetParam().second);
 }
 
@@ -73,39 +73,40 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair{"a(1)b", "a(1)b(1)"}, std::pair{"x()", "x()(1)"},
                     std::pair{"n(99999999999999999999)", "n(100000000000000000000)"}));
 
-TEST(Utils, SortByChar)
+TEST(Naming, SortByChar)
 {
-    EXPECT_EQ(Utils::sortByChar("apple", "Apple"), 0);
-    EXPECT_EQ(Utils::sortByChar("", ""), 0);
-    EXPECT_EQ(Utils::sortByChar("", "a"), -1);
-    EXPECT_EQ(Utils::sortByChar("a", ""), 1);
-    EXPECT_LT(Utils::sortByChar("ab", "ac"), 0);
-    EXPECT_GT(Utils::sortByChar("b", "A"), 0);
-    EXPECT_GT(Utils::sortByChar("ab", "a"), 0);
+    EXPECT_EQ(Naming::sortByChar("apple", "Apple"), 0);
+    EXPECT_EQ(Naming::sortByChar("", ""), 0);
+    EXPECT_EQ(Naming::sortByChar("", "a"), -1);
+    EXPECT_EQ(Naming::sortByChar("a", ""), 1);
+    EXPECT_LT(Naming::sortByChar("ab", "ac"), 0);
+    EXPECT_GT(Naming::sortByChar("b", "A"), 0);
+    EXPECT_GT(Naming::sortByChar("ab", "a"), 0);
 }
 
-TEST(Utils, PinyinOrdersChineseNamesBySound)
+TEST(Naming, PinyinOrdersChineseNamesBySound)
 {
-    EXPECT_EQ(str(Utils::getPinyin("")), "");
-    EXPECT_EQ(str(Utils::getPinyin(QStringLiteral("中"))), "zhong");
-    EXPECT_EQ(str(Utils::getPinyin(QStringLiteral("HK 01"))), "HK 01");
+    EXPECT_EQ(str(Naming::getPinyin("")), "");
+    EXPECT_EQ(str(Naming::getPinyin(QStringLiteral("中"))), "zhong");
+    EXPECT_EQ(str(Naming::getPinyin(QStringLiteral("HK 01"))), "HK 01");
     // 北京 (bei) sorts before 上海 (shang) and after "Amsterdam".
-    const auto key = [](const QString &name) { return Utils::getPinyin(name); };
-    EXPECT_LT(Utils::sortByChar(key(QStringLiteral("北京")), key(QStringLiteral("上海"))), 0);
-    EXPECT_GT(Utils::sortByChar(key(QStringLiteral("北京")), key(QStringLiteral("Amsterdam"))), 0);
+    const auto key = [](const QString &name) { return Naming::getPinyin(name); };
+    EXPECT_LT(Naming::sortByChar(key(QStringLiteral("北京")), key(QStringLiteral("上海"))), 0);
+    EXPECT_GT(Naming::sortByChar(key(QStringLiteral("北京")), key(QStringLiteral("Amsterdam"))), 0);
     // Names with the same first sound still order by the rest.
-    EXPECT_LT(Utils::sortByChar(key(QStringLiteral("香港 01")), key(QStringLiteral("香港 02"))), 0);
+    EXPECT_LT(Naming::sortByChar(key(QStringLiteral("香港 01")), key(QStringLiteral("香港 02"))),
+              0);
 }
 
-TEST(Utils, RandomTextsStayInRange)
+TEST(Naming, RandomTextsStayInRange)
 {
     for (int i = 0; i < 200; ++i) {
         bool ok = false;
-        const QString secret = Utils::generateSecret();
+        const QString secret = Naming::generateSecret();
         const int value = secret.toInt(&ok);
         EXPECT_TRUE(ok && secret.size() == 8 && value >= 10000000 && value <= 99999999)
             << str(secret);
-        const QString text = Utils::generateRandomString();
+        const QString text = Naming::generateRandomString();
         EXPECT_GE(text.size(), 20);
         EXPECT_LE(text.size(), 200);
         for (const QChar c : text) {
@@ -116,7 +117,7 @@ TEST(Utils, RandomTextsStayInRange)
     }
 }
 
-TEST(Utils, LocalAddressPrefersWifiThenIPv4)
+TEST(Naming, LocalAddressPrefersWifiThenIPv4)
 {
     const QHostAddress v4a(QStringLiteral("192.168.1.5"));
     const QHostAddress v4b(QStringLiteral("10.0.0.2"));
@@ -130,7 +131,7 @@ TEST(Utils, LocalAddressPrefersWifiThenIPv4)
               "2001:db8::1");
 }
 
-TEST(Utils, NamesAndIcons)
+TEST(Naming, NamesAndIcons)
 {
     AppConfig::setInstance(std::nullopt);
     EXPECT_EQ(str(AppConfig::logFile(QDate(2024, 12, 31))), "App_2024-12-31.log");

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "clash/clash_core.h"
 #include "clash/fake_transport.h"
 #include "common/async/debouncer.h"
 #include "common/config/preferences_store.h"
-#include "config_saver.h"
 #include "controller/app_controller.h"
 #include "controller/controller_platform.h"
 #include "controller/profile_applier.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/config_saver.h"
+#include "state/state.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "common/config/preferences.h"
 #include "common/fake_secure_store.h"
-#include "config_saver.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/config_saver.h"
+#include "state/state.h"
 #include "support/run_task.h"
 
 #include <QSignalSpy>

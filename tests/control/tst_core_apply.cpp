@@ -9,8 +9,8 @@
 #include "controller/proxy_groups.h"
 #include "controller/proxy_queries.h"
 #include "l10n/app_localizations.h"
-#include "message_manager.h"
 #include "proxy/core_authorisation.h"
+#include "state/message_manager.h"
 #include "support/controller_rig.h"
 #include "support/standin_home.h"
 

@@ -1,8 +1,8 @@
 #include "common/async/timings.h"
 #include "common/config/preferences_store.h"
 #include "common/desktop/app_navigator.h"
-#include "message_manager.h"
-#include "state.h"
+#include "state/message_manager.h"
+#include "state/state.h"
 #include "support/run_task.h"
 
 #include <QElapsedTimer>

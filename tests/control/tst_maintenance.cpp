@@ -226,7 +226,8 @@ private slots:
         QString openedUrl;
         UpdateCheck check(rig.state, nullptr,
                           {.openUrl = [&](const QUrl &url) { openedUrl = url.toString(); }});
-        runTask(check.checkUpdateResultHandle(Request::AppUpdate{QStringLiteral("2.1.0"), link}));
+        runTask(
+            check.checkUpdateResultHandle(AppRequests::AppUpdate{QStringLiteral("2.1.0"), link}));
         QCOMPARE(dialogs.asked, QStringList{QStringLiteral("New Version Available: v2.1.0")});
         QCOMPARE(openedUrl, opened);
     }

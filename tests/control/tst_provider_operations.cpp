@@ -2,8 +2,8 @@
 #include "common/desktop/app_navigator.h"
 #include "controller/provider_operations.h"
 #include "l10n/app_localizations.h"
-#include "message_manager.h"
 #include "operations_rig.h"
+#include "state/message_manager.h"
 #include "support/run_task.h"
 
 #include <QDir>

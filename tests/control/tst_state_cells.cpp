@@ -1,6 +1,6 @@
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "state/state.h"
 #include "support/qml_warning_guard.h"
 
 #include <QQmlComponent>

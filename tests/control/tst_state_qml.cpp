@@ -1,5 +1,5 @@
-#include "message_manager.h"
-#include "state.h"
+#include "state/message_manager.h"
+#include "state/state.h"
 #include "support/qml_warning_guard.h"
 
 #include <QQmlComponent>

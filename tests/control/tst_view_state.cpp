@@ -1,9 +1,9 @@
-#include "providers/app_state_cells.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
-#include "providers/view_rules.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "cells/app_state_cells.h"
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "cells/view_rules.h"
+#include "cells/view_state.h"
+#include "state/state.h"
 
 #include <QSignalSpy>
 #include <QtTest>

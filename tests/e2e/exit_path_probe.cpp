@@ -5,15 +5,15 @@
 //   exit_path_probe teardown   the root view going away
 // Its exit code is the application's own. The core is found next to the application
 // (TAVRIX_BIN_DIR).
-#include "application.h"
+#include "app/application.h"
+#include "app/root_screens.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "common/desktop/system_tray.h"
 #include "l10n/app_localizations.h"
 #include "pages/app_qml_modules.h"
-#include "pages/root_screens.h"
-#include "state.h"
-#include "widgets/app_navigator_foreign.h"
+#include "state/state.h"
+#include "widgets/navigation/app_navigator_foreign.h"
 
 #include <QAction>
 #include <QApplication>

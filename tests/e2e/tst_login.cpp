@@ -5,11 +5,11 @@
 #include "common/desktop/app_navigator.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
-#include "message_manager.h"
 #include "pages/page_requests.h"
+#include "state/message_manager.h"
 #include "support/app_fixture.h"
-#include "widgets/navigator.h"
-#include "widgets/theme.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/style/theme.h"
 
 #include <QtTest>
 

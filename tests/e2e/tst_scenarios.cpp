@@ -7,7 +7,7 @@
 #include "common/async/timings.h"
 #include "enum/enums.h"
 #include "l10n/app_localizations.h"
-#include "message_manager.h"
+#include "state/message_manager.h"
 #include "support/app_fixture.h"
 #include "support/scenario_main.h"
 

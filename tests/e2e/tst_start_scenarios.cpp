@@ -5,7 +5,7 @@
 #include "clash/clash_core.h"
 #include "common/desktop/system_tray.h"
 #include "l10n/app_localizations.h"
-#include "message_manager.h"
+#include "state/message_manager.h"
 #include "support/app_fixture.h"
 #include "support/private_session_bus.h"
 #include "support/scenario_main.h"

@@ -5,11 +5,11 @@
 #include "common/async/timings.h"
 #include "controller/app_controller.h"
 #include "l10n/app_localizations.h"
+#include "state/update_loop.h"
 #include "support/app_fixture.h"
 #include "support/app_run.h"
 #include "support/run_task.h"
 #include "support/scenario_main.h"
-#include "update_loop.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The application's home on a full disk: a change of a setting cannot be stored; the user is
 // told so, and the stored file is the one from before, whole.
 #include "l10n/app_localizations.h"
-#include "message_manager.h"
+#include "state/message_manager.h"
 #include "support/app_fixture.h"
 
 #include <QtTest>

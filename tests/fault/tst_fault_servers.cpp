@@ -1,8 +1,8 @@
 // Subscription servers that stall, break off or send a very large body: an update either
 // stores the whole subscription or fails and leaves the stored profile as it was.
 #include "common/net/app_proxy_policy.h"
+#include "common/net/app_requests.h"
 #include "common/net/http_error.h"
-#include "common/net/request.h"
 #include "common/profiles/profile_operations.h"
 #include "common/profiles/profile_store.h"
 #include "loopback_http_server.h"
@@ -52,7 +52,7 @@ struct Fixture {
     QTemporaryDir home;
     QTemporaryDir temp;
     ProfileStore store{{home.filePath(QStringLiteral("profiles")), temp.path()}};
-    Request request;
+    AppRequests request;
     AcceptingValidator validator;
     ProfileOperations operations{
         store, [this](QString url) { return request.getFileResponseForUrl(std::move(url)); },

@@ -1,12 +1,12 @@
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "manager/app_state_manager.h"
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QSignalSpy>
 #include <QtTest>

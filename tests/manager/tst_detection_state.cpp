@@ -2,7 +2,7 @@
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "manager/detection_state.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,5 +1,5 @@
+#include "cells/value_cell.h"
 #include "manager/heap_upkeep.h"
-#include "providers/value_cell.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
+#include "cells/value_cell.h"
 #include "common/platform/process_command_runner.h"
 #include "manager/proxy_manager.h"
-#include "providers/value_cell.h"
 #include "proxy/proxy_platform.h"
 #include "proxy/serial_proxy_platform.h"
 #include "proxy/system_proxy.h"

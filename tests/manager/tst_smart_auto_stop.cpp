@@ -1,3 +1,5 @@
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
 #include "common/async/timings.h"
 #include "common/base/common_print.h"
 #include "manager/connectivity_manager.h"
@@ -5,9 +7,7 @@
 #include "manager/recording_operations.h"
 #include "manager/smart_auto_stop_manager.h"
 #include "plugins/fake_connectivity.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 #include "support/run_task.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
+#include "cells/config_cells.h"
 #include "manager/recording_operations.h"
 #include "manager/theme_manager.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QSignalSpy>
 #include <QWindow>

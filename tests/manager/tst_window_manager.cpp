@@ -1,10 +1,10 @@
+#include "cells/config_cells.h"
 #include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "common/desktop/render.h"
 #include "manager/recording_operations.h"
 #include "manager/window_manager.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 #include "support/run_task.h"
 #include "window_ext/window_ext_manager.h"
 

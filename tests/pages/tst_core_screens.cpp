@@ -3,7 +3,7 @@
 #include "common/async/timings.h"
 #include "controller/proxy_groups.h"
 #include "l10n/app_localizations.h"
-#include "message_manager.h"
+#include "state/message_manager.h"
 #include "support/core_screens_rig.h"
 #include "views/connections/connections_view_model.h"
 #include "views/logs/logs_view_model.h"

@@ -1,7 +1,7 @@
-#include "application.h"
+#include "app/application.h"
 #include "common/config/app_config.h"
-#include "message_manager.h"
-#include "state.h"
+#include "state/message_manager.h"
+#include "state/state.h"
 #include "support/qml_warning_guard.h"
 #include "support/screen_harness.h"
 

@@ -1,3 +1,6 @@
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "common/base/common_print.h"
 #include "common/desktop/app_navigator.h"
 #include "common/desktop/app_window.h"
@@ -6,14 +9,11 @@
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
 #include "pages/window_chrome.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 #include "support/fake_panel_auth.h"
 #include "support/run_task.h"
 #include "support/screen_harness.h"
-#include "widgets/navigator.h"
+#include "widgets/navigation/navigator.h"
 
 #include <QAbstractItemModelTester>
 #include <QQuickStyle>

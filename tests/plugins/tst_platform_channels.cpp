@@ -1,8 +1,8 @@
-#include "plugins/app_plugin.h"
+#include "plugins/app_channel.h"
 #include "plugins/desktop_app_channel.h"
 #include "plugins/mobile_service.h"
 #include "plugins/platform_plugins.h"
-#include "plugins/vpn_plugin.h"
+#include "plugins/vpn_channel.h"
 #include "support/run_task.h"
 
 #include <QGuiApplication>
@@ -148,8 +148,8 @@ private slots:
         QFETCH(QVariant, argument);
         QFETCH(int, kind);
         QFETCH(QVariant, value);
-        PlatformChannel channel(QString::fromLatin1(App::kChannelName));
-        App app(channel, lookup);
+        PlatformChannel channel(QString::fromLatin1(AppChannel::kChannelName));
+        AppChannel app(channel, lookup);
         const MethodResult result = runTask(channel.callFromNative({method, argument}));
         QCOMPARE(int(result.kind), kind);
         QCOMPARE(result.value, value);
@@ -159,10 +159,10 @@ private slots:
     // for the launcher icon; a native error reaches the caller.
     void appCallsNative()
     {
-        PlatformChannel channel(QString::fromLatin1(App::kChannelName));
+        PlatformChannel channel(QString::fromLatin1(AppChannel::kChannelName));
         RecordingNative native;
         native.install(channel);
-        App app(channel, lookup);
+        AppChannel app(channel, lookup);
 
         QVERIFY(!runTask(app.setLauncherIcon(true)));
         QCOMPARE(native.calls.last().method, QStringLiteral("setLauncherIcon"));
@@ -186,9 +186,9 @@ private slots:
         QTemporaryDir dir;
         const QString light = dir.filePath(QStringLiteral("icon_light.png"));
         QImage(4, 4, QImage::Format_ARGB32).save(light);
-        PlatformChannel channel(QString::fromLatin1(App::kChannelName));
+        PlatformChannel channel(QString::fromLatin1(AppChannel::kChannelName));
         DesktopAppChannel::install(channel, {dir.filePath(QStringLiteral("icon.png")), light});
-        App app(channel, lookup);
+        AppChannel app(channel, lookup);
         QVERIFY(runTask(app.setLauncherIcon(true)));
         QVERIFY(!runTask(app.setLauncherIcon(false)));
         QCOMPARE(runTask(app.getPackageIcon(QStringLiteral("x"))), std::nullopt);
@@ -201,9 +201,9 @@ private slots:
     void shippedLauncherIconsSwitchTheWindowIcon()
     {
         const DesktopAppChannel::IconPaths icons = DesktopAppChannel::shippedIcons();
-        PlatformChannel channel(QString::fromLatin1(App::kChannelName));
+        PlatformChannel channel(QString::fromLatin1(AppChannel::kChannelName));
         DesktopAppChannel::install(channel, icons);
-        App app(channel, lookup);
+        AppChannel app(channel, lookup);
         const auto windowIconIs = [](const QString &path) {
             const QSize size(64, 64);
             return QGuiApplication::windowIcon().pixmap(size).toImage() ==
@@ -221,13 +221,13 @@ private slots:
     // registration order, nothing for anything else.
     void vpnAnswersNativeCalls()
     {
-        PlatformChannel channel(QString::fromLatin1(Vpn::kChannelName));
+        PlatformChannel channel(QString::fromLatin1(VpnChannel::kChannelName));
         QStringList core;
-        Vpn vpn(channel, {.requestGc = [&core]() -> QCoro::Task<> {
-                              core << QStringLiteral("gc");
-                              co_return;
-                          },
-                          .closeConnections = [&core] { core << QStringLiteral("close"); }});
+        VpnChannel vpn(channel, {.requestGc = [&core]() -> QCoro::Task<> {
+                                     core << QStringLiteral("gc");
+                                     co_return;
+                                 },
+                                 .closeConnections = [&core] { core << QStringLiteral("close"); }});
         QStringList seen;
         Recorder first(QStringLiteral("first"), seen);
         Recorder second(QStringLiteral("second"), seen);
@@ -329,10 +329,10 @@ private slots:
         host.autoRunOn = autoRun;
         host.profile = profile;
         host.quickStartAnswer = answer;
-        PlatformChannel channel(QString::fromLatin1(Vpn::kChannelName));
+        PlatformChannel channel(QString::fromLatin1(VpnChannel::kChannelName));
         RecordingNative native;
         native.install(channel);
-        Vpn vpn(channel, {});
+        VpnChannel vpn(channel, {});
         MobileService service(host, vpn);
         runTask(service.run(arguments));
         QTRY_COMPARE(host.steps, steps);

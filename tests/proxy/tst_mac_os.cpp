@@ -1,5 +1,5 @@
 #include "common/platform/process_command_runner.h"
-#include "proxy/mac_os.h"
+#include "proxy/mac_dns.h"
 #include "support/run_task.h"
 #include "support/standin_home.h"
 
@@ -48,7 +48,7 @@ private slots:
     {
         QFETCH(QString, output);
         QFETCH(QString, expected);
-        QCOMPARE(MacOS::parseRouteInterface(output).value_or(QString()), expected);
+        QCOMPARE(MacDns::parseRouteInterface(output).value_or(QString()), expected);
     }
 
     void findsTheServiceOfAnInterface_data()
@@ -68,7 +68,7 @@ private slots:
     {
         QFETCH(QString, interfaceName);
         QFETCH(QString, expected);
-        QCOMPARE(MacOS::parseServiceName(kServiceOrder, interfaceName).value_or(QString()),
+        QCOMPARE(MacDns::parseServiceName(kServiceOrder, interfaceName).value_or(QString()),
                  expected);
     }
 
@@ -87,7 +87,7 @@ private slots:
     {
         QFETCH(QString, output);
         QFETCH(QStringList, expected);
-        QCOMPARE(MacOS::parseDnsServers(output), expected);
+        QCOMPARE(MacDns::parseDnsServers(output), expected);
     }
 
     void findsThePrimaryServiceThroughTheTools_data()
@@ -110,7 +110,7 @@ private slots:
         home.writeState(state);
 
         ProcessCommandRunner runner(home.environment());
-        MacOS macOS(runner, home.tools(), home.path() + QStringLiteral("/system_dns.json"));
+        MacDns macOS(runner, home.tools(), home.path() + QStringLiteral("/system_dns.json"));
         QCOMPARE(runTask(macOS.defaultServiceName()).value_or(QString()), expected);
     }
 
@@ -122,7 +122,7 @@ private slots:
         home.writeState(state);
 
         ProcessCommandRunner runner(home.environment());
-        MacOS macOS(runner, home.tools(), home.path() + QStringLiteral("/system_dns.json"));
+        MacDns macOS(runner, home.tools(), home.path() + QStringLiteral("/system_dns.json"));
         runTask(macOS.updateDns(false));
         runTask(macOS.updateDns(true));
         QCOMPARE(home.journal(), QStringList{QStringLiteral("route -n get default")});
@@ -172,7 +172,7 @@ private slots:
 
         ProcessCommandRunner runner(home.environment());
         const QString recordPath = home.path() + QStringLiteral("/system_dns.json");
-        MacOS macOS(runner, home.tools(), recordPath);
+        MacDns macOS(runner, home.tools(), recordPath);
         runTask(macOS.updateDns(false));
         QCOMPARE(macOS.rememberedDns().value_or(QStringList{QStringLiteral("none")}), initial);
 
@@ -197,7 +197,7 @@ private slots:
     {
         StandinHome home;
         ProcessCommandRunner runner(home.environment());
-        MacOS macOS(runner, home.tools(), home.path() + QStringLiteral("/system_dns.json"));
+        MacDns macOS(runner, home.tools(), home.path() + QStringLiteral("/system_dns.json"));
         runTask(macOS.updateDns(true));
         QVERIFY(dnsWrites(home).isEmpty());
     }
@@ -212,7 +212,7 @@ private slots:
 
         {
             ProcessCommandRunner runner(home.environment());
-            MacOS crashed(runner, home.tools(), recordPath);
+            MacDns crashed(runner, home.tools(), recordPath);
             runTask(crashed.updateDns(false));
         }
         QCOMPARE(home.service("Wi-Fi")["dnsServers"], Json::array({"8.8.4.4", "223.5.5.5"}));
@@ -226,7 +226,7 @@ private slots:
         offline["defaultInterface"] = nullptr;
         home.writeState(offline);
         ProcessCommandRunner runner(home.environment());
-        MacOS restarted(runner, home.tools(), recordPath);
+        MacDns restarted(runner, home.tools(), recordPath);
         runTask(restarted.updateDns(true));
 
         QCOMPARE(home.service("Wi-Fi")["dnsServers"], Json::array({"8.8.4.4"}));
@@ -242,7 +242,7 @@ private slots:
         const QString recordPath = home.path() + QStringLiteral("/system_dns.json");
 
         ProcessCommandRunner runner(home.environment());
-        MacOS macOS(runner, home.tools(), recordPath);
+        MacDns macOS(runner, home.tools(), recordPath);
         QVERIFY_THROWS_EXCEPTION(CommandError, runTask(macOS.updateDns(false)));
         // Nothing was added, so a later restore has nothing to take out.
         runTask(macOS.updateDns(true));
@@ -250,7 +250,7 @@ private slots:
 
         MacosToolPaths missing = home.tools();
         missing.route = home.path() + QStringLiteral("/no-such-route");
-        MacOS withoutRoute(runner, missing, recordPath);
+        MacDns withoutRoute(runner, missing, recordPath);
         QVERIFY_THROWS_EXCEPTION(CommandError, runTask(withoutRoute.systemDns()));
     }
 };

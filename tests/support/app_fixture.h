@@ -16,7 +16,8 @@
 // fixture per process. Include this header once, in the file with main() (it imports the
 // application's QML modules); scenario_main.h runs each test function in a process of its own.
 
-#include "application.h"
+#include "app/application.h"
+#include "app/root_screens.h"
 #include "common/async/detached_task.h"
 #include "common/base/app_path.h"
 #include "common/config/app_config.h"
@@ -25,13 +26,12 @@
 #include "l10n/app_localizations.h"
 #include "ostrel_panel/panel_test_support.h"
 #include "pages/app_qml_modules.h"
-#include "pages/root_screens.h"
-#include "state.h"
+#include "state/state.h"
 #include "support/app_run.h"
 #include "support/core_journal.h"
 #include "support/screen_harness.h"
-#include "widgets/app_navigator_foreign.h"
-#include "widgets/theme.h"
+#include "widgets/navigation/app_navigator_foreign.h"
+#include "widgets/style/theme.h"
 
 #include <QDir>
 #include <QFile>

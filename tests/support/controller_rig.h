@@ -5,18 +5,18 @@
 // core or a fake transport), without the rest of the application. The configuration of a
 // profile is what `profiles` gives for its id.
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "clash/clash_core.h"
 #include "common/async/debouncer.h"
 #include "common/profiles/profile_operations.h"
 #include "common/profiles/profile_store.h"
-#include "config_saver.h"
 #include "controller/app_controller.h"
 #include "controller/core_profile_applier.h"
 #include "core_config/core_config_builder.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/config_saver.h"
+#include "state/state.h"
 #include "support/live_core.h"
 
 #include <QTemporaryDir>

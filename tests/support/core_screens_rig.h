@@ -4,9 +4,9 @@
 // the screens' services over them. The profile lets everything through DIRECT on a mixed port
 // of its own.
 
+#include "app/core_screens.h"
 #include "clash/clash_message.h"
 #include "controller/clash_manager.h"
-#include "pages/core_screens.h"
 #include "support/controller_rig.h"
 #include "support/live_core.h"
 #include "support/run_task.h"

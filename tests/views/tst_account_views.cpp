@@ -17,9 +17,9 @@
 #include "views/account/reset_view_model.h"
 #include "views/account/traffic_view_model.h"
 #include "views/ostrel/panel_client_auth.h"
-#include "widgets/app_navigator_foreign.h"
-#include "widgets/navigator.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/app_navigator_foreign.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/navigation/snack_messenger.h"
 
 #include <QQuickStyle>
 #include <QRegularExpression>

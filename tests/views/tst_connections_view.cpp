@@ -1,7 +1,7 @@
+#include "cells/cell_operations.h"
 #include "common/async/timings.h"
 #include "l10n/app_localizations.h"
 #include "models/app_state.h"
-#include "providers/cell_operations.h"
 #include "support/screen_harness.h"
 #include "views/connections/connections_view_model.h"
 #include "views/connections/requests_view_model.h"

@@ -1,15 +1,15 @@
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
 #include "models/network_props.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/core_settings/core_settings_context.h"
 #include "views/core_settings/dns_rows.h"
 #include "views/core_settings/network_rows.h"
 #include "views/core_settings/sniffer_rows.h"
 #include "views/core_settings/tunnels_model.h"
-#include "widgets/navigator.h"
+#include "widgets/navigation/navigator.h"
 
 #include <QAbstractItemModelTester>
 #include <QQuickStyle>

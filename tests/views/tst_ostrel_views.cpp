@@ -5,7 +5,7 @@
 #include "views/ostrel/login_rules.h"
 #include "views/ostrel/login_view_model.h"
 #include "views/ostrel/tickets_host_model.h"
-#include "widgets/app_navigator_foreign.h"
+#include "widgets/navigation/app_navigator_foreign.h"
 
 #include <QQuickStyle>
 #include <QSignalSpy>

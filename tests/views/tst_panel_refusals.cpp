@@ -9,7 +9,7 @@
 #include "views/account/panel_client_pages_api.h"
 #include "views/account/reset_view_model.h"
 #include "views/tickets/ticket_detail_model.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/snack_messenger.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,13 +1,13 @@
+#include "cells/config_cells.h"
 #include "core_config/core_pattern.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/proxies_settings/advanced_settings_model.h"
 #include "views/proxies_settings/node_exclude_validator.h"
 #include "views/proxies_settings/proxies_style_model.h"
-#include "widgets/navigator.h"
+#include "widgets/navigation/navigator.h"
 
 #include <QQuickStyle>
 #include <QSignalSpy>

@@ -1,11 +1,12 @@
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 #include "support/item_tree.h"
 #include "support/screen_harness.h"
+#include "views/proxies/delay_pieces.h"
 #include "views/proxies/proxies_source.h"
 #include "views/proxies/proxies_view_model.h"
 #include "views/proxies/proxy_card_rules.h"
@@ -22,6 +23,7 @@
 #include <QCoro/QCoroTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -293,6 +295,54 @@ private slots:
         QFETCH(std::optional<double>, target);
         QCOMPARE(ProxyCardRules::selectedOffset(index, columns, 84), offset);
         QCOMPARE(ProxyCardRules::scrollTarget(offset, maxExtent), target);
+    }
+
+    // Where each piece of a running-test animation stands in a 24-pixel square.
+    void delayPieces_data()
+    {
+        using Layout = DelayPieces::Layout;
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<double>("radius");
+        const double dot = 24 / (3 * 1.4);
+        QTest::newRow("row, the middle dot centred in its third")
+            << Layout::Row << 1 << 3 << QRectF(8 + (8 - dot) / 2, (24 - dot) / 2, dot, dot)
+            << dot / 2;
+        QTest::newRow("ring, a quarter turn: right, halfway down")
+            << Layout::Ring << 3 << 12 << QRectF(20, 10, 4, 4) << 2.0;
+        QTest::newRow("ring, half a turn: at the bottom")
+            << Layout::Ring << 6 << 12 << QRectF(10, 20, 4, 4) << 2.0;
+        const double corner = 24 / 2.6;
+        QTest::newRow("square, the third dot bottom left")
+            << Layout::Square << 2 << 4 << QRectF(0, 24 - corner, corner, corner) << corner / 2;
+        QTest::newRow("square, the fourth dot bottom right")
+            << Layout::Square << 3 << 4 << QRectF(24 - corner, 24 - corner, corner, corner)
+            << corner / 2;
+        QTest::newRow("bars, the last bar full height, nearly square-cornered")
+            << Layout::Bars << 4 << 5 << QRectF(20.4, 0, 2.4, 24) << 1.0;
+        QTest::newRow("no pieces counts as one")
+            << Layout::Row << 0 << 0 << QRectF(12 - 12 / 1.4, 12 - 12 / 1.4, 24 / 1.4, 24 / 1.4)
+            << 12 / 1.4;
+    }
+    void delayPieces()
+    {
+        QFETCH(DelayPieces::Layout, layout);
+        QFETCH(int, index);
+        QFETCH(int, count);
+        QFETCH(QRectF, rect);
+        QFETCH(double, radius);
+        const QRectF got = DelayPieces::pieceRect(layout, index, count, 24);
+        const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+        QVERIFY2(near(got.x(), rect.x()) && near(got.y(), rect.y()) &&
+                     near(got.width(), rect.width()) && near(got.height(), rect.height()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(got.x())
+                                .arg(got.y())
+                                .arg(got.width())
+                                .arg(got.height())));
+        QCOMPARE(DelayPieces::pieceRadius(layout, got.width()), radius);
     }
 
     void selection_data()

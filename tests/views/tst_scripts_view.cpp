@@ -7,8 +7,8 @@
 #include "views/scripts/scripts_model.h"
 #include "views/scripts/scripts_source.h"
 #include "views/scripts/text_finder.h"
-#include "widgets/app_fonts.h"
-#include "widgets/navigator.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/style/app_fonts.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>

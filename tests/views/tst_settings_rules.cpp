@@ -1,10 +1,10 @@
 // The settings screens' rules: what each row writes, the dialogs' checks, the section
 // resets and the profile rows, over settings cells of the test's own.
+#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
-#include "message_manager.h"
 #include "models/app_defaults.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/message_manager.h"
+#include "state/state.h"
 #include "support/run_task.h"
 #include "views/settings/application_settings_model.h"
 #include "views/settings/general_settings_model.h"

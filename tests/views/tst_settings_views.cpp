@@ -1,7 +1,7 @@
 // The settings screens offscreen, driven as a user would, over settings cells of their own.
+#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/settings/settings_source.h"
 

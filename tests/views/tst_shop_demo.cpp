@@ -7,7 +7,7 @@
 #include "views/shop/order_detail_model.h"
 #include "views/shop/plan_purchase_model.h"
 #include "views/shop/shop_api.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/snack_messenger.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

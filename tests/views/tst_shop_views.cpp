@@ -10,8 +10,8 @@
 #include "views/shop/orders_list_model.h"
 #include "views/shop/plan_purchase_model.h"
 #include "views/shop/shop_model.h"
-#include "widgets/app_navigator_foreign.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/app_navigator_foreign.h"
+#include "widgets/navigation/snack_messenger.h"
 
 #include <QAbstractItemModelTester>
 #include <QQuickStyle>

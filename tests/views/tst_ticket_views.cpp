@@ -8,8 +8,8 @@
 #include "views/tickets/ticket_detail_model.h"
 #include "views/tickets/ticket_texts.h"
 #include "views/tickets/tickets_list_model.h"
-#include "widgets/app_navigator_foreign.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/app_navigator_foreign.h"
+#include "widgets/navigation/snack_messenger.h"
 
 #include <QAbstractItemModelTester>
 #include <QQuickStyle>

@@ -1,8 +1,8 @@
+#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
 #include "manager/recording_operations.h"
 #include "manager/theme_manager.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/developer/developer_model.h"
 #include "views/developer/developer_source.h"
@@ -11,7 +11,7 @@
 #include "views/hotkeys/hot_keys_source.h"
 #include "views/theme_settings/theme_settings_model.h"
 #include "views/theme_settings/theme_source.h"
-#include "widgets/navigator.h"
+#include "widgets/navigation/navigator.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>

@@ -1,22 +1,24 @@
 // What a screen reader and a keyboard user get of every page: the gallery's pages (the
 // components and every screen of the application over canned state) and the application's
 // navigation shell, light and dark, in English and in Chinese.
+#include "cells/app_state_cells.h"
 #include "gallery_pages.h"
 #include "gallery_world.h"
 #include "l10n/app_localizations.h"
 #include "l10n/intl/catalogue_data.h"
 #include "pages/app_qml_modules.h"
-#include "providers/app_state_cells.h"
 #include "support/accessibility_walk.h"
 #include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "views/dashboard/dashboard_context.h"
-#include "widgets/motion.h"
-#include "widgets/navigator.h"
-#include "widgets/theme.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/navigation/page_table.h"
+#include "widgets/style/motion.h"
+#include "widgets/style/theme.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -259,6 +261,19 @@ private slots:
     {
         Theme::instance()->setThemeMode(Theme::Mode::Light);
         m_world.reset();
+    }
+
+    // Every view opened by name is a file of the application's modules (this test links them
+    // all); an unknown name gives no file.
+    void pageTableNamesFilesThatExist()
+    {
+        const QStringList names = PageTable::names();
+        QVERIFY(names.contains(QStringLiteral("NetworkRowsSheet")));
+        for (const QString &name : names) {
+            const QUrl url = Navigator::pageUrl(name);
+            QVERIFY2(QFile::exists(QLatin1Char(':') + url.path()), qPrintable(url.toString()));
+        }
+        QVERIFY(Navigator::pageUrl(QStringLiteral("NoSuchView")).isEmpty());
     }
 
     // The components name their controls after what they say or do, expose their states and

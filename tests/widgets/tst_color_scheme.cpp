@@ -1,9 +1,9 @@
-#include "widgets/theme/cam16.h"
-#include "widgets/theme/color_ops.h"
-#include "widgets/theme/color_scheme.h"
-#include "widgets/theme/contrast.h"
-#include "widgets/theme/hct.h"
-#include "widgets/theme/tonal_palette.h"
+#include "theme/cam16.h"
+#include "theme/color_ops.h"
+#include "theme/color_scheme.h"
+#include "theme/contrast.h"
+#include "theme/hct.h"
+#include "theme/tonal_palette.h"
 
 #include <gtest/gtest.h>
 

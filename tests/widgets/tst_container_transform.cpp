@@ -1,5 +1,5 @@
-#include "widgets/container_transform.h"
-#include "widgets/motion.h"
+#include "widgets/navigation/container_transform.h"
+#include "widgets/style/motion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "widgets/chart_math.h"
-#include "widgets/grid_placement.h"
-#include "widgets/line_chart.h"
-#include "widgets/skyline_packer.h"
+#include "widgets/charts/chart_math.h"
+#include "widgets/charts/line_chart.h"
+#include "widgets/grids/grid_placement.h"
+#include "widgets/grids/skyline_packer.h"
 
 #include <QImage>
 #include <QPainter>

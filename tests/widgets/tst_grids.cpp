@@ -2,11 +2,11 @@
 #include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
-#include "widgets/donut_chart.h"
-#include "widgets/grid.h"
-#include "widgets/grid_item.h"
-#include "widgets/motion.h"
-#include "widgets/super_grid_state.h"
+#include "widgets/charts/donut_chart.h"
+#include "widgets/grids/grid.h"
+#include "widgets/grids/grid_item.h"
+#include "widgets/grids/super_grid_state.h"
+#include "widgets/style/motion.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

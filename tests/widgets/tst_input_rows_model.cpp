@@ -1,7 +1,7 @@
-#include "widgets/input_edits.h"
-#include "widgets/list_input_model.h"
-#include "widgets/map_input_model.h"
-#include "widgets/unique_validator.h"
+#include "widgets/inputs/input_edits.h"
+#include "widgets/inputs/list_input_model.h"
+#include "widgets/inputs/map_input_model.h"
+#include "widgets/inputs/unique_validator.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 #include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
-#include "widgets/motion.h"
-#include "widgets/navigator.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/style/motion.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

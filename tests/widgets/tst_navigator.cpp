@@ -1,7 +1,7 @@
 #include "support/run_task.h"
-#include "widgets/back_block_hold.h"
-#include "widgets/common_scaffold_state.h"
-#include "widgets/navigator.h"
+#include "widgets/navigation/back_block_hold.h"
+#include "widgets/navigation/common_scaffold_state.h"
+#include "widgets/navigation/navigator.h"
 
 #include <QSignalSpy>
 #include <QtTest>

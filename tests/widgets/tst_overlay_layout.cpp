@@ -1,5 +1,5 @@
-#include "widgets/navigator.h"
-#include "widgets/overlay_layout.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/navigation/overlay_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
-#include "widgets/palette.h"
-#include "widgets/scheme_disc.h"
-#include "widgets/theme.h"
+#include "widgets/inputs/palette.h"
+#include "widgets/inputs/scheme_disc.h"
+#include "widgets/style/theme.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,5 +1,5 @@
-#include "widgets/palette.h"
-#include "widgets/palette_geometry.h"
+#include "widgets/inputs/palette.h"
+#include "widgets/inputs/palette_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "widgets/segment_layout.h"
-#include "widgets/thumb_slide.h"
-#include "widgets/thumb_spring.h"
+#include "widgets/inputs/segment_layout.h"
+#include "widgets/inputs/thumb_slide.h"
+#include "widgets/inputs/thumb_spring.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // disabled content, which the other renderers grey out with a shader; and what it leaves out:
 // the blur behind dialogs, whose effects would set up OpenGL.
 #include "support/qml_item_view.h"
-#include "widgets/navigator.h"
-#include "widgets/software_elevation.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/style/software_elevation.h"
 
 #include <QFile>
 #include <QQuickStyle>

@@ -1,7 +1,7 @@
-#include "widgets/theme/card_colors.h"
-#include "widgets/theme/color_ops.h"
-#include "widgets/theme/text_scale.h"
-#include "widgets/widget_math.h"
+#include "theme/card_colors.h"
+#include "theme/color_ops.h"
+#include "theme/text_scale.h"
+#include "widgets/style/widget_math.h"
 
 #include <gtest/gtest.h>
 

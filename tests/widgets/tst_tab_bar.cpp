@@ -1,5 +1,5 @@
 #include "support/qml_warning_guard.h"
-#include "widgets/segmented_control.h"
+#include "widgets/inputs/segmented_control.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,8 +1,8 @@
 #include "support/qml_warning_guard.h"
 #include "support/run_task.h"
-#include "widgets/icon_file_cache.h"
-#include "widgets/target_icon_item.h"
-#include "widgets/target_icon_loader.h"
+#include "widgets/icons/icon_file_cache.h"
+#include "widgets/icons/target_icon_item.h"
+#include "widgets/icons/target_icon_loader.h"
 
 #include <QBuffer>
 #include <QFile>

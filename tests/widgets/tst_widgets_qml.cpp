@@ -4,14 +4,14 @@
 #include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
-#include "widgets/app_navigator_foreign.h"
-#include "widgets/emoji_spans.h"
-#include "widgets/emoji_text.h"
-#include "widgets/follow_end_tracker.h"
-#include "widgets/motion.h"
-#include "widgets/navigator.h"
-#include "widgets/page_components.h"
-#include "widgets/theme.h"
+#include "widgets/lists/follow_end_tracker.h"
+#include "widgets/navigation/app_navigator_foreign.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/navigation/page_components.h"
+#include "widgets/style/motion.h"
+#include "widgets/style/theme.h"
+#include "widgets/text/emoji_spans.h"
+#include "widgets/text/emoji_text.h"
 
 #include <QAccessible>
 #include <QGuiApplication>

@@ -30,7 +30,8 @@
 // system's quit request does: it stops the core and removes the core's socket folder; the fresh
 // home goes last. Run it from scripts/bench.sh, in the optimised build.
 
-#include "application.h"
+#include "app/application.h"
+#include "app/root_screens.h"
 #include "common/base/common_print.h"
 #include "common/config/app_config.h"
 #include "common/desktop/renderer_choice.h"
@@ -40,13 +41,12 @@
 #include "l10n/locale_resolver.h"
 #include "loopback_listeners.h"
 #include "pages/app_qml_modules.h"
-#include "pages/root_screens.h"
 #include "stall_probe.h"
-#include "state.h"
-#include "widgets/app_navigator_foreign.h"
-#include "widgets/icon_file_cache.h"
-#include "widgets/software_elevation.h"
-#include "widgets/target_icon_loader.h"
+#include "state/state.h"
+#include "widgets/icons/icon_file_cache.h"
+#include "widgets/icons/target_icon_loader.h"
+#include "widgets/navigation/app_navigator_foreign.h"
+#include "widgets/style/software_elevation.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,12 +5,12 @@
 // second for ten seconds (the longest the event loop was kept from a 5 ms timer). Run it in
 // the optimised build, under xvfb-run for real rendering.
 
+#include "cells/cell_operations.h"
 #include "l10n/app_localizations.h"
 #include "models/app_state.h"
 #include "models/json_parse.h"
 #include "models/record/codec.h"
 #include "models/record/json_value.h"
-#include "providers/cell_operations.h"
 #include "views/connections/connections_source.h"
 #include "views/connections/connections_view_model.h"
 #include "views/logs/logs_source.h"

@@ -1,7 +1,7 @@
 // The editable grid's re-packing for one drag step over a dashboard of 23 cards, and one
 // repaint of a line chart of 30 samples. Prints the median of each in milliseconds.
-#include "widgets/line_chart.h"
-#include "widgets/skyline_packer.h"
+#include "widgets/charts/line_chart.h"
+#include "widgets/grids/skyline_packer.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -27,7 +27,7 @@
 #include "stall_probe.h"
 #include "support/core_screens_rig.h"
 #include "views/proxies/proxies_view_model.h"
-#include "widgets/software_elevation.h"
+#include "widgets/style/software_elevation.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,13 +3,13 @@
 // for 10,000 proxies in 200 groups after one selection change.
 
 #include "bench_task.h"
+#include "cells/app_state_cells.h"
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "clash/clash_core.h"
 #include "clash/clash_service.h"
-#include "providers/app_state_cells.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cells/cell_operations.h"
 #include "models/app_state.h"
 #include "models/clash_config.h"
 #include "models/fixed_list.h"
-#include "providers/cell_operations.h"
 #include "views/connections/connections_source.h"
 #include "views/logs/logs_source.h"
 #include "views/resources/resources_source.h"

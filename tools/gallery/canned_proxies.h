@@ -1,11 +1,11 @@
 #pragma once
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "models/group.h"
 #include "models/profile.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 #include "views/proxies/proxies_source.h"
 
 #include <QString>

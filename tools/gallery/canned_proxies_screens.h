@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cells/config_cells.h"
+#include "cells/value_cell.h"
 #include "models/external_provider.h"
-#include "providers/config_cells.h"
-#include "providers/value_cell.h"
-#include "state.h"
+#include "state/state.h"
 #include "views/dashboard/status_source.h"
 #include "views/providers/providers_source.h"
 #include "views/proxies_settings/proxies_settings_source.h"

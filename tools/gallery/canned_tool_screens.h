@@ -6,7 +6,7 @@
 #include "views/hotkeys/hot_keys_source.h"
 #include "views/scripts/scripts_source.h"
 #include "views/theme_settings/theme_source.h"
-#include "widgets/theme.h"
+#include "widgets/style/theme.h"
 
 #include <QObject>
 

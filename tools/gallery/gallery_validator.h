@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/input_validator.h"
+#include "widgets/inputs/input_validator.h"
 
 // The gallery's dialogs accept digits only.
 class GalleryValidator : public InputValidator {

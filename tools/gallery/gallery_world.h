@@ -9,8 +9,8 @@
 #include "canned_shop_api.h"
 #include "canned_tickets_api.h"
 #include "canned_tool_screens.h"
-#include "widgets/icon_file_cache.h"
-#include "widgets/target_icon_loader.h"
+#include "widgets/icons/icon_file_cache.h"
+#include "widgets/icons/target_icon_loader.h"
 
 #include <QTemporaryDir>
 

@@ -6,8 +6,8 @@
 #include "l10n/app_localizations.h"
 #include "pages/app_qml_modules.h"
 #include "pages/window_chrome.h"
-#include "widgets/software_elevation.h"
-#include "widgets/theme.h"
+#include "widgets/style/software_elevation.h"
+#include "widgets/style/theme.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

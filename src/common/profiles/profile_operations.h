@@ -28,7 +28,7 @@ public:
 // while an operation runs. Log lines carry sizes, ids and outcomes, never the URL or content.
 class ProfileOperations {
 public:
-    // Downloads a subscription URL (Request::getFileResponseForUrl in the application).
+    // Downloads a subscription URL (AppRequests::getFileResponseForUrl in the application).
     using Downloader = std::function<QCoro::Task<HttpResponse>(QString url)>;
 
     ProfileOperations(ProfileStore store, Downloader download, ConfigValidator &validator);

@@ -17,7 +17,7 @@ QVariantMap stat(const QString &label, const QString &value, const char *icon)
 } // namespace
 
 InvitesViewModel::InvitesViewModel(QObject *parent)
-    : QObject(parent)
+    : PanelPageModel(parent)
 {
 }
 
@@ -79,10 +79,7 @@ QCoro::Task<> InvitesViewModel::load()
 {
     QPointer<InvitesViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    const quint64 generation = ++m_generation;
-    m_loading = true;
-    m_errorText.clear();
-    emit stateChanged();
+    const quint64 load = beginLoad();
     // All three at once; each is awaited to its end so none is left running on its own.
     auto overviewTask = api->fetchInviteOverview();
     auto detailsTask = api->fetchInviteDetails();
@@ -106,18 +103,17 @@ QCoro::Task<> InvitesViewModel::load()
     } catch (...) {
         failure = failure ? failure : std::current_exception();
     }
-    if (!self || generation != m_generation)
+    if (!self || !isNewest(load))
         co_return;
     if (failure) {
         // The figures and records shown before stay.
-        m_errorText = PanelPagesApi::errorText(failure);
-    } else {
-        m_overview = std::move(overview);
-        m_details = std::move(details);
-        m_inviteLink = std::move(link);
+        endLoad(PanelPagesApi::errorText(failure));
+        co_return;
     }
-    m_loading = false;
-    emit stateChanged();
+    m_overview = std::move(overview);
+    m_details = std::move(details);
+    m_inviteLink = std::move(link);
+    endLoad();
 }
 
 void InvitesViewModel::createCode()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/account/panel_pages_api.h"
+#include "views/account/panel_page_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,13 +12,10 @@
 // The invitations page: the commission figures, the user's codes (a tap copies a registration
 // link), new codes, withdrawal and transfer of commission, and the rebate records. Without a
 // user it asks nothing.
-class InvitesViewModel : public QObject {
+class InvitesViewModel : public PanelPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PanelPagesApi *api MEMBER m_api NOTIFY apiChanged)
     Q_PROPERTY(bool hasUser MEMBER m_hasUser NOTIFY apiChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(bool hasOverview READ hasOverview NOTIFY stateChanged)
     // Each figure: label, value, icon.
     Q_PROPERTY(QVariantList stats READ stats NOTIFY stateChanged)
@@ -30,8 +27,6 @@ class InvitesViewModel : public QObject {
 public:
     explicit InvitesViewModel(QObject *parent = nullptr);
 
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_errorText; }
     bool hasOverview() const { return m_overview.has_value(); }
     QVariantList stats() const;
     QVariantList codes() const;
@@ -47,9 +42,6 @@ public:
     Q_INVOKABLE void transfer(const QString &amountText);
 
 signals:
-    void apiChanged();
-    void stateChanged();
-    void notice(const QString &text);
     void withdrawMethodsReady(const QStringList &methods);
 
 private:
@@ -60,12 +52,8 @@ private:
     QCoro::Task<> runWithdraw(QString method, QString account);
     QCoro::Task<> runTransfer(qint64 cents);
 
-    QPointer<PanelPagesApi> m_api;
     bool m_hasUser = false;
-    bool m_loading = true;
-    QString m_errorText;
     std::optional<InviteOverview> m_overview;
     std::vector<InviteDetail> m_details;
     std::optional<QString> m_inviteLink;
-    quint64 m_generation = 0;
 };

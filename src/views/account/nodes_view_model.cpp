@@ -6,7 +6,7 @@
 #include <algorithm>
 
 NodesViewModel::NodesViewModel(QObject *parent)
-    : QObject(parent)
+    : PanelPageModel(parent)
 {
 }
 
@@ -57,10 +57,7 @@ QCoro::Task<> NodesViewModel::load()
 {
     QPointer<NodesViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    const quint64 generation = ++m_generation;
-    m_loading = true;
-    m_errorText.clear();
-    emit stateChanged();
+    const quint64 load = beginLoad();
     std::vector<ServerNode> nodes;
     QString error;
     try {
@@ -69,10 +66,8 @@ QCoro::Task<> NodesViewModel::load()
         error = PanelPagesApi::errorText(std::current_exception());
     }
     // The newest load decides.
-    if (!self || generation != m_generation)
+    if (!self || !isNewest(load))
         co_return;
     m_nodes = std::move(nodes);
-    m_errorText = error;
-    m_loading = false;
-    emit stateChanged();
+    endLoad(error);
 }

@@ -3,29 +3,13 @@
 #include "common/async/detached_task.h"
 
 RegisterViewModel::RegisterViewModel(QObject *parent)
-    : QObject(parent)
+    : PanelFormModel(parent)
 {
-}
-
-void RegisterViewModel::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
-void RegisterViewModel::setErrorText(const QString &text)
-{
-    if (m_errorText == text)
-        return;
-    m_errorText = text;
-    emit errorTextChanged();
 }
 
 void RegisterViewModel::submit()
 {
-    if (!m_api || m_busy)
+    if (!m_api || busy())
         return;
     // Compared as typed; everything else is the panel's to check.
     if (m_password != m_confirmation) {

@@ -7,30 +7,14 @@ const QString kResetTag = QStringLiteral("[Reset]");
 } // namespace
 
 ResetViewModel::ResetViewModel(QObject *parent)
-    : QObject(parent)
+    : PanelFormModel(parent)
 {
-}
-
-void ResetViewModel::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
-void ResetViewModel::setErrorText(const QString &text)
-{
-    if (m_errorText == text)
-        return;
-    m_errorText = text;
-    emit errorTextChanged();
 }
 
 void ResetViewModel::sendCode()
 {
     const QString email = m_email.trimmed();
-    if (!m_api || m_busy || email.isEmpty())
+    if (!m_api || busy() || email.isEmpty())
         return;
     setBusy(true);
     setErrorText({});
@@ -58,7 +42,7 @@ QCoro::Task<> ResetViewModel::runSendCode(QString email)
 
 void ResetViewModel::submit()
 {
-    if (!m_api || m_busy)
+    if (!m_api || busy())
         return;
     if (m_password != m_confirmation) {
         setErrorText(QStringLiteral("两次密码不一致"));

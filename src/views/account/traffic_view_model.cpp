@@ -5,7 +5,7 @@
 #include "views/account/panel_page_formats.h"
 
 TrafficViewModel::TrafficViewModel(QObject *parent)
-    : QObject(parent)
+    : PanelPageModel(parent)
 {
 }
 
@@ -34,10 +34,7 @@ QCoro::Task<> TrafficViewModel::load()
 {
     QPointer<TrafficViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    const quint64 generation = ++m_generation;
-    m_loading = true;
-    m_errorText.clear();
-    emit stateChanged();
+    const quint64 load = beginLoad();
     std::vector<TrafficLog> logs;
     QString error;
     try {
@@ -45,10 +42,8 @@ QCoro::Task<> TrafficViewModel::load()
     } catch (...) {
         error = PanelPagesApi::errorText(std::current_exception());
     }
-    if (!self || generation != m_generation)
+    if (!self || !isNewest(load))
         co_return;
     m_logs = std::move(logs);
-    m_errorText = error;
-    m_loading = false;
-    emit stateChanged();
+    endLoad(error);
 }

@@ -1,7 +1,7 @@
 #include "views/connections/connections_source.h"
 
+#include "cells/cell_operations.h"
 #include "models/app_state.h"
-#include "providers/cell_operations.h"
 
 #include <QJSEngine>
 #include <QLoggingCategory>

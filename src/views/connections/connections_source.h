@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cells/value_cell.h"
 #include "common/async/process_instance.h"
 #include "models/fixed_list.h"
 #include "models/tracker_info.h"
-#include "providers/value_cell.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "views/connections/connections_source.h"
 #include "views/connections/tracker_info_list_model.h"
-#include "widgets/streamed_list_view_model.h"
+#include "widgets/lists/streamed_list_view_model.h"
 
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>

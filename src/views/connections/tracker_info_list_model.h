@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/tracker_info.h"
-#include "widgets/row_list_model.h"
+#include "widgets/lists/row_list_model.h"
 
 #include <QDateTime>
 #include <QVariantMap>

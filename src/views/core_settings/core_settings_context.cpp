@@ -1,9 +1,9 @@
 #include "views/core_settings/core_settings_context.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
 #include "views/core_settings/dns_rows.h"
 
-#include "providers/config_cells.h"
+#include "cells/config_cells.h"
 #include "views/core_settings/row_access.h"
 
 using namespace row_access;

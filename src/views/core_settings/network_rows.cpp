@@ -1,7 +1,7 @@
 #include "views/core_settings/network_rows.h"
 
+#include "cells/config_cells.h"
 #include "models/network_props.h"
-#include "providers/config_cells.h"
 #include "views/core_settings/row_access.h"
 
 using namespace row_access;

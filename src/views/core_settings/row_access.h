@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cells/value_cell.h"
 #include "l10n/app_localizations.h"
-#include "providers/value_cell.h"
 #include "views/core_settings/settings_rows.h"
 
 #include <QString>

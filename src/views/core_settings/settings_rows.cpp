@@ -1,8 +1,8 @@
 #include "views/core_settings/settings_rows.h"
 
+#include "cells/state_cell.h"
 #include "common/async/detached_task.h"
 #include "l10n/app_localizations.h"
-#include "providers/state_cell.h"
 
 namespace {
 // A dialog's answer: a text, or nothing when it was dismissed.

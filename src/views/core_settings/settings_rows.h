@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/core_settings/core_settings_context.h"
-#include "widgets/input_validator.h"
+#include "widgets/inputs/input_validator.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "views/core_settings/tunnels_model.h"
 
-#include "common/base/utils.h"
+#include "cells/config_cells.h"
+#include "common/base/naming.h"
 #include "l10n/app_localizations.h"
-#include "providers/config_cells.h"
 
 TunnelsModel::TunnelsModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -101,7 +101,7 @@ QString TunnelsModel::save(int index, const QString &network, const QString &add
                            const QString &target, const QString &proxy)
 {
     const bool editing = index >= 0 && index < count();
-    const QString id = editing ? m_entries[index].id : Utils::uuidV4();
+    const QString id = editing ? m_entries[index].id : Naming::uuidV4();
     const std::optional<TunnelEntry> entry = entryOf(id, network, address, target, proxy);
     if (!entry) {
         const AppLocalizations &texts = AppLocalizations::instance();

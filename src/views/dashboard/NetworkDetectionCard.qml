@@ -12,8 +12,7 @@ Item {
     id: root
 
     readonly property NetworkDetectionModel model: detection
-    // 0 address, 1 checking, 2 failure.
-    readonly property int valueState: detection.hasIpInfo ? 0 : detection.loading ? 1 : 2
+    readonly property int valueState: detection.valueState
     property Route _route: null
     // Loaded when the choices first open, not with the dashboard.
     property Component _choicesDialog: null
@@ -104,7 +103,7 @@ Item {
 
             TooltipText {
                 anchors.fill: parent
-                opacity: root.valueState === 0 ? 1 : 0
+                opacity: root.valueState === NetworkDetectionModel.Address ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Motion.switcher } }
 
                 Text {
@@ -120,8 +119,8 @@ Item {
                 width: parent.height
                 height: parent.height
                 padding: 0
-                running: root.valueState === 1
-                opacity: root.valueState === 1 ? 1 : 0
+                running: root.valueState === NetworkDetectionModel.Checking
+                opacity: root.valueState === NetworkDetectionModel.Checking ? 1 : 0
                 // Out of the scene once faded: the style's spinner keeps animating while visible,
                 // even at opacity 0 and not running.
                 visible: opacity > 0
@@ -130,7 +129,7 @@ Item {
             Text {
                 objectName: "ipError"
                 anchors.fill: parent
-                opacity: root.valueState === 2 ? 1 : 0
+                opacity: root.valueState === NetworkDetectionModel.Failure ? 1 : 0
                 text: detection.errorText
                 elide: Text.ElideRight
                 font: Theme.textTheme.bodyMedium

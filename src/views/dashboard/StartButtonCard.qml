@@ -12,9 +12,7 @@ CommonCard {
     id: root
 
     readonly property StartButtonModel model: buttonModel
-    // 0 starting up, 1 no profile, 2 ready, 3 running.
-    readonly property int lineState: !buttonModel.isInit ? 0 : !buttonModel.hasProfile ? 1
-                                     : buttonModel.running ? 3 : 2
+    readonly property int lineState: buttonModel.lineState
     property Route _restartRoute: null
     // Loaded when the dialog is first asked for, not with the dashboard.
     property Component _restartDialog: null
@@ -23,7 +21,7 @@ CommonCard {
         if (!buttonModel.running || _restartRoute)
             return
         if (!_restartDialog)
-            _restartDialog = Qt.createComponent("qrc:/qt/qml/Tavrix/Widgets/MessageDialog.qml")
+            _restartDialog = Qt.createComponent(Navigator.pageUrl("MessageDialog"))
         _restartRoute = Navigator.showDialog(_restartDialog, {
             title: AppLocalizations.restartCoreTitle,
             message: AppLocalizations.restartCoreDesc
@@ -78,8 +76,8 @@ CommonCard {
                 width: 24
                 height: 24
                 padding: 0
-                running: root.lineState === 0
-                opacity: root.lineState === 0 ? 1 : 0
+                running: root.lineState === StartButtonModel.Starting
+                opacity: root.lineState === StartButtonModel.Starting ? 1 : 0
                 // Out of the scene once faded: the style's spinner keeps animating while visible,
                 // even at opacity 0 and not running.
                 visible: opacity > 0
@@ -91,7 +89,7 @@ CommonCard {
                 Accessible.name: text
                 anchors.fill: parent
                 verticalAlignment: Text.AlignVCenter
-                opacity: root.lineState === 1 ? 1 : 0
+                opacity: root.lineState === StartButtonModel.NoProfile ? 1 : 0
                 text: AppLocalizations.checkOrAddProfile
                 elide: Text.ElideRight
                 font: Theme.textTheme.bodyMedium
@@ -101,11 +99,11 @@ CommonCard {
             RowLayout {
                 anchors.fill: parent
                 spacing: 8
-                opacity: root.lineState >= 2 ? 1 : 0
+                opacity: root.lineState === StartButtonModel.Ready || root.lineState === StartButtonModel.Running ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Motion.switcher } }
 
                 Icon {
-                    name: root.lineState === 3 ? "pause" : "play_arrow"
+                    name: root.lineState === StartButtonModel.Running ? "pause" : "play_arrow"
                     size: Theme.ap(24)
                     color: Theme.colors.primary
                 }
@@ -114,7 +112,7 @@ CommonCard {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     Layout.fillWidth: true
-                    text: root.lineState === 3 ? buttonModel.runTimeText : AppLocalizations.serviceReady
+                    text: root.lineState === StartButtonModel.Running ? buttonModel.runTimeText : AppLocalizations.serviceReady
                     elide: Text.ElideRight
                     // A narrow card shrinks the text before it cuts the time.
                     fontSizeMode: Text.HorizontalFit

@@ -20,7 +20,7 @@ SwitchCard {
         if (_route)
             return
         if (!_sheet)
-            _sheet = Qt.createComponent("qrc:/qt/qml/Tavrix/Views/CoreSettings/NetworkRowsSheet.qml")
+            _sheet = Qt.createComponent(Navigator.pageUrl("NetworkRowsSheet"))
         _route = Navigator.showSheet(_sheet, { title: AppLocalizations.systemProxy, only: ["systemProxy", "bypassDomain"] })
         _route.done.connect(() => root._route = null)
     }

@@ -1,13 +1,13 @@
 #include "views/dashboard/dashboard_context.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "common/async/debouncer.h"
 #include "common/async/detached_task.h"
 #include "common/config/preferences_store.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 #include "views/dashboard/dashboard_layout.h"
 
 #include <QJSEngine>

@@ -1,9 +1,9 @@
 #include "views/dashboard/dashboard_view_model.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
 #include "views/dashboard/dashboard_layout.h"
 
 #include <QTimer>

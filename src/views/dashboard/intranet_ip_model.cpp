@@ -1,7 +1,7 @@
 #include "views/dashboard/intranet_ip_model.h"
 
+#include "cells/app_state_cells.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_cells.h"
 
 IntranetIpModel::IntranetIpModel(QObject *parent)
     : QObject(parent)

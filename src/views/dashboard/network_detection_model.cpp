@@ -35,6 +35,13 @@ QString NetworkDetectionModel::ip() const
     return detection() ? detection()->ip() : QString();
 }
 
+NetworkDetectionModel::ValueState NetworkDetectionModel::valueState() const
+{
+    if (hasIpInfo())
+        return ValueState::Address;
+    return loading() ? ValueState::Checking : ValueState::Failure;
+}
+
 bool NetworkDetectionModel::loading() const
 {
     return detection() && detection()->isLoading();

@@ -19,8 +19,13 @@ class NetworkDetectionModel : public QObject {
     Q_PROPERTY(QString ip READ ip NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(ValueState valueState READ valueState NOTIFY changed)
 
 public:
+    // What the card shows: the address, the spinner of a check, or the failure.
+    enum class ValueState { Address, Checking, Failure };
+    Q_ENUM(ValueState)
+
     explicit NetworkDetectionModel(QObject *parent = nullptr);
 
     DashboardContext *context() const { return m_context; }
@@ -30,6 +35,7 @@ public:
     QString ip() const;
     bool loading() const;
     QString errorText() const;
+    ValueState valueState() const;
 
     Q_INVOKABLE void manualRefresh();
     Q_INVOKABLE void switchToDomesticIp();

@@ -1,10 +1,10 @@
 #include "views/dashboard/node_selection_model.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "common/async/detached_task.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
 
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");

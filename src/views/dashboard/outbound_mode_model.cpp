@@ -1,6 +1,6 @@
 #include "views/dashboard/outbound_mode_model.h"
 
-#include "providers/config_cells.h"
+#include "cells/config_cells.h"
 
 OutboundModeModel::OutboundModeModel(QObject *parent)
     : QObject(parent)
@@ -28,9 +28,9 @@ void OutboundModeModel::setContext(DashboardContext *context)
     sync();
 }
 
-int OutboundModeModel::mode() const
+QmlMode::Mode OutboundModeModel::mode() const
 {
-    return m_mode;
+    return static_cast<QmlMode::Mode>(m_mode);
 }
 
 void OutboundModeModel::changeMode(int mode)

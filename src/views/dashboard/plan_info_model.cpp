@@ -1,8 +1,8 @@
 #include "views/dashboard/plan_info_model.h"
 
+#include "cells/app_state_cells.h"
 #include "common/async/detached_task.h"
 #include "common/async/guarded_call.h"
-#include "providers/app_state_cells.h"
 #include "views/dashboard/plan_panel.h"
 
 #include <QDateTime>

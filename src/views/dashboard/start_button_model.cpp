@@ -1,12 +1,12 @@
 #include "views/dashboard/start_button_model.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/view_state.h"
 #include "common/async/debouncer.h"
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 #include "views/dashboard/dashboard_layout.h"
 
 StartButtonModel::StartButtonModel(QObject *parent)
@@ -14,6 +14,17 @@ StartButtonModel::StartButtonModel(QObject *parent)
 {
     m_unlock.setSingleShot(true);
     connect(&m_unlock, &QTimer::timeout, this, [this] { setLocked(false); });
+    connect(this, &StartButtonModel::stateChanged, this, &StartButtonModel::lineStateChanged);
+    connect(this, &StartButtonModel::runTimeChanged, this, &StartButtonModel::lineStateChanged);
+}
+
+StartButtonModel::LineState StartButtonModel::lineState() const
+{
+    if (!isInit())
+        return LineState::Starting;
+    if (!hasProfile())
+        return LineState::NoProfile;
+    return running() ? LineState::Running : LineState::Ready;
 }
 
 void StartButtonModel::setContext(DashboardContext *context)

@@ -25,8 +25,13 @@ class StartButtonModel : public QObject {
     Q_PROPERTY(QString runTimeText READ runTimeText NOTIFY runTimeChanged)
     Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
     Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
+    Q_PROPERTY(LineState lineState READ lineState NOTIFY lineStateChanged)
 
 public:
+    // What the card's line shows: start-up still running, no profile, ready, running.
+    enum class LineState { Starting, NoProfile, Ready, Running };
+    Q_ENUM(LineState)
+
     explicit StartButtonModel(QObject *parent = nullptr);
 
     DashboardContext *context() const { return m_context; }
@@ -37,6 +42,7 @@ public:
     QString runTimeText() const;
     bool locked() const { return m_locked; }
     bool enabled() const { return isInit() && hasProfile() && !m_locked; }
+    LineState lineState() const;
 
     // A click: ignored while locked; otherwise locks, and toggles from the state of now.
     Q_INVOKABLE void click();
@@ -49,6 +55,7 @@ signals:
     void runTimeChanged();
     void lockedChanged();
     void enabledChanged();
+    void lineStateChanged();
 
 private:
     void setLocked(bool locked);

@@ -1,9 +1,9 @@
 #include "views/dashboard/switch_card_model.h"
 
+#include "cells/config_cells.h"
 #include "common/async/detached_task.h"
 #include "l10n/app_localizations.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 
 using W = DashboardWidget;
 

@@ -1,6 +1,6 @@
 #include "views/dashboard/traffic_model.h"
 
-#include "providers/app_state_cells.h"
+#include "cells/app_state_cells.h"
 #include "views/dashboard/dashboard_layout.h"
 
 TrafficModel::TrafficModel(QObject *parent)

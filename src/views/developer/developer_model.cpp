@@ -1,6 +1,6 @@
 #include "views/developer/developer_model.h"
 
-#include "common/base/utils.h"
+#include "common/base/naming.h"
 #include "l10n/app_localizations.h"
 #include "views/developer/developer_source.h"
 
@@ -40,7 +40,7 @@ std::vector<Log> DeveloperModel::testLogs()
     for (int i = 0; i < kTestLogs; ++i) {
         logs.push_back(Log{LogLevel::info,
                            QLatin1Char('[') + QString::number(i) + QLatin1Char(']') +
-                               Utils::generateRandomString(),
+                               Naming::generateRandomString(),
                            Log::currentDateTime()});
     }
     return logs;

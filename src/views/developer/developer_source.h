@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cells/value_cell.h"
 #include "common/async/process_instance.h"
 #include "models/app_setting_props.h"
 #include "models/log.h"
-#include "providers/value_cell.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/log.h"
-#include "widgets/row_list_model.h"
+#include "widgets/lists/row_list_model.h"
 
 #include <QColor>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,7 @@
 #include "views/logs/logs_source.h"
 
+#include "cells/cell_operations.h"
 #include "models/app_state.h"
-#include "providers/cell_operations.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "cells/value_cell.h"
 #include "common/async/process_instance.h"
 #include "models/clash_config.h"
 #include "models/fixed_list.h"
 #include "models/log.h"
-#include "providers/value_cell.h"
 
 #include <QObject>
 #include <QString>

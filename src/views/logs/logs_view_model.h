@@ -3,7 +3,7 @@
 #include "models/logs_state.h"
 #include "views/logs/log_list_model.h"
 #include "views/logs/logs_source.h"
-#include "widgets/streamed_list_view_model.h"
+#include "widgets/lists/streamed_list_view_model.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -25,7 +25,7 @@ CommonScaffold {
 
         objectName: "accountPage"
         anchors.fill: parent
-        source: "qrc:/qt/qml/Tavrix/Views/Account/PanelAccountStandalone.qml"
+        source: Navigator.pageUrl("PanelAccountStandalone")
         onLoaded: item.websiteUrl = hostModel.websiteUrl
     }
     Connections {

@@ -11,6 +11,22 @@ Item {
     property color color: Theme.colors.primary
     readonly property real size: Math.min(width, height)
 
+    function animationOf(type: int): Component {
+        switch (type) {
+        case DelayAnimationType.RotatingCircle: return rotatingCircle
+        case DelayAnimationType.Pulse: return pulse
+        case DelayAnimationType.SpinningLines: return spinningLines
+        case DelayAnimationType.ThreeInOut: return threeInOut
+        case DelayAnimationType.ThreeBounce: return threeBounce
+        case DelayAnimationType.Circle: return ring
+        case DelayAnimationType.FadingCircle: return fadingCircle
+        case DelayAnimationType.FadingFour: return fadingFour
+        case DelayAnimationType.Wave: return wave
+        case DelayAnimationType.DoubleBounce: return doubleBounce
+        default: return progress
+        }
+    }
+
     implicitWidth: 16
     implicitHeight: 16
 
@@ -103,11 +119,9 @@ Item {
 
         property color tint
         property int count: 3
-        // 0 a row of dots, 1 a ring of dots, 2 a row of bars, 3 four dots in a square.
-        property int layout: 0
+        property int layout: DelayPieces.Row
         property int period: 1200
-        // 0 grow and shrink, 1 fade, 2 bounce, 3 stretch.
-        property int motion: 0
+        property int motion: DelayPieces.Grow
         property real step: period / count
 
         Repeater {
@@ -118,29 +132,21 @@ Item {
 
                 required property int index
                 readonly property Pieces owner: parent as Pieces
-                readonly property int layout: owner ? owner.layout : 0
-                readonly property int motion: owner ? owner.motion : 0
+                readonly property bool fades: owner !== null && owner.motion === DelayPieces.Fade
                 readonly property real period: owner ? owner.period : 1200
                 readonly property real step: owner ? owner.step : 100
-                readonly property int count: owner ? owner.count : 1
-                readonly property real side: owner ? owner.width : 0
-                readonly property real unit: layout === 1 ? side / 6
-                                             : layout === 3 ? side / 2.6
-                                             : side / (count * 1.4)
-                readonly property real angle: 2 * Math.PI * index / count
+                readonly property rect box: owner ? DelayPieces.pieceRect(owner.layout, index, owner.count,
+                                                                          owner.width)
+                                                  : Qt.rect(0, 0, 0, 0)
 
-                width: layout === 2 ? unit * 0.7 : unit
-                height: layout === 2 ? side : unit
-                radius: layout === 2 ? 1 : width / 2
+                x: box.x
+                y: box.y
+                width: box.width
+                height: box.height
+                radius: owner ? DelayPieces.pieceRadius(owner.layout, box.width) : 0
                 color: owner ? owner.tint : "transparent"
-                x: layout === 1 ? side / 2 + Math.sin(angle) * (side / 2 - unit / 2) - unit / 2
-                   : layout === 3 ? (index % 2) * (side - unit)
-                   : index * side / count + (side / count - width) / 2
-                y: layout === 1 ? side / 2 - Math.cos(angle) * (side / 2 - unit / 2) - unit / 2
-                   : layout === 3 ? Math.floor(index / 2) * (side - unit)
-                   : (side - height) / 2
-                scale: motion === 1 ? 1 : 0
-                opacity: motion === 1 ? 0.2 : 1
+                scale: fades ? 1 : 0
+                opacity: fades ? 0.2 : 1
 
                 SequentialAnimation {
                     running: true
@@ -152,7 +158,7 @@ Item {
                         ParallelAnimation {
                             NumberAnimation {
                                 target: piece
-                                property: piece.motion === 1 ? "opacity" : "scale"
+                                property: piece.fades ? "opacity" : "scale"
                                 to: 1
                                 duration: piece.period / 2
                                 easing.type: Easing.InOutQuad
@@ -160,8 +166,8 @@ Item {
                         }
                         NumberAnimation {
                             target: piece
-                            property: piece.motion === 1 ? "opacity" : "scale"
-                            to: piece.motion === 1 ? 0.2 : 0
+                            property: piece.fades ? "opacity" : "scale"
+                            to: piece.fades ? 0.2 : 0
                             duration: piece.period / 2
                             easing.type: Easing.InOutQuad
                         }
@@ -211,32 +217,32 @@ Item {
     Component {
         id: threeInOut
 
-        Pieces { count: 3; layout: 0; period: 500; step: 50 }
+        Pieces { count: 3; layout: DelayPieces.Row; period: 500; step: 50 }
     }
     Component {
         id: threeBounce
 
-        Pieces { count: 3; layout: 0; period: 1400; motion: 2 }
+        Pieces { count: 3; layout: DelayPieces.Row; period: 1400; motion: DelayPieces.Bounce }
     }
     Component {
         id: ring
 
-        Pieces { count: 12; layout: 1; period: 1200 }
+        Pieces { count: 12; layout: DelayPieces.Ring; period: 1200 }
     }
     Component {
         id: fadingCircle
 
-        Pieces { count: 12; layout: 1; period: 1200; motion: 1 }
+        Pieces { count: 12; layout: DelayPieces.Ring; period: 1200; motion: DelayPieces.Fade }
     }
     Component {
         id: fadingFour
 
-        Pieces { count: 4; layout: 3; period: 1200; motion: 1 }
+        Pieces { count: 4; layout: DelayPieces.Square; period: 1200; motion: DelayPieces.Fade }
     }
     Component {
         id: wave
 
-        Pieces { count: 5; layout: 2; period: 1200; motion: 3 }
+        Pieces { count: 5; layout: DelayPieces.Bars; period: 1200; motion: DelayPieces.Stretch }
     }
 
     // Two circles swelling against each other.
@@ -280,8 +286,7 @@ Item {
         anchors.centerIn: parent
         width: root.size
         height: root.size
-        sourceComponent: [progress, rotatingCircle, pulse, spinningLines, threeInOut, threeBounce,
-                          ring, fadingCircle, fadingFour, wave, doubleBounce][root.type] ?? progress
+        sourceComponent: root.animationOf(root.type)
     }
     Binding {
         target: shown.item

@@ -29,7 +29,7 @@ Row {
                 nameEmoji: !!cell.modelData.nameEmoji
                 type: cell.modelData.type || ""
                 desc: cell.modelData.desc || ""
-                delayKind: cell.modelData.delayKind || 0
+                delayKind: cell.modelData.delayKind || ProxyDelayKind.Untested
                 delayText: cell.modelData.delayText || ""
                 delayColor: cell.modelData.delayColor || "transparent"
                 selected: !!cell.modelData.selected

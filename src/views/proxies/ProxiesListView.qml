@@ -84,22 +84,22 @@ Item {
 
             ProxiesListHeader {
                 anchors.fill: parent
-                visible: entry.kind === 0
-                groupName: entry.kind === 0 ? entry.groupName : ""
-                groupType: entry.kind === 0 ? entry.groupType : ""
-                selectedName: entry.kind === 0 ? entry.selectedName : ""
-                expanded: entry.kind === 0 && entry.expanded
-                icon: entry.kind === 0 ? entry.icon : ""
-                testing: entry.kind === 0 && entry.testing
-                iconStyle: entry.listModel ? entry.listModel.iconStyle : 1
+                visible: entry.kind === ProxyListItemKind.Header
+                groupName: entry.kind === ProxyListItemKind.Header ? entry.groupName : ""
+                groupType: entry.kind === ProxyListItemKind.Header ? entry.groupType : ""
+                selectedName: entry.kind === ProxyListItemKind.Header ? entry.selectedName : ""
+                expanded: entry.kind === ProxyListItemKind.Header && entry.expanded
+                icon: entry.kind === ProxyListItemKind.Header ? entry.icon : ""
+                testing: entry.kind === ProxyListItemKind.Header && entry.testing
+                iconStyle: entry.listModel ? entry.listModel.iconStyle : ProxiesIconStyle.None
                 onToggled: if (entry.listModel) entry.listModel.toggle(entry.groupName)
                 onTestRequested: if (entry.listModel) entry.listModel.delayTest(entry.groupName)
                 onScrollRequested: if (entry.listModel) entry.listModel.requestScroll(entry.groupName)
             }
             ProxiesListRow {
                 anchors.fill: parent
-                visible: entry.kind === 2
-                cells: entry.kind === 2 ? entry.cardData : []
+                visible: entry.kind === ProxyListItemKind.Row
+                cells: entry.kind === ProxyListItemKind.Row ? entry.cardData : []
             }
         }
     }

@@ -19,24 +19,24 @@ CommonScaffold {
     // "iconConfiguration".
     signal menuEntryRequested(string entry)
 
-    // The sheets of the more-menu, by entry, loaded by address the first time each opens: the
+    // The views of the more-menu, by entry, loaded by name the first time each opens: the
     // page (and the types loaded for it before it opens) does without them until then.
-    readonly property var _sheetFiles: ({
-        settings: "qrc:/qt/qml/Tavrix/Views/ProxiesSettings/ProxiesSettingsSheet.qml",
-        providers: "qrc:/qt/qml/Tavrix/Views/Providers/ProvidersView.qml",
-        advancedSettings: "qrc:/qt/qml/Tavrix/Views/ProxiesSettings/ProxiesAdvancedSettings.qml",
-        iconConfiguration: "qrc:/qt/qml/Tavrix/Views/ProxiesSettings/IconConfigView.qml"
+    readonly property var _sheetNames: ({
+        settings: "ProxiesSettingsSheet",
+        providers: "ProvidersView",
+        advancedSettings: "ProxiesAdvancedSettings",
+        iconConfiguration: "IconConfigView"
     })
     property var _sheets: ({})
 
     // Opens the sheet of a more-menu entry.
     function openMenuEntry(entry) {
         menuEntryRequested(entry)
-        const file = _sheetFiles[entry]
-        if (file === undefined)
+        const name = _sheetNames[entry]
+        if (name === undefined)
             return
         if (!_sheets[entry])
-            _sheets[entry] = Qt.createComponent(file)
+            _sheets[entry] = Qt.createComponent(Navigator.pageUrl(name))
         if (entry === "settings")
             Navigator.showSheet(_sheets[entry], {}, true)
         else

@@ -26,7 +26,7 @@ Rectangle {
     property string type
     property string desc
     // 0 untested, 1 running, 2 measured, 3 failed.
-    property int delayKind: 0
+    property int delayKind: ProxyDelayKind.Untested
     property string delayText
     property color delayColor: "transparent"
     property bool selected: false
@@ -43,7 +43,7 @@ Rectangle {
     readonly property real rowY: 10 + nameHeight + 8
     readonly property real lineHeight: Theme.measure.labelSmallHeight
     readonly property bool interacting: area.containsMouse || area.pressed || focused
-    readonly property bool overDelay: delayKind !== 1 && area.containsMouse
+    readonly property bool overDelay: delayKind !== ProxyDelayKind.Running && area.containsMouse
                                       && area.mouseX >= delay.x - 2 && area.mouseX <= delay.x + delay.width + 2
                                       && area.mouseY >= delay.y - 2 && area.mouseY <= delay.y + delay.height + 2
 
@@ -102,7 +102,7 @@ Rectangle {
         cursorShape: root.overDelay ? Qt.PointingHandCursor : Qt.ArrowCursor
         onContainsMouseChanged: root._holdTypeTip(containsMouse)
         onClicked: mouse => {
-            if (root.delayKind !== 1 && mouse.x >= delay.x - 2 && mouse.x <= delay.x + delay.width + 2
+            if (root.delayKind !== ProxyDelayKind.Running && mouse.x >= delay.x - 2 && mouse.x <= delay.x + delay.width + 2
                     && mouse.y >= delay.y - 2 && mouse.y <= delay.y + delay.height + 2)
                 root.testClicked()
             else
@@ -200,10 +200,10 @@ Rectangle {
     Text {
         id: delay
 
-        readonly property bool glyph: root.delayKind === 0
+        readonly property bool glyph: root.delayKind === ProxyDelayKind.Untested
 
         objectName: glyph ? "delayTestIcon" : "delayText"
-        visible: root.delayKind !== 1
+        visible: root.delayKind !== ProxyDelayKind.Running
         x: root.expanded ? 12 : root.width - 12 - width
         y: root.expanded ? root.rowY + Theme.measure.bodySmallHeight + 6
                          : root.rowY + (Theme.measure.bodySmallHeight - height) / 2
@@ -221,7 +221,7 @@ Rectangle {
     // Made in the background: a delay test starts dozens of these at once.
     Loader {
         objectName: "delayRunning"
-        active: root.delayKind === 1
+        active: root.delayKind === ProxyDelayKind.Running
         asynchronous: true
         x: root.expanded ? 12 : root.width - 12 - width
         y: delay.y

@@ -1,10 +1,10 @@
 #include "views/proxies/proxies_list_model.h"
 
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "common/async/detached_task.h"
 #include "enum/enum_info.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
 #include "views/proxies/proxy_card_rules.h"
 #include "views/proxies/proxy_group_model.h"
 
@@ -74,11 +74,12 @@ double ProxiesListModel::headerHeight() const
     return ProxiesListLayout::headerHeight(m_titleMedium, m_bodyMedium);
 }
 
-int ProxiesListModel::iconStyle() const
+QmlProxiesIconStyle::ProxiesIconStyle ProxiesListModel::iconStyle() const
 {
     const ProxiesSource *source = m_viewModel ? m_viewModel->source() : nullptr;
-    return int(source ? source->config().proxiesStyleSetting()->value().iconStyle
-                      : ProxiesIconStyle::none);
+    return static_cast<QmlProxiesIconStyle::ProxiesIconStyle>(
+        source ? source->config().proxiesStyleSetting()->value().iconStyle
+               : ProxiesIconStyle::none);
 }
 
 int ProxiesListModel::columns() const
@@ -198,8 +199,8 @@ QVariantList ProxiesListModel::cardsOf(const ProxiesListLayout::Item &item) cons
         QVariantMap entry{{QStringLiteral("columns"), perRow},
                           {QStringLiteral("index"), at},
                           {QStringLiteral("rows"), QVariant::fromValue(model)},
-                          {QStringLiteral("cardType"), m_viewModel->cardType()},
-                          {QStringLiteral("delayAnimation"), m_viewModel->delayAnimation()}};
+                          {QStringLiteral("cardType"), int(m_viewModel->cardType())},
+                          {QStringLiteral("delayAnimation"), int(m_viewModel->delayAnimation())}};
         const bool hasCard = cell < item.cards && at < static_cast<int>(rows.size());
         entry.insert(QStringLiteral("empty"), !hasCard);
         if (hasCard) {

@@ -21,7 +21,7 @@ class ProxyGroupModel;
 // position, the group icons by the icon configuration, the scroll target of a group's choice
 // and the delay test of one group. Does nothing until `viewModel` is set.
 //
-// Roles: kind (0 header, 1 gap, 2 row), extent, groupName, groupType, selectedName, expanded,
+// Roles: kind (a ProxyListItemKind), extent, groupName, groupType, selectedName, expanded,
 // icon, testing (a header's test runs), first and cards (a row's first proxy and how many
 // cells hold a card), cardData (a row's cells, each with columns, index, empty, rows (the
 // group's card model, to select and test), cardType, delayAnimation and, holding a card,
@@ -37,8 +37,9 @@ class ProxiesListModel : public QAbstractListModel {
     Q_PROPERTY(double bodyMediumHeight READ bodyMediumHeight WRITE setBodyMediumHeight NOTIFY
                    headerHeightChanged)
     Q_PROPERTY(double headerHeight READ headerHeight NOTIFY headerHeightChanged)
-    // ProxiesIconStyle of the stored style.
-    Q_PROPERTY(int iconStyle READ iconStyle NOTIFY iconStyleChanged)
+    // The icon style of the stored style.
+    Q_PROPERTY(
+        QmlProxiesIconStyle::ProxiesIconStyle iconStyle READ iconStyle NOTIFY iconStyleChanged)
     Q_PROPERTY(int columns READ columns NOTIFY layoutChanged)
     Q_PROPERTY(double extent READ extent NOTIFY layoutChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY layoutChanged)
@@ -74,7 +75,7 @@ public:
     double bodyMediumHeight() const { return m_bodyMedium; }
     void setBodyMediumHeight(double height);
     double headerHeight() const;
-    int iconStyle() const;
+    QmlProxiesIconStyle::ProxiesIconStyle iconStyle() const;
     int columns() const;
     double extent() const { return m_layout.extent; }
     bool empty() const { return m_groups.empty(); }

@@ -1,9 +1,9 @@
 #include "views/proxies/proxies_source.h"
 
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
+#include "state/state.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

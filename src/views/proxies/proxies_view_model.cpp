@@ -1,13 +1,13 @@
 #include "views/proxies/proxies_view_model.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_rules.h"
+#include "cells/view_state.h"
 #include "common/async/detached_task.h"
 #include "common/async/guarded_call.h"
 #include "controller/proxy_sorter.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_cells.h"
-#include "providers/config_cells.h"
-#include "providers/view_rules.h"
-#include "providers/view_state.h"
 #include "views/proxies/proxy_group_model.h"
 
 #include <QLoggingCategory>

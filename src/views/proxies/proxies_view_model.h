@@ -9,6 +9,7 @@
 #include "views/proxies/proxy_index.h"
 #include "views/proxies/proxy_pages_model.h"
 #include "views/proxies/proxy_tabs_model.h"
+#include "widgets/enums/qml_enums.h"
 
 #include <QHash>
 #include <QObject>
@@ -52,9 +53,10 @@ class ProxiesViewModel : public QObject {
     Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY viewWidthChanged)
     Q_PROPERTY(int columns READ columns NOTIFY columnsChanged)
     // ProxyCardType, DelayAnimationType and ProxiesSortType values of the stored style.
-    Q_PROPERTY(int cardType READ cardType NOTIFY styleChanged)
-    Q_PROPERTY(int delayAnimation READ delayAnimation NOTIFY styleChanged)
-    Q_PROPERTY(int sortType READ sortType NOTIFY styleChanged)
+    Q_PROPERTY(QmlProxyCardType::ProxyCardType cardType READ cardType NOTIFY styleChanged)
+    Q_PROPERTY(QmlDelayAnimationType::DelayAnimationType delayAnimation READ delayAnimation NOTIFY
+                   styleChanged)
+    Q_PROPERTY(QmlProxiesSortType::ProxiesSortType sortType READ sortType NOTIFY styleChanged)
     // The stored style is the tab layout (else the list layout).
     Q_PROPERTY(bool tabLayout READ tabLayout NOTIFY styleChanged)
     Q_PROPERTY(bool hasProviders READ hasProviders NOTIFY hasProvidersChanged)
@@ -93,9 +95,18 @@ public:
     double viewWidth() const { return m_viewWidth; }
     void setViewWidth(double width);
     int columns() const;
-    int cardType() const { return static_cast<int>(m_style.cardType); }
-    int delayAnimation() const { return static_cast<int>(m_style.delayAnimation); }
-    int sortType() const { return static_cast<int>(m_style.sortType); }
+    QmlProxyCardType::ProxyCardType cardType() const
+    {
+        return static_cast<QmlProxyCardType::ProxyCardType>(m_style.cardType);
+    }
+    QmlDelayAnimationType::DelayAnimationType delayAnimation() const
+    {
+        return static_cast<QmlDelayAnimationType::DelayAnimationType>(m_style.delayAnimation);
+    }
+    QmlProxiesSortType::ProxiesSortType sortType() const
+    {
+        return static_cast<QmlProxiesSortType::ProxiesSortType>(m_style.sortType);
+    }
     bool tabLayout() const { return m_style.type == ProxiesType::tab; }
     bool hasProviders() const { return m_hasProviders; }
     bool updating() const { return m_updating; }

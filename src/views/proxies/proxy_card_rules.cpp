@@ -1,6 +1,6 @@
 #include "views/proxies/proxy_card_rules.h"
 
-#include "widgets/emoji_spans.h"
+#include "widgets/text/emoji_spans.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "enum/enums.h"
 #include "models/proxy.h"
 #include "views/proxies/proxies_view_model.h"
-#include "widgets/row_list_model.h"
+#include "widgets/lists/row_list_model.h"
 
 #include <QColor>
 #include <QPointer>
@@ -36,8 +36,8 @@ struct ProxyCardRow {
 // cards it had (a page may stay in view with them until the next page is ready); they are read
 // again when it comes back. Does nothing until `viewModel` and `groupName` are set.
 //
-// Roles: name, nameEmoji (the name holds emoji), type, desc, delayKind (0 untested,
-// 1 running, 2 measured, 3 failed), delayText ("123 ms", "Timeout" or ""), delayColor,
+// Roles: name, nameEmoji (the name holds emoji), type, desc, delayKind (a ProxyDelayKind:
+// untested, running, measured, failed), delayText ("123 ms", "Timeout" or ""), delayColor,
 // selected, fixed, and rows (the model itself, for a card to reach select() and testDelay()).
 class ProxyGroupModel : public RowListModel<ProxyCardRow> {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "views/proxies/proxy_index.h"
 
-#include "providers/view_rules.h"
+#include "cells/view_rules.h"
 
 void ProxyIndex::reset(std::vector<Group> groups, OrderedMap<QString> selectedMap, TestUrls urls)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
-#include "widgets/row_list_model.h"
+#include "widgets/lists/row_list_model.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

@@ -1,10 +1,10 @@
 #include "views/proxies_settings/advanced_settings_model.h"
 
+#include "cells/config_cells.h"
 #include "enum/enum_info.h"
 #include "l10n/app_localizations.h"
 #include "models/proxies_style.h"
-#include "providers/config_cells.h"
-#include "state.h"
+#include "state/state.h"
 #include "views/proxies_settings/node_exclude_validator.h"
 
 #include <QJSValue>
@@ -74,10 +74,11 @@ int AdvancedSettingsModel::healthCheckTimeout() const
     return m_source ? m_source->state().config().healthCheckTimeout : Config().healthCheckTimeout;
 }
 
-int AdvancedSettingsModel::delayAnimation() const
+QmlDelayAnimationType::DelayAnimationType AdvancedSettingsModel::delayAnimation() const
 {
-    return int(m_source ? m_source->config().proxiesStyleSetting()->value().delayAnimation
-                        : DelayAnimationType::none);
+    return static_cast<QmlDelayAnimationType::DelayAnimationType>(
+        m_source ? m_source->config().proxiesStyleSetting()->value().delayAnimation
+                 : DelayAnimationType::none);
 }
 
 QVariantList AdvancedSettingsModel::iconEntries() const

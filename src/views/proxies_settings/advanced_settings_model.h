@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/proxies_settings/proxies_settings_source.h"
+#include "widgets/enums/qml_enums.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +21,8 @@ class AdvancedSettingsModel : public QObject {
     Q_PROPERTY(QString nodeExcludeFilter READ nodeExcludeFilter NOTIFY changed)
     Q_PROPERTY(int concurrencyLimit READ concurrencyLimit NOTIFY changed)
     Q_PROPERTY(int healthCheckTimeout READ healthCheckTimeout NOTIFY changed)
-    Q_PROPERTY(int delayAnimation READ delayAnimation NOTIFY changed)
+    Q_PROPERTY(
+        QmlDelayAnimationType::DelayAnimationType delayAnimation READ delayAnimation NOTIFY changed)
     // The subtitles are the rows' descriptions; the option lists with their labels:
     Q_PROPERTY(QVariantList concurrencyOptions READ concurrencyOptions CONSTANT)
     Q_PROPERTY(QVariantList concurrencyTexts READ concurrencyTexts NOTIFY languageChanged)
@@ -40,7 +42,7 @@ public:
     QString nodeExcludeFilter() const;
     int concurrencyLimit() const;
     int healthCheckTimeout() const;
-    int delayAnimation() const;
+    QmlDelayAnimationType::DelayAnimationType delayAnimation() const;
     QVariantList iconEntries() const;
 
     static QVariantList concurrencyOptions();

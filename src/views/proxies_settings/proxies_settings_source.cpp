@@ -1,7 +1,7 @@
 #include "views/proxies_settings/proxies_settings_source.h"
 
-#include "providers/config_cells.h"
-#include "state.h"
+#include "cells/config_cells.h"
+#include "state/state.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

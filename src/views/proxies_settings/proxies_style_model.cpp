@@ -1,8 +1,8 @@
 #include "views/proxies_settings/proxies_style_model.h"
 
+#include "cells/config_cells.h"
 #include "enum/enum_info.h"
 #include "l10n/app_localizations.h"
-#include "providers/config_cells.h"
 
 #include <QVariantMap>
 

@@ -1,12 +1,12 @@
 #include "views/resources/geo_items_model.h"
 
+#include "cells/cell_operations.h"
 #include "common/async/detached_task.h"
 #include "common/async/guarded_call.h"
 #include "common/base/date_time_extension.h"
 #include "l10n/app_localizations.h"
 #include "models/file_info.h"
 #include "models/geox_url.h"
-#include "providers/cell_operations.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cells/value_cell.h"
 #include "common/async/process_instance.h"
 #include "models/clash_config.h"
 #include "models/update_geo_data_params.h"
-#include "providers/value_cell.h"
 
 #include <QObject>
 #include <QString>

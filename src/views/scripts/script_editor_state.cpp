@@ -3,7 +3,7 @@
 #include "common/base/picker.h"
 #include "l10n/app_localizations.h"
 #include "models/script_props.h"
-#include "widgets/app_fonts.h"
+#include "widgets/style/app_fonts.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

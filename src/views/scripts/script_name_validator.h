@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/scripts/scripts_model.h"
-#include "widgets/input_validator.h"
+#include "widgets/inputs/input_validator.h"
 
 #include <QPointer>
 

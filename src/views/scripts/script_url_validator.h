@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/input_validator.h"
+#include "widgets/inputs/input_validator.h"
 
 // The address typed in the script editor's import dialog.
 class ScriptUrlValidator : public InputValidator {

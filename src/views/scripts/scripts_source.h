@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cells/value_cell.h"
 #include "common/async/process_instance.h"
 #include "models/script_props.h"
-#include "providers/value_cell.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "views/settings/application_settings_model.h"
 
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
 #include "views/settings/settings_source.h"
 #include "views/settings/settings_validators.h"
 

@@ -1,10 +1,10 @@
 #include "views/settings/general_settings_model.h"
 
-#include "common/base/utils.h"
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "common/base/naming.h"
 #include "l10n/app_localizations.h"
 #include "models/app_defaults.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
 #include "views/settings/settings_source.h"
 #include "views/settings/settings_validators.h"
 
@@ -214,7 +214,7 @@ void GeneralSettingsModel::setExternalController(bool open)
         config.externalController =
             open ? ExternalControllerStatus::open : ExternalControllerStatus::close;
         if (open)
-            config.secret = Utils::generateSecret();
+            config.secret = Naming::generateSecret();
     });
     source()->applyProfile(false);
 }

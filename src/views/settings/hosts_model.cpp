@@ -1,6 +1,6 @@
 #include "views/settings/hosts_model.h"
 
-#include "providers/config_cells.h"
+#include "cells/config_cells.h"
 #include "views/settings/settings_source.h"
 
 QList<StateCell *> HostsModel::watched(SettingsSource &source) const

@@ -1,7 +1,7 @@
 #include "views/settings/other_settings_model.h"
 
+#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
-#include "providers/config_cells.h"
 #include "views/settings/settings_source.h"
 
 QList<StateCell *> OtherSettingsModel::watched(SettingsSource &source) const

@@ -1,8 +1,8 @@
 #include "views/settings/ports_form.h"
 
+#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
 #include "models/app_defaults.h"
-#include "providers/config_cells.h"
 #include "views/settings/settings_source.h"
 #include "views/settings/settings_validators.h"
 

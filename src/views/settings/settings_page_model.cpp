@@ -1,7 +1,7 @@
 #include "views/settings/settings_page_model.h"
 
+#include "cells/state_cell.h"
 #include "l10n/app_localizations.h"
-#include "providers/state_cell.h"
 #include "views/settings/settings_source.h"
 
 SettingsPageModel::SettingsPageModel(QObject *parent)

@@ -1,15 +1,15 @@
 #include "views/settings/settings_source.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "common/async/detached_task.h"
-#include "common/base/utils.h"
+#include "common/base/naming.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "models/app_defaults.h"
-#include "providers/app_state_cells.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
-#include "state.h"
+#include "state/state.h"
 #include "views/settings/settings_logging.h"
 
 #include <QCoreApplication>
@@ -42,7 +42,7 @@ SettingsSource::SettingsSource(Services services, QObject *parent)
     if (patch.value().externalController == ExternalControllerStatus::open &&
         patch.value().secret.value_or(QString()).isEmpty()) {
         ClashConfig next = patch.value();
-        next.secret = Utils::generateSecret();
+        next.secret = Naming::generateSecret();
         patch.setValue(next);
         qCInfo(lcSettings) << "The open controller had no secret; a new one was made";
     }

@@ -47,12 +47,6 @@ public:
         std::function<void()> checkForUpdate;
         std::function<void(const QString &text)> setClipboardText;
         std::function<void(const QUrl &url)> openUrl;
-        // The web dashboard the core serves under its local controller; with the controller open
-        // and a secret, the address of its setup route that connects with that secret.
-        static QUrl dashboardUrl(const ClashConfig &config);
-        // Opens it in the browser.
-        Q_INVOKABLE void openDashboard() const;
-
         // The QML file of a page registered by name; empty when there is none.
         std::function<QUrl(const QString &page)> pageSource;
         // The application's defaults of the mixed port and keep-alive interval.

@@ -1,11 +1,11 @@
 #include "views/settings/tools_model.h"
 
+#include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
 #include "common/base/common_print.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
-#include "providers/cell_operations.h"
-#include "providers/config_cells.h"
-#include "providers/view_state.h"
 #include "views/settings/settings_logging.h"
 #include "views/settings/settings_source.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/shop/shop_api.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/snack_messenger.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "views/shop/shop_api.h"
 #include "views/shop/shop_rules.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/snack_messenger.h"
 
 #include <QObject>
 #include <QPointer>

@@ -35,19 +35,19 @@ Column {
             spacing: 16
 
             ThemeModeChoice {
-                modelData: ({ mode: 0, icon: "brightness_auto", label: AppLocalizations.autoText })
-                selected: root.model !== null && root.model.themeMode === 0
-                onClicked: root.model.setThemeMode(0)
+                modelData: ({ mode: ThemeMode.System, icon: "brightness_auto", label: AppLocalizations.autoText })
+                selected: root.model !== null && root.model.themeMode === ThemeMode.System
+                onClicked: root.model.setThemeMode(ThemeMode.System)
             }
             ThemeModeChoice {
-                modelData: ({ mode: 1, icon: "light_mode", label: AppLocalizations.light })
-                selected: root.model !== null && root.model.themeMode === 1
-                onClicked: root.model.setThemeMode(1)
+                modelData: ({ mode: ThemeMode.Light, icon: "light_mode", label: AppLocalizations.light })
+                selected: root.model !== null && root.model.themeMode === ThemeMode.Light
+                onClicked: root.model.setThemeMode(ThemeMode.Light)
             }
             ThemeModeChoice {
-                modelData: ({ mode: 2, icon: "dark_mode", label: AppLocalizations.dark })
-                selected: root.model !== null && root.model.themeMode === 2
-                onClicked: root.model.setThemeMode(2)
+                modelData: ({ mode: ThemeMode.Dark, icon: "dark_mode", label: AppLocalizations.dark })
+                selected: root.model !== null && root.model.themeMode === ThemeMode.Dark
+                onClicked: root.model.setThemeMode(ThemeMode.Dark)
             }
         }
     }

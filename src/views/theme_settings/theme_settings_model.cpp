@@ -82,7 +82,7 @@ bool ThemeSettingsModel::defaultColors() const
 
 QString ThemeSettingsModel::variantName() const
 {
-    return variantNames().value(schemeVariant());
+    return variantNames().value(static_cast<int>(schemeVariant()));
 }
 
 QStringList ThemeSettingsModel::variantNames()

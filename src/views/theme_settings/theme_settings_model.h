@@ -2,6 +2,7 @@
 
 #include "models/theme_props.h"
 #include "views/theme_settings/theme_source.h"
+#include "widgets/enums/qml_enums.h"
 
 #include <QColor>
 #include <QObject>
@@ -18,13 +19,14 @@ class ThemeSettingsModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(ThemeSource *source READ source WRITE setSource NOTIFY sourceChanged)
     // ThemeMode: 0 system, 1 light, 2 dark.
-    Q_PROPERTY(int themeMode READ themeMode NOTIFY changed)
+    Q_PROPERTY(QmlThemeMode::ThemeMode themeMode READ themeMode NOTIFY changed)
     // The swatches after the system entry, and the index of the selected one (-1: the system
     // entry, -2: none of them).
     Q_PROPERTY(QVariantList colors READ colors NOTIFY changed)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY changed)
     Q_PROPERTY(bool defaultColors READ defaultColors NOTIFY changed)
-    Q_PROPERTY(int schemeVariant READ schemeVariant NOTIFY changed)
+    Q_PROPERTY(QmlDynamicSchemeVariant::DynamicSchemeVariant schemeVariant READ schemeVariant NOTIFY
+                   changed)
     Q_PROPERTY(QString variantName READ variantName NOTIFY changed)
     Q_PROPERTY(QStringList variantNames READ variantNames NOTIFY changed)
     Q_PROPERTY(bool pureBlack READ pureBlack NOTIFY changed)
@@ -43,11 +45,17 @@ public:
     ThemeSource *source() const { return m_source; }
     void setSource(ThemeSource *source);
 
-    int themeMode() const { return int(props().themeMode); }
+    QmlThemeMode::ThemeMode themeMode() const
+    {
+        return static_cast<QmlThemeMode::ThemeMode>(props().themeMode);
+    }
     QVariantList colors() const;
     int selectedIndex() const;
     bool defaultColors() const;
-    int schemeVariant() const { return int(props().schemeVariant); }
+    QmlDynamicSchemeVariant::DynamicSchemeVariant schemeVariant() const
+    {
+        return static_cast<QmlDynamicSchemeVariant::DynamicSchemeVariant>(props().schemeVariant);
+    }
     QString variantName() const;
     static QStringList variantNames();
     bool pureBlack() const { return props().pureBlack; }

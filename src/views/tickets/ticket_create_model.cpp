@@ -3,7 +3,7 @@
 #include "common/async/detached_task.h"
 #include "ostrel_panel/api/panel_api_error.h"
 #include "views/tickets/tickets_api.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/snack_messenger.h"
 
 TicketCreateModel::TicketCreateModel(QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 #include "views/tickets/tickets_api.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/snack_messenger.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "ostrel_panel/api/panel_api_error.h"
 #include "views/tickets/ticket_texts.h"
 #include "views/tickets/tickets_api.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/snack_messenger.h"
 
 TicketDetailModel::TicketDetailModel(QObject *parent)
     : QObject(parent)

@@ -3,7 +3,7 @@
 #include "ostrel_panel/models/ticket.h"
 #include "views/tickets/ticket_messages_model.h"
 #include "views/tickets/tickets_api.h"
-#include "widgets/snack_messenger.h"
+#include "widgets/navigation/snack_messenger.h"
 
 #include <QObject>
 #include <QPointer>

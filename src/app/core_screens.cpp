@@ -1,0 +1,243 @@
+#include "app/core_screens.h"
+
+#include "app/controller_calls.h"
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "clash/clash_core.h"
+#include "common/async/detached_task.h"
+#include "common/base/picker.h"
+#include "common/config/current_app_defaults.h"
+#include "controller/app_controller.h"
+#include "controller/delay_tester.h"
+#include "controller/log_exporter.h"
+#include "controller/profile_selection.h"
+#include "controller/provider_operations.h"
+#include "controller/proxy_groups.h"
+#include "controller/update_check.h"
+#include "pages/page_sources.h"
+#include "state/state.h"
+#include "views/connections/connections_source.h"
+#include "views/core_settings/core_settings_context.h"
+#include "views/dashboard/status_source.h"
+#include "views/logs/logs_source.h"
+#include "views/providers/providers_source.h"
+#include "views/proxies/proxies_source.h"
+#include "views/proxies_settings/proxies_settings_source.h"
+#include "views/resources/resources_source.h"
+#include "views/settings/settings_source.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+
+CoreScreens::CoreScreens(Services services)
+    : m_services(std::move(services))
+    , m_exporter(std::make_unique<LogExporter>(*m_services.app.logs()))
+{
+    auto controller = m_services.controller;
+    GlobalState *state = &m_services.state;
+    LogExporter *exporter = m_exporter.get();
+    const auto showMessage = [state](QString message, QString title) {
+        startDetached(state->showMessage(std::move(message), std::move(title)),
+                      QStringLiteral("[Message]"));
+    };
+    m_logs = std::make_unique<LogsSource>(LogsSource::Services{
+        .logs = m_services.app.logs(),
+        .patchClashConfig = m_services.config.patchClashConfig(),
+        .updateClashConfig =
+            [controller] {
+                if (AppController *c = controller())
+                    c->updateClashConfigDebounce();
+            },
+        .exportLogs = [controller, exporter](QString path) -> QCoro::Task<bool> {
+            AppController *c = controller();
+            if (!c)
+                co_return false;
+            auto run = c->safeRun<bool>([exporter, path] { return exporter->exportLogs(path); },
+                                        {.needLoading = true});
+            const std::optional<bool> written = co_await std::move(run);
+            co_return written.value_or(false);
+        },
+        .showMessage = showMessage,
+    });
+    LogsSource::setProcessInstance(m_logs.get());
+
+    ClashCore *core = &m_services.core;
+    m_connections = std::make_unique<ConnectionsSource>(ConnectionsSource::Services{
+        .requests = m_services.app.requests(),
+        .getConnections = [core] { return core->getConnections(); },
+        .closeConnection = [core](const QString &id) { core->closeConnection(id); },
+        .closeConnections = [core] { core->closeConnections(); },
+    });
+    ConnectionsSource::setProcessInstance(m_connections.get());
+
+    m_resources = std::make_unique<ResourcesSource>(ResourcesSource::Services{
+        .patchClashConfig = m_services.config.patchClashConfig(),
+        .homeDir = m_services.homeDir,
+        .updateGeoData =
+            [core](const UpdateGeoDataParams &params) { return core->updateGeoData(params); },
+        .safeRun = controller_calls::safeRun(controller),
+        .showMessage = showMessage,
+    });
+    ResourcesSource::setProcessInstance(m_resources.get());
+
+    m_providers = std::make_unique<ProvidersSource>(ProvidersSource::Services{
+        .providers = m_services.app.providers(),
+        .refresh =
+            [controller](QString name) {
+                if (AppController *c = controller())
+                    startDetached(c->providers().refresh(std::move(name)),
+                                  QStringLiteral("[Providers]"));
+            },
+        .refreshAll =
+            [controller] {
+                if (AppController *c = controller())
+                    startDetached(c->providers().refreshAll(), QStringLiteral("[Providers]"));
+            },
+        .sideLoad =
+            [controller](QString name, QString path) {
+                if (AppController *c = controller())
+                    startDetached(c->providers().sideLoad(std::move(name), std::move(path)),
+                                  QStringLiteral("[Providers]"));
+            },
+        .startFolder = Picker::startFolder(),
+    });
+    ProvidersSource::setProcessInstance(m_providers.get());
+
+    m_proxiesSettings = std::make_unique<ProxiesSettingsSource>(ProxiesSettingsSource::Services{
+        .state = m_services.state,
+        .config = m_services.config,
+        .applyProfileDebounce =
+            [controller] {
+                if (AppController *c = controller())
+                    c->applyProfileDebounce();
+            },
+    });
+    ProxiesSettingsSource::setProcessInstance(m_proxiesSettings.get());
+
+    m_status = std::make_unique<StatusSource>(StatusSource::Services{
+        .patchClashConfig = m_services.config.patchClashConfig(),
+        .getMemory = [core] { return core->getMemory(); },
+        .getConnections = [core] { return core->getConnections(); },
+        .requestGc = [core] { return core->requestGc(); },
+        .openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); },
+        .showNotifier = [state](const QString &text) { state->showNotifier(text); },
+    });
+    StatusSource::setProcessInstance(m_status.get());
+    // The TUN options of the core settings reach the core the way the settings pages do it.
+    m_coreSettings = std::make_unique<CoreSettingsContext>(CoreSettingsContext::Services{
+        .state = m_services.state,
+        .app = m_services.app,
+        .config = m_services.config,
+        .operations = {.applyTunOption =
+                           [this] {
+                               if (m_settings)
+                                   m_settings->applyTunOption();
+                           }},
+    });
+    CoreSettingsContext::setProcessInstance(m_coreSettings.get());
+
+    AppStateCells *app = &m_services.app;
+    m_proxies = std::make_unique<ProxiesSource>(ProxiesSource::Services{
+        .app = &m_services.app,
+        .config = &m_services.config,
+        .view = &m_services.view,
+        .operations = {
+            .selectProxy =
+                [controller](const QString &group, const QString &proxy) {
+                    if (AppController *c = controller()) {
+                        c->selection().updateCurrentSelectedMap(group, proxy);
+                        c->groups().changeProxyDebounce(group, proxy);
+                    }
+                },
+            .updateCurrentGroupName =
+                [controller](const std::optional<QString> &group) {
+                    if (AppController *c = controller())
+                        c->selection().updateCurrentGroupName(group);
+                },
+            .delayTest = [controller](std::vector<QString> names,
+                                      std::optional<QString> url) -> QCoro::Task<> {
+                AppController *c = controller();
+                if (!c)
+                    co_return;
+                auto task = c->delays().delayTest(std::move(names), std::move(url));
+                co_await std::move(task);
+            },
+            .proxyDelayTest =
+                [controller](QString name, std::optional<QString> url) {
+                    if (AppController *c = controller())
+                        startDetached(c->delays().proxyDelayTest(std::move(name), std::move(url)),
+                                      QStringLiteral("[Delay]"));
+                },
+            .importSubscription = m_services.importSubscription,
+            .showNotice = [state](const QString &text) { state->showNotifier(text); },
+            .toDashboard = [app] { app->currentPageLabel()->setValue(PageLabel::dashboard); },
+        },
+    });
+    ProxiesSource::setProcessInstance(m_proxies.get());
+    m_settings = std::make_unique<SettingsSource>(SettingsSource::Services{
+        .state = m_services.state,
+        .config = m_services.config,
+        .view = m_services.view,
+        .operations = {
+            .applyProfile = [controller](bool silence) -> QCoro::Task<> {
+                if (AppController *c = controller())
+                    co_await c->applyProfile(silence);
+            },
+            .updateClashConfig = [controller]() -> QCoro::Task<> {
+                if (AppController *c = controller())
+                    co_await c->updateClashConfig();
+            },
+            .restartCore = [controller]() -> QCoro::Task<bool> {
+                QPointer<AppController> c = controller();
+                if (!c)
+                    co_return false;
+                auto run = c->safeRun<void>(
+                    [c]() -> QCoro::Task<> {
+                        if (c)
+                            co_await c->restartCore();
+                    },
+                    {.needLoading = true, .silence = true});
+                const std::optional<bool> done = co_await std::move(run);
+                co_return done.has_value();
+            },
+            .checkForUpdate =
+                [controller] {
+                    QPointer<AppController> c = controller();
+                    if (!c)
+                        return;
+                    startDetached(c->safeRun<void>(
+                                      [c]() -> QCoro::Task<> {
+                                          if (c)
+                                              co_await c->updates().manualCheck();
+                                      },
+                                      {.needLoading = true}),
+                                  QStringLiteral("[Update]"));
+                },
+            .setClipboardText =
+                [](const QString &text) {
+                    if (QClipboard *clipboard = QGuiApplication::clipboard())
+                        clipboard->setText(text);
+                },
+            .openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); },
+            .pageSource = [](const QString &page) { return PageSources::requested(page); },
+            .appDefaults = [] { return currentAppDefaults(); },
+        },
+        .version = QCoreApplication::applicationVersion(),
+    });
+    SettingsSource::setProcessInstance(m_settings.get());
+}
+
+CoreScreens::~CoreScreens()
+{
+    ProxiesSource::setProcessInstance(nullptr);
+    SettingsSource::setProcessInstance(nullptr);
+    StatusSource::setProcessInstance(nullptr);
+    ProxiesSettingsSource::setProcessInstance(nullptr);
+    ProvidersSource::setProcessInstance(nullptr);
+    CoreSettingsContext::setProcessInstance(nullptr);
+    ResourcesSource::setProcessInstance(nullptr);
+    ConnectionsSource::setProcessInstance(nullptr);
+    LogsSource::setProcessInstance(nullptr);
+}

@@ -1,0 +1,219 @@
+#include "app/root_screens.h"
+
+#include "app/application.h"
+#include "app/core_screens.h"
+#include "app/tool_screens.h"
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "clash/clash_core.h"
+#include "common/async/debouncer.h"
+#include "common/base/app_path.h"
+#include "controller/app_controller_bridge.h"
+#include "l10n/app_localizations.h"
+#include "manager/heap_upkeep.h"
+#include "manager/manager_nest.h"
+#include "manager/manager_services.h"
+#include "manager/theme_manager.h"
+#include "pages/auth_gate_state.h"
+#include "pages/home_model.h"
+#include "pages/page_requests.h"
+#include "pages/page_sources.h"
+#include "pages/window_chrome.h"
+#include "plugins/app_channel.h"
+#include "plugins/desktop_app_channel.h"
+#include "plugins/network_connectivity.h"
+#include "plugins/platform_plugins.h"
+#include "widgets/style/theme.h"
+#ifdef TAVRIX_X11_HOT_KEYS
+#include "plugins/x11_hot_key_platform.h"
+#endif
+#include "state/state.h"
+#include "views/dashboard/dashboard_context.h"
+#include "views/ostrel/panel_client_auth.h"
+#include "widgets/navigation/navigator.h"
+#include "window_ext/window_ext_manager.h"
+
+#include <QCoreApplication>
+#include <QWindow>
+
+namespace {
+// How long a change of the theme's colours takes.
+constexpr int kThemeTransitionMs = 200;
+// Freed memory goes back to the system this long after the last page change, profile or
+// group change, or hiding of the window.
+constexpr std::chrono::milliseconds kHeapQuiet{2000};
+} // namespace
+
+RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
+                         ViewState &view, AppNavigator &navigator)
+    : m_panelAuth(std::make_unique<PanelClientAuth>())
+    , m_authGate(std::make_unique<AuthGateState>(*m_panelAuth))
+    , m_home(std::make_unique<HomeModel>(view, app, config))
+    , m_pages(std::make_unique<PageRequests>(navigator, *Navigator::instance()))
+    , m_chrome(std::make_unique<WindowChrome>(app, config))
+    , m_plugins(std::make_unique<PlatformPlugins>(PlatformPlugins::Settings{
+          .isService = false,
+          .text =
+              [](const QString &key) { return AppLocalizations::instance().messageForKey(key); },
+          .installAppNative =
+              [](PlatformChannel &channel) {
+                  DesktopAppChannel::install(channel, DesktopAppChannel::shippedIcons());
+              },
+          .core = {},
+      }))
+{
+    m_authGate->setHooks({
+        .importSubscription = {},
+        .stopProxying = {},
+        .notify = [&state](const QString &text) { state.showNotifier(text); },
+    });
+    // The window starts with the icon the theme settings chose.
+    DesktopAppChannel::applyLauncherIcon(DesktopAppChannel::shippedIcons(),
+                                         config.themeSetting()->value().useLightIcon);
+    PanelAuth::setProcessInstance(m_panelAuth.get());
+    AuthGateState::setProcessInstance(m_authGate.get());
+    HomeModel::setProcessInstance(m_home.get());
+    WindowChrome::setProcessInstance(m_chrome.get());
+}
+
+void RootScreens::setDashboard(std::unique_ptr<DashboardContext> dashboard)
+{
+    m_dashboard = std::move(dashboard);
+    DashboardContext::setProcessInstance(m_dashboard.get());
+}
+
+RootScreens::~RootScreens()
+{
+    m_managers.reset();
+    WindowChrome::setProcessInstance(nullptr);
+    DashboardContext::setProcessInstance(nullptr);
+    HomeModel::setProcessInstance(nullptr);
+    AuthGateState::setProcessInstance(nullptr);
+    PanelAuth::setProcessInstance(nullptr);
+}
+
+void RootScreens::install(Application &application)
+{
+    // The root screens live as long as the root view; the managers join them once the
+    // controller exists.
+    auto current = std::make_shared<std::weak_ptr<RootScreens>>();
+    Application *app = &application;
+    application.setRootSetup([current, app](const Application::RootServices &services) {
+        auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
+                                                  services.view, services.navigator);
+        *current = root;
+        AppControllerBridge *controller = &services.controller;
+        GlobalState *state = &services.state;
+        root->authGate().setHooks({
+            .importSubscription = [controller] { controller->importPanelSubscription(); },
+            .stopProxying = [controller] { controller->updateStatus(false); },
+            .notify = [state](const QString &text) { state->showNotifier(text); },
+        });
+        root->setDashboard(std::make_unique<DashboardContext>(DashboardContext::Services{
+            .state = services.state,
+            .app = services.app,
+            .config = services.config,
+            .view = services.view,
+            .debouncer = Debouncer::instance(),
+            .detection = services.detection,
+            .refresh = services.refresh,
+            .operations = {
+                .updateStatus = [controller](bool start) { controller->updateStatus(start); },
+                .restartCore = [controller] { return controller->restartCore(); },
+                .changeMode = [controller](Mode mode) { controller->changeMode(mode); },
+                .toggleWakelock = [controller]() -> QCoro::Task<> {
+                    controller->toggleWakelock();
+                    co_return;
+                },
+                .flushFakeIp = [app] { return app->core()->flushFakeIP(); },
+                .flushDnsCache = [app] { return app->core()->flushDnsCache(); },
+                .pageSource = [](const QString &page) { return PageSources::requested(page); },
+            },
+            .store = services.store,
+            .appName = Application::appName(),
+        }));
+        // The proxies, logs, connections and resources pages over the core link and the
+        // controller.
+        struct Screens {
+            std::shared_ptr<RootScreens> root;
+            std::unique_ptr<CoreScreens> core;
+            std::unique_ptr<ToolScreens> tools;
+        };
+        AppChannel *appChannel = &root->plugins().app();
+        auto screens = std::make_shared<Screens>(
+            Screens{std::move(root),
+                    std::make_unique<CoreScreens>(CoreScreens::Services{
+                        services.state, services.app, services.config, services.view, *app->core(),
+                        AppPath::instance().homeDirPath(), [app] { return app->controller(); },
+                        [controller]() -> QCoro::Task<bool> {
+                            AppControllerBridge::PanelImport import = controller->panelImport();
+                            if (!import)
+                                co_return false;
+                            co_return co_await import();
+                        }}),
+                    std::make_unique<ToolScreens>(
+                        ToolScreens::Services{services.state, services.app, services.config,
+                                              [app] { return app->controller(); }, appChannel})});
+        return std::shared_ptr<void>(std::move(screens));
+    });
+    application.setManagerSetup([current](const ManagerServices &services) {
+        if (const std::shared_ptr<RootScreens> root = current->lock())
+            root->startManagers(services);
+    });
+}
+
+void RootScreens::startManagers(const ManagerServices &given)
+{
+    ManagerServices services = given;
+    if (!services.windowExt) {
+        m_windowExt = std::make_unique<WindowExtManager>();
+        m_windowExt->attach(QCoreApplication::instance());
+        services.windowExt = m_windowExt.get();
+    }
+    if (!services.connectivity) {
+        m_connectivity = std::make_unique<NetworkConnectivity>();
+        services.connectivity = m_connectivity.get();
+    }
+#ifdef TAVRIX_X11_HOT_KEYS
+    if (!services.hotKeys) {
+        auto x11 = std::make_unique<X11HotKeyPlatform>();
+        if (x11->isAvailable()) {
+            services.hotKeys = x11.get();
+            m_hotKeys = std::move(x11);
+        }
+    }
+#endif
+    m_managers = std::make_unique<ManagerNest>(services);
+    m_chrome->setWindow(services.appWindow);
+
+    // What a left page, an import or a new setup freed goes back to the system once things
+    // are quiet again, and so does what the window's frames held once it is hidden.
+    m_heap = std::make_unique<HeapUpkeep>(kHeapQuiet);
+    m_heap->watch(services.app.currentPageLabel());
+    m_heap->watch(services.app.groups());
+    m_heap->watch(services.config.profiles());
+    if (services.window) {
+        QObject::connect(services.window, &QWindow::visibleChanged, m_heap.get(),
+                         [heap = m_heap.get()](bool visible) {
+                             if (!visible)
+                                 heap->request();
+                         });
+    }
+
+    // The theme follows the theme settings and the system's brightness; colour changes are
+    // animated.
+    Theme *theme = Theme::instance();
+    ThemeManager *themeManager = &m_managers->theme();
+    theme->setTransitionDuration(kThemeTransitionMs);
+    const auto applySettings = [theme, themeManager] {
+        theme->setSettings(themeManager->themeSettings());
+    };
+    QObject::connect(themeManager, &ThemeManager::rebuilt, themeManager, applySettings);
+    applySettings();
+    ValueCell<Brightness> *brightness = services.app.systemBrightness();
+    const auto applyBrightness = [theme, brightness] {
+        theme->setSystemDark(brightness->value() == Brightness::dark);
+    };
+    QObject::connect(brightness, &StateCell::valueChanged, themeManager, applyBrightness);
+    applyBrightness();
+}

@@ -1,0 +1,114 @@
+#include "app/tool_screens.h"
+
+#include "app/controller_calls.h"
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "common/async/detached_task.h"
+#include "controller/app_controller.h"
+#include "controller/data_clearing.h"
+#include "controller/hot_key_bindings.h"
+#include "controller/script_operations.h"
+#include "l10n/app_localizations.h"
+#include "plugins/app_channel.h"
+#include "state/state.h"
+#include "views/developer/developer_source.h"
+#include "views/hotkeys/hot_keys_source.h"
+#include "views/scripts/scripts_source.h"
+#include "views/theme_settings/theme_source.h"
+
+#include <QPointer>
+
+ToolScreens::ToolScreens(Services services)
+    : m_services(std::move(services))
+{
+    auto controller = m_services.controller;
+    GlobalState *state = &m_services.state;
+    ConfigCells *config = &m_services.config;
+    AppStateCells *app = &m_services.app;
+    const auto notify = [state](const QString &text) { state->showNotifier(text); };
+
+    m_scripts = std::make_unique<ScriptsSource>(ScriptsSource::Services{
+        .scripts = config->scriptState(),
+        // Before the controller exists (the first frame) a choice or an edit does nothing.
+        .setId =
+            [controller](const QString &id) {
+                if (AppController *c = controller())
+                    c->scripts().setId(id);
+            },
+        .setScript =
+            [controller](const Script &script) {
+                if (AppController *c = controller())
+                    c->scripts().setScript(script);
+            },
+        .del =
+            [controller](const QString &label) {
+                if (AppController *c = controller())
+                    c->scripts().del(label);
+            },
+        .syncScript = [controller](QString id) -> QCoro::Task<bool> {
+            co_return co_await controller_calls::require(controller).scripts().syncScript(id);
+        },
+        .fetchScript = [controller](QString url) -> QCoro::Task<QString> {
+            co_return co_await controller_calls::require(controller).scripts().fetchScript(url);
+        },
+        .safeRun = controller_calls::safeRun(controller),
+        .notify = notify,
+    });
+    ScriptsSource::setProcessInstance(m_scripts.get());
+
+    m_hotKeys = std::make_unique<HotKeysSource>(HotKeysSource::Services{
+        .bindings = config->hotKeyActions(),
+        .update =
+            [controller](const HotKeyAction &binding) {
+                if (AppController *c = controller())
+                    c->hotKeys().updateOrAddHotKeyAction(binding);
+            },
+        .showMessage =
+            [state](QString message) {
+                startDetached(state->showMessage(std::move(message)), QStringLiteral("[Message]"));
+            },
+    });
+    HotKeysSource::setProcessInstance(m_hotKeys.get());
+
+    m_theme = std::make_unique<ThemeSource>(ThemeSource::Services{
+        .theme = config->themeSetting(),
+        .setLauncherIcon = [channel = m_services.appChannel](bool light) -> QCoro::Task<bool> {
+            if (!channel)
+                co_return false;
+            co_return co_await channel->setLauncherIcon(light);
+        },
+        .notify = notify,
+        .languageCode = [] { return AppLocalizations::instance().localeName(); },
+    });
+    ThemeSource::setProcessInstance(m_theme.get());
+
+    m_developer = std::make_unique<DeveloperSource>(DeveloperSource::Services{
+        .appSetting = config->appSetting(),
+        .addLogs =
+            [app](std::vector<Log> logs) {
+                FixedList<Log> next = app->logs()->value().copyWith();
+                for (Log &log : logs)
+                    next.add(std::move(log));
+                app->logs()->setValue(next);
+            },
+        .handleClear =
+            [controller] {
+                if (AppController *c = controller())
+                    startDetached(c->clearing().handleClear(), QStringLiteral("[Clear]"));
+            },
+        .setLoading = [app](bool loading) { app->loading()->setValue(loading); },
+        .notify = notify,
+        // The developer's crash test: the process ends as on an unexpected error, with the
+        // reason in the log.
+        .crash = [](const QString &reason) { qFatal("%s", qPrintable(reason)); },
+    });
+    DeveloperSource::setProcessInstance(m_developer.get());
+}
+
+ToolScreens::~ToolScreens()
+{
+    DeveloperSource::setProcessInstance(nullptr);
+    ThemeSource::setProcessInstance(nullptr);
+    HotKeysSource::setProcessInstance(nullptr);
+    ScriptsSource::setProcessInstance(nullptr);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class AppChannel;
+class AppController;
+class AppStateCells;
+class ConfigCells;
+class DeveloperSource;
+class GlobalState;
+class HotKeysSource;
+class ScriptsSource;
+class ThemeSource;
+
+// What the scripts, theme, hotkeys and developer pages are given: the application's cells,
+// the controller's operations and the "app" channel behind their sources, made the QML
+// singletons for as long as this lives. Create it before the root QML loads and end it after
+// the engine.
+class ToolScreens {
+public:
+    struct Services {
+        GlobalState &state;
+        AppStateCells &app;
+        ConfigCells &config;
+        // The controller once it exists (it is made after the first frame), else null.
+        std::function<AppController *()> controller;
+        // The "app" channel (the launcher icon); none where the platform has no such channel.
+        AppChannel *appChannel = nullptr;
+    };
+
+    explicit ToolScreens(Services services);
+    ~ToolScreens();
+    ToolScreens(const ToolScreens &) = delete;
+    ToolScreens &operator=(const ToolScreens &) = delete;
+
+    ScriptsSource &scripts() const { return *m_scripts; }
+    HotKeysSource &hotKeys() const { return *m_hotKeys; }
+    ThemeSource &theme() const { return *m_theme; }
+    DeveloperSource &developer() const { return *m_developer; }
+
+private:
+    Services m_services;
+    std::unique_ptr<ScriptsSource> m_scripts;
+    std::unique_ptr<HotKeysSource> m_hotKeys;
+    std::unique_ptr<ThemeSource> m_theme;
+    std::unique_ptr<DeveloperSource> m_developer;
+};

@@ -1,0 +1,3 @@
+#include "cells/cells_logging.h"
+
+Q_LOGGING_CATEGORY(lcCells, "tavrix.cells")

@@ -1,3 +1,0 @@
-#include "providers/providers_logging.h"
-
-Q_LOGGING_CATEGORY(lcProviders, "tavrix.providers")

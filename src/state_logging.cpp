@@ -1,3 +1,0 @@
-#include "state_logging.h"
-
-Q_LOGGING_CATEGORY(lcState, "tavrix.state")

@@ -1,0 +1,280 @@
+import QtQuick
+import Tavrix.Widgets
+import Tavrix.L10n
+
+// One route on screen: its barrier, its view placed by the route's kind, and the entrance and
+// exit along `progress` (0 hidden, 1 shown; each kind puts it through its own curves). Made
+// by OverlayHost; it goes away by itself once the route has closed and the exit has played.
+FocusScope {
+    id: root
+
+    required property Route route
+    property Navigator navigator: Navigator
+    property Item backdrop: null
+    property Item returnFocus: null
+    property real progress: 0
+    // How far a bottom sheet has been dragged down from its place.
+    readonly property real dragOffset: _dragArea ? _dragArea.dragOffset : 0
+    readonly property int kind: route ? route.kind : Route.Dialog
+    readonly property bool isDialog: kind === Route.Dialog
+    readonly property bool isSide: kind === Route.SideSheet
+    readonly property bool isBottom: kind === Route.BottomSheet
+    readonly property bool isPage: kind === Route.Page
+    readonly property bool isPopup: kind === Route.Popup
+    readonly property bool isContainer: kind === Route.Container
+    readonly property bool closing: !route || route.closing
+    property Item view: null
+    readonly property real viewWidth: !view ? 0
+        : isPage || isContainer || isBottom && width <= 640 ? width
+        : isBottom ? 640
+        : isSide ? Math.min(view.implicitWidth > 0 ? view.implicitWidth : maxWidth, maxWidth)
+        : view.implicitWidth
+    readonly property real viewHeight: !view ? 0
+        : isPage || isSide || isContainer ? height
+        : isBottom ? Math.min(view.implicitHeight,
+                              scrollControlled ? height : height * 9 / 16)
+        : view.implicitHeight
+    readonly property point popupAt: !isPopup ? Qt.point(0, 0) : OverlayLayout.placePopup(
+        Qt.size(width, height), Qt.size(viewWidth, viewHeight),
+        OverlayLayout.popupReference(anchor, Qt.point(0, 0)))
+    // What the route asked for, kept while the route goes away before the frame.
+    readonly property real maxWidth: route ? route.maxWidth : 0
+    readonly property bool scrollControlled: route ? route.scrollControlled : false
+    readonly property bool blur: route ? route.blur : false
+    readonly property point anchor: route ? route.anchor : Qt.point(0, 0)
+    // Where the view lies (for the parts made by kind, below).
+    readonly property Item viewArea: holder
+    // A page or container that has come in covers everything below it (see OverlayHost).
+    readonly property bool covers: (isPage || isContainer) && progress >= 1 && !closing
+    property bool coveredAbove: false
+
+    anchors.fill: parent
+    focus: true
+    visible: !coveredAbove
+
+    // A page asked for by name while it is being made (see below).
+    property var _incubator: null
+    property SheetDragArea _dragArea: null
+
+    // The view exists: placed, focused and brought in.
+    function _show(made) {
+        view = made
+        // A sheet's content that asks for it is told which presentation it is shown in;
+        // a page without the property (one asked for by name) is shown as it is.
+        if ((isPage || isSide || isBottom) && "sheetType" in view)
+            view.sheetType = kind
+        view.anchors.fill = holder
+        view.focus = true
+        if (view.done)
+            view.done.connect(value => root.navigator.close(root.route, value))
+        forceActiveFocus()
+        enter.start()
+    }
+
+    function _failed(component) {
+        console.warn("RouteFrame: cannot create the view:", component.errorString())
+        navigator.dismiss(route)
+    }
+
+    // The parts only some kinds have, made for those alone: a page (the most frequent kind,
+    // and the one opened with a whole screen in it) is made with none of them.
+    function _makeParts() {
+        if (isDialog || isSide)
+            blurPart.createObject(root, { frame: root })
+        if (!isPage && !isContainer)
+            barrierPart.createObject(root, { frame: root })
+        if (isSide || isBottom)
+            barrierSemanticsPart.createObject(root, { frame: root })
+        if (isBottom)
+            _dragArea = dragAreaPart.createObject(holder, { frame: root })
+        // A side sheet is announced as a dialog, except where the platform's own sheets are
+        // not named.
+        if (isSide) {
+            holder.Accessible.role = Accessible.Dialog
+            if (Qt.platform.os !== "osx" && Qt.platform.os !== "macos" && Qt.platform.os !== "ios")
+                holder.Accessible.name = Qt.binding(() => AppLocalizations.dialog)
+        }
+    }
+
+    Component.onCompleted: {
+        route.hold()
+        Navigator.markRoute(root, route)
+        _makeParts()
+        // A page asked for by name takes the component loaded ahead of it, if any.
+        const component = route.component ? route.component
+                                          : PageComponents.component(route.source)
+        const properties = Object.assign({}, route.properties)
+        // A container draws its own motion along the route's.
+        if (isContainer) {
+            properties.routeProgress = Qt.binding(() => root.progress)
+            properties.routeClosing = Qt.binding(() => root.closing)
+        }
+        // A page asked for by name can be a whole screen: it is made in the background, a
+        // few milliseconds a frame (the window's incubation controller), so that the window
+        // keeps drawing, and slides in once made. It is made at the size it will have.
+        if (isPage && !route.component && component.status === Component.Ready) {
+            properties.width = root.width
+            properties.height = root.height
+            const incubator = component.incubateObject(holder, properties, Qt.Asynchronous)
+            if (incubator.status === Component.Ready) {
+                _show(incubator.object)
+                return
+            }
+            _incubator = incubator
+            incubator.onStatusChanged = status => {
+                root._incubator = null
+                if (status === Component.Ready)
+                    root._show(incubator.object)
+                else
+                    root._failed(component)
+            }
+            return
+        }
+        const made = component.createObject(holder, properties)
+        if (made)
+            _show(made)
+        else
+            _failed(component)
+    }
+    onClosingChanged: {
+        if (!closing)
+            return
+        // Left before it was made: made now, so that it leaves the way a made view does.
+        if (_incubator)
+            _incubator.forceCompletion()
+        enter.stop()
+        exit.start()
+    }
+
+    NumberAnimation {
+        id: enter
+
+        target: root
+        property: "progress"
+        to: 1
+        duration: root.isDialog ? Motion.dialogEnter : root.isSide ? Motion.sideSheetEnter
+                  : root.isBottom ? Motion.bottomSheetEnter : root.isPage ? Motion.pageSlide
+                  : root.isContainer ? Motion.containerTransform : Motion.popup
+    }
+    SequentialAnimation {
+        id: exit
+
+        NumberAnimation {
+            target: root
+            property: "progress"
+            to: 0
+            duration: root.isDialog ? Motion.dialogExit : root.isSide ? Motion.sideSheetExit
+                      : root.isBottom ? Motion.bottomSheetExit : root.isPage ? Motion.pageSlide
+                      : root.isContainer ? Motion.containerTransform : Motion.popup
+        }
+        ScriptAction {
+            script: {
+                // Back to where it was before the route opened, unless the user has moved on
+                // while the route left (typing into a field below, say).
+                const current = root.Window.activeFocusItem
+                if (root.returnFocus && (root.activeFocus || !current
+                                         || current === root.Window.contentItem))
+                    root.returnFocus.forceActiveFocus()
+                const route = root.route
+                root.destroy()
+                route.release()
+            }
+        }
+    }
+
+    // The page below, blurred, for dialogs and the side sheets that ask for it. The software
+    // renderer has no shaders to blur with: there the barrier alone dims the page, and the blur
+    // is never made.
+    Component {
+        id: blurPart
+
+        RouteBackdrop {}
+    }
+
+    // The barrier: dims the page and turns a tap into a pop attempt.
+    Component {
+        id: barrierPart
+
+        RouteBarrier {}
+    }
+
+    // What assistive technology makes of a sheet's barrier: the part of it beside the sheet,
+    // named, with closing the sheet as its action.
+    Component {
+        id: barrierSemanticsPart
+
+        RouteBarrierSemantics {}
+    }
+
+    // A bottom sheet follows a drag down (see SheetDragArea).
+    Component {
+        id: dragAreaPart
+
+        SheetDragArea {
+            id: dragArea
+
+            required property RouteFrame frame
+
+            sheet: true
+            closing: dragArea.frame.closing
+            navigator: dragArea.frame.navigator
+            route: dragArea.frame.route
+        }
+    }
+
+    Item {
+        id: holder
+
+        objectName: "routeView"
+        width: root.viewWidth
+        height: root.viewHeight
+        x: root.isContainer ? 0
+           : root.isSide ? OverlayLayout.sideSheetX(root.width, width, root.progress)
+           : root.isPage ? root.width * (1 - Motion.transform(Motion.fastInSlowOut, root.progress))
+           : root.isPopup ? root.popupAt.x
+           : (root.width - width) / 2
+        y: root.isBottom ? root.height - height * Motion.transform(Motion.decelerate, root.progress)
+                           + root.dragOffset
+           : root.isPopup ? root.popupAt.y + OverlayLayout.popupShift(popupEased)
+           : root.isDialog ? (root.height - height) / 2
+           : 0
+        readonly property real popupEased: Motion.transform(Motion.easeIn, root.progress)
+        opacity: root.isDialog ? (root.closing ? root.progress : Math.min(1, root.progress / 0.3))
+                 : root.isPopup ? OverlayLayout.popupOpacity(popupEased)
+                 : 1
+        scale: root.isDialog && !root.closing
+               ? 0.8 + 0.2 * Motion.transform(Motion.decelerate, root.progress)
+               : root.isPopup ? OverlayLayout.popupScale(popupEased) : 1
+        transformOrigin: root.isPopup ? Item.TopRight : Item.Center
+        clip: root.isSide || root.isBottom
+
+        // A click on the view itself does not reach what lies below it.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
+    }
+
+    // Tab and Shift+Tab stay inside the route's view.
+    Keys.onTabPressed: event => moveFocus(true)
+    Keys.onBacktabPressed: event => moveFocus(false)
+
+    function moveFocus(forward) {
+        let item = Window.activeFocusItem
+        for (let i = 0; item && i < 500; ++i) {
+            item = item.nextItemInFocusChain(forward)
+            if (item && holder.contains(holder.mapFromItem(item, 0, 0)) && isInside(item)) {
+                item.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                return
+            }
+        }
+    }
+
+    function isInside(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === holder)
+                return true
+        }
+        return false
+    }
+}
