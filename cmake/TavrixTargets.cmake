@@ -66,9 +66,8 @@ endfunction()
 # header is built per optimisation level (libraries -Og, tests -O0) and every target of that
 # kind reuses it, so it may hold only what compiles the same for all of them: no QtTest (its
 # headers follow the QT_GUI_LIB-style macros a target's Qt modules define) and no such macro
-# defined for it. The optimised build compiles without, so a
-# missing include still fails there and in clang-tidy's run, which reads the commands without
-# the header.
+# defined for it. The optimised build compiles without, so a missing include still fails there
+# and in clang-tidy's run, which reads the commands without the header.
 set(TAVRIX_PRECOMPILED_HEADERS
     <algorithm> <array> <chrono> <cmath> <functional> <map> <memory> <optional> <stdexcept>
     <string> <utility> <vector>
