@@ -6,7 +6,7 @@
 #include "state/state.h"
 #include "support/item_tree.h"
 #include "support/screen_harness.h"
-#include "views/proxies/delay_pieces.h"
+#include "views/proxies/delay_marks.h"
 #include "views/proxies/proxies_source.h"
 #include "views/proxies/proxies_view_model.h"
 #include "views/proxies/proxy_card_rules.h"
@@ -297,10 +297,10 @@ private slots:
         QCOMPARE(ProxyCardRules::scrollTarget(offset, maxExtent), target);
     }
 
-    // Where each piece of a running-test animation stands in a 24-pixel square.
-    void delayPieces_data()
+    // Where each mark of a running-test animation stands in a 24-pixel square.
+    void delayMarks_data()
     {
-        using Layout = DelayPieces::Layout;
+        using Layout = DelayMarks::Layout;
         QTest::addColumn<Layout>("layout");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("count");
@@ -322,18 +322,18 @@ private slots:
             << corner / 2;
         QTest::newRow("bars, the last bar full height, nearly square-cornered")
             << Layout::Bars << 4 << 5 << QRectF(20.4, 0, 2.4, 24) << 1.0;
-        QTest::newRow("no pieces counts as one")
+        QTest::newRow("no marks counts as one")
             << Layout::Row << 0 << 0 << QRectF(12 - 12 / 1.4, 12 - 12 / 1.4, 24 / 1.4, 24 / 1.4)
             << 12 / 1.4;
     }
-    void delayPieces()
+    void delayMarks()
     {
-        QFETCH(DelayPieces::Layout, layout);
+        QFETCH(DelayMarks::Layout, layout);
         QFETCH(int, index);
         QFETCH(int, count);
         QFETCH(QRectF, rect);
         QFETCH(double, radius);
-        const QRectF got = DelayPieces::pieceRect(layout, index, count, 24);
+        const QRectF got = DelayMarks::markRect(layout, index, count, 24);
         const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
         QVERIFY2(near(got.x(), rect.x()) && near(got.y(), rect.y()) &&
                      near(got.width(), rect.width()) && near(got.height(), rect.height()),
@@ -342,7 +342,7 @@ private slots:
                                 .arg(got.y())
                                 .arg(got.width())
                                 .arg(got.height())));
-        QCOMPARE(DelayPieces::pieceRadius(layout, got.width()), radius);
+        QCOMPARE(DelayMarks::markRadius(layout, got.width()), radius);
     }
 
     void selection_data()

@@ -113,29 +113,29 @@ Item {
         }
     }
 
-    // Dots or bars animated one after the other: `count` pieces laid out by `layout`.
-    component Pieces: Item {
-        id: pieces
+    // Dots or bars animated one after the other: `count` marks laid out by `layout`.
+    component Marks: Item {
+        id: marks
 
         property color tint
         property int count: 3
-        property int layout: DelayPieces.Row
+        property int layout: DelayMarks.Row
         property int period: 1200
-        property int motion: DelayPieces.Grow
+        property int motion: DelayMarks.Grow
         property real step: period / count
 
         Repeater {
-            model: pieces.count
+            model: marks.count
 
             Rectangle {
-                id: piece
+                id: mark
 
                 required property int index
-                readonly property Pieces owner: parent as Pieces
-                readonly property bool fades: owner !== null && owner.motion === DelayPieces.Fade
+                readonly property Marks owner: parent as Marks
+                readonly property bool fades: owner !== null && owner.motion === DelayMarks.Fade
                 readonly property real period: owner ? owner.period : 1200
                 readonly property real step: owner ? owner.step : 100
-                readonly property rect box: owner ? DelayPieces.pieceRect(owner.layout, index, owner.count,
+                readonly property rect box: owner ? DelayMarks.markRect(owner.layout, index, owner.count,
                                                                           owner.width)
                                                   : Qt.rect(0, 0, 0, 0)
 
@@ -143,7 +143,7 @@ Item {
                 y: box.y
                 width: box.width
                 height: box.height
-                radius: owner ? DelayPieces.pieceRadius(owner.layout, box.width) : 0
+                radius: owner ? DelayMarks.markRadius(owner.layout, box.width) : 0
                 color: owner ? owner.tint : "transparent"
                 scale: fades ? 1 : 0
                 opacity: fades ? 0.2 : 1
@@ -151,24 +151,24 @@ Item {
                 SequentialAnimation {
                     running: true
 
-                    PauseAnimation { duration: piece.index * piece.step }
+                    PauseAnimation { duration: mark.index * mark.step }
                     SequentialAnimation {
                         loops: Animation.Infinite
 
                         ParallelAnimation {
                             NumberAnimation {
-                                target: piece
-                                property: piece.fades ? "opacity" : "scale"
+                                target: mark
+                                property: mark.fades ? "opacity" : "scale"
                                 to: 1
-                                duration: piece.period / 2
+                                duration: mark.period / 2
                                 easing.type: Easing.InOutQuad
                             }
                         }
                         NumberAnimation {
-                            target: piece
-                            property: piece.fades ? "opacity" : "scale"
-                            to: piece.fades ? 0.2 : 0
-                            duration: piece.period / 2
+                            target: mark
+                            property: mark.fades ? "opacity" : "scale"
+                            to: mark.fades ? 0.2 : 0
+                            duration: mark.period / 2
                             easing.type: Easing.InOutQuad
                         }
                     }
@@ -217,32 +217,32 @@ Item {
     Component {
         id: threeInOut
 
-        Pieces { count: 3; layout: DelayPieces.Row; period: 500; step: 50 }
+        Marks { count: 3; layout: DelayMarks.Row; period: 500; step: 50 }
     }
     Component {
         id: threeBounce
 
-        Pieces { count: 3; layout: DelayPieces.Row; period: 1400; motion: DelayPieces.Bounce }
+        Marks { count: 3; layout: DelayMarks.Row; period: 1400; motion: DelayMarks.Bounce }
     }
     Component {
         id: ring
 
-        Pieces { count: 12; layout: DelayPieces.Ring; period: 1200 }
+        Marks { count: 12; layout: DelayMarks.Ring; period: 1200 }
     }
     Component {
         id: fadingCircle
 
-        Pieces { count: 12; layout: DelayPieces.Ring; period: 1200; motion: DelayPieces.Fade }
+        Marks { count: 12; layout: DelayMarks.Ring; period: 1200; motion: DelayMarks.Fade }
     }
     Component {
         id: fadingFour
 
-        Pieces { count: 4; layout: DelayPieces.Square; period: 1200; motion: DelayPieces.Fade }
+        Marks { count: 4; layout: DelayMarks.Square; period: 1200; motion: DelayMarks.Fade }
     }
     Component {
         id: wave
 
-        Pieces { count: 5; layout: DelayPieces.Bars; period: 1200; motion: DelayPieces.Stretch }
+        Marks { count: 5; layout: DelayMarks.Bars; period: 1200; motion: DelayMarks.Stretch }
     }
 
     // Two circles swelling against each other.

@@ -1,10 +1,10 @@
-#include "views/proxies/delay_pieces.h"
+#include "views/proxies/delay_marks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-QRectF DelayPieces::pieceRect(Layout layout, int index, int count, double side)
+QRectF DelayMarks::markRect(Layout layout, int index, int count, double side)
 {
     count = std::max(count, 1);
     switch (layout) {
@@ -35,7 +35,7 @@ QRectF DelayPieces::pieceRect(Layout layout, int index, int count, double side)
     return {index * side / count + (side / count - unit) / 2, (side - unit) / 2, unit, unit};
 }
 
-double DelayPieces::pieceRadius(Layout layout, double width)
+double DelayMarks::markRadius(Layout layout, double width)
 {
     return layout == Layout::Bars ? 1 : width / 2;
 }
