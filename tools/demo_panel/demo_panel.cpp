@@ -8,11 +8,6 @@
 
 using Json = nlohmann::ordered_json;
 
-namespace {
-constexpr qint64 kGiB = 1024LL * 1024 * 1024;
-constexpr qint64 kDay = 86400;
-} // namespace
-
 DemoPanel::DemoPanel(DemoOptions options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))

@@ -9,6 +9,9 @@
 // The demo panel's in-memory records. Money in cents, traffic in bytes (plan quotas in
 // gigabytes, as the panel gives them), times in Unix seconds.
 
+inline constexpr qint64 kGiB = 1024LL * 1024 * 1024;
+inline constexpr qint64 kDay = 86400;
+
 struct DemoUser {
     qint64 id = 0;
     QString email;

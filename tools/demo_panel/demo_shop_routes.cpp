@@ -14,9 +14,6 @@ using DemoText::text;
 
 namespace {
 
-constexpr qint64 kGiB = 1024LL * 1024 * 1024;
-constexpr qint64 kDay = 86400;
-
 const char *const kPeriodKeys[] = {"month_price",  "quarter_price",  "half_year_price",
                                    "year_price",   "two_year_price", "three_year_price",
                                    "onetime_price"};
