@@ -2,21 +2,28 @@
 
 # Sanitizers go on the whole build so instrumented libraries and executables link together.
 # The sanitised build is the one the tests run on, and its compile time is most of the test
-# command: -Og with line tables only (-g1) compiles in about half the time of -O2 -g, runs
-# the tests about as fast, and still gives file and line in every sanitizer report. These
-# come after the build type's flags, so they win over its -O and -g levels.
+# command: unoptimised with line tables only (-g1) it compiles in about a third of the time of
+# -O2 -g, runs the tests about as fast (most of their time is Qt's, which is optimised), and
+# still gives file and line in every sanitizer report. These come after the build type's
+# flags, so they win over its -O and -g levels.
 # The vptr check is off: JavaScriptCore is built without RTTI and releases its shared
 # pointers through the (instrumented) inline copies in our binaries, which the check cannot
 # tell from a bad cast.
 macro(tavrix_apply_sanitizers)
   if(TAVRIX_SANITIZE)
-    add_compile_options(-Og -g1 -fsanitize=address,undefined -fno-sanitize=vptr
+    add_compile_options(-O0 -g1 -fsanitize=address,undefined -fno-sanitize=vptr
                         -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
-    # clang's check of calls through function pointers (GCC has none) cannot be emitted for
-    # split coroutines in clang 14.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # clang's check of calls through function pointers (GCC has none) cannot be emitted for
+      # split coroutines in clang 14.
       add_compile_options(-fno-sanitize=function)
+      # Unoptimised, clang initialises the static locals of Qt's inline templates when first
+      # called (e.g. the argument types of a queued connection), and an executable exports its
+      # copies to the shared libraries that use the same ones, so a library compiled elsewhere
+      # (QCoro) read ours before they were set: a queued signal then arrived without its
+      # arguments. Kept to ourselves, each library uses its own, constant-initialised copies.
+      add_compile_options(-fvisibility-inlines-hidden -fvisibility-inlines-hidden-static-local-var)
     endif()
   endif()
 endmacro()
@@ -63,8 +70,8 @@ endfunction()
 
 # Precompiled headers for the sanitised (clang) build, whose compile time is most of the test
 # command: the Qt, standard, coroutine and JSON headers were half of every file's compile. One
-# header is built per optimisation level (libraries -Og, tests -O0) and every target of that
-# kind reuses it, so it may hold only what compiles the same for all of them: no QtTest (its
+# header is built and every library, tool and test reuses it, so it may hold only what
+# compiles the same for all of them: no QtTest (its
 # headers follow the QT_GUI_LIB-style macros a target's Qt modules define) and no such macro
 # defined for it. The optimised build compiles without, so a missing include still fails there
 # and in clang-tidy's run, which reads the commands without the header.
@@ -75,11 +82,11 @@ set(TAVRIX_PRECOMPILED_HEADERS
     <QImage> <QPainter> <QQuickItem> <QQuickPaintedItem> <QQuickWindow>
     <QCoro/QCoroTask> <QCoro/QCoroSignal> <QCoro/QCoroTimer> <nlohmann/json.hpp>)
 
-function(tavrix_precompiled_headers target kind)
+function(tavrix_precompiled_headers target)
   if(NOT TAVRIX_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
-  set(host tavrix_precompiled_${kind})
+  set(host tavrix_precompiled)
   if(NOT TARGET ${host})
     set(source ${CMAKE_BINARY_DIR}/${host}.cpp)
     if(NOT EXISTS ${source})
@@ -94,9 +101,6 @@ function(tavrix_precompiled_headers target kind)
     endforeach()
     target_link_libraries(${host} PRIVATE Qt6::Core nlohmann_json::nlohmann_json)
     target_compile_options(${host} PRIVATE -fPIC -pthread)
-    if(kind STREQUAL "tests")
-      target_compile_options(${host} PRIVATE -O0)
-    endif()
     target_precompile_headers(${host} PRIVATE ${TAVRIX_PRECOMPILED_HEADERS})
   endif()
   # Position-independent code and threads must match the header's, and its Qt code refers to
@@ -119,7 +123,7 @@ function(tavrix_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tavrix_warnings(${name})
   tavrix_unity(${name})
-  tavrix_precompiled_headers(${name} libraries)
+  tavrix_precompiled_headers(${name})
 endfunction()
 
 # tavrix_test(<name> SOURCES ... LIBS ... LABELS ... [QML])
@@ -133,12 +137,7 @@ function(tavrix_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   tavrix_warnings(${name})
-  # A test's own code is not what it measures: unoptimised, it compiles a quarter faster, and
-  # the libraries under test keep the sanitised build's level.
-  if(TAVRIX_SANITIZE)
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
-  tavrix_precompiled_headers(${name} tests)
+  tavrix_precompiled_headers(${name})
   set(tests)
   if(ARG_FUNCTIONS)
     foreach(function IN LISTS ARG_FUNCTIONS)
