@@ -5,10 +5,12 @@
 #   login_to_dashboard_ms  the login button to the dashboard with a 10,000-proxy / 200-group
 #                          subscription applied;
 #   rss_dashboard_mb, idle_cpu_visible_pct, max_stall_ms, max_stall_busy_ms,
-#   delay_test_1000_s, rss_all_pages_mb, idle_cpu_hidden_pct (see tools/bench/bench_app.cpp).
+#   delay_test_1000_s, rss_all_pages_mb, idle_cpu_hidden_pct (see tools/bench/bench_app.cpp);
+#   scale_login_to_dashboard_ms, scale_rss_mb, scale_max_stall_ms, scale_max_stall_busy_ms
+#                          the same with a 100,000-proxy / 1,000-group subscription.
 # With BENCH_RUNS=N (default 1) it measures N times, prints each run's figures on stderr and
 # the median of each figure on stdout. A figure that could not be taken is printed as
-# "name - (why)". Runs under xvfb-run; takes about six minutes a run. Not part of the tests.
+# "name - (why)". Runs under xvfb-run; takes about eight minutes a run. Not part of the tests.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${BENCH_RUNS:-1}"
@@ -47,12 +49,18 @@ measure() {
     echo "first_frame_ms - (bench_startup failed, see its output above)" >>"$figures"
     cat "$work/startup.log" >&2
   fi
-  if ! xvfb-run "${screen[@]}" "$bin/bench_app" --figures "$figures" >"$work/app.log" 2>&1; then
-    echo "bench_app ended with an error; the last lines of its output:" >&2
-    tail -n 40 "$work/app.log" >&2
-  fi
-  # What the bench found behind a figure that missed (see tools/bench/bench_app.cpp).
-  grep -E '^(bench_app: |  +[0-9.]+ )' "$work/app.log" >&2 || true
+  local mode
+  for mode in usual scale; do
+    local options=(--figures "$figures")
+    [ "$mode" = scale ] && options+=(--scale)
+    if ! xvfb-run "${screen[@]}" "$bin/bench_app" "${options[@]}" >"$work/app.log" 2>&1; then
+      echo "bench_app ($mode) ended with an error; the last lines of its output:" >&2
+      tail -n 40 "$work/app.log" >&2
+    fi
+    # What the bench found behind a figure that missed (see tools/bench/bench_app.cpp).
+    echo "bench_app ($mode):" >&2
+    grep -E '^(bench_app: |  +[0-9.]+ )' "$work/app.log" >&2 || true
+  done
 }
 
 if [ "$runs" -le 1 ]; then

@@ -358,6 +358,55 @@ private slots:
         QVERIFY(!node("navEntry0")->state.selected);
     }
 
+    // A container's closed view is a button to a reader, named by the screen or "Open" in
+    // the reader's language, and the reader's press opens the page as a tap does.
+    void containerIsOpenedByAReader()
+    {
+        auto view = showQmlItem(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            Item {
+                width: 400; height: 600
+                OpenContainer {
+                    objectName: "container"
+                    width: 300; height: 60
+                    closedView: Component { Rectangle {} }
+                    openView: Component { Item { objectName: "openPage"; signal done(var value) } }
+                }
+                OpenContainer {
+                    objectName: "named"; y: 100; width: 300; height: 60
+                    accessibleName: "Providers"
+                    closedView: Component { Rectangle {} }
+                }
+                OverlayHost {}
+            })",
+                                QSize(400, 600));
+        QVERIFY(view);
+        QList<AccessibleNode> nodes = accessibleTree(view.get());
+        const auto area = [&](const char *name) {
+            return nodeOf(
+                nodes,
+                itemsNamed(itemsNamed(view->rootObject(), name).front(), "openArea").value(0));
+        };
+        QVERIFY(area("container"));
+        QCOMPARE(area("container")->role, QAccessible::Button);
+        QCOMPARE(area("container")->name, QStringLiteral("Open"));
+        QCOMPARE(area("named")->name, QStringLiteral("Providers"));
+        AppLocalizations::load(kChinese);
+        nodes = accessibleTree(view.get());
+        QCOMPARE(area("container")->name, QStringLiteral("打开"));
+        AppLocalizations::load(kEnglish);
+
+        area("container")
+            ->iface->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!itemsNamed(view->contentItem(), "openPage").isEmpty());
+        QVERIFY(itemsNamed(view->rootObject(), "container").front()->property("isOpen").toBool());
+        QMetaObject::invokeMethod(itemsNamed(view->contentItem(), "openPage").front(), "done",
+                                  Q_ARG(QVariant, QVariant()));
+        QTRY_VERIFY(itemsNamed(view->contentItem(), "openPage").isEmpty());
+    }
+
     // The proxies screen's group tabs are tabs to a reader, the current one selected, as is the
     // picked proxy's card; Tab reaches the current tab, which shows its focus, the arrows move
     // between tabs and Space or Enter picks the focused one.

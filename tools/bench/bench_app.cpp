@@ -13,6 +13,10 @@
 //   delay_test_1000_s      a delay test of the 1,000-proxy group against the listeners;
 //   rss_all_pages_mb       resident memory after the proxies page and every page of the rail;
 //   idle_cpu_hidden_pct    CPU over 60 s with the window closed to the tray.
+// With --scale the subscription holds 100,000 proxies in 1,000 groups and the run takes only
+// the figures that tell whether the application holds up at that size, each named with
+// "scale_" before it: scale_login_to_dashboard_ms, scale_rss_mb (at the dashboard, 60 s after
+// start), scale_max_stall_ms and scale_max_stall_busy_ms (the proxies steps above).
 // A figure that misses its mark comes with what may explain it on stderr: the running
 // animations when idle, the items the window holds when memory is high; the stall figure
 // always comes with the longest stall of each step (open, tabs, back, scroll) and when it
@@ -85,23 +89,29 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-constexpr int kProxies = 10000;
-constexpr int kGroups = 200;
 constexpr int kLargeGroup = 1000;
-constexpr int kPerGroup = 50;
 const QString kLargeGroupName = QStringLiteral("Bench 1000");
 
-// ---- the subscription: 10,000 proxies; the first group holds the first 1,000, the other 199
-// hold 50 each of the rest
+// The subscription's size: the first group holds the first 1,000 proxies, each other group
+// `perGroup` of the rest.
+struct Size {
+    int proxies = 10000;
+    int groups = 200;
+    int perGroup = 50;
+};
+constexpr Size kUsual;
+constexpr Size kScale{100000, 1000, 100};
+
+// ---- the subscription
 QString proxyName(int i)
 {
     return QStringLiteral("Node %1").arg(i + 1, 5, 10, QLatin1Char('0'));
 }
 
-QByteArray subscription(const std::vector<quint16> &ports)
+QByteArray subscription(const std::vector<quint16> &ports, const Size &size)
 {
     QByteArray out = "proxies:\n";
-    for (int i = 0; i < kProxies; ++i) {
+    for (int i = 0; i < size.proxies; ++i) {
         out += QStringLiteral("  - {name: \"%1\", type: socks5, server: 127.0.0.1, port: %2}\n")
                    .arg(proxyName(i))
                    .arg(ports[static_cast<std::size_t>(i) % ports.size()])
@@ -120,10 +130,11 @@ QByteArray subscription(const std::vector<quint16> &ports)
     for (int i = 0; i < kLargeGroup; ++i)
         members.push_back(i);
     group(kLargeGroupName, members);
-    for (int g = 1; g < kGroups; ++g) {
+    for (int g = 1; g < size.groups; ++g) {
         members.clear();
-        for (int k = 0; k < kPerGroup; ++k)
-            members.push_back(kLargeGroup + ((g - 1) * kPerGroup + k) % (kProxies - kLargeGroup));
+        for (int k = 0; k < size.perGroup; ++k)
+            members.push_back(kLargeGroup +
+                              ((g - 1) * size.perGroup + k) % (size.proxies - kLargeGroup));
         group(QStringLiteral("Group %1").arg(g + 1, 3, 10, QLatin1Char('0')), members);
     }
     out += "rules:\n  - IP-CIDR,127.0.0.0/8,DIRECT,no-resolve\n  - MATCH," +
@@ -377,8 +388,9 @@ void reportItems()
 // ---- the run
 class Bench {
 public:
-    explicit Bench(QString figuresPath)
+    Bench(QString figuresPath, bool scale)
         : m_figures(std::move(figuresPath))
+        , m_scale(scale)
     {
         m_sinceStart.start();
     }
@@ -390,7 +402,7 @@ public:
         QFile file(m_figures);
         if (file.open(QIODevice::Append))
             file.write(QStringLiteral("%1 %2 %3\n")
-                           .arg(QString::fromLatin1(name))
+                           .arg(figureName(name))
                            .arg(value, 0, 'f', 1)
                            .arg(QString::fromLatin1(unit))
                            .toUtf8());
@@ -399,19 +411,23 @@ public:
     {
         if (ending())
             return;
-        std::fprintf(stderr, "bench_app: no %s: %s\n", name, why);
+        std::fprintf(stderr, "bench_app: no %s: %s\n", qPrintable(figureName(name)), why);
         // What the window showed then, when asked for.
         const QString shots = qEnvironmentVariable("TAVRIX_BENCH_SHOTS");
         if (QQuickWindow *window = mainWindow(); window && !shots.isEmpty())
-            window->grabWindow().save(QDir(shots).filePath(QString::fromLatin1(name) + ".png"));
+            window->grabWindow().save(QDir(shots).filePath(figureName(name) + ".png"));
         QFile file(m_figures);
         if (file.open(QIODevice::Append))
-            file.write(QByteArray(name) + " - (" + why + ")\n");
+            file.write(figureName(name).toUtf8() + " - (" + why + ")\n");
     }
 
     int run(Application &app);
 
 private:
+    QString figureName(const char *name) const
+    {
+        return (m_scale ? QStringLiteral("scale_") : QString()) + QString::fromLatin1(name);
+    }
     // The application is on its way out (a termination signal came): its event loop is
     // ending, so nothing more comes and what is measured now means nothing.
     bool ending() const
@@ -431,6 +447,7 @@ private:
     void proxies();
 
     QString m_figures;
+    bool m_scale = false;
     QElapsedTimer m_sinceStart;
     const Application *m_app = nullptr;
 };
@@ -508,7 +525,8 @@ void Bench::proxies()
     QQuickItem *entry = find(QStringLiteral("nodeSelectionCard"));
     if (!entry) {
         missing("max_stall_ms", "no proxies page");
-        missing("delay_test_1000_s", "no proxies page");
+        if (!m_scale)
+            missing("delay_test_1000_s", "no proxies page");
         return;
     }
     // The pointer is already over the card when the measuring starts (see hover()).
@@ -543,7 +561,8 @@ void Bench::proxies()
     };
     if (!waitFor([&] { return grid() && grid()->property("count").toInt() > 0; }, 30000)) {
         missing("max_stall_ms", "the proxies page shows no cards");
-        missing("delay_test_1000_s", "the proxies page shows no cards");
+        if (!m_scale)
+            missing("delay_test_1000_s", "the proxies page shows no cards");
         return;
     }
     const double openSeconds = bench::monotonicSeconds() - clickStart;
@@ -608,7 +627,7 @@ void Bench::proxies()
                      step.processMajor - step.threadMajor, step.threadVoluntary);
     std::fprintf(stderr, "\n");
     probe.reset();
-    if (stopsAt("stall"))
+    if (stopsAt("stall") || m_scale)
         return;
 
     // The delay test of the largest group: from the press until the button is back.
@@ -638,13 +657,14 @@ int Bench::run(Application &app)
         return 1;
     // The dashboard, a minute after start.
     spin(static_cast<int>(std::max<qint64>(0, 60000 - m_sinceStart.elapsed())));
-    figure("rss_dashboard_mb", residentMb(), "MB");
+    figure(m_scale ? "rss_mb" : "rss_dashboard_mb", residentMb(), "MB");
     reportMemory("at the dashboard");
     if (stopsAt("dashboard"))
         return 0;
-    idleCpu("idle_cpu_visible_pct");
+    if (!m_scale)
+        idleCpu("idle_cpu_visible_pct");
     proxies();
-    if (stopsAt("stall"))
+    if (stopsAt("stall") || m_scale)
         return 0;
     visitEveryPage();
     if (stopsAt("pages"))
@@ -680,10 +700,11 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--figures"));
     if (at < 0 || at + 1 >= arguments.size()) {
-        std::fprintf(stderr, "usage: bench_app --figures FILE\n");
+        std::fprintf(stderr, "usage: bench_app [--scale] --figures FILE\n");
         return 2;
     }
-    Bench bench(arguments[at + 1]);
+    const bool scale = arguments.contains(QStringLiteral("--scale"));
+    Bench bench(arguments[at + 1], scale);
 
     Listeners listeners(8);
     const std::vector<quint16> ports = listeners.startAll();
@@ -693,7 +714,8 @@ int main(int argc, char *argv[])
     }
     const QString subscriptionPath = home.filePath(QStringLiteral("subscription.yaml"));
     QFile file(subscriptionPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(subscription(ports)) < 0)
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(subscription(ports, scale ? kScale : kUsual)) < 0)
         return 1;
     file.close();
 

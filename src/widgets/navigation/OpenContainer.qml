@@ -1,5 +1,6 @@
 import QtQuick
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // Shows `closedView` in place and opens `openView` over the whole navigator with the
 // container transform: a surface grows from the closed view's rectangle to the full area
@@ -14,6 +15,8 @@ Item {
     property Component openView: null
     // A tap anywhere on the closed view (where its content does not take it) opens.
     property bool tappable: true
+    // What a reader calls the tap that opens: the screen names what opens.
+    property string accessibleName: AppLocalizations.open
     property ThemeColors colors: Theme.colors
     readonly property bool isOpen: _route !== null
     readonly property Item closedItem: _closed
@@ -61,10 +64,14 @@ Item {
         view: root._closed
 
         MouseArea {
+            objectName: "openArea"
             z: -1
             anchors.fill: parent
             enabled: root.tappable && !root.isOpen
             onClicked: root.openContainer()
+            Accessible.role: Accessible.Button
+            Accessible.name: root.accessibleName
+            Accessible.onPressAction: root.openContainer()
         }
     }
 

@@ -21,6 +21,8 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
+        // A reader closes the sheet through the barrier's semantics beside it.
+        Accessible.ignored: true
         acceptedButtons: Qt.AllButtons
         onClicked: if (!barrier.frame.closing)
                        barrier.frame.navigator.maybePop(barrier.frame.route)

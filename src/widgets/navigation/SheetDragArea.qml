@@ -24,6 +24,8 @@ MouseArea {
 
     objectName: "sheetDragArea"
     anchors.fill: parent
+    // Dragging is the pointer's way to close; a reader closes through the barrier.
+    Accessible.ignored: true
     acceptedButtons: Qt.AllButtons
     preventStealing: sheet
 

@@ -12,6 +12,8 @@ Item {
     readonly property bool cut: child !== null && Style.isTextItem(child)
                                 && child.implicitWidth > root.width
 
+    // A reader is given the whole text by the text itself; the tooltip only repeats it.
+    Accessible.ignored: true
     implicitWidth: child ? child.implicitWidth : 0
     implicitHeight: child ? child.implicitHeight : 0
 
