@@ -6,15 +6,13 @@
 #include "clash/clash_core.h"
 #include "common/async/detached_task.h"
 #include "common/base/picker.h"
-#include "common/config/current_app_defaults.h"
 #include "controller/app_controller.h"
 #include "controller/delay_tester.h"
 #include "controller/log_exporter.h"
 #include "controller/profile_selection.h"
 #include "controller/provider_operations.h"
 #include "controller/proxy_groups.h"
-#include "controller/update_check.h"
-#include "pages/page_sources.h"
+#include "screen_context/screen_context.h"
 #include "state/state.h"
 #include "views/connections/connections_source.h"
 #include "views/core_settings/core_settings_context.h"
@@ -26,25 +24,22 @@
 #include "views/resources/resources_source.h"
 #include "views/settings/settings_source.h"
 
-#include <QClipboard>
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QGuiApplication>
 
 CoreScreens::CoreScreens(Services services)
     : m_services(std::move(services))
-    , m_exporter(std::make_unique<LogExporter>(*m_services.app.logs()))
+    , m_exporter(std::make_unique<LogExporter>(*m_services.context.app().logs()))
 {
     auto controller = m_services.controller;
-    GlobalState *state = &m_services.state;
+    GlobalState *state = &m_services.context.state();
     LogExporter *exporter = m_exporter.get();
     const auto showMessage = [state](QString message, QString title) {
         startDetached(state->showMessage(std::move(message), std::move(title)),
                       QStringLiteral("[Message]"));
     };
     m_logs = std::make_unique<LogsSource>(LogsSource::Services{
-        .logs = m_services.app.logs(),
-        .patchClashConfig = m_services.config.patchClashConfig(),
+        .logs = m_services.context.app().logs(),
+        .patchClashConfig = m_services.context.config().patchClashConfig(),
         .updateClashConfig =
             [controller] {
                 if (AppController *c = controller())
@@ -65,7 +60,7 @@ CoreScreens::CoreScreens(Services services)
 
     ClashCore *core = &m_services.core;
     m_connections = std::make_unique<ConnectionsSource>(ConnectionsSource::Services{
-        .requests = m_services.app.requests(),
+        .requests = m_services.context.app().requests(),
         .getConnections = [core] { return core->getConnections(); },
         .closeConnection = [core](const QString &id) { core->closeConnection(id); },
         .closeConnections = [core] { core->closeConnections(); },
@@ -73,7 +68,7 @@ CoreScreens::CoreScreens(Services services)
     ConnectionsSource::setProcessInstance(m_connections.get());
 
     m_resources = std::make_unique<ResourcesSource>(ResourcesSource::Services{
-        .patchClashConfig = m_services.config.patchClashConfig(),
+        .patchClashConfig = m_services.context.config().patchClashConfig(),
         .homeDir = m_services.homeDir,
         .updateGeoData =
             [core](const UpdateGeoDataParams &params) { return core->updateGeoData(params); },
@@ -83,7 +78,7 @@ CoreScreens::CoreScreens(Services services)
     ResourcesSource::setProcessInstance(m_resources.get());
 
     m_providers = std::make_unique<ProvidersSource>(ProvidersSource::Services{
-        .providers = m_services.app.providers(),
+        .providers = m_services.context.app().providers(),
         .refresh =
             [controller](QString name) {
                 if (AppController *c = controller())
@@ -106,8 +101,8 @@ CoreScreens::CoreScreens(Services services)
     ProvidersSource::setProcessInstance(m_providers.get());
 
     m_proxiesSettings = std::make_unique<ProxiesSettingsSource>(ProxiesSettingsSource::Services{
-        .state = m_services.state,
-        .config = m_services.config,
+        .state = m_services.context.state(),
+        .config = m_services.context.config(),
         .applyProfileDebounce =
             [controller] {
                 if (AppController *c = controller())
@@ -117,7 +112,7 @@ CoreScreens::CoreScreens(Services services)
     ProxiesSettingsSource::setProcessInstance(m_proxiesSettings.get());
 
     m_status = std::make_unique<StatusSource>(StatusSource::Services{
-        .patchClashConfig = m_services.config.patchClashConfig(),
+        .patchClashConfig = m_services.context.config().patchClashConfig(),
         .getMemory = [core] { return core->getMemory(); },
         .getConnections = [core] { return core->getConnections(); },
         .requestGc = [core] { return core->requestGc(); },
@@ -127,9 +122,9 @@ CoreScreens::CoreScreens(Services services)
     StatusSource::setProcessInstance(m_status.get());
     // The TUN options of the core settings reach the core the way the settings pages do it.
     m_coreSettings = std::make_unique<CoreSettingsContext>(CoreSettingsContext::Services{
-        .state = m_services.state,
-        .app = m_services.app,
-        .config = m_services.config,
+        .state = m_services.context.state(),
+        .app = m_services.context.app(),
+        .config = m_services.context.config(),
         .operations = {.applyTunOption =
                            [this] {
                                if (m_settings)
@@ -138,11 +133,11 @@ CoreScreens::CoreScreens(Services services)
     });
     CoreSettingsContext::setProcessInstance(m_coreSettings.get());
 
-    AppStateCells *app = &m_services.app;
+    AppStateCells *app = &m_services.context.app();
     m_proxies = std::make_unique<ProxiesSource>(ProxiesSource::Services{
-        .app = &m_services.app,
-        .config = &m_services.config,
-        .view = &m_services.view,
+        .app = &m_services.context.app(),
+        .config = &m_services.context.config(),
+        .view = &m_services.context.view(),
         .operations = {
             .selectProxy =
                 [controller](const QString &group, const QString &proxy) {
@@ -176,56 +171,7 @@ CoreScreens::CoreScreens(Services services)
         },
     });
     ProxiesSource::setProcessInstance(m_proxies.get());
-    m_settings = std::make_unique<SettingsSource>(SettingsSource::Services{
-        .state = m_services.state,
-        .config = m_services.config,
-        .view = m_services.view,
-        .operations = {
-            .applyProfile = [controller](bool silence) -> QCoro::Task<> {
-                if (AppController *c = controller())
-                    co_await c->applyProfile(silence);
-            },
-            .updateClashConfig = [controller]() -> QCoro::Task<> {
-                if (AppController *c = controller())
-                    co_await c->updateClashConfig();
-            },
-            .restartCore = [controller]() -> QCoro::Task<bool> {
-                QPointer<AppController> c = controller();
-                if (!c)
-                    co_return false;
-                auto run = c->safeRun<void>(
-                    [c]() -> QCoro::Task<> {
-                        if (c)
-                            co_await c->restartCore();
-                    },
-                    {.needLoading = true, .silence = true});
-                const std::optional<bool> done = co_await std::move(run);
-                co_return done.has_value();
-            },
-            .checkForUpdate =
-                [controller] {
-                    QPointer<AppController> c = controller();
-                    if (!c)
-                        return;
-                    startDetached(c->safeRun<void>(
-                                      [c]() -> QCoro::Task<> {
-                                          if (c)
-                                              co_await c->updates().manualCheck();
-                                      },
-                                      {.needLoading = true}),
-                                  QStringLiteral("[Update]"));
-                },
-            .setClipboardText =
-                [](const QString &text) {
-                    if (QClipboard *clipboard = QGuiApplication::clipboard())
-                        clipboard->setText(text);
-                },
-            .openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); },
-            .pageSource = [](const QString &page) { return PageSources::requested(page); },
-            .appDefaults = [] { return currentAppDefaults(); },
-        },
-        .version = QCoreApplication::applicationVersion(),
-    });
+    m_settings = std::make_unique<SettingsSource>(m_services.context);
     SettingsSource::setProcessInstance(m_settings.get());
 }
 

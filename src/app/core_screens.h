@@ -8,34 +8,29 @@
 #include <memory>
 
 class AppController;
-class AppStateCells;
 class ClashCore;
-class ConfigCells;
 class ConnectionsSource;
 class CoreSettingsContext;
-class GlobalState;
 class LogExporter;
 class LogsSource;
 class ProvidersSource;
 class ProxiesSettingsSource;
 class ProxiesSource;
 class ResourcesSource;
+class ScreenContext;
 class SettingsSource;
 class StatusSource;
-class ViewState;
 
 // What the core's screens (proxies, logs, connections and requests, resources, the core
 // settings, providers, the proxies settings, the dashboard's status cards, the settings
-// pages) are given: the application's cells, core link and controller behind their sources,
+// pages) are given: the screen context, the core link and the controller behind their sources,
 // made the QML singletons for as long as this lives. Create it before the root QML loads and
 // end it after the engine.
 class CoreScreens {
 public:
     struct Services {
-        GlobalState &state;
-        AppStateCells &app;
-        ConfigCells &config;
-        ViewState &view;
+        // The state, the cells and the controller's operations.
+        ScreenContext &context;
         ClashCore &core;
         // Where the core reads its geodata files.
         QString homeDir;

@@ -1,6 +1,7 @@
 #include "app/root_screens.h"
 
 #include "app/application.h"
+#include "app/controller_commands.h"
 #include "app/core_screens.h"
 #include "app/tool_screens.h"
 #include "cells/app_state_cells.h"
@@ -23,6 +24,8 @@
 #include "plugins/desktop_app_channel.h"
 #include "plugins/network_connectivity.h"
 #include "plugins/platform_plugins.h"
+#include "screen_context/screen_context.h"
+#include "screen_context/system_desktop_actions.h"
 #include "widgets/style/theme.h"
 #ifdef TAVRIX_X11_HOT_KEYS
 #include "plugins/x11_hot_key_platform.h"
@@ -133,27 +136,38 @@ void RootScreens::install(Application &application)
             .appName = Application::appName(),
         }));
         // The proxies, logs, connections and resources pages over the core link and the
-        // controller.
+        // controller; the settings pages over the screen context.
         struct Screens {
+            explicit Screens(controller_calls::ControllerAccess controller)
+                : commands(std::move(controller))
+            {
+            }
             std::shared_ptr<RootScreens> root;
+            ControllerCommands commands;
+            SystemDesktopActions desktop;
+            std::unique_ptr<ScreenContext> context;
             std::unique_ptr<CoreScreens> core;
             std::unique_ptr<ToolScreens> tools;
         };
         AppChannel *appChannel = &root->plugins().app();
-        auto screens = std::make_shared<Screens>(
-            Screens{std::move(root),
-                    std::make_unique<CoreScreens>(CoreScreens::Services{
-                        services.state, services.app, services.config, services.view, *app->core(),
-                        AppPath::instance().homeDirPath(), [app] { return app->controller(); },
-                        [controller]() -> QCoro::Task<bool> {
-                            AppControllerBridge::PanelImport import = controller->panelImport();
-                            if (!import)
-                                co_return false;
-                            co_return co_await import();
-                        }}),
-                    std::make_unique<ToolScreens>(
-                        ToolScreens::Services{services.state, services.app, services.config,
-                                              [app] { return app->controller(); }, appChannel})});
+        auto screens = std::make_shared<Screens>([app] { return app->controller(); });
+        screens->root = std::move(root);
+        screens->context = std::make_unique<ScreenContext>(
+            ScreenContext::Services{services.state, services.app, services.config, services.view,
+                                    screens->commands, screens->desktop});
+        ScreenContext::setProcessInstance(screens->context.get());
+        screens->core = std::make_unique<CoreScreens>(CoreScreens::Services{
+            *screens->context, *app->core(), AppPath::instance().homeDirPath(),
+            [app] { return app->controller(); },
+            [controller]() -> QCoro::Task<bool> {
+                AppControllerBridge::PanelImport import = controller->panelImport();
+                if (!import)
+                    co_return false;
+                co_return co_await import();
+            }});
+        screens->tools = std::make_unique<ToolScreens>(
+            ToolScreens::Services{services.state, services.app, services.config,
+                                  [app] { return app->controller(); }, appChannel});
         return std::shared_ptr<void>(std::move(screens));
     });
     application.setManagerSetup([current](const ManagerServices &services) {

@@ -4,9 +4,12 @@
 // the screens' services over them. The profile lets everything through DIRECT on a mixed port
 // of its own.
 
+#include "app/controller_commands.h"
 #include "app/core_screens.h"
 #include "clash/clash_message.h"
 #include "controller/clash_manager.h"
+#include "screen_context/screen_context.h"
+#include "screen_context/system_desktop_actions.h"
 #include "support/controller_rig.h"
 #include "support/live_core.h"
 #include "support/run_task.h"
@@ -40,6 +43,7 @@ struct CoreScreensRig {
     ~CoreScreensRig()
     {
         screens.reset();
+        context.reset();
         manager.reset();
     }
 
@@ -55,9 +59,10 @@ struct CoreScreensRig {
                                    rig->debouncer, rig->controller});
         runToEnd(rig->controller.applyProfile(true));
         runToEnd(state().handleStart(std::vector<UpdateLoop::Task>{}));
-        screens = std::make_unique<CoreScreens>(
-            CoreScreens::Services{state(), *app(), rig->config, rig->view, rig->core, dir.path(),
-                                  [this] { return &rig->controller; }});
+        context = std::make_unique<ScreenContext>(
+            ScreenContext::Services{state(), *app(), rig->config, rig->view, commands, desktop});
+        screens = std::make_unique<CoreScreens>(CoreScreens::Services{
+            *context, rig->core, dir.path(), [this] { return &rig->controller; }});
     }
     GlobalState &state() const { return rig->state; }
     AppStateCells *app() const { return &rig->app; }
@@ -72,5 +77,8 @@ struct CoreScreensRig {
     quint16 mixedPort = freeLoopbackPort();
     std::unique_ptr<ControllerRig> rig;
     std::unique_ptr<ClashManager> manager;
+    ControllerCommands commands{[this] { return rig ? &rig->controller : nullptr; }};
+    SystemDesktopActions desktop;
+    std::unique_ptr<ScreenContext> context;
     std::unique_ptr<CoreScreens> screens;
 };

@@ -1,8 +1,10 @@
 // The settings screens' rules: what each row writes, the dialogs' checks, the section
 // resets and the profile rows, over settings cells of the test's own.
 #include "cells/config_cells.h"
+#include "common/config/app_config.h"
 #include "l10n/app_localizations.h"
 #include "models/app_defaults.h"
+#include "standalone_world.h"
 #include "state/message_manager.h"
 #include "state/state.h"
 #include "support/run_task.h"
@@ -26,48 +28,32 @@
 
 namespace {
 
-// A settings source over cells of its own that records what it asked of the controller.
+// A settings source over a standalone world that records what it asked of the controller
+// and the desktop, with the application's defaults from its configuration.
 struct Rig {
     Rig()
     {
-        owned = SettingsSource::standalone();
-        source = std::make_unique<SettingsSource>(SettingsSource::Services{
-            .state = owned->state(),
-            .config = owned->config(),
-            .view = owned->view(),
-            .operations = {
-                .applyProfile = [this](bool silence) -> QCoro::Task<> {
-                    applies << silence;
-                    co_return;
-                },
-                .updateClashConfig = [this]() -> QCoro::Task<> {
-                    ++liveUpdates;
-                    co_return;
-                },
-                .restartCore = [this]() -> QCoro::Task<bool> {
-                    ++restarts;
-                    co_return true;
-                },
-                .setClipboardText = [this](const QString &text) { clipboard = text; },
-                .openUrl = [this](const QUrl &url) { opened << url; },
-                .appDefaults =
-                    [] {
-                        return AppDefaults{7890, 45};
-                    },
-            },
-            .version = QStringLiteral("2.11.22"),
-        });
+        AppConfig config;
+        config.defaultMixedPort = 7890;
+        config.defaultKeepAliveInterval = 45;
+        AppConfig::setInstance(config);
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.11.22"));
+        source = std::make_unique<SettingsSource>(world.context);
     }
+    ~Rig() { AppConfig::setInstance(std::nullopt); }
+    Rig(const Rig &) = delete;
+    Rig &operator=(const Rig &) = delete;
+
     ClashConfig patch() const { return source->config().patchClashConfig()->value(); }
     Json patchJson() const { return toJson(patch()); }
 
-    std::unique_ptr<SettingsSource> owned;
+    StandaloneWorld world;
     std::unique_ptr<SettingsSource> source;
-    QList<bool> applies;
-    int liveUpdates = 0;
-    int restarts = 0;
-    QString clipboard;
-    QList<QUrl> opened;
+    const QList<bool> &applies = world.commands.applies;
+    const int &liveUpdates = world.commands.liveUpdates;
+    const int &restarts = world.commands.restarts;
+    const QString &clipboard = world.desktop.clipboard;
+    const QList<QUrl> &opened = world.desktop.opened;
 };
 
 Profile urlProfile(const QString &id, std::chrono::minutes every, bool autoUpdate = true)
@@ -329,8 +315,7 @@ private slots:
         stored.externalController = ExternalControllerStatus::open;
         stored.secret = QString();
         rig.source->config().patchClashConfig()->setValue(stored);
-        SettingsSource again(SettingsSource::Services{
-            .state = rig.owned->state(), .config = rig.owned->config(), .view = rig.owned->view()});
+        SettingsSource again(rig.world.context);
         QVERIFY(QRegularExpression(QStringLiteral("^[1-9][0-9]{7}$"))
                     .match(rig.patch().secret.value_or(QString()))
                     .hasMatch());
@@ -473,7 +458,7 @@ private slots:
         Rig rig;
         ApplicationSettingsModel model;
         model.setSource(rig.source.get());
-        GlobalState &state = rig.owned->state();
+        GlobalState &state = rig.world.state;
         model.setSwitch(QStringLiteral("autoRun"), true);
         QVERIFY(rig.source->config().appSetting()->value().autoRun);
         QCOMPARE(state.messages()->currentText(), QString());
@@ -487,7 +472,7 @@ private slots:
     void tunOptionRestart()
     {
         Rig rig;
-        GlobalState &state = rig.owned->state();
+        GlobalState &state = rig.world.state;
         rig.source->applyTunOption();
         QTRY_COMPARE(rig.liveUpdates, 1);
         QCOMPARE(state.messages()->currentText(), QString());

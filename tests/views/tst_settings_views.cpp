@@ -1,10 +1,12 @@
-// The settings screens offscreen, driven as a user would, over settings cells of their own.
+// The settings screens offscreen, driven as a user would, over a standalone world.
 #include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
+#include "standalone_world.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/settings/settings_source.h"
 
+#include <QAccessible>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -15,6 +17,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
 
 namespace {
 
@@ -60,9 +63,8 @@ void clickSettled(const ScreenHarness &screen, const QString &name)
 class TestSettingsViews : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<SettingsSource> m_owned;
+    std::unique_ptr<StandaloneWorld> m_world;
     std::unique_ptr<SettingsSource> m_source;
-    QList<bool> m_applies;
 
     ConfigCells &cells() const { return m_source->config(); }
 
@@ -75,34 +77,17 @@ private slots:
 
     void init()
     {
-        m_applies.clear();
-        m_owned = SettingsSource::standalone();
-        m_source = std::make_unique<SettingsSource>(SettingsSource::Services{
-            .state = m_owned->state(),
-            .config = m_owned->config(),
-            .view = m_owned->view(),
-            .operations = {
-                .applyProfile = [this](bool silence) -> QCoro::Task<> {
-                    m_applies << silence;
-                    co_return;
-                },
-                // A section page of another module stands in as the hosts page.
-                .pageSource =
-                    [](const QString &page) {
-                        return page == QLatin1String("DnsListView")
-                                   ? QUrl(QStringLiteral(
-                                         "qrc:/qt/qml/Tavrix/Views/Settings/HostsPage.qml"))
-                                   : QUrl();
-                    },
-            },
-            .version = QStringLiteral("2.11.22"),
-        });
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.11.22"));
+        m_world = std::make_unique<StandaloneWorld>();
+        m_source = std::make_unique<SettingsSource>(m_world->context);
         SettingsSource::setProcessInstance(m_source.get());
     }
 
     void cleanup()
     {
         SettingsSource::setProcessInstance(nullptr);
+        m_source.reset();
+        m_world.reset();
         AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
     }
 
@@ -225,13 +210,21 @@ private slots:
 
         clickSettled(screen, QStringLiteral("externalControllerRow"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("controlSecretRow")));
-        QCOMPARE(m_applies, QList<bool>{false});
+        QCOMPARE(m_world->commands.applies, QList<bool>{false});
         QQuickItem *secretRow = screen.findVisible(QStringLiteral("controlSecretRow"));
         const QString secret = cells().patchClashConfig()->value().secret.value_or(QString());
         QCOMPARE(secret.size(), 8);
         QCOMPARE(textOf(secretRow, "rowSubtitle"), QString(8, QChar(0x2022)));
+        // The eye is named for a reader by what it does.
+        const auto eyeName = [&screen] {
+            return QAccessible::queryAccessibleInterface(
+                       screen.findVisible(QStringLiteral("revealSecretButton")))
+                ->text(QAccessible::Name);
+        };
+        QCOMPARE(eyeName(), QStringLiteral("Show Password"));
         clickSettled(screen, QStringLiteral("revealSecretButton"));
         QTRY_COMPARE(textOf(secretRow, "rowSubtitle"), secret);
+        QCOMPARE(eyeName(), QStringLiteral("Hide Password"));
         QVERIFY(screen.findVisible(QStringLiteral("openDashboardButton")));
 
         clickSettled(screen, QStringLiteral("externalControllerRow"));

@@ -1,6 +1,7 @@
 #include "enum/enums.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
+#include "standalone_world.h"
 #include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
@@ -797,6 +798,8 @@ private slots:
         QFETCH(QString, page);
         // Also what the engine logs outside its warnings signal (type loading, cycles).
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        // The screens' pages stand on the state and cells of a world of their own.
+        StandaloneWorld world;
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QmlWarningGuard guard(engine);

@@ -9,6 +9,7 @@
 #include "canned_shop_api.h"
 #include "canned_tickets_api.h"
 #include "canned_tool_screens.h"
+#include "standalone_world.h"
 #include "widgets/icons/icon_file_cache.h"
 #include "widgets/icons/target_icon_loader.h"
 
@@ -46,6 +47,8 @@ public:
     GalleryWorld &operator=(const GalleryWorld &) = delete;
 
 private:
+    // The settings pages over the standalone state and cells.
+    StandaloneWorld m_standalone;
     CannedPanelAuth m_panel;
     CannedTicketsApi m_tickets;
     CannedShopApi m_shop;

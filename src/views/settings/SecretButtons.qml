@@ -15,6 +15,8 @@ Row {
     ToolbarIconButton {
         objectName: "revealSecretButton"
         iconName: root.revealed ? "visibility_off" : "visibility"
+        ToolTip.text: root.revealed ? AppLocalizations.hidePassword : AppLocalizations.showPassword
+        ToolTip.visible: hovered
         onClicked: root.toggled()
     }
     ToolbarIconButton {

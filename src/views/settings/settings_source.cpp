@@ -6,11 +6,16 @@
 #include "cells/view_state.h"
 #include "common/async/detached_task.h"
 #include "common/base/naming.h"
+#include "common/config/current_app_defaults.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "models/app_defaults.h"
+#include "screen_context/app_commands.h"
+#include "screen_context/desktop_actions.h"
+#include "screen_context/screen_context.h"
 #include "state/state.h"
 #include "views/settings/settings_logging.h"
+#include "widgets/navigation/navigator.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -23,22 +28,13 @@ constexpr const char *kControllerHost = "127.0.0.1";
 constexpr int kControllerPort = 9090;
 } // namespace
 
-// The cells of a source that has no application around it.
-struct SettingsSource::Owned {
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-    ViewState view{state, app, config, [] { return true; }};
-};
-
-SettingsSource::SettingsSource(Services services, QObject *parent)
+SettingsSource::SettingsSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
-    , m_loadedLocale(m_services.config.appSetting()->value().locale.value_or(QString()))
+    , m_context(context)
+    , m_loadedLocale(config().appSetting()->value().locale.value_or(QString()))
 {
-    connect(m_services.config.appSetting(), &StateCell::valueChanged, this,
-            &SettingsSource::followLocale);
-    ValueCell<ClashConfig> &patch = *m_services.config.patchClashConfig();
+    connect(config().appSetting(), &StateCell::valueChanged, this, &SettingsSource::followLocale);
+    ValueCell<ClashConfig> &patch = *config().patchClashConfig();
     if (patch.value().externalController == ExternalControllerStatus::open &&
         patch.value().secret.value_or(QString()).isEmpty()) {
         ClashConfig next = patch.value();
@@ -52,40 +48,51 @@ SettingsSource::~SettingsSource() = default;
 
 SettingsSource *SettingsSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine, [](QQmlEngine *parent) {
-        SettingsSource *standaloneInstance = standalone().release();
-        standaloneInstance->setParent(parent);
-        return standaloneInstance;
+    return qmlInstance(engine, [](QQmlEngine *parent) -> SettingsSource * {
+        ScreenContext *context = ScreenContext::processInstance();
+        if (!context) {
+            qCCritical(lcSettings) << "The settings pages need a screen context";
+            return nullptr;
+        }
+        return new SettingsSource(*context, parent);
     });
 }
 
-std::unique_ptr<SettingsSource> SettingsSource::standalone()
+GlobalState &SettingsSource::state() const
 {
-    auto owned = std::make_unique<Owned>();
-    auto source = std::make_unique<SettingsSource>(
-        Services{.state = owned->state,
-                 .config = owned->config,
-                 .view = owned->view,
-                 .version = QCoreApplication::applicationVersion()});
-    source->m_owned = std::move(owned);
-    return source;
+    return m_context.state();
 }
 
-AppDefaults SettingsSource::appDefaults() const
+ConfigCells &SettingsSource::config() const
 {
-    return m_services.operations.appDefaults ? m_services.operations.appDefaults() : AppDefaults{};
+    return m_context.config();
+}
+
+ViewState &SettingsSource::view() const
+{
+    return m_context.view();
+}
+
+QString SettingsSource::version() const
+{
+    return QCoreApplication::applicationVersion();
+}
+
+AppDefaults SettingsSource::appDefaults()
+{
+    return currentAppDefaults();
 }
 
 bool SettingsSource::isStart() const
 {
-    return m_services.state.isStart();
+    return state().isStart();
 }
 
 // Every visible text follows the setting at once: the catalogue of the new language is
 // loaded before its change is announced.
 void SettingsSource::followLocale()
 {
-    const QString locale = m_services.config.appSetting()->value().locale.value_or(QString());
+    const QString locale = config().appSetting()->value().locale.value_or(QString());
     if (locale == m_loadedLocale)
         return;
     m_loadedLocale = locale;
@@ -93,7 +100,7 @@ void SettingsSource::followLocale()
         locale.isEmpty() ? std::nullopt : std::optional<QString>(locale)));
 }
 
-QUrl SettingsSource::pageSource(const QString &page) const
+QUrl SettingsSource::pageSource(const QString &page)
 {
     // The pages of this module; every other page comes from the application's page table.
     static constexpr const char *kOwnPages[]{"ConfigView", "GeneralSettingsPage", "HostsPage",
@@ -102,15 +109,15 @@ QUrl SettingsSource::pageSource(const QString &page) const
         if (page == QLatin1String(own))
             return QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Views/Settings/%1.qml").arg(page));
     }
-    return m_services.operations.pageSource ? m_services.operations.pageSource(page) : QUrl();
+    return Navigator::pageUrl(page);
 }
 
 void SettingsSource::resetSection(const QString &section)
 {
-    ValueCell<ClashConfig> &patch = *m_services.config.patchClashConfig();
+    ValueCell<ClashConfig> &patch = *config().patchClashConfig();
     ClashConfig next = patch.value();
     if (section == QLatin1String("network")) {
-        ValueCell<VpnProps> &vpn = *m_services.config.vpnSetting();
+        ValueCell<VpnProps> &vpn = *config().vpnSetting();
         VpnProps props;
         props.accessControl = vpn.value().accessControl;
         vpn.setValue(props);
@@ -135,30 +142,22 @@ void SettingsSource::resetSection(const QString &section)
 
 void SettingsSource::applyProfile(bool silence)
 {
-    if (!m_services.operations.applyProfile)
-        return;
-    startDetached(m_services.operations.applyProfile(silence), QStringLiteral("[ClashConfig]"));
+    startDetached(m_context.commands().applyProfile(silence), QStringLiteral("[ClashConfig]"));
 }
 
 void SettingsSource::updateClashConfig()
 {
-    if (m_services.operations.updateClashConfig)
-        startDetached(m_services.operations.updateClashConfig(), QStringLiteral("[ClashConfig]"));
+    startDetached(m_context.commands().updateClashConfig(), QStringLiteral("[ClashConfig]"));
 }
 
 void SettingsSource::restartCore()
 {
-    if (!m_services.operations.restartCore)
-        return;
-    QPointer<SettingsSource> self(this);
-    auto restart = m_services.operations.restartCore;
     startDetached(
-        [](QPointer<SettingsSource> self,
-           std::function<QCoro::Task<bool>()> restart) -> QCoro::Task<> {
-            const bool done = co_await restart();
+        [](QPointer<SettingsSource> self, AppCommands &commands) -> QCoro::Task<> {
+            const bool done = co_await commands.restartCore();
             if (done && self)
                 self->notify(AppLocalizations::instance().success());
-        }(self, restart),
+        }(this, m_context.commands()),
         QStringLiteral("[Restart]"));
 }
 
@@ -169,34 +168,31 @@ void SettingsSource::applyTunOption()
         return;
     }
     const AppLocalizations &texts = AppLocalizations::instance();
-    m_services.state.showNotifier(texts.restartTip(), texts.restart(),
-                                  [self = QPointer<SettingsSource>(this)] {
-                                      if (self)
-                                          self->restartCore();
-                                  });
+    state().showNotifier(texts.restartTip(), texts.restart(),
+                         [self = QPointer<SettingsSource>(this)] {
+                             if (self)
+                                 self->restartCore();
+                         });
 }
 
 void SettingsSource::notify(const QString &text) const
 {
-    m_services.state.showNotifier(text);
+    state().showNotifier(text);
 }
 
 void SettingsSource::setClipboardText(const QString &text) const
 {
-    if (m_services.operations.setClipboardText)
-        m_services.operations.setClipboardText(text);
+    m_context.desktop().setClipboardText(text);
 }
 
 void SettingsSource::openUrl(const QUrl &url) const
 {
-    if (m_services.operations.openUrl)
-        m_services.operations.openUrl(url);
+    m_context.desktop().openUrl(url);
 }
 
 void SettingsSource::checkForUpdate() const
 {
-    if (m_services.operations.checkForUpdate)
-        m_services.operations.checkForUpdate();
+    m_context.commands().checkForUpdate();
 }
 
 QUrl SettingsSource::dashboardUrl(const ClashConfig &config)
@@ -220,5 +216,5 @@ QUrl SettingsSource::dashboardUrl(const ClashConfig &config)
 
 void SettingsSource::openDashboard() const
 {
-    openUrl(dashboardUrl(m_services.config.patchClashConfig()->value()));
+    openUrl(dashboardUrl(config().patchClashConfig()->value()));
 }

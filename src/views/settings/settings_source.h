@@ -7,26 +7,23 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <QCoro/QCoroTask>
-
-#include <functional>
-#include <memory>
-
 class ConfigCells;
 class GlobalState;
 class QJSEngine;
 class QQmlEngine;
+class ScreenContext;
 class ViewState;
 struct AppDefaults;
 struct ClashConfig;
 
-// What the settings pages work through: the configuration cells they write, the global state
-// (running or not, notices), the controller's operations that carry a change to the core, the
-// clipboard, the browser and the table of pages by name. It also keeps the interface's
-// language in step with the language setting, wherever that is changed.
+// What the settings pages work through: the screen context's configuration cells, global
+// state (running or not, notices), the controller's operations that carry a change to the
+// core and the desktop (clipboard, browser); pages of other modules come by name from the
+// navigator's page table. It also keeps the interface's language in step with the language
+// setting, wherever that is changed.
 //
 // QML sees the process's instance as the singleton `SettingsSource`; an engine without one
-// (the gallery, screen tests) gets an instance over cells of its own.
+// (the gallery, screen tests) gets an instance of its own over the process's screen context.
 class SettingsSource : public QObject, public ProcessInstance<SettingsSource> {
     Q_OBJECT
     QML_ELEMENT
@@ -34,49 +31,20 @@ class SettingsSource : public QObject, public ProcessInstance<SettingsSource> {
     Q_PROPERTY(QString version READ version CONSTANT)
 
 public:
-    // The controller's operations; an empty one does nothing.
-    struct Operations {
-        // A full apply of the current profile; silent runs it without the loading indicator.
-        // A failure is shown by the controller (or, when silent, logged).
-        std::function<QCoro::Task<>(bool silence)> applyProfile;
-        // The live update of the core at once.
-        std::function<QCoro::Task<>()> updateClashConfig;
-        // Restarts the core; true when it went through.
-        std::function<QCoro::Task<bool>()> restartCore;
-        // The version row's check, with the loading indicator and its outcome shown.
-        std::function<void()> checkForUpdate;
-        std::function<void(const QString &text)> setClipboardText;
-        std::function<void(const QUrl &url)> openUrl;
-        // The QML file of a page registered by name; empty when there is none.
-        std::function<QUrl(const QString &page)> pageSource;
-        // The application's defaults of the mixed port and keep-alive interval.
-        std::function<AppDefaults()> appDefaults;
-    };
-
-    struct Services {
-        GlobalState &state;
-        ConfigCells &config;
-        ViewState &view;
-        Operations operations;
-        // "v" and this on the version row.
-        QString version;
-    };
-
-    // The services must outlive the source. A stored configuration with the controller open
+    // The context must outlive the source. A stored configuration with the controller open
     // and no secret gets a new secret at once: the controller never listens without one.
-    explicit SettingsSource(Services services, QObject *parent = nullptr);
+    explicit SettingsSource(ScreenContext &context, QObject *parent = nullptr);
     ~SettingsSource() override;
 
     static SettingsSource *create(QQmlEngine *engine, QJSEngine *);
-    // An instance over cells of its own, idle (no core, no controller).
-    static std::unique_ptr<SettingsSource> standalone();
 
-    GlobalState &state() const { return m_services.state; }
-    ConfigCells &config() const { return m_services.config; }
-    ViewState &view() const { return m_services.view; }
-    const Operations &operations() const { return m_services.operations; }
-    QString version() const { return m_services.version; }
-    AppDefaults appDefaults() const;
+    GlobalState &state() const;
+    ConfigCells &config() const;
+    ViewState &view() const;
+    // "v" and the application's version on the version row.
+    QString version() const;
+    // The application's defaults of the mixed port and keep-alive interval.
+    static AppDefaults appDefaults();
     // The proxy runs: its start time is set.
     bool isStart() const;
 
@@ -87,7 +55,7 @@ public:
     Q_INVOKABLE void openDashboard() const;
 
     // The QML file of a page registered by name; empty when the application has none.
-    Q_INVOKABLE QUrl pageSource(const QString &page) const;
+    Q_INVOKABLE static QUrl pageSource(const QString &page);
     // Writes the defaults of a section of the core-configuration overrides ("network", "dns",
     // "ntp", "sniffer", "tunnel", "experimental"); the caller has asked for confirmation.
     Q_INVOKABLE void resetSection(const QString &section);
@@ -107,10 +75,8 @@ public:
     void checkForUpdate() const;
 
 private:
-    struct Owned;
     void followLocale();
 
-    std::unique_ptr<Owned> m_owned;
-    Services m_services;
+    ScreenContext &m_context;
     QString m_loadedLocale;
 };

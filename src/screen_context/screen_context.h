@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/async/process_instance.h"
+
+#include <QObject>
+
+class AppCommands;
+class AppStateCells;
+class ConfigCells;
+class DesktopActions;
+class GlobalState;
+class ViewState;
+
+// What the screens reach the application through: the global state, the state cells, the
+// controller's operations and the desktop. The application makes one before its QML loads
+// and sets it as the process's context; the gallery and the screen tests make theirs over a
+// standalone world (tools/gallery/standalone_world.h). The screens' objects take it when QML
+// creates them; every service must outlive it.
+class ScreenContext : public QObject, public ProcessInstance<ScreenContext> {
+    Q_OBJECT
+
+public:
+    struct Services {
+        GlobalState &state;
+        AppStateCells &app;
+        ConfigCells &config;
+        ViewState &view;
+        AppCommands &commands;
+        DesktopActions &desktop;
+    };
+
+    explicit ScreenContext(Services services, QObject *parent = nullptr);
+    ~ScreenContext() override;
+
+    // The context the screens of this process are made over; null while there is none.
+    using ProcessInstance::processInstance;
+
+    GlobalState &state() const { return m_services.state; }
+    AppStateCells &app() const { return m_services.app; }
+    ConfigCells &config() const { return m_services.config; }
+    ViewState &view() const { return m_services.view; }
+    AppCommands &commands() const { return m_services.commands; }
+    DesktopActions &desktop() const { return m_services.desktop; }
+
+private:
+    Services m_services;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "cells/view_state.h"
+#include "screen_context/app_commands.h"
+#include "screen_context/desktop_actions.h"
+#include "screen_context/screen_context.h"
+#include "state/state.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+// The controller's operations where there is no controller: each is counted and does nothing
+// else; a restart goes through.
+class RecordingCommands final : public AppCommands {
+public:
+    QCoro::Task<> applyProfile(bool silence) override
+    {
+        applies << silence;
+        co_return;
+    }
+    QCoro::Task<> updateClashConfig() override
+    {
+        ++liveUpdates;
+        co_return;
+    }
+    QCoro::Task<bool> restartCore() override
+    {
+        ++restarts;
+        co_return true;
+    }
+    void checkForUpdate() override { ++updateChecks; }
+
+    // The silence of each full apply asked for.
+    QList<bool> applies;
+    int liveUpdates = 0;
+    int restarts = 0;
+    int updateChecks = 0;
+};
+
+// A desktop that keeps what the screens hand it.
+class RecordingDesktop final : public DesktopActions {
+public:
+    void setClipboardText(const QString &text) override { clipboard = text; }
+    void openUrl(const QUrl &url) override { opened << url; }
+
+    QString clipboard;
+    QList<QUrl> opened;
+};
+
+// The application's state and cells without the application: the screens' context over them,
+// with recorded controller operations and desktop, the process's screen context while it
+// lives. The gallery and the screen tests make one before their QML loads.
+class StandaloneWorld {
+public:
+    StandaloneWorld() { ScreenContext::setProcessInstance(&context); }
+    ~StandaloneWorld() { ScreenContext::setProcessInstance(nullptr); }
+    StandaloneWorld(const StandaloneWorld &) = delete;
+    StandaloneWorld &operator=(const StandaloneWorld &) = delete;
+
+    GlobalState state;
+    AppStateCells app{state};
+    ConfigCells config{state};
+    ViewState view{state, app, config, [] { return true; }};
+    RecordingCommands commands;
+    RecordingDesktop desktop;
+    ScreenContext context{ScreenContext::Services{state, app, config, view, commands, desktop}};
+};
