@@ -10,6 +10,7 @@
 #include "common/async/debouncer.h"
 #include "common/base/app_path.h"
 #include "controller/app_controller_bridge.h"
+#include "controller/hot_key_bindings.h"
 #include "l10n/app_localizations.h"
 #include "manager/heap_upkeep.h"
 #include "manager/manager_nest.h"
@@ -138,23 +139,26 @@ void RootScreens::install(Application &application)
         // The proxies, logs, connections and resources pages over the core link and the
         // controller; the settings pages over the screen context.
         struct Screens {
-            explicit Screens(controller_calls::ControllerAccess controller)
+            Screens(controller_calls::ControllerAccess controller, ConfigCells &config)
                 : commands(std::move(controller))
+                , hotKeys(config)
             {
             }
             std::shared_ptr<RootScreens> root;
             ControllerCommands commands;
             SystemDesktopActions desktop;
+            HotKeyBindings hotKeys;
             std::unique_ptr<ScreenContext> context;
             std::unique_ptr<CoreScreens> core;
             std::unique_ptr<ToolScreens> tools;
         };
         AppChannel *appChannel = &root->plugins().app();
-        auto screens = std::make_shared<Screens>([app] { return app->controller(); });
+        auto screens =
+            std::make_shared<Screens>([app] { return app->controller(); }, services.config);
         screens->root = std::move(root);
         screens->context = std::make_unique<ScreenContext>(
             ScreenContext::Services{services.state, services.app, services.config, services.view,
-                                    screens->commands, screens->desktop});
+                                    screens->commands, screens->desktop, screens->hotKeys});
         ScreenContext::setProcessInstance(screens->context.get());
         screens->core = std::make_unique<CoreScreens>(CoreScreens::Services{
             *screens->context, *app->core(), AppPath::instance().homeDirPath(),
@@ -165,9 +169,8 @@ void RootScreens::install(Application &application)
                     co_return false;
                 co_return co_await import();
             }});
-        screens->tools = std::make_unique<ToolScreens>(
-            ToolScreens::Services{services.state, services.app, services.config,
-                                  [app] { return app->controller(); }, appChannel});
+        screens->tools = std::make_unique<ToolScreens>(ToolScreens::Services{
+            *screens->context, [app] { return app->controller(); }, appChannel});
         return std::shared_ptr<void>(std::move(screens));
     });
     application.setManagerSetup([current](const ManagerServices &services) {

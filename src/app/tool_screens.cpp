@@ -6,10 +6,10 @@
 #include "common/async/detached_task.h"
 #include "controller/app_controller.h"
 #include "controller/data_clearing.h"
-#include "controller/hot_key_bindings.h"
 #include "controller/script_operations.h"
 #include "l10n/app_localizations.h"
 #include "plugins/app_channel.h"
+#include "screen_context/screen_context.h"
 #include "state/state.h"
 #include "views/developer/developer_source.h"
 #include "views/hotkeys/hot_keys_source.h"
@@ -22,9 +22,9 @@ ToolScreens::ToolScreens(Services services)
     : m_services(std::move(services))
 {
     auto controller = m_services.controller;
-    GlobalState *state = &m_services.state;
-    ConfigCells *config = &m_services.config;
-    AppStateCells *app = &m_services.app;
+    GlobalState *state = &m_services.context.state();
+    ConfigCells *config = &m_services.context.config();
+    AppStateCells *app = &m_services.context.app();
     const auto notify = [state](const QString &text) { state->showNotifier(text); };
 
     m_scripts = std::make_unique<ScriptsSource>(ScriptsSource::Services{
@@ -56,18 +56,7 @@ ToolScreens::ToolScreens(Services services)
     });
     ScriptsSource::setProcessInstance(m_scripts.get());
 
-    m_hotKeys = std::make_unique<HotKeysSource>(HotKeysSource::Services{
-        .bindings = config->hotKeyActions(),
-        .update =
-            [controller](const HotKeyAction &binding) {
-                if (AppController *c = controller())
-                    c->hotKeys().updateOrAddHotKeyAction(binding);
-            },
-        .showMessage =
-            [state](QString message) {
-                startDetached(state->showMessage(std::move(message)), QStringLiteral("[Message]"));
-            },
-    });
+    m_hotKeys = std::make_unique<HotKeysSource>(m_services.context);
     HotKeysSource::setProcessInstance(m_hotKeys.get());
 
     m_theme = std::make_unique<ThemeSource>(ThemeSource::Services{

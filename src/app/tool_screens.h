@@ -5,24 +5,21 @@
 
 class AppChannel;
 class AppController;
-class AppStateCells;
-class ConfigCells;
 class DeveloperSource;
-class GlobalState;
 class HotKeysSource;
+class ScreenContext;
 class ScriptsSource;
 class ThemeSource;
 
-// What the scripts, theme, hotkeys and developer pages are given: the application's cells,
-// the controller's operations and the "app" channel behind their sources, made the QML
+// What the scripts, theme, hotkeys and developer pages are given: the screen context, the
+// controller and the "app" channel behind their sources, made the QML
 // singletons for as long as this lives. Create it before the root QML loads and end it after
 // the engine.
 class ToolScreens {
 public:
     struct Services {
-        GlobalState &state;
-        AppStateCells &app;
-        ConfigCells &config;
+        // The state, the cells and the controller's operations.
+        ScreenContext &context;
         // The controller once it exists (it is made after the first frame), else null.
         std::function<AppController *()> controller;
         // The "app" channel (the launcher icon); none where the platform has no such channel.

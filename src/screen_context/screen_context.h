@@ -9,10 +9,12 @@ class AppStateCells;
 class ConfigCells;
 class DesktopActions;
 class GlobalState;
+class HotKeyBindings;
 class ViewState;
 
 // What the screens reach the application through: the global state, the state cells, the
-// controller's operations and the desktop. The application makes one before its QML loads
+// controller's operations (AppCommands and the controller's own operation classes) and the
+// desktop. The application makes one before its QML loads
 // and sets it as the process's context; the gallery and the screen tests make theirs over a
 // standalone world (tools/gallery/standalone_world.h). The screens' objects take it when QML
 // creates them; every service must outlive it.
@@ -27,6 +29,8 @@ public:
         ViewState &view;
         AppCommands &commands;
         DesktopActions &desktop;
+        // The stored hot keys.
+        HotKeyBindings &hotKeys;
     };
 
     explicit ScreenContext(Services services, QObject *parent = nullptr);
@@ -41,6 +45,7 @@ public:
     ViewState &view() const { return m_services.view; }
     AppCommands &commands() const { return m_services.commands; }
     DesktopActions &desktop() const { return m_services.desktop; }
+    HotKeyBindings &hotKeys() const { return m_services.hotKeys; }
 
 private:
     Services m_services;

@@ -59,8 +59,8 @@ struct CoreScreensRig {
                                    rig->debouncer, rig->controller});
         runToEnd(rig->controller.applyProfile(true));
         runToEnd(state().handleStart(std::vector<UpdateLoop::Task>{}));
-        context = std::make_unique<ScreenContext>(
-            ScreenContext::Services{state(), *app(), rig->config, rig->view, commands, desktop});
+        context = std::make_unique<ScreenContext>(ScreenContext::Services{
+            state(), *app(), rig->config, rig->view, commands, desktop, rig->controller.hotKeys()});
         screens = std::make_unique<CoreScreens>(CoreScreens::Services{
             *context, rig->core, dir.path(), [this] { return &rig->controller; }});
     }

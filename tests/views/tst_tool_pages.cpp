@@ -1,7 +1,9 @@
 #include "cells/config_cells.h"
+#include "common/desktop/app_navigator.h"
 #include "l10n/app_localizations.h"
 #include "manager/recording_operations.h"
 #include "manager/theme_manager.h"
+#include "standalone_world.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/developer/developer_model.h"
@@ -48,14 +50,26 @@ namespace {
 constexpr int kKeyK = 0x0007000E;
 constexpr int kKeyJ = 0x0007000D;
 
-// A hotkeys source over its own bindings that collects the messages it would show.
+// A hotkeys source over a standalone world whose navigator collects the messages it would
+// show.
 struct HotKeysRig {
+    HotKeysRig()
+    {
+        world.state.setNavigator(&navigator);
+        QObject::connect(&navigator, &AppNavigator::messageRequested, &navigator,
+                         [this](int requestId, const QString &message) {
+                             messages << message;
+                             navigator.finish(requestId);
+                         });
+    }
+    ~HotKeysRig() { world.state.setNavigator(nullptr); }
+    HotKeysRig(const HotKeysRig &) = delete;
+    HotKeysRig &operator=(const HotKeysRig &) = delete;
+
     QStringList messages;
-    HotKeysSource source{HotKeysSource::Services{
-        .bindings = nullptr,
-        .update = {},
-        .showMessage = [this](QString message) { messages << message; },
-    }};
+    StandaloneWorld world;
+    AppNavigator navigator;
+    HotKeysSource source{world.context};
 };
 
 QStringList lastRecording(const HotKeyRecorderState &state)

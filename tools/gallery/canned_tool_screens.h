@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
 #include "manager/theme_manager.h"
 #include "views/developer/developer_source.h"
-#include "views/hotkeys/hot_keys_source.h"
 #include "views/scripts/scripts_source.h"
 #include "views/theme_settings/theme_source.h"
 #include "widgets/style/theme.h"
@@ -15,7 +15,8 @@
 // gallery as it is changed. Nothing is stored.
 class CannedToolScreens {
 public:
-    CannedToolScreens()
+    // The bindings are stored in `config`, which must outlive this.
+    explicit CannedToolScreens(ConfigCells &config)
     {
         ScriptProps scripts;
         scripts.scripts = {
@@ -32,7 +33,7 @@ public:
         };
         scripts.currentId = QStringLiteral("s2");
         m_scripts.scripts().setValue(scripts);
-        m_hotKeys.bindings().setValue({
+        config.hotKeyActions()->setValue({
             {HotAction::start, 0x0007000E, {KeyboardModifier::control, KeyboardModifier::shift}},
             {HotAction::mode, 0x00070010, {KeyboardModifier::alt}},
         });
@@ -42,7 +43,6 @@ public:
                 ThemeManager::textScaleFactor(m_theme.theme().value().textScale, 1.0)));
         });
         ScriptsSource::setProcessInstance(&m_scripts);
-        HotKeysSource::setProcessInstance(&m_hotKeys);
         ThemeSource::setProcessInstance(&m_theme);
         DeveloperSource::setProcessInstance(&m_developer);
     }
@@ -50,7 +50,6 @@ public:
     {
         DeveloperSource::setProcessInstance(nullptr);
         ThemeSource::setProcessInstance(nullptr);
-        HotKeysSource::setProcessInstance(nullptr);
         ScriptsSource::setProcessInstance(nullptr);
     }
     CannedToolScreens(const CannedToolScreens &) = delete;
@@ -58,7 +57,6 @@ public:
 
 private:
     ScriptsSource m_scripts{ScriptsSource::Services{}};
-    HotKeysSource m_hotKeys{HotKeysSource::Services{}};
     ThemeSource m_theme{ThemeSource::Services{
         .theme = nullptr,
         .setLauncherIcon = {},

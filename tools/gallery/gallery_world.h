@@ -47,7 +47,7 @@ public:
     GalleryWorld &operator=(const GalleryWorld &) = delete;
 
 private:
-    // The settings pages over the standalone state and cells.
+    // The settings and hotkeys pages over the standalone state and cells.
     StandaloneWorld m_standalone;
     CannedPanelAuth m_panel;
     CannedTicketsApi m_tickets;
@@ -57,7 +57,7 @@ private:
     // The logs, connections, requests and resources screens show canned state.
     CannedCoreScreens m_coreScreens;
     // The scripts, theme, hotkeys and developer pages over canned settings.
-    CannedToolScreens m_toolScreens;
+    CannedToolScreens m_toolScreens{m_standalone.config};
     // The providers sheet, the proxies settings and the status cards show canned state.
     CannedProxiesScreens m_proxiesScreens;
     // The proxies screen shows canned groups.

@@ -3,6 +3,7 @@
 #include "cells/app_state_cells.h"
 #include "cells/config_cells.h"
 #include "cells/view_state.h"
+#include "controller/hot_key_bindings.h"
 #include "screen_context/app_commands.h"
 #include "screen_context/desktop_actions.h"
 #include "screen_context/screen_context.h"
@@ -51,8 +52,9 @@ public:
 };
 
 // The application's state and cells without the application: the screens' context over them,
-// with recorded controller operations and desktop, the process's screen context while it
-// lives. The gallery and the screen tests make one before their QML loads.
+// with the controller's operation classes that need nothing more than the cells, recorded
+// controller operations and desktop; the process's screen context while it lives. The gallery and
+// the screen tests make one before their QML loads.
 class StandaloneWorld {
 public:
     StandaloneWorld() { ScreenContext::setProcessInstance(&context); }
@@ -66,5 +68,7 @@ public:
     ViewState view{state, app, config, [] { return true; }};
     RecordingCommands commands;
     RecordingDesktop desktop;
-    ScreenContext context{ScreenContext::Services{state, app, config, view, commands, desktop}};
+    HotKeyBindings hotKeys{config};
+    ScreenContext context{
+        ScreenContext::Services{state, app, config, view, commands, desktop, hotKeys}};
 };

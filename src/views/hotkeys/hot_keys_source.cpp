@@ -1,49 +1,45 @@
 #include "views/hotkeys/hot_keys_source.h"
 
+#include "cells/config_cells.h"
+#include "common/async/detached_task.h"
+#include "controller/hot_key_bindings.h"
+#include "screen_context/screen_context.h"
+#include "state/state.h"
+
 #include <QJSEngine>
 #include <QQmlEngine>
 
-#include <algorithm>
-
-struct HotKeysSource::Standalone {
-    ValueCell<std::vector<HotKeyAction>> bindings{{}};
-};
-
-HotKeysSource::HotKeysSource(Services services, QObject *parent)
+HotKeysSource::HotKeysSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
-    if (!m_services.bindings) {
-        m_standalone = std::make_unique<Standalone>();
-        m_services.bindings = &m_standalone->bindings;
-    }
 }
 
 HotKeysSource::~HotKeysSource() = default;
 
 HotKeysSource *HotKeysSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine,
-                       [](QQmlEngine *parent) { return new HotKeysSource(Services{}, parent); });
+    return qmlInstance(engine, [](QQmlEngine *parent) -> HotKeysSource * {
+        ScreenContext *context = ScreenContext::processInstance();
+        if (!context) {
+            qCritical("The hotkeys page needs a screen context");
+            return nullptr;
+        }
+        return new HotKeysSource(*context, parent);
+    });
+}
+
+ValueCell<std::vector<HotKeyAction>> &HotKeysSource::bindings() const
+{
+    return *m_context.config().hotKeyActions();
 }
 
 void HotKeysSource::update(const HotKeyAction &binding) const
 {
-    if (m_services.update) {
-        m_services.update(binding);
-        return;
-    }
-    std::vector<HotKeyAction> next = bindings().value();
-    const auto found = std::ranges::find(next, binding.action, &HotKeyAction::action);
-    if (found != next.end())
-        *found = binding;
-    else
-        next.push_back(binding);
-    bindings().setValue(next);
+    m_context.hotKeys().updateOrAddHotKeyAction(binding);
 }
 
 void HotKeysSource::showMessage(const QString &message) const
 {
-    if (m_services.showMessage)
-        m_services.showMessage(message);
+    startDetached(m_context.state().showMessage(message), QStringLiteral("[Message]"));
 }
