@@ -16,9 +16,9 @@ const char *nextLineEnd(const char *from, const char *end)
     return carriageReturn ? carriageReturn : searchEnd;
 }
 
-// Appends to the part of a line read so far. Growing the buffer ahead of Qt's own growth goes
-// through realloc, which moves a large block's pages instead of copying them: a line of tens
-// of megabytes would otherwise be copied, and its fresh pages faulted in, again and again.
+// Appends to the part of a line read so far. Qt's own growth of the buffer always copies it;
+// growing it ahead through realloc lets the allocator extend it in place or, for a block
+// mapped on its own, move its pages instead of copying them.
 void appendPart(QByteArray &pending, const char *from, qsizetype size)
 {
     const qsizetype needed = pending.size() + size;
