@@ -5,7 +5,6 @@
 #include "cells/config_cells.h"
 #include "common/async/detached_task.h"
 #include "controller/app_controller.h"
-#include "controller/data_clearing.h"
 #include "controller/script_operations.h"
 #include "l10n/app_localizations.h"
 #include "plugins/app_channel.h"
@@ -24,7 +23,6 @@ ToolScreens::ToolScreens(Services services)
     auto controller = m_services.controller;
     GlobalState *state = &m_services.context.state();
     ConfigCells *config = &m_services.context.config();
-    AppStateCells *app = &m_services.context.app();
     const auto notify = [state](const QString &text) { state->showNotifier(text); };
 
     m_scripts = std::make_unique<ScriptsSource>(ScriptsSource::Services{
@@ -71,26 +69,7 @@ ToolScreens::ToolScreens(Services services)
     });
     ThemeSource::setProcessInstance(m_theme.get());
 
-    m_developer = std::make_unique<DeveloperSource>(DeveloperSource::Services{
-        .appSetting = config->appSetting(),
-        .addLogs =
-            [app](std::vector<Log> logs) {
-                FixedList<Log> next = app->logs()->value().copyWith();
-                for (Log &log : logs)
-                    next.add(std::move(log));
-                app->logs()->setValue(next);
-            },
-        .handleClear =
-            [controller] {
-                if (AppController *c = controller())
-                    startDetached(c->clearing().handleClear(), QStringLiteral("[Clear]"));
-            },
-        .setLoading = [app](bool loading) { app->loading()->setValue(loading); },
-        .notify = notify,
-        // The developer's crash test: the process ends as on an unexpected error, with the
-        // reason in the log.
-        .crash = [](const QString &reason) { qFatal("%s", qPrintable(reason)); },
-    });
+    m_developer = std::make_unique<DeveloperSource>(m_services.context);
     DeveloperSource::setProcessInstance(m_developer.get());
 }
 

@@ -4,6 +4,7 @@
 #include "manager/recording_operations.h"
 #include "manager/theme_manager.h"
 #include "standalone_world.h"
+#include "state/message_manager.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/developer/developer_model.h"
@@ -622,16 +623,8 @@ private slots:
     // half a second after the confirmation.
     void developerActions()
     {
-        QStringList calls;
-        DeveloperSource source(DeveloperSource::Services{
-            .appSetting = nullptr,
-            .addLogs =
-                [&](std::vector<Log> logs) { calls << QStringLiteral("logs %1").arg(logs.size()); },
-            .handleClear = [&] { calls << QStringLiteral("clear"); },
-            .setLoading = [&](bool on) { calls << QStringLiteral("loading %1").arg(on); },
-            .notify = [&](QString text) { calls << text; },
-            .crash = [&](QString reason) { calls << reason; },
-        });
+        StandaloneWorld world;
+        DeveloperSource source(world.context);
         AppSettingProps before = source.appSetting().value();
         DeveloperModel model;
         model.setSource(&source);
@@ -641,31 +634,26 @@ private slots:
         QCOMPARE(source.appSetting().value(), before);
 
         model.messageTest();
+        QCOMPARE(world.state.messages()->currentText(), QStringLiteral("This is a message."));
         model.logsTest();
+        QCOMPARE(world.app.logs()->value().size(), std::size_t(1000));
         model.clearData();
+        QCOMPARE(world.commands.clears, 1);
         model.loading();
-        QCOMPARE(calls, (QStringList{"This is a message.", "logs 1000", "clear", "loading 1"}));
+        QVERIFY(world.app.loading()->value());
         QElapsedTimer timer;
         timer.start();
         model.crashTest();
-        QTRY_COMPARE(calls.size(), 5);
+        QTRY_COMPARE(world.commands.crashes.size(), qsizetype(1));
         QVERIFY(timer.elapsed() >= 450);
-        QCOMPARE(calls.last(), QStringLiteral("Test crash from developer mode"));
+        QCOMPARE(world.commands.crashes.last(), QStringLiteral("Test crash from developer mode"));
     }
 
     void developerPage()
     {
         Navigator::instance()->setViewWidth(480);
-        int crashes = 0;
-        int clears = 0;
-        DeveloperSource source(DeveloperSource::Services{
-            .appSetting = nullptr,
-            .addLogs = {},
-            .handleClear = [&] { ++clears; },
-            .setLoading = {},
-            .notify = {},
-            .crash = [&](QString) { ++crashes; },
-        });
+        StandaloneWorld world;
+        DeveloperSource source(world.context);
         DeveloperSource::setProcessInstance(&source);
         ScreenHarness screen;
         QVERIFY(screen.showText(R"(
@@ -685,19 +673,19 @@ private slots:
         QTest::keyClick(screen.window(), Qt::Key_Escape);
         QTRY_VERIFY(!screen.find(QStringLiteral("crashTestDialog")));
         QTest::qWait(600);
-        QCOMPARE(crashes, 0);
+        QVERIFY(world.commands.crashes.isEmpty());
 
         // Clearing every stored setting asks first: Cancel keeps them, Confirm clears.
         screen.click(QStringLiteral("clearDataRow"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("clearDataDialog")));
-        QCOMPARE(clears, 0);
+        QCOMPARE(world.commands.clears, 0);
         screen.click(QStringLiteral("cancelButton"));
         QTRY_VERIFY(!screen.find(QStringLiteral("clearDataDialog")));
-        QCOMPARE(clears, 0);
+        QCOMPARE(world.commands.clears, 0);
         screen.click(QStringLiteral("clearDataRow"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("clearDataDialog")));
         screen.click(QStringLiteral("confirmButton"));
-        QTRY_COMPARE(clears, 1);
+        QTRY_COMPARE(world.commands.clears, 1);
         QVERIFY(screen.clean());
         DeveloperSource::setProcessInstance(nullptr);
     }

@@ -3,7 +3,6 @@
 #include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
 #include "manager/theme_manager.h"
-#include "views/developer/developer_source.h"
 #include "views/scripts/scripts_source.h"
 #include "views/theme_settings/theme_source.h"
 #include "widgets/style/theme.h"
@@ -44,11 +43,9 @@ public:
         });
         ScriptsSource::setProcessInstance(&m_scripts);
         ThemeSource::setProcessInstance(&m_theme);
-        DeveloperSource::setProcessInstance(&m_developer);
     }
     ~CannedToolScreens()
     {
-        DeveloperSource::setProcessInstance(nullptr);
         ThemeSource::setProcessInstance(nullptr);
         ScriptsSource::setProcessInstance(nullptr);
     }
@@ -63,5 +60,4 @@ private:
         .notify = {},
         .languageCode = [] { return AppLocalizations::instance().localeName(); },
     }};
-    DeveloperSource m_developer{DeveloperSource::Services{}};
 };

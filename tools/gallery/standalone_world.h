@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The controller's operations where there is no controller: each is counted and does nothing
@@ -33,12 +34,17 @@ public:
         co_return true;
     }
     void checkForUpdate() override { ++updateChecks; }
+    void clearData() override { ++clears; }
+    void crash(const QString &reason) override { crashes << reason; }
 
     // The silence of each full apply asked for.
     QList<bool> applies;
     int liveUpdates = 0;
     int restarts = 0;
     int updateChecks = 0;
+    int clears = 0;
+    // The reason of each crash asked for.
+    QStringList crashes;
 };
 
 // A desktop that keeps what the screens hand it.
