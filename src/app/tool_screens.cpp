@@ -6,8 +6,6 @@
 #include "common/async/detached_task.h"
 #include "controller/app_controller.h"
 #include "controller/script_operations.h"
-#include "l10n/app_localizations.h"
-#include "plugins/app_channel.h"
 #include "screen_context/screen_context.h"
 #include "state/state.h"
 #include "views/developer/developer_source.h"
@@ -57,16 +55,7 @@ ToolScreens::ToolScreens(Services services)
     m_hotKeys = std::make_unique<HotKeysSource>(m_services.context);
     HotKeysSource::setProcessInstance(m_hotKeys.get());
 
-    m_theme = std::make_unique<ThemeSource>(ThemeSource::Services{
-        .theme = config->themeSetting(),
-        .setLauncherIcon = [channel = m_services.appChannel](bool light) -> QCoro::Task<bool> {
-            if (!channel)
-                co_return false;
-            co_return co_await channel->setLauncherIcon(light);
-        },
-        .notify = notify,
-        .languageCode = [] { return AppLocalizations::instance().localeName(); },
-    });
+    m_theme = std::make_unique<ThemeSource>(m_services.context);
     ThemeSource::setProcessInstance(m_theme.get());
 
     m_developer = std::make_unique<DeveloperSource>(m_services.context);

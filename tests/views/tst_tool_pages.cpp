@@ -406,7 +406,8 @@ private slots:
     {
         QFETCH(QString, country);
         AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
-        ThemeSource source({});
+        StandaloneWorld world;
+        ThemeSource source(world.context);
         ThemeSettingsModel model;
         model.setSource(&source);
         QCOMPARE(model.variantName(), QStringLiteral("Content"));
@@ -425,12 +426,12 @@ private slots:
     // Every change of the page reaches the theme manager at once, which rebuilds the theme.
     void changesReachTheThemeManager()
     {
-        GlobalState state;
-        ConfigCells config(state);
+        StandaloneWorld world;
+        ConfigCells &config = world.config;
         RecordingOperations operations;
         ThemeManager manager(config, operations, [] { return 1.0; });
         QSignalSpy rebuilt(&manager, &ThemeManager::rebuilt);
-        ThemeSource source(ThemeSource::Services{.theme = config.themeSetting()});
+        ThemeSource source(world.context);
         ThemeSettingsModel model;
         model.setSource(&source);
 
@@ -446,7 +447,7 @@ private slots:
         model.setTextScaleEnabled(true);
         QCOMPARE(config.themeSetting()->value().textScale.scale, 1.3);
         model.setSchemeVariant(int(DynamicSchemeVariant::vibrant));
-        QCOMPARE(state.config().themeProps.schemeVariant, DynamicSchemeVariant::vibrant);
+        QCOMPARE(world.state.config().themeProps.schemeVariant, DynamicSchemeVariant::vibrant);
         QCOMPARE(rebuilt.size(), 7);
     }
 
@@ -454,13 +455,8 @@ private slots:
     // default colour or to the system entry, reset of the colours only.
     void colours()
     {
-        QStringList notices;
-        ThemeSource source(ThemeSource::Services{
-            .theme = nullptr,
-            .setLauncherIcon = {},
-            .notify = [&](QString text) { notices << text; },
-            .languageCode = {},
-        });
+        StandaloneWorld world;
+        ThemeSource source(world.context);
         ThemeSettingsModel model;
         model.setSource(&source);
         QVERIFY(model.defaultColors());
@@ -469,7 +465,8 @@ private slots:
         QVERIFY(model.add(QColor::fromRgba(0x00123456)));
         QCOMPARE(source.theme().value().primaryColors.back(), std::int64_t(0xFF123456));
         QVERIFY(!model.add(QColor::fromRgba(0xFF123456)));
-        QCOMPARE(notices, QStringList{"Color Schemes already exists"});
+        QCOMPARE(world.state.messages()->currentText(),
+                 QStringLiteral("Color Schemes already exists"));
         QVERIFY(!model.defaultColors());
 
         model.select(7);
@@ -500,25 +497,16 @@ private slots:
     // The light icon is stored only when the platform switched it.
     void lightIcon()
     {
-        bool refuse = true;
-        QList<bool> asked;
-        ThemeSource source(ThemeSource::Services{
-            .theme = nullptr,
-            .setLauncherIcon = [&](bool light) -> QCoro::Task<bool> {
-                asked << light;
-                if (refuse)
-                    throw std::runtime_error("no such channel");
-                co_return true;
-            },
-            .notify = {},
-            .languageCode = {},
-        });
+        StandaloneWorld world;
+        world.desktop.refuseLauncherIcon = true;
+        const QList<bool> &asked = world.desktop.launcherIcons;
+        ThemeSource source(world.context);
         ThemeSettingsModel model;
         model.setSource(&source);
         model.setUseLightIcon(true);
         QTRY_COMPARE(asked.size(), 1);
         QVERIFY(!source.theme().value().useLightIcon);
-        refuse = false;
+        world.desktop.refuseLauncherIcon = false;
         model.setUseLightIcon(true);
         QTRY_VERIFY(source.theme().value().useLightIcon);
     }
@@ -526,7 +514,8 @@ private slots:
     void themePage()
     {
         Navigator::instance()->setViewWidth(480);
-        ThemeSource source({});
+        StandaloneWorld world;
+        ThemeSource source(world.context);
         ThemeSource::setProcessInstance(&source);
         ScreenHarness screen;
         QVERIFY(screen.showText(R"(
@@ -557,7 +546,8 @@ private slots:
     void themePageLongPressDeletes()
     {
         Navigator::instance()->setViewWidth(480);
-        ThemeSource source({});
+        StandaloneWorld world;
+        ThemeSource source(world.context);
         ThemeSource::setProcessInstance(&source);
         ScreenHarness screen;
         QVERIFY(screen.showText(R"(

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <stdexcept>
+
 // The controller's operations where there is no controller: each is counted and does nothing
 // else; a restart goes through.
 class RecordingCommands final : public AppCommands {
@@ -52,9 +54,19 @@ class RecordingDesktop final : public DesktopActions {
 public:
     void setClipboardText(const QString &text) override { clipboard = text; }
     void openUrl(const QUrl &url) override { opened << url; }
+    QCoro::Task<bool> setLauncherIcon(bool useLightIcon) override
+    {
+        launcherIcons << useLightIcon;
+        if (refuseLauncherIcon)
+            throw std::runtime_error("the launcher icon cannot be switched here");
+        co_return true;
+    }
 
     QString clipboard;
     QList<QUrl> opened;
+    // Each launcher icon asked for (true: the light one); whether the switch is refused.
+    QList<bool> launcherIcons;
+    bool refuseLauncherIcon = false;
 };
 
 // The application's state and cells without the application: the screens' context over them,

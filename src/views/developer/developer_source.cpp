@@ -19,13 +19,8 @@ DeveloperSource::~DeveloperSource() = default;
 
 DeveloperSource *DeveloperSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine, [](QQmlEngine *parent) -> DeveloperSource * {
-        ScreenContext *context = ScreenContext::processInstance();
-        if (!context) {
-            qCritical("The developer page needs a screen context");
-            return nullptr;
-        }
-        return new DeveloperSource(*context, parent);
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        return ScreenContext::newSource<DeveloperSource>(parent);
     });
 }
 
