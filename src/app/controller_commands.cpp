@@ -2,6 +2,7 @@
 
 #include "common/async/detached_task.h"
 #include "controller/app_controller.h"
+#include "controller/data_clearing.h"
 #include "controller/update_check.h"
 
 #include <QPointer>
@@ -50,4 +51,15 @@ void ControllerCommands::checkForUpdate()
                       },
                       {.needLoading = true}),
                   QStringLiteral("[Update]"));
+}
+
+void ControllerCommands::clearData()
+{
+    if (AppController *c = m_controller())
+        startDetached(c->clearing().handleClear(), QStringLiteral("[Clear]"));
+}
+
+void ControllerCommands::crash(const QString &reason)
+{
+    qFatal("%s", qPrintable(reason));
 }

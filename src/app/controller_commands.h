@@ -13,6 +13,8 @@ public:
     QCoro::Task<> updateClashConfig() override;
     QCoro::Task<bool> restartCore() override;
     void checkForUpdate() override;
+    void clearData() override;
+    void crash(const QString &reason) override;
 
 private:
     controller_calls::ControllerAccess m_controller;

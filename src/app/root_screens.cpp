@@ -1,5 +1,6 @@
 #include "app/root_screens.h"
 
+#include "app/app_desktop_actions.h"
 #include "app/application.h"
 #include "app/controller_commands.h"
 #include "app/core_screens.h"
@@ -26,7 +27,6 @@
 #include "plugins/network_connectivity.h"
 #include "plugins/platform_plugins.h"
 #include "screen_context/screen_context.h"
-#include "screen_context/system_desktop_actions.h"
 #include "widgets/style/theme.h"
 #ifdef TAVRIX_X11_HOT_KEYS
 #include "plugins/x11_hot_key_platform.h"
@@ -139,22 +139,24 @@ void RootScreens::install(Application &application)
         // The proxies, logs, connections and resources pages over the core link and the
         // controller; the settings pages over the screen context.
         struct Screens {
-            Screens(controller_calls::ControllerAccess controller, ConfigCells &config)
+            Screens(controller_calls::ControllerAccess controller, AppChannel *appChannel,
+                    ConfigCells &config)
                 : commands(std::move(controller))
+                , desktop(appChannel)
                 , hotKeys(config)
             {
             }
             std::shared_ptr<RootScreens> root;
             ControllerCommands commands;
-            SystemDesktopActions desktop;
+            AppDesktopActions desktop;
             HotKeyBindings hotKeys;
             std::unique_ptr<ScreenContext> context;
             std::unique_ptr<CoreScreens> core;
             std::unique_ptr<ToolScreens> tools;
         };
         AppChannel *appChannel = &root->plugins().app();
-        auto screens =
-            std::make_shared<Screens>([app] { return app->controller(); }, services.config);
+        auto screens = std::make_shared<Screens>([app] { return app->controller(); }, appChannel,
+                                                 services.config);
         screens->root = std::move(root);
         screens->context = std::make_unique<ScreenContext>(
             ScreenContext::Services{services.state, services.app, services.config, services.view,
@@ -169,8 +171,8 @@ void RootScreens::install(Application &application)
                     co_return false;
                 co_return co_await import();
             }});
-        screens->tools = std::make_unique<ToolScreens>(ToolScreens::Services{
-            *screens->context, [app] { return app->controller(); }, appChannel});
+        screens->tools = std::make_unique<ToolScreens>(
+            ToolScreens::Services{*screens->context, [app] { return app->controller(); }});
         return std::shared_ptr<void>(std::move(screens));
     });
     application.setManagerSetup([current](const ManagerServices &services) {

@@ -5,10 +5,7 @@
 #include "cells/config_cells.h"
 #include "common/async/detached_task.h"
 #include "controller/app_controller.h"
-#include "controller/data_clearing.h"
 #include "controller/script_operations.h"
-#include "l10n/app_localizations.h"
-#include "plugins/app_channel.h"
 #include "screen_context/screen_context.h"
 #include "state/state.h"
 #include "views/developer/developer_source.h"
@@ -24,7 +21,6 @@ ToolScreens::ToolScreens(Services services)
     auto controller = m_services.controller;
     GlobalState *state = &m_services.context.state();
     ConfigCells *config = &m_services.context.config();
-    AppStateCells *app = &m_services.context.app();
     const auto notify = [state](const QString &text) { state->showNotifier(text); };
 
     m_scripts = std::make_unique<ScriptsSource>(ScriptsSource::Services{
@@ -59,38 +55,10 @@ ToolScreens::ToolScreens(Services services)
     m_hotKeys = std::make_unique<HotKeysSource>(m_services.context);
     HotKeysSource::setProcessInstance(m_hotKeys.get());
 
-    m_theme = std::make_unique<ThemeSource>(ThemeSource::Services{
-        .theme = config->themeSetting(),
-        .setLauncherIcon = [channel = m_services.appChannel](bool light) -> QCoro::Task<bool> {
-            if (!channel)
-                co_return false;
-            co_return co_await channel->setLauncherIcon(light);
-        },
-        .notify = notify,
-        .languageCode = [] { return AppLocalizations::instance().localeName(); },
-    });
+    m_theme = std::make_unique<ThemeSource>(m_services.context);
     ThemeSource::setProcessInstance(m_theme.get());
 
-    m_developer = std::make_unique<DeveloperSource>(DeveloperSource::Services{
-        .appSetting = config->appSetting(),
-        .addLogs =
-            [app](std::vector<Log> logs) {
-                FixedList<Log> next = app->logs()->value().copyWith();
-                for (Log &log : logs)
-                    next.add(std::move(log));
-                app->logs()->setValue(next);
-            },
-        .handleClear =
-            [controller] {
-                if (AppController *c = controller())
-                    startDetached(c->clearing().handleClear(), QStringLiteral("[Clear]"));
-            },
-        .setLoading = [app](bool loading) { app->loading()->setValue(loading); },
-        .notify = notify,
-        // The developer's crash test: the process ends as on an unexpected error, with the
-        // reason in the log.
-        .crash = [](const QString &reason) { qFatal("%s", qPrintable(reason)); },
-    });
+    m_developer = std::make_unique<DeveloperSource>(m_services.context);
     DeveloperSource::setProcessInstance(m_developer.get());
 }
 

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 
-class AppChannel;
 class AppController;
 class DeveloperSource;
 class HotKeysSource;
@@ -11,8 +10,8 @@ class ScreenContext;
 class ScriptsSource;
 class ThemeSource;
 
-// What the scripts, theme, hotkeys and developer pages are given: the screen context, the
-// controller and the "app" channel behind their sources, made the QML
+// What the scripts, theme, hotkeys and developer pages are given: the screen context and the
+// controller behind their sources, made the QML
 // singletons for as long as this lives. Create it before the root QML loads and end it after
 // the engine.
 class ToolScreens {
@@ -22,8 +21,6 @@ public:
         ScreenContext &context;
         // The controller once it exists (it is made after the first frame), else null.
         std::function<AppController *()> controller;
-        // The "app" channel (the launcher icon); none where the platform has no such channel.
-        AppChannel *appChannel = nullptr;
     };
 
     explicit ToolScreens(Services services);

@@ -175,6 +175,9 @@ QCoro::Task<bool> ClashHandlerInterface::forceGc()
 
 QCoro::Task<QString> ClashHandlerInterface::validateConfig(const QString &document)
 {
+    if (document.size() >= kWorkerDocumentSize)
+        return callOnWorker(ActionMethod::validateConfig,
+                            [document] { return Json(document.toStdString()); });
     return call<QString>(ActionMethod::validateConfig, document.toStdString(),
                          {.defaultValue = kNoAnswer});
 }
@@ -302,18 +305,23 @@ QCoro::Task<QString> ClashHandlerInterface::getMemory()
 
 QCoro::Task<QString> ClashHandlerInterface::setupConfig(SetupParams params)
 {
-    // A whole configuration can be large: it is encoded, and its request line written, on a
-    // worker thread.
+    // A whole configuration can be large.
+    return callOnWorker(ActionMethod::setupConfig,
+                        [params = std::move(params)] { return Json(toJson(params).dump()); });
+}
+
+QCoro::Task<QString> ClashHandlerInterface::callOnWorker(ActionMethod method,
+                                                         std::function<Json()> makeData)
+{
     QPointer<ClashHandlerInterface> self(this);
-    QString id = newRequestId(ActionMethod::setupConfig);
-    auto encoding = QtConcurrent::run([params = std::move(params), id] {
-        return Action{ActionMethod::setupConfig, toJson(params).dump(), id}.toJsonText();
+    QString id = newRequestId(method);
+    auto encoding = QtConcurrent::run([method, makeData = std::move(makeData), id] {
+        return Action{method, makeData(), id}.toJsonText();
     });
     QByteArray line = co_await encoding;
     if (!self)
         co_return kNoAnswer;
-    InvokeOptions<QString> options{.defaultValue = kNoAnswer,
-                                   .timeout = limitFor(ActionMethod::setupConfig)};
+    InvokeOptions<QString> options{.defaultValue = kNoAnswer, .timeout = limitFor(method)};
     auto sending = sendLine<QString>(std::move(id), std::move(line), std::move(options));
     co_return co_await sending;
 }

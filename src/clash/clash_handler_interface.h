@@ -80,6 +80,8 @@ public:
     QCoro::Task<bool> init(const InitParams &params);
     QCoro::Task<bool> isInit();
     QCoro::Task<bool> forceGc();
+    // A document from this size on is encoded on a worker thread (see callOnWorker()).
+    static constexpr qsizetype kWorkerDocumentSize = qsizetype{64} * 1024;
     QCoro::Task<QString> validateConfig(const QString &document);
     QCoro::Task<QString> updateConfig(const UpdateParams &params);
     // A time-out is an error result too, never an empty configuration.
@@ -128,6 +130,10 @@ private:
     // Sends an action whose time limit comes from the action table.
     template <typename T>
     QCoro::Task<T> call(ActionMethod method, Json data = nullptr, InvokeOptions<T> options = {});
+    // call() for an action whose data is large (a whole configuration): the data is made, and
+    // the request line encoded, on a worker thread, so the interface thread is not held for
+    // the milliseconds that takes. The line goes out a turn of the event loop later.
+    QCoro::Task<QString> callOnWorker(ActionMethod method, std::function<Json()> makeData);
     void registerRequest(const QString &id, std::shared_ptr<PendingRequest> request,
                          std::chrono::milliseconds limit);
     void processDeadlines();

@@ -113,7 +113,8 @@ void CoreConnection::readAvailable()
 {
     QPointer<CoreConnection> self(this);
     std::array<char, 65536> buffer;
-    while (m_fd >= 0) {
+    qsizetype readThisPass = 0;
+    while (m_fd >= 0 && readThisPass < kReadPerPass) {
         const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
         if (got == 0) {
             closeAfter(0);
@@ -126,6 +127,7 @@ void CoreConnection::readAvailable()
                 closeAfter(errno);
             return;
         }
+        readThisPass += got;
         const auto lines = m_framer.feed(QByteArrayView(buffer.data(), got));
         if (!lines.isEmpty()) {
             emit linesReceived(lines);

@@ -18,6 +18,12 @@ class CoreConnection : public QObject {
 public:
     // Takes over the descriptor of a connected socket.
     explicit CoreConnection(int descriptor, QObject *parent = nullptr);
+
+    // The most one pass of the event loop reads. A reply of every proxy of a large profile
+    // is tens of megabytes on one line, which the core writes as fast as it is read: read
+    // in one go it would keep the window from drawing for a tenth of a second. The rest is
+    // read in the passes after, the notifier firing again while bytes wait.
+    static constexpr qsizetype kReadPerPass = qsizetype{256} * 1024;
     ~CoreConnection() override;
 
     int descriptor() const { return m_fd; }

@@ -1,5 +1,6 @@
 #include "clash/line_framer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -13,6 +14,17 @@ const char *nextLineEnd(const char *from, const char *end)
     const auto *carriageReturn =
         static_cast<const char *>(std::memchr(from, '\r', static_cast<size_t>(searchEnd - from)));
     return carriageReturn ? carriageReturn : searchEnd;
+}
+
+// Appends to the part of a line read so far. Qt's own growth of the buffer always copies it;
+// growing it ahead through realloc lets the allocator extend it in place or, for a block
+// mapped on its own, move its pages instead of copying them.
+void appendPart(QByteArray &pending, const char *from, qsizetype size)
+{
+    const qsizetype needed = pending.size() + size;
+    if (needed > pending.capacity())
+        pending.reserve(std::max(needed, pending.capacity() * 2));
+    pending.append(from, size);
 }
 } // namespace
 
@@ -34,7 +46,7 @@ QList<QByteArray> LineFramer::feed(QByteArrayView bytes)
         if (m_pending.isEmpty()) {
             lines << QByteArray(start, lineEnd - start).trimmed();
         } else {
-            m_pending.append(start, lineEnd - start);
+            appendPart(m_pending, start, lineEnd - start);
             lines << m_pending.trimmed();
             m_pending.clear();
         }
@@ -49,6 +61,6 @@ QList<QByteArray> LineFramer::feed(QByteArrayView bytes)
         }
     }
     if (start < end)
-        m_pending.append(start, end - start);
+        appendPart(m_pending, start, end - start);
     return lines;
 }

@@ -2,6 +2,8 @@
 
 #include <QCoro/QCoroTask>
 
+class QString;
+
 // The controller's operations that a screen asks for. The application's run on its controller
 // (ControllerCommands, src/app/); the gallery and the screen tests give ones that record.
 class AppCommands {
@@ -20,4 +22,9 @@ public:
     virtual QCoro::Task<bool> restartCore() = 0;
     // The manual update check, with the loading indicator and its outcome shown.
     virtual void checkForUpdate() = 0;
+    // Deletes every stored setting, the panel login and the profiles; nobody waits for it.
+    virtual void clearData() = 0;
+    // Ends the process the way an unexpected error would, with the reason in the log (the
+    // developer page's crash test).
+    virtual void crash(const QString &reason) = 0;
 };

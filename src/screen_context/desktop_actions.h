@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 class QString;
 class QUrl;
 
-// What a screen asks of the desktop: the clipboard and the browser.
+// What a screen asks of the desktop: the clipboard, the browser and the launcher icon.
 class DesktopActions {
 public:
     DesktopActions() = default;
@@ -13,4 +15,7 @@ public:
 
     virtual void setClipboardText(const QString &text) = 0;
     virtual void openUrl(const QUrl &url) = 0;
+    // Switches the launcher icon to the light one or back; no answer counts as false. A
+    // platform that cannot switch it throws.
+    virtual QCoro::Task<bool> setLauncherIcon(bool useLightIcon) = 0;
 };

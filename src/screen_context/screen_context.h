@@ -39,6 +39,18 @@ public:
     // The context the screens of this process are made over; null while there is none.
     using ProcessInstance::processInstance;
 
+    // For a screen source's QML factory: a new `Source` over the process's context, owned by
+    // `parent` (the engine); null, with a message, while there is no context.
+    template <typename Source, typename Parent> static Source *newSource(Parent *parent)
+    {
+        ScreenContext *context = processInstance();
+        if (!context) {
+            qCritical("%s needs a screen context", Source::staticMetaObject.className());
+            return nullptr;
+        }
+        return new Source(*context, parent);
+    }
+
     GlobalState &state() const { return m_services.state; }
     AppStateCells &app() const { return m_services.app; }
     ConfigCells &config() const { return m_services.config; }

@@ -78,6 +78,28 @@ private slots:
         QCOMPARE(core.sent[1]["data"], Json(kDelayData));
     }
 
+    // A large document is encoded on a worker thread: the line goes out after the caller's
+    // turn, and the document reaches the core as it was.
+    void largeDocumentsAreEncodedAfterTheCallersTurn()
+    {
+        FakeTransport core;
+        core.respond = [](FakeTransport &self, const Json &action) { self.replyTo(action, ""); };
+        QString document;
+        while (document.size() < ClashHandlerInterface::kWorkerDocumentSize)
+            document += QStringLiteral("- name: \"T\u00f6ky\u014d \u2713\"\tnote: 'a\\b'\r\n");
+        std::optional<QString> answer;
+        startDetached(
+            [](FakeTransport &c, QString text, std::optional<QString> &out) -> QCoro::Task<> {
+                auto task = c.validateConfig(text);
+                out = co_await task;
+            }(core, document, answer));
+        QVERIFY(core.sent.isEmpty());
+        QTRY_VERIFY(answer);
+        QCOMPARE(*answer, QString());
+        QCOMPARE(core.sentMethods(), QStringList{QStringLiteral("validateConfig")});
+        QCOMPARE(QString::fromStdString(core.sent[0]["data"].get<std::string>()), document);
+    }
+
     void silentCoreYieldsEachActionsDefault_data()
     {
         QTest::addColumn<int>("operation");

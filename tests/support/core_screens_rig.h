@@ -4,12 +4,12 @@
 // the screens' services over them. The profile lets everything through DIRECT on a mixed port
 // of its own.
 
+#include "app/app_desktop_actions.h"
 #include "app/controller_commands.h"
 #include "app/core_screens.h"
 #include "clash/clash_message.h"
 #include "controller/clash_manager.h"
 #include "screen_context/screen_context.h"
-#include "screen_context/system_desktop_actions.h"
 #include "support/controller_rig.h"
 #include "support/live_core.h"
 #include "support/run_task.h"
@@ -78,7 +78,7 @@ struct CoreScreensRig {
     std::unique_ptr<ControllerRig> rig;
     std::unique_ptr<ClashManager> manager;
     ControllerCommands commands{[this] { return rig ? &rig->controller : nullptr; }};
-    SystemDesktopActions desktop;
+    AppDesktopActions desktop{nullptr};
     std::unique_ptr<ScreenContext> context;
     std::unique_ptr<CoreScreens> screens;
 };

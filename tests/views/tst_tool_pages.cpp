@@ -4,6 +4,7 @@
 #include "manager/recording_operations.h"
 #include "manager/theme_manager.h"
 #include "standalone_world.h"
+#include "state/message_manager.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/developer/developer_model.h"
@@ -405,7 +406,8 @@ private slots:
     {
         QFETCH(QString, country);
         AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
-        ThemeSource source({});
+        StandaloneWorld world;
+        ThemeSource source(world.context);
         ThemeSettingsModel model;
         model.setSource(&source);
         QCOMPARE(model.variantName(), QStringLiteral("Content"));
@@ -424,12 +426,12 @@ private slots:
     // Every change of the page reaches the theme manager at once, which rebuilds the theme.
     void changesReachTheThemeManager()
     {
-        GlobalState state;
-        ConfigCells config(state);
+        StandaloneWorld world;
+        ConfigCells &config = world.config;
         RecordingOperations operations;
         ThemeManager manager(config, operations, [] { return 1.0; });
         QSignalSpy rebuilt(&manager, &ThemeManager::rebuilt);
-        ThemeSource source(ThemeSource::Services{.theme = config.themeSetting()});
+        ThemeSource source(world.context);
         ThemeSettingsModel model;
         model.setSource(&source);
 
@@ -445,7 +447,7 @@ private slots:
         model.setTextScaleEnabled(true);
         QCOMPARE(config.themeSetting()->value().textScale.scale, 1.3);
         model.setSchemeVariant(int(DynamicSchemeVariant::vibrant));
-        QCOMPARE(state.config().themeProps.schemeVariant, DynamicSchemeVariant::vibrant);
+        QCOMPARE(world.state.config().themeProps.schemeVariant, DynamicSchemeVariant::vibrant);
         QCOMPARE(rebuilt.size(), 7);
     }
 
@@ -453,13 +455,8 @@ private slots:
     // default colour or to the system entry, reset of the colours only.
     void colours()
     {
-        QStringList notices;
-        ThemeSource source(ThemeSource::Services{
-            .theme = nullptr,
-            .setLauncherIcon = {},
-            .notify = [&](QString text) { notices << text; },
-            .languageCode = {},
-        });
+        StandaloneWorld world;
+        ThemeSource source(world.context);
         ThemeSettingsModel model;
         model.setSource(&source);
         QVERIFY(model.defaultColors());
@@ -468,7 +465,8 @@ private slots:
         QVERIFY(model.add(QColor::fromRgba(0x00123456)));
         QCOMPARE(source.theme().value().primaryColors.back(), std::int64_t(0xFF123456));
         QVERIFY(!model.add(QColor::fromRgba(0xFF123456)));
-        QCOMPARE(notices, QStringList{"Color Schemes already exists"});
+        QCOMPARE(world.state.messages()->currentText(),
+                 QStringLiteral("Color Schemes already exists"));
         QVERIFY(!model.defaultColors());
 
         model.select(7);
@@ -499,25 +497,16 @@ private slots:
     // The light icon is stored only when the platform switched it.
     void lightIcon()
     {
-        bool refuse = true;
-        QList<bool> asked;
-        ThemeSource source(ThemeSource::Services{
-            .theme = nullptr,
-            .setLauncherIcon = [&](bool light) -> QCoro::Task<bool> {
-                asked << light;
-                if (refuse)
-                    throw std::runtime_error("no such channel");
-                co_return true;
-            },
-            .notify = {},
-            .languageCode = {},
-        });
+        StandaloneWorld world;
+        world.desktop.refuseLauncherIcon = true;
+        const QList<bool> &asked = world.desktop.launcherIcons;
+        ThemeSource source(world.context);
         ThemeSettingsModel model;
         model.setSource(&source);
         model.setUseLightIcon(true);
         QTRY_COMPARE(asked.size(), 1);
         QVERIFY(!source.theme().value().useLightIcon);
-        refuse = false;
+        world.desktop.refuseLauncherIcon = false;
         model.setUseLightIcon(true);
         QTRY_VERIFY(source.theme().value().useLightIcon);
     }
@@ -525,7 +514,8 @@ private slots:
     void themePage()
     {
         Navigator::instance()->setViewWidth(480);
-        ThemeSource source({});
+        StandaloneWorld world;
+        ThemeSource source(world.context);
         ThemeSource::setProcessInstance(&source);
         ScreenHarness screen;
         QVERIFY(screen.showText(R"(
@@ -556,7 +546,8 @@ private slots:
     void themePageLongPressDeletes()
     {
         Navigator::instance()->setViewWidth(480);
-        ThemeSource source({});
+        StandaloneWorld world;
+        ThemeSource source(world.context);
         ThemeSource::setProcessInstance(&source);
         ScreenHarness screen;
         QVERIFY(screen.showText(R"(
@@ -622,16 +613,8 @@ private slots:
     // half a second after the confirmation.
     void developerActions()
     {
-        QStringList calls;
-        DeveloperSource source(DeveloperSource::Services{
-            .appSetting = nullptr,
-            .addLogs =
-                [&](std::vector<Log> logs) { calls << QStringLiteral("logs %1").arg(logs.size()); },
-            .handleClear = [&] { calls << QStringLiteral("clear"); },
-            .setLoading = [&](bool on) { calls << QStringLiteral("loading %1").arg(on); },
-            .notify = [&](QString text) { calls << text; },
-            .crash = [&](QString reason) { calls << reason; },
-        });
+        StandaloneWorld world;
+        DeveloperSource source(world.context);
         AppSettingProps before = source.appSetting().value();
         DeveloperModel model;
         model.setSource(&source);
@@ -641,31 +624,26 @@ private slots:
         QCOMPARE(source.appSetting().value(), before);
 
         model.messageTest();
+        QCOMPARE(world.state.messages()->currentText(), QStringLiteral("This is a message."));
         model.logsTest();
+        QCOMPARE(world.app.logs()->value().size(), std::size_t(1000));
         model.clearData();
+        QCOMPARE(world.commands.clears, 1);
         model.loading();
-        QCOMPARE(calls, (QStringList{"This is a message.", "logs 1000", "clear", "loading 1"}));
+        QVERIFY(world.app.loading()->value());
         QElapsedTimer timer;
         timer.start();
         model.crashTest();
-        QTRY_COMPARE(calls.size(), 5);
+        QTRY_COMPARE(world.commands.crashes.size(), qsizetype(1));
         QVERIFY(timer.elapsed() >= 450);
-        QCOMPARE(calls.last(), QStringLiteral("Test crash from developer mode"));
+        QCOMPARE(world.commands.crashes.last(), QStringLiteral("Test crash from developer mode"));
     }
 
     void developerPage()
     {
         Navigator::instance()->setViewWidth(480);
-        int crashes = 0;
-        int clears = 0;
-        DeveloperSource source(DeveloperSource::Services{
-            .appSetting = nullptr,
-            .addLogs = {},
-            .handleClear = [&] { ++clears; },
-            .setLoading = {},
-            .notify = {},
-            .crash = [&](QString) { ++crashes; },
-        });
+        StandaloneWorld world;
+        DeveloperSource source(world.context);
         DeveloperSource::setProcessInstance(&source);
         ScreenHarness screen;
         QVERIFY(screen.showText(R"(
@@ -685,19 +663,19 @@ private slots:
         QTest::keyClick(screen.window(), Qt::Key_Escape);
         QTRY_VERIFY(!screen.find(QStringLiteral("crashTestDialog")));
         QTest::qWait(600);
-        QCOMPARE(crashes, 0);
+        QVERIFY(world.commands.crashes.isEmpty());
 
         // Clearing every stored setting asks first: Cancel keeps them, Confirm clears.
         screen.click(QStringLiteral("clearDataRow"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("clearDataDialog")));
-        QCOMPARE(clears, 0);
+        QCOMPARE(world.commands.clears, 0);
         screen.click(QStringLiteral("cancelButton"));
         QTRY_VERIFY(!screen.find(QStringLiteral("clearDataDialog")));
-        QCOMPARE(clears, 0);
+        QCOMPARE(world.commands.clears, 0);
         screen.click(QStringLiteral("clearDataRow"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("clearDataDialog")));
         screen.click(QStringLiteral("confirmButton"));
-        QTRY_COMPARE(clears, 1);
+        QTRY_COMPARE(world.commands.clears, 1);
         QVERIFY(screen.clean());
         DeveloperSource::setProcessInstance(nullptr);
     }

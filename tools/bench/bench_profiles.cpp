@@ -1,6 +1,7 @@
 // Measures the profile paths that run on every subscription update: converting a Base64
 // list of 10,000 share links into a configuration, and encrypting plus decrypting a 5 MB
-// profile. Prints the median of each. Then converts lists of vmess links of 6, 20 and 60 MB,
+// profile, also as a stored file is read back (its bytes, wrapped in lines). Prints the median
+// of each. Then converts lists of vmess links of 6, 20 and 60 MB,
 // plain and Base64, each in a process of its own so that its peak memory is its own, and
 // prints the median time and peak resident memory above the input of three runs.
 // `bench_profiles --vmess MB [--base64]` runs one such conversion.
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -191,7 +193,15 @@ int main(int argc, char **argv)
     QByteArray decrypted;
     const double decrypt =
         medianMs(11, [&] { decrypted = SubscriptionCrypto::decryptBytes(document); });
-    if (decrypted != plain) {
+    // A stored file read back: the Base64 in lines of 76, as bytes.
+    QByteArray stored;
+    const QByteArray base64 = document.toLatin1();
+    for (qsizetype at = 0; at < base64.size(); at += 76)
+        stored += base64.mid(at, 76) + '\n';
+    std::optional<QByteArray> readBack;
+    const double readStored =
+        medianMs(11, [&] { readBack = SubscriptionCrypto::tryDecrypt(stored); });
+    if (decrypted != plain || readBack != plain) {
         std::fprintf(stderr, "decryption did not give the original back\n");
         return 1;
     }
@@ -199,6 +209,7 @@ int main(int argc, char **argv)
     std::printf("convert 10000 share links (Base64): median %.2f ms\n", convert);
     std::printf("encrypt 5 MB profile:                median %.2f ms\n", encrypt);
     std::printf("decrypt 5 MB profile:                median %.2f ms\n", decrypt);
+    std::printf("read back a stored 5 MB profile:     median %.2f ms\n", readStored);
     if (!printVmessFigures()) {
         std::fprintf(stderr, "a vmess conversion run failed\n");
         return 1;

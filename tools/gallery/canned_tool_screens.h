@@ -1,11 +1,8 @@
 #pragma once
 
 #include "cells/config_cells.h"
-#include "l10n/app_localizations.h"
 #include "manager/theme_manager.h"
-#include "views/developer/developer_source.h"
 #include "views/scripts/scripts_source.h"
-#include "views/theme_settings/theme_source.h"
 #include "widgets/style/theme.h"
 
 #include <QObject>
@@ -15,7 +12,8 @@
 // gallery as it is changed. Nothing is stored.
 class CannedToolScreens {
 public:
-    // The bindings are stored in `config`, which must outlive this.
+    // The bindings are stored in `config`, whose theme settings restyle the gallery; it must
+    // outlive this.
     explicit CannedToolScreens(ConfigCells &config)
     {
         ScriptProps scripts;
@@ -37,31 +35,17 @@ public:
             {HotAction::start, 0x0007000E, {KeyboardModifier::control, KeyboardModifier::shift}},
             {HotAction::mode, 0x00070010, {KeyboardModifier::alt}},
         });
-        QObject::connect(&m_theme.theme(), &StateCell::valueChanged, &m_theme, [this] {
+        ValueCell<ThemeProps> *theme = config.themeSetting();
+        QObject::connect(theme, &StateCell::valueChanged, theme, [theme] {
             Theme::instance()->setSettings(ThemeManager::themeSettingsFor(
-                m_theme.theme().value(),
-                ThemeManager::textScaleFactor(m_theme.theme().value().textScale, 1.0)));
+                theme->value(), ThemeManager::textScaleFactor(theme->value().textScale, 1.0)));
         });
         ScriptsSource::setProcessInstance(&m_scripts);
-        ThemeSource::setProcessInstance(&m_theme);
-        DeveloperSource::setProcessInstance(&m_developer);
     }
-    ~CannedToolScreens()
-    {
-        DeveloperSource::setProcessInstance(nullptr);
-        ThemeSource::setProcessInstance(nullptr);
-        ScriptsSource::setProcessInstance(nullptr);
-    }
+    ~CannedToolScreens() { ScriptsSource::setProcessInstance(nullptr); }
     CannedToolScreens(const CannedToolScreens &) = delete;
     CannedToolScreens &operator=(const CannedToolScreens &) = delete;
 
 private:
     ScriptsSource m_scripts{ScriptsSource::Services{}};
-    ThemeSource m_theme{ThemeSource::Services{
-        .theme = nullptr,
-        .setLauncherIcon = {},
-        .notify = {},
-        .languageCode = [] { return AppLocalizations::instance().localeName(); },
-    }};
-    DeveloperSource m_developer{DeveloperSource::Services{}};
 };

@@ -11,7 +11,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+
+#include <stdexcept>
 
 // The controller's operations where there is no controller: each is counted and does nothing
 // else; a restart goes through.
@@ -33,12 +36,17 @@ public:
         co_return true;
     }
     void checkForUpdate() override { ++updateChecks; }
+    void clearData() override { ++clears; }
+    void crash(const QString &reason) override { crashes << reason; }
 
     // The silence of each full apply asked for.
     QList<bool> applies;
     int liveUpdates = 0;
     int restarts = 0;
     int updateChecks = 0;
+    int clears = 0;
+    // The reason of each crash asked for.
+    QStringList crashes;
 };
 
 // A desktop that keeps what the screens hand it.
@@ -46,9 +54,19 @@ class RecordingDesktop final : public DesktopActions {
 public:
     void setClipboardText(const QString &text) override { clipboard = text; }
     void openUrl(const QUrl &url) override { opened << url; }
+    QCoro::Task<bool> setLauncherIcon(bool useLightIcon) override
+    {
+        launcherIcons << useLightIcon;
+        if (refuseLauncherIcon)
+            throw std::runtime_error("the launcher icon cannot be switched here");
+        co_return true;
+    }
 
     QString clipboard;
     QList<QUrl> opened;
+    // Each launcher icon asked for (true: the light one); whether the switch is refused.
+    QList<bool> launcherIcons;
+    bool refuseLauncherIcon = false;
 };
 
 // The application's state and cells without the application: the screens' context over them,

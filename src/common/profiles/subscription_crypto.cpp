@@ -154,7 +154,11 @@ QByteArray SubscriptionCrypto::seal(const QByteArray &plain)
 
 QByteArray SubscriptionCrypto::decryptBytes(const QString &document)
 {
-    const QByteArray text = document.trimmed().toLatin1();
+    return openText(document.trimmed().toLatin1());
+}
+
+QByteArray SubscriptionCrypto::openText(const QByteArray &text)
+{
     if (text.size() % 4 != 0)
         throw std::runtime_error("SubscriptionCrypto.decrypt: invalid Base64 length");
     const std::optional<QByteArray> decoded = decodeStrictBase64(text);
@@ -189,36 +193,49 @@ std::optional<QByteArray> SubscriptionCrypto::tryDecrypt(const QByteArray &input
 {
     // Most documents are plain profiles of megabytes: the first ASCII character that is
     // neither Base64 nor white space settles it without reading the rest.
+    const auto isAsciiSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    bool ascii = true;
     for (const char c : input) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80)
-            break; // other white space may follow: read in full below
+        if (byte >= 0x80) {
+            ascii = false; // other white space may follow: read in full below
+            break;
+        }
         const bool base64 = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                             (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
-        const bool space = c == ' ' || (c >= '\t' && c <= '\r');
-        if (!base64 && !space)
+        if (!base64 && !isAsciiSpace(c))
             return std::nullopt;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8.decode(input);
-    if (utf8.hasError())
-        return std::nullopt;
-    QByteArray text;
-    text.reserve(input.size());
-    for (const QChar c : decoded) {
-        if (c.isSpace())
-            continue;
-        if (c.unicode() > 127)
+    QByteArray text(input.size(), Qt::Uninitialized);
+    char *out = text.data();
+    if (ascii) {
+        // Base64 and white space only, as a stored profile is: its megabytes are only copied
+        // without the white space.
+        for (const char c : input) {
+            if (!isAsciiSpace(c))
+                *out++ = c;
+        }
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8.decode(input);
+        if (utf8.hasError())
             return std::nullopt;
-        text += static_cast<char>(c.unicode());
+        for (const QChar c : decoded) {
+            if (c.isSpace())
+                continue;
+            if (c.unicode() > 127)
+                return std::nullopt;
+            *out++ = static_cast<char>(c.unicode());
+        }
     }
+    text.truncate(out - text.constData());
     if (text.isEmpty() || !isBase64Shape(text))
         return std::nullopt;
     const qsizetype padded = (text.size() + 3) / 4 * 4;
     if (padded / 4 * 3 < kMinimumLength)
         return std::nullopt;
     try {
-        return decryptBytes(QString::fromLatin1(text));
+        return openText(text);
     } catch (const std::exception &) {
         return std::nullopt;
     }

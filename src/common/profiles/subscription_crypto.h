@@ -25,4 +25,8 @@ public:
 
     static QByteArray deriveKey(const QString &password);
     static QByteArray randomNonce();
+
+private:
+    // decryptBytes() of a Latin-1 text without white space around it.
+    static QByteArray openText(const QByteArray &text);
 };

@@ -1,56 +1,59 @@
 #include "views/developer/developer_source.h"
 
+#include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "screen_context/app_commands.h"
+#include "screen_context/screen_context.h"
+#include "state/state.h"
+
 #include <QJSEngine>
 #include <QQmlEngine>
 
-struct DeveloperSource::Standalone {
-    ValueCell<AppSettingProps> appSetting{AppSettingProps{}};
-};
-
-DeveloperSource::DeveloperSource(Services services, QObject *parent)
+DeveloperSource::DeveloperSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
-    if (!m_services.appSetting) {
-        m_standalone = std::make_unique<Standalone>();
-        m_services.appSetting = &m_standalone->appSetting;
-    }
 }
 
 DeveloperSource::~DeveloperSource() = default;
 
 DeveloperSource *DeveloperSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine,
-                       [](QQmlEngine *parent) { return new DeveloperSource(Services{}, parent); });
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        return ScreenContext::newSource<DeveloperSource>(parent);
+    });
+}
+
+ValueCell<AppSettingProps> &DeveloperSource::appSetting() const
+{
+    return *m_context.config().appSetting();
 }
 
 void DeveloperSource::addLogs(std::vector<Log> logs) const
 {
-    if (m_services.addLogs)
-        m_services.addLogs(std::move(logs));
+    ValueCell<FixedList<Log>> &cell = *m_context.app().logs();
+    FixedList<Log> next = cell.value().copyWith();
+    for (Log &log : logs)
+        next.add(std::move(log));
+    cell.setValue(next);
 }
 
 void DeveloperSource::handleClear() const
 {
-    if (m_services.handleClear)
-        m_services.handleClear();
+    m_context.commands().clearData();
 }
 
 void DeveloperSource::setLoading(bool loading) const
 {
-    if (m_services.setLoading)
-        m_services.setLoading(loading);
+    m_context.app().loading()->setValue(loading);
 }
 
 void DeveloperSource::notify(const QString &text) const
 {
-    if (m_services.notify)
-        m_services.notify(text);
+    m_context.state().showNotifier(text);
 }
 
 void DeveloperSource::crash(const QString &reason) const
 {
-    if (m_services.crash)
-        m_services.crash(reason);
+    m_context.commands().crash(reason);
 }

@@ -19,14 +19,8 @@ HotKeysSource::~HotKeysSource() = default;
 
 HotKeysSource *HotKeysSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine, [](QQmlEngine *parent) -> HotKeysSource * {
-        ScreenContext *context = ScreenContext::processInstance();
-        if (!context) {
-            qCritical("The hotkeys page needs a screen context");
-            return nullptr;
-        }
-        return new HotKeysSource(*context, parent);
-    });
+    return qmlInstance(
+        engine, [](QQmlEngine *parent) { return ScreenContext::newSource<HotKeysSource>(parent); });
 }
 
 ValueCell<std::vector<HotKeyAction>> &HotKeysSource::bindings() const

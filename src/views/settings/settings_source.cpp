@@ -48,13 +48,8 @@ SettingsSource::~SettingsSource() = default;
 
 SettingsSource *SettingsSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine, [](QQmlEngine *parent) -> SettingsSource * {
-        ScreenContext *context = ScreenContext::processInstance();
-        if (!context) {
-            qCCritical(lcSettings) << "The settings pages need a screen context";
-            return nullptr;
-        }
-        return new SettingsSource(*context, parent);
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        return ScreenContext::newSource<SettingsSource>(parent);
     });
 }
 

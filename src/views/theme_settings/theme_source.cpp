@@ -1,46 +1,44 @@
 #include "views/theme_settings/theme_source.h"
 
+#include "cells/config_cells.h"
+#include "l10n/app_localizations.h"
+#include "screen_context/desktop_actions.h"
+#include "screen_context/screen_context.h"
+#include "state/state.h"
+
 #include <QJSEngine>
-#include <QLocale>
 #include <QQmlEngine>
 
-struct ThemeSource::Standalone {
-    ValueCell<ThemeProps> theme{ThemeProps{}};
-};
-
-ThemeSource::ThemeSource(Services services, QObject *parent)
+ThemeSource::ThemeSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
-    if (!m_services.theme) {
-        m_standalone = std::make_unique<Standalone>();
-        m_services.theme = &m_standalone->theme;
-    }
 }
 
 ThemeSource::~ThemeSource() = default;
 
 ThemeSource *ThemeSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine,
-                       [](QQmlEngine *parent) { return new ThemeSource(Services{}, parent); });
+    return qmlInstance(
+        engine, [](QQmlEngine *parent) { return ScreenContext::newSource<ThemeSource>(parent); });
+}
+
+ValueCell<ThemeProps> &ThemeSource::theme() const
+{
+    return *m_context.config().themeSetting();
 }
 
 QCoro::Task<bool> ThemeSource::setLauncherIcon(bool useLightIcon) const
 {
-    if (!m_services.setLauncherIcon)
-        co_return true;
-    auto task = m_services.setLauncherIcon(useLightIcon);
-    co_return co_await std::move(task);
+    return m_context.desktop().setLauncherIcon(useLightIcon);
 }
 
 void ThemeSource::notify(const QString &text) const
 {
-    if (m_services.notify)
-        m_services.notify(text);
+    m_context.state().showNotifier(text);
 }
 
-QString ThemeSource::languageCode() const
+QString ThemeSource::languageCode()
 {
-    return m_services.languageCode ? m_services.languageCode() : QString();
+    return AppLocalizations::instance().localeName();
 }
