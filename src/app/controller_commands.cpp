@@ -7,8 +7,10 @@
 
 #include <QPointer>
 
-ControllerCommands::ControllerCommands(controller_calls::ControllerAccess controller)
+ControllerCommands::ControllerCommands(controller_calls::ControllerAccess controller,
+                                       ValueCell<FixedList<Log>> &logs)
     : m_controller(std::move(controller))
+    , m_exporter(logs)
 {
 }
 
@@ -28,6 +30,24 @@ QCoro::Task<> ControllerCommands::updateClashConfig()
 {
     if (AppController *c = m_controller())
         co_await c->updateClashConfig();
+}
+
+void ControllerCommands::updateClashConfigDebounce()
+{
+    if (AppController *c = m_controller())
+        c->updateClashConfigDebounce();
+}
+
+QCoro::Task<bool> ControllerCommands::exportLogs(QString path)
+{
+    AppController *c = m_controller();
+    if (!c)
+        co_return false;
+    LogExporter *exporter = &m_exporter;
+    auto run = c->safeRun<bool>([exporter, path] { return exporter->exportLogs(path); },
+                                {.needLoading = true});
+    const std::optional<bool> written = co_await std::move(run);
+    co_return written.value_or(false);
 }
 
 QCoro::Task<bool> ControllerCommands::restartCore()

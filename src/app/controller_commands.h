@@ -1,17 +1,22 @@
 #pragma once
 
 #include "app/controller_calls.h"
+#include "controller/log_exporter.h"
 #include "screen_context/app_commands.h"
 
 // The screens' operations on the application's controller. The controller is made after the
 // first frame: until it exists an operation does nothing (a restart does not go through).
 class ControllerCommands final : public AppCommands {
 public:
-    explicit ControllerCommands(controller_calls::ControllerAccess controller);
+    // `logs` is the list an export writes; it must outlive the commands.
+    ControllerCommands(controller_calls::ControllerAccess controller,
+                       ValueCell<FixedList<Log>> &logs);
 
     QCoro::Task<> applyProfile(bool silence) override;
     void applyProfileDebounce() override;
     QCoro::Task<> updateClashConfig() override;
+    void updateClashConfigDebounce() override;
+    QCoro::Task<bool> exportLogs(QString path) override;
     QCoro::Task<bool> restartCore() override;
     void checkForUpdate() override;
     void clearData() override;
@@ -19,4 +24,5 @@ public:
 
 private:
     controller_calls::ControllerAccess m_controller;
+    LogExporter m_exporter;
 };

@@ -8,7 +8,6 @@
 #include "common/base/picker.h"
 #include "controller/app_controller.h"
 #include "controller/delay_tester.h"
-#include "controller/log_exporter.h"
 #include "controller/profile_selection.h"
 #include "controller/provider_operations.h"
 #include "controller/proxy_groups.h"
@@ -28,34 +27,14 @@
 
 CoreScreens::CoreScreens(Services services)
     : m_services(std::move(services))
-    , m_exporter(std::make_unique<LogExporter>(*m_services.context.app().logs()))
 {
     auto controller = m_services.controller;
     GlobalState *state = &m_services.context.state();
-    LogExporter *exporter = m_exporter.get();
     const auto showMessage = [state](QString message, QString title) {
         startDetached(state->showMessage(std::move(message), std::move(title)),
                       QStringLiteral("[Message]"));
     };
-    m_logs = std::make_unique<LogsSource>(LogsSource::Services{
-        .logs = m_services.context.app().logs(),
-        .patchClashConfig = m_services.context.config().patchClashConfig(),
-        .updateClashConfig =
-            [controller] {
-                if (AppController *c = controller())
-                    c->updateClashConfigDebounce();
-            },
-        .exportLogs = [controller, exporter](QString path) -> QCoro::Task<bool> {
-            AppController *c = controller();
-            if (!c)
-                co_return false;
-            auto run = c->safeRun<bool>([exporter, path] { return exporter->exportLogs(path); },
-                                        {.needLoading = true});
-            const std::optional<bool> written = co_await std::move(run);
-            co_return written.value_or(false);
-        },
-        .showMessage = showMessage,
-    });
+    m_logs = std::make_unique<LogsSource>(m_services.context);
     LogsSource::setProcessInstance(m_logs.get());
 
     ClashCore *core = &m_services.core;

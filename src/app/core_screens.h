@@ -11,7 +11,6 @@ class AppController;
 class ClashCore;
 class ConnectionsSource;
 class CoreSettingsContext;
-class LogExporter;
 class LogsSource;
 class ProvidersSource;
 class ProxiesSettingsSource;
@@ -58,7 +57,6 @@ public:
 
 private:
     Services m_services;
-    std::unique_ptr<LogExporter> m_exporter;
     std::unique_ptr<LogsSource> m_logs;
     std::unique_ptr<ConnectionsSource> m_connections;
     std::unique_ptr<ResourcesSource> m_resources;

@@ -140,8 +140,8 @@ void RootScreens::install(Application &application)
         // controller; the settings pages over the screen context.
         struct Screens {
             Screens(controller_calls::ControllerAccess controller, AppChannel *appChannel,
-                    ConfigCells &config)
-                : commands(std::move(controller))
+                    AppStateCells &app, ConfigCells &config)
+                : commands(std::move(controller), *app.logs())
                 , desktop(appChannel)
                 , hotKeys(config)
             {
@@ -156,7 +156,7 @@ void RootScreens::install(Application &application)
         };
         AppChannel *appChannel = &root->plugins().app();
         auto screens = std::make_shared<Screens>([app] { return app->controller(); }, appChannel,
-                                                 services.config);
+                                                 services.app, services.config);
         screens->root = std::move(root);
         screens->context = std::make_unique<ScreenContext>(
             ScreenContext::Services{services.state, services.app, services.config, services.view,

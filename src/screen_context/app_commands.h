@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
+#include <QString>
 
-class QString;
+#include <QCoro/QCoroTask>
 
 // The controller's operations that a screen asks for. The application's run on its controller
 // (ControllerCommands, src/app/); the gallery and the screen tests give ones that record.
@@ -20,6 +20,11 @@ public:
     virtual void applyProfileDebounce() = 0;
     // The live update of the running core at once.
     virtual QCoro::Task<> updateClashConfig() = 0;
+    // The live update of the running core after the debounce.
+    virtual void updateClashConfigDebounce() = 0;
+    // Writes the whole log list at `path` with the loading indicator, a failure shown; true
+    // when a file was written (an empty path, a cancelled dialog, writes nothing).
+    virtual QCoro::Task<bool> exportLogs(QString path) = 0;
     // Restarts the core with the loading indicator; true when it went through.
     virtual QCoro::Task<bool> restartCore() = 0;
     // The manual update check, with the loading indicator and its outcome shown.

@@ -1,8 +1,10 @@
 #include "cells/cell_operations.h"
 #include "common/async/timings.h"
+#include "common/desktop/app_navigator.h"
 #include "controller/log_exporter.h"
 #include "l10n/app_localizations.h"
 #include "models/app_state.h"
+#include "standalone_world.h"
 #include "support/run_task.h"
 #include "support/screen_harness.h"
 #include "views/logs/logs_view_model.h"
@@ -25,22 +27,21 @@ Log line(LogLevel level, const QString &payload, const QString &time = "2024-05-
     return Log{level, payload, time};
 }
 
-// The source of a page over cells of the test, counting the live updates and the messages.
+// The source of a page over a standalone world whose navigator collects the messages it would
+// show ("title: message"); its commands count the live updates.
 struct Rig {
     Rig()
-        : source(LogsSource::Services{
-              .logs = &logs,
-              .patchClashConfig = &patch,
-              .updateClashConfig = [this] { ++updates; },
-              .exportLogs = [this](QString path) -> QCoro::Task<bool> {
-                  auto task = exporter.exportLogs(path);
-                  co_return co_await std::move(task);
-              },
-              .showMessage = [this](QString message,
-                                    QString title) { messages << title + ": " + message; },
-          })
     {
+        world.state.setNavigator(&navigator);
+        QObject::connect(&navigator, &AppNavigator::messageRequested, &navigator,
+                         [this](int requestId, const QString &message, const QString &title) {
+                             messages << title + QStringLiteral(": ") + message;
+                             navigator.finish(requestId);
+                         });
     }
+    ~Rig() { world.state.setNavigator(nullptr); }
+    Rig(const Rig &) = delete;
+    Rig &operator=(const Rig &) = delete;
 
     void push(const Log &log) { CellOperations::append(logs, log); }
     QStringList shown(LogsViewModel &model) const
@@ -51,12 +52,14 @@ struct Rig {
         return out;
     }
 
-    ValueCell<FixedList<Log>> logs{FixedList<Log>(AppState::logsBound)};
-    ValueCell<ClashConfig> patch{ClashConfig{}};
-    LogExporter exporter{logs};
-    int updates = 0;
+    int updates() const { return world.commands.debouncedLiveUpdates; }
+
+    StandaloneWorld world;
+    ValueCell<FixedList<Log>> &logs = *world.app.logs();
+    ValueCell<ClashConfig> &patch = *world.config.patchClashConfig();
+    AppNavigator navigator;
     QStringList messages;
-    LogsSource source;
+    LogsSource source{world.context};
 };
 
 } // namespace
@@ -170,11 +173,11 @@ private slots:
         QCOMPARE(model.logLevel(), QStringLiteral("error"));
         QCOMPARE(model.logLevels(), (QStringList{"debug", "info", "warning", "error", "silent"}));
         model.setLogLevel(QStringLiteral("error"));
-        QCOMPARE(rig.updates, 0);
+        QCOMPARE(rig.updates(), 0);
         QSignalSpy changed(&model, &LogsViewModel::logLevelChanged);
         model.setLogLevel(QStringLiteral("debug"));
         QCOMPARE(rig.patch.value().logLevel, LogLevel::debug);
-        QCOMPARE(rig.updates, 1);
+        QCOMPARE(rig.updates(), 1);
         QCOMPARE(model.logLevel(), QStringLiteral("debug"));
         QVERIFY(!changed.isEmpty());
     }

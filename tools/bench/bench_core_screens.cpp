@@ -11,6 +11,7 @@
 #include "models/json_parse.h"
 #include "models/record/codec.h"
 #include "models/record/json_value.h"
+#include "standalone_world.h"
 #include "views/connections/connections_source.h"
 #include "views/connections/connections_view_model.h"
 #include "views/logs/logs_source.h"
@@ -345,9 +346,9 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
     delete window;
 
     // ---- logs: 1,000 lines a second for ten seconds
-    ValueCell<FixedList<Log>> logs{FixedList<Log>(AppState::logsBound)};
-    ValueCell<ClashConfig> patch{ClashConfig{}};
-    LogsSource logsSource(LogsSource::Services{.logs = &logs, .patchClashConfig = &patch});
+    StandaloneWorld world;
+    ValueCell<FixedList<Log>> &logs = *world.app.logs();
+    LogsSource logsSource(world.context);
     LogsSource::setProcessInstance(&logsSource);
     QQuickWindow *logsWindow = show(engine, R"(
         import QtQuick

@@ -4,8 +4,8 @@
 #include "models/app_state.h"
 #include "models/clash_config.h"
 #include "models/fixed_list.h"
+#include "models/log.h"
 #include "views/connections/connections_source.h"
-#include "views/logs/logs_source.h"
 #include "views/resources/resources_source.h"
 
 #include <QDateTime>
@@ -14,11 +14,11 @@
 #include <QTemporaryDir>
 
 // The logs, connections, requests and resources screens of the gallery over canned state: a
-// few log lines of every level, live connections and requests through a proxy chain, and
-// geodata files of different ages. Nothing reaches a core.
+// few log lines of every level (added to the given log list), live connections and requests
+// through a proxy chain, and geodata files of different ages. Nothing reaches a core.
 class CannedCoreScreens {
 public:
-    CannedCoreScreens()
+    explicit CannedCoreScreens(ValueCell<FixedList<Log>> &logs)
     {
         const QString now = Log::currentDateTime();
         const Log lines[] = {
@@ -37,7 +37,7 @@ public:
             {LogLevel::info, QStringLiteral("<b>plain text, not markup</b> 日志行"), now},
         };
         for (const Log &line : lines)
-            CellOperations::append(m_logs, line);
+            CellOperations::append(logs, line);
 
         m_connections = {
             record("c1", "tcp", "www.example.com", "93.184.216.34", "443", {"Proxy", "HK 01"},
@@ -65,7 +65,6 @@ public:
         patch.geoXUrl.asn = QStringLiteral("https://mirror.example.net/geodata/asn.mmdb");
         m_patch.setValue(patch);
 
-        LogsSource::setProcessInstance(&m_logsSource);
         ConnectionsSource::setProcessInstance(&m_connectionsSource);
         ResourcesSource::setProcessInstance(&m_resourcesSource);
     }
@@ -73,7 +72,6 @@ public:
     {
         ResourcesSource::setProcessInstance(nullptr);
         ConnectionsSource::setProcessInstance(nullptr);
-        LogsSource::setProcessInstance(nullptr);
     }
     CannedCoreScreens(const CannedCoreScreens &) = delete;
     CannedCoreScreens &operator=(const CannedCoreScreens &) = delete;
@@ -102,11 +100,9 @@ private:
     }
 
     QTemporaryDir m_home;
-    ValueCell<FixedList<Log>> m_logs{FixedList<Log>(AppState::logsBound)};
     ValueCell<FixedList<TrackerInfo>> m_requests{FixedList<TrackerInfo>(AppState::requestsBound)};
     ValueCell<ClashConfig> m_patch{ClashConfig{}};
     std::vector<TrackerInfo> m_connections;
-    LogsSource m_logsSource{LogsSource::Services{.logs = &m_logs, .patchClashConfig = &m_patch}};
     ConnectionsSource m_connectionsSource{ConnectionsSource::Services{
         .requests = &m_requests,
         .getConnections = [this]() -> QCoro::Task<std::vector<TrackerInfo>> {

@@ -47,7 +47,7 @@ public:
     GalleryWorld &operator=(const GalleryWorld &) = delete;
 
 private:
-    // The settings, hotkeys and proxies settings pages over the standalone state and cells.
+    // The settings, hotkeys, proxies settings and logs pages over the standalone state and cells.
     StandaloneWorld m_standalone;
     CannedPanelAuth m_panel;
     CannedTicketsApi m_tickets;
@@ -55,7 +55,7 @@ private:
     CannedPanelPages m_pages;
     CannedDashboard m_dashboard;
     // The logs, connections, requests and resources screens show canned state.
-    CannedCoreScreens m_coreScreens;
+    CannedCoreScreens m_coreScreens{*m_standalone.app.logs()};
     // The scripts, theme, hotkeys and developer pages over canned settings.
     CannedToolScreens m_toolScreens{m_standalone.config};
     // The providers sheet, the proxies settings and the status cards show canned state.

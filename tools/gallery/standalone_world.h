@@ -4,6 +4,7 @@
 #include "cells/config_cells.h"
 #include "cells/view_state.h"
 #include "controller/hot_key_bindings.h"
+#include "controller/log_exporter.h"
 #include "screen_context/app_commands.h"
 #include "screen_context/desktop_actions.h"
 #include "screen_context/screen_context.h"
@@ -17,9 +18,14 @@
 #include <stdexcept>
 
 // The controller's operations where there is no controller: each is counted and does nothing
-// else; a restart goes through.
+// else; a restart goes through and an export writes the log list it was given.
 class RecordingCommands final : public AppCommands {
 public:
+    explicit RecordingCommands(ValueCell<FixedList<Log>> &logs)
+        : m_exporter(logs)
+    {
+    }
+
     QCoro::Task<> applyProfile(bool silence) override
     {
         applies << silence;
@@ -30,6 +36,11 @@ public:
     {
         ++liveUpdates;
         co_return;
+    }
+    void updateClashConfigDebounce() override { ++debouncedLiveUpdates; }
+    QCoro::Task<bool> exportLogs(QString path) override
+    {
+        return m_exporter.exportLogs(std::move(path));
     }
     QCoro::Task<bool> restartCore() override
     {
@@ -44,11 +55,15 @@ public:
     QList<bool> applies;
     int debouncedApplies = 0;
     int liveUpdates = 0;
+    int debouncedLiveUpdates = 0;
     int restarts = 0;
     int updateChecks = 0;
     int clears = 0;
     // The reason of each crash asked for.
     QStringList crashes;
+
+private:
+    LogExporter m_exporter;
 };
 
 // A desktop that keeps what the screens hand it.
@@ -86,7 +101,7 @@ public:
     AppStateCells app{state};
     ConfigCells config{state};
     ViewState view{state, app, config, [] { return true; }};
-    RecordingCommands commands;
+    RecordingCommands commands{*app.logs()};
     RecordingDesktop desktop;
     HotKeyBindings hotKeys{config};
     ScreenContext context{

@@ -1,69 +1,70 @@
 #include "views/logs/logs_source.h"
 
+#include "cells/app_state_cells.h"
 #include "cells/cell_operations.h"
+#include "cells/config_cells.h"
+#include "common/async/detached_task.h"
 #include "models/app_state.h"
+#include "screen_context/app_commands.h"
+#include "screen_context/screen_context.h"
+#include "state/state.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
 
-struct LogsSource::Standalone {
-    ValueCell<FixedList<Log>> logs{FixedList<Log>(AppState::logsBound)};
-    ValueCell<ClashConfig> patchClashConfig{ClashConfig{}};
-};
-
-LogsSource::LogsSource(Services services, QObject *parent)
+LogsSource::LogsSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
-    if (!m_services.logs || !m_services.patchClashConfig) {
-        m_standalone = std::make_unique<Standalone>();
-        m_services.logs = &m_standalone->logs;
-        m_services.patchClashConfig = &m_standalone->patchClashConfig;
-    }
 }
 
 LogsSource::~LogsSource() = default;
 
 LogsSource *LogsSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine,
-                       [](QQmlEngine *parent) { return new LogsSource(Services{}, parent); });
+    return qmlInstance(
+        engine, [](QQmlEngine *parent) { return ScreenContext::newSource<LogsSource>(parent); });
+}
+
+ValueCell<FixedList<Log>> &LogsSource::logs() const
+{
+    return *m_context.app().logs();
+}
+
+ValueCell<ClashConfig> *LogsSource::patchClashConfigCell() const
+{
+    return m_context.config().patchClashConfig();
 }
 
 LogLevel LogsSource::logLevel() const
 {
-    return m_services.patchClashConfig->value().logLevel;
+    return patchClashConfigCell()->value().logLevel;
 }
 
 void LogsSource::setLogLevel(LogLevel level)
 {
     if (level == logLevel())
         return;
-    CellOperations::updatePatchClashConfig(*m_services.patchClashConfig,
+    CellOperations::updatePatchClashConfig(*patchClashConfigCell(),
                                            [level](const ClashConfig &config) {
                                                ClashConfig next = config;
                                                next.logLevel = level;
                                                return std::optional<ClashConfig>(next);
                                            });
-    if (m_services.updateClashConfig)
-        m_services.updateClashConfig();
+    m_context.commands().updateClashConfigDebounce();
 }
 
 void LogsSource::clearLogs()
 {
-    CellOperations::replaceWithEmpty(*m_services.logs, AppState::profileChangeBound);
+    CellOperations::replaceWithEmpty(logs(), AppState::profileChangeBound);
 }
 
 QCoro::Task<bool> LogsSource::exportLogs(QString path) const
 {
-    if (!m_services.exportLogs)
-        co_return false;
-    auto task = m_services.exportLogs(std::move(path));
-    co_return co_await std::move(task);
+    return m_context.commands().exportLogs(std::move(path));
 }
 
 void LogsSource::showMessage(const QString &message, const QString &title) const
 {
-    if (m_services.showMessage)
-        m_services.showMessage(message, title);
+    startDetached(m_context.state().showMessage(message, title), QStringLiteral("[Message]"));
 }

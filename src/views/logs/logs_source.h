@@ -12,57 +12,41 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
-#include <memory>
-
 class QJSEngine;
 class QQmlEngine;
+class ScreenContext;
 
-// What the logs page uses of the application: the log list, the core-configuration
-// overrides (for the log level), the live update of the core, the export and the message
-// dialog. The application gives its own cells and controller; tests and the gallery give
-// cells of their own.
+// What the logs page uses of the application, through the screen context: the log list, the
+// core-configuration overrides (for the log level), the live update of the core, the export
+// and the message dialog.
 //
-// QML sees the process's instance as the singleton `LogsSource`.
+// QML sees the process's instance as the singleton `LogsSource`; an engine without one (the
+// gallery, screen tests) gets an instance of its own over the process's screen context.
 class LogsSource : public QObject, public ProcessInstance<LogsSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    struct Services {
-        // Both cells must outlive the source.
-        ValueCell<FixedList<Log>> *logs = nullptr;
-        ValueCell<ClashConfig> *patchClashConfig = nullptr;
-        // Sends the changed overrides to a running core after the debounce.
-        std::function<void()> updateClashConfig;
-        // Writes the whole log list at the path under the user-operation wrapper (loading
-        // indicator, failure shown); true when a file was written.
-        std::function<QCoro::Task<bool>(QString path)> exportLogs;
-        // A message dialog with a title; nobody waits for it.
-        std::function<void(QString message, QString title)> showMessage;
-    };
-
-    explicit LogsSource(Services services, QObject *parent = nullptr);
+    // The context must outlive the source.
+    explicit LogsSource(ScreenContext &context, QObject *parent = nullptr);
     ~LogsSource() override;
 
-    // The process's instance (C++ ownership); an engine without one gets an idle one over
-    // cells of its own.
     static LogsSource *create(QQmlEngine *engine, QJSEngine *);
 
-    ValueCell<FixedList<Log>> &logs() const { return *m_services.logs; }
-    ValueCell<ClashConfig> *patchClashConfigCell() const { return m_services.patchClashConfig; }
+    ValueCell<FixedList<Log>> &logs() const;
+    ValueCell<ClashConfig> *patchClashConfigCell() const;
     LogLevel logLevel() const;
     // Stores the level in the overrides and asks for the live update; the same level
     // changes nothing.
     void setLogLevel(LogLevel level);
     // A new, empty list of the smaller bound.
     void clearLogs();
+    // Writes the whole log list at the path; true when a file was written.
     QCoro::Task<bool> exportLogs(QString path) const;
+    // A message dialog with a title; nobody waits for it.
     void showMessage(const QString &message, const QString &title) const;
 
 private:
-    struct Standalone;
-    std::unique_ptr<Standalone> m_standalone;
-    Services m_services;
+    ScreenContext &m_context;
 };
