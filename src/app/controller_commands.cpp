@@ -18,6 +18,12 @@ QCoro::Task<> ControllerCommands::applyProfile(bool silence)
         co_await c->applyProfile(silence);
 }
 
+void ControllerCommands::applyProfileDebounce()
+{
+    if (AppController *c = m_controller())
+        c->applyProfileDebounce();
+}
+
 QCoro::Task<> ControllerCommands::updateClashConfig()
 {
     if (AppController *c = m_controller())

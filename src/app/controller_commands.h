@@ -10,6 +10,7 @@ public:
     explicit ControllerCommands(controller_calls::ControllerAccess controller);
 
     QCoro::Task<> applyProfile(bool silence) override;
+    void applyProfileDebounce() override;
     QCoro::Task<> updateClashConfig() override;
     QCoro::Task<bool> restartCore() override;
     void checkForUpdate() override;

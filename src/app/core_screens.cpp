@@ -100,15 +100,7 @@ CoreScreens::CoreScreens(Services services)
     });
     ProvidersSource::setProcessInstance(m_providers.get());
 
-    m_proxiesSettings = std::make_unique<ProxiesSettingsSource>(ProxiesSettingsSource::Services{
-        .state = m_services.context.state(),
-        .config = m_services.context.config(),
-        .applyProfileDebounce =
-            [controller] {
-                if (AppController *c = controller())
-                    c->applyProfileDebounce();
-            },
-    });
+    m_proxiesSettings = std::make_unique<ProxiesSettingsSource>(m_services.context);
     ProxiesSettingsSource::setProcessInstance(m_proxiesSettings.get());
 
     m_status = std::make_unique<StatusSource>(StatusSource::Services{

@@ -16,6 +16,8 @@ public:
     // A full apply of the current profile; silent runs it without the loading indicator. A
     // failure is shown by the controller (or, when silent, logged).
     virtual QCoro::Task<> applyProfile(bool silence) = 0;
+    // A full apply of the current profile 600 ms after the last such request.
+    virtual void applyProfileDebounce() = 0;
     // The live update of the running core at once.
     virtual QCoro::Task<> updateClashConfig() = 0;
     // Restarts the core with the loading indicator; true when it went through.

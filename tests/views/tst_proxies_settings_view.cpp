@@ -2,6 +2,7 @@
 #include "core_config/core_pattern.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "standalone_world.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/proxies_settings/advanced_settings_model.h"
@@ -22,14 +23,15 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
 namespace {
 const QString kModule = QStringLiteral("qrc:/qt/qml/Tavrix/Views/ProxiesSettings/");
 
-// The settings over a state and cells of the test; applies are counted.
+// The settings over a standalone world; applies are counted by its commands.
 struct Rig {
-    GlobalState state;
-    ConfigCells config{state};
-    int applies = 0;
-    ProxiesSettingsSource source{{state, config, [this] { ++applies; }}};
+    StandaloneWorld world;
+    GlobalState &state = world.state;
+    ConfigCells &config = world.config;
+    ProxiesSettingsSource source{world.context};
     Rig() { ProxiesSettingsSource::setProcessInstance(&source); }
     ~Rig() { ProxiesSettingsSource::setProcessInstance(nullptr); }
+    int applies() const { return world.commands.debouncedApplies; }
 };
 
 QStringList titles(const std::vector<ProxiesStyleModel::Section> &sections)
@@ -139,12 +141,12 @@ private slots:
         QCOMPARE(rig.config.nodeExcludeFilter()->value(), QStringLiteral("HK|JP"));
         QVERIFY(model.submitFilter(QStringLiteral(" ")));
         QCOMPARE(rig.config.nodeExcludeFilter()->value(), QString());
-        QCOMPARE(rig.applies, 2);
+        QCOMPARE(rig.applies(), 2);
 
         model.setHealthCheckTimeout(2000);
         QCOMPARE(rig.state.config().healthCheckTimeout, 2000);
         QCOMPARE(model.healthCheckTimeout(), 2000);
-        QCOMPARE(rig.applies, 3);
+        QCOMPARE(rig.applies(), 3);
         model.setHealthCheckTimeout(1234);
         QCOMPARE(rig.state.config().healthCheckTimeout, 2000);
 

@@ -3,10 +3,8 @@
 #include "cells/config_cells.h"
 #include "cells/value_cell.h"
 #include "models/external_provider.h"
-#include "state/state.h"
 #include "views/dashboard/status_source.h"
 #include "views/providers/providers_source.h"
-#include "views/proxies_settings/proxies_settings_source.h"
 
 #include <QDateTime>
 
@@ -14,11 +12,11 @@
 
 // The providers sheet, the proxies settings and the status cards of the gallery over canned
 // state: providers of both kinds (one refreshing, one with a subscription), a list layout
-// with two icon patterns, and a core using 45 MB with three connections. Nothing reaches a
-// core.
+// with two icon patterns (written to the given configuration cells), and a core using 45 MB
+// with three connections. Nothing reaches a core.
 class CannedProxiesScreens {
 public:
-    CannedProxiesScreens()
+    explicit CannedProxiesScreens(ConfigCells &config)
     {
         const QDateTime now = QDateTime::currentDateTime();
         const auto provider = [&now](const char *name, const char *type, const char *vehicle,
@@ -41,38 +39,33 @@ public:
                               provider("reject-list", "Rule", "HTTP", 1520, qint64{6} * 3600),
                               provider("private-lan", "Rule", "File", 18, qint64{9} * 86400)});
 
-        ProxiesStyle style = m_config.proxiesStyleSetting()->value();
+        ProxiesStyle style = config.proxiesStyleSetting()->value();
         style.type = ProxiesType::list;
         style.iconMap.insert(QStringLiteral("^HK"), QStringLiteral("https://example.net/hk.png"));
         style.iconMap.insert(QStringLiteral("Netflix|Video"),
                              QStringLiteral("https://example.net/icons/video.svg"));
-        m_config.proxiesStyleSetting()->setValue(style);
-        m_config.nodeExcludeFilter()->setValue(QStringLiteral("Expire|剩余流量"));
+        config.proxiesStyleSetting()->setValue(style);
+        config.nodeExcludeFilter()->setValue(QStringLiteral("Expire|剩余流量"));
 
         ClashConfig patch;
         patch.externalController = ExternalControllerStatus::open;
         m_patch.setValue(patch);
 
         ProvidersSource::setProcessInstance(&m_providersSource);
-        ProxiesSettingsSource::setProcessInstance(&m_settingsSource);
         StatusSource::setProcessInstance(&m_statusSource);
     }
     ~CannedProxiesScreens()
     {
         StatusSource::setProcessInstance(nullptr);
-        ProxiesSettingsSource::setProcessInstance(nullptr);
         ProvidersSource::setProcessInstance(nullptr);
     }
     CannedProxiesScreens(const CannedProxiesScreens &) = delete;
     CannedProxiesScreens &operator=(const CannedProxiesScreens &) = delete;
 
 private:
-    GlobalState m_state;
-    ConfigCells m_config{m_state};
     ValueCell<std::vector<ExternalProvider>> m_providers{{}};
     ValueCell<ClashConfig> m_patch{ClashConfig{}};
     ProvidersSource m_providersSource{ProvidersSource::Services{.providers = &m_providers}};
-    ProxiesSettingsSource m_settingsSource{{m_state, m_config, {}}};
     StatusSource m_statusSource{StatusSource::Services{
         .patchClashConfig = &m_patch,
         .getMemory = []() -> QCoro::Task<qint64> { co_return 45LL * 1024 * 1024; },

@@ -47,7 +47,7 @@ public:
     GalleryWorld &operator=(const GalleryWorld &) = delete;
 
 private:
-    // The settings and hotkeys pages over the standalone state and cells.
+    // The settings, hotkeys and proxies settings pages over the standalone state and cells.
     StandaloneWorld m_standalone;
     CannedPanelAuth m_panel;
     CannedTicketsApi m_tickets;
@@ -59,7 +59,7 @@ private:
     // The scripts, theme, hotkeys and developer pages over canned settings.
     CannedToolScreens m_toolScreens{m_standalone.config};
     // The providers sheet, the proxies settings and the status cards show canned state.
-    CannedProxiesScreens m_proxiesScreens;
+    CannedProxiesScreens m_proxiesScreens{m_standalone.config};
     // The proxies screen shows canned groups.
     CannedProxies m_proxies;
     QTemporaryDir m_iconCacheDir;

@@ -25,6 +25,7 @@ public:
         applies << silence;
         co_return;
     }
+    void applyProfileDebounce() override { ++debouncedApplies; }
     QCoro::Task<> updateClashConfig() override
     {
         ++liveUpdates;
@@ -41,6 +42,7 @@ public:
 
     // The silence of each full apply asked for.
     QList<bool> applies;
+    int debouncedApplies = 0;
     int liveUpdates = 0;
     int restarts = 0;
     int updateChecks = 0;

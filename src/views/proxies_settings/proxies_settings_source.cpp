@@ -1,19 +1,14 @@
 #include "views/proxies_settings/proxies_settings_source.h"
 
-#include "cells/config_cells.h"
-#include "state/state.h"
+#include "screen_context/app_commands.h"
+#include "screen_context/screen_context.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
 
-struct ProxiesSettingsSource::Owned {
-    GlobalState state;
-    ConfigCells config{state};
-};
-
-ProxiesSettingsSource::ProxiesSettingsSource(Services services, QObject *parent)
+ProxiesSettingsSource::ProxiesSettingsSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
 }
 
@@ -22,23 +17,21 @@ ProxiesSettingsSource::~ProxiesSettingsSource() = default;
 ProxiesSettingsSource *ProxiesSettingsSource::create(QQmlEngine *engine, QJSEngine *)
 {
     return qmlInstance(engine, [](QQmlEngine *parent) {
-        ProxiesSettingsSource *standaloneInstance = standalone().release();
-        standaloneInstance->setParent(parent);
-        return standaloneInstance;
+        return ScreenContext::newSource<ProxiesSettingsSource>(parent);
     });
 }
 
-std::unique_ptr<ProxiesSettingsSource> ProxiesSettingsSource::standalone()
+GlobalState &ProxiesSettingsSource::state() const
 {
-    auto owned = std::make_unique<Owned>();
-    auto source =
-        std::make_unique<ProxiesSettingsSource>(Services{owned->state, owned->config, {}});
-    source->m_owned = std::move(owned);
-    return source;
+    return m_context.state();
+}
+
+ConfigCells &ProxiesSettingsSource::config() const
+{
+    return m_context.config();
 }
 
 void ProxiesSettingsSource::applyProfileDebounce() const
 {
-    if (m_services.applyProfileDebounce)
-        m_services.applyProfileDebounce();
+    m_context.commands().applyProfileDebounce();
 }

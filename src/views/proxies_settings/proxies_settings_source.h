@@ -5,47 +5,36 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-#include <memory>
-
 class ConfigCells;
 class GlobalState;
 class QJSEngine;
 class QQmlEngine;
+class ScreenContext;
 
-// What the proxies screen's settings use of the application: the configuration cells (the
-// proxies style and the node exclusion filter), the configuration held by the global state
-// (the health-check time-out) and the debounced apply of the profile.
+// What the proxies screen's settings use of the application, through the screen context: the
+// configuration cells (the proxies style and the node exclusion filter), the configuration
+// held by the global state (the health-check time-out) and the debounced apply of the profile.
 //
-// QML sees the process's instance as the singleton `ProxiesSettingsSource`.
+// QML sees the process's instance as the singleton `ProxiesSettingsSource`; an engine without
+// one (the gallery, screen tests) gets an instance of its own over the process's screen
+// context.
 class ProxiesSettingsSource : public QObject, public ProcessInstance<ProxiesSettingsSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    struct Services {
-        // Both must outlive the source.
-        GlobalState &state;
-        ConfigCells &config;
-        // The full apply of the profile, 600 ms after the last request.
-        std::function<void()> applyProfileDebounce;
-    };
-
-    explicit ProxiesSettingsSource(Services services, QObject *parent = nullptr);
+    // The context must outlive the source.
+    explicit ProxiesSettingsSource(ScreenContext &context, QObject *parent = nullptr);
     ~ProxiesSettingsSource() override;
 
-    // The process's instance (C++ ownership); an engine without one gets one over a state
-    // and cells of its own.
     static ProxiesSettingsSource *create(QQmlEngine *engine, QJSEngine *);
-    static std::unique_ptr<ProxiesSettingsSource> standalone();
 
-    GlobalState &state() const { return m_services.state; }
-    ConfigCells &config() const { return m_services.config; }
+    GlobalState &state() const;
+    ConfigCells &config() const;
+    // The full apply of the profile, 600 ms after the last request.
     void applyProfileDebounce() const;
 
 private:
-    struct Owned;
-    std::unique_ptr<Owned> m_owned;
-    Services m_services;
+    ScreenContext &m_context;
 };
