@@ -35,7 +35,7 @@ public:
 
 signals:
     // Lines that arrived in one read, in order, without their endings.
-    void linesReceived(const QList<QByteArray> &lines);
+    void linesReceived(const QList<FramedLine> &lines);
     // The peer closed the connection or it failed (`error` is empty for a plain close).
     void closed(const QString &error);
 

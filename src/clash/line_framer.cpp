@@ -1,7 +1,7 @@
 #include "clash/line_framer.h"
 
-#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 // The next CR or LF at or after `from`, or `end`. Lines are long and line ends rare, so both
@@ -15,22 +15,11 @@ const char *nextLineEnd(const char *from, const char *end)
         static_cast<const char *>(std::memchr(from, '\r', static_cast<size_t>(searchEnd - from)));
     return carriageReturn ? carriageReturn : searchEnd;
 }
-
-// Appends to the part of a line read so far. Qt's own growth of the buffer always copies it;
-// growing it ahead through realloc lets the allocator extend it in place or, for a block
-// mapped on its own, move its pages instead of copying them.
-void appendPart(QByteArray &pending, const char *from, qsizetype size)
-{
-    const qsizetype needed = pending.size() + size;
-    if (needed > pending.capacity())
-        pending.reserve(std::max(needed, pending.capacity() * 2));
-    pending.append(from, size);
-}
 } // namespace
 
-QList<QByteArray> LineFramer::feed(QByteArrayView bytes)
+QList<FramedLine> LineFramer::feed(QByteArrayView bytes)
 {
-    QList<QByteArray> lines;
+    QList<FramedLine> lines;
     const char *data = bytes.data();
     const char *const end = data + bytes.size();
     const char *start = data;
@@ -44,11 +33,10 @@ QList<QByteArray> LineFramer::feed(QByteArrayView bytes)
         if (lineEnd == end)
             break;
         if (m_pending.isEmpty()) {
-            lines << QByteArray(start, lineEnd - start).trimmed();
+            lines << FramedLine(QByteArray(start, lineEnd - start));
         } else {
-            appendPart(m_pending, start, lineEnd - start);
-            lines << m_pending.trimmed();
-            m_pending.clear();
+            m_pending.append(QByteArrayView(start, lineEnd - start));
+            lines << std::exchange(m_pending, FramedLine());
         }
         start = lineEnd + 1;
         if (*lineEnd == '\r') {
@@ -61,6 +49,6 @@ QList<QByteArray> LineFramer::feed(QByteArrayView bytes)
         }
     }
     if (start < end)
-        appendPart(m_pending, start, end - start);
+        m_pending.append(QByteArrayView(start, end - start));
     return lines;
 }

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QByteArray>
+#include "clash/framed_line.h"
+
 #include <QByteArrayView>
 #include <QList>
 
 // Cuts a byte stream into lines at LF, CR or CRLF, also when a CRLF pair is split across
-// two reads. Lines are returned without their ending and without surrounding white space.
+// two reads. A line that spans reads is kept in the pieces it came in (see FramedLine).
 class LineFramer {
 public:
-    QList<QByteArray> feed(QByteArrayView bytes);
+    QList<FramedLine> feed(QByteArrayView bytes);
 
 private:
-    QByteArray m_pending;
+    FramedLine m_pending;
     bool m_skipLeadingLineFeed = false;
 };

@@ -49,9 +49,9 @@ ReplyDecoder::~ReplyDecoder()
     m_pool.waitForDone();
 }
 
-void ReplyDecoder::feed(QList<QByteArray> lines)
+void ReplyDecoder::feed(QList<FramedLine> lines)
 {
-    for (QByteArray &line : lines)
+    for (FramedLine &line : lines)
         m_waiting.push_back(std::move(line));
     drain();
 }
@@ -72,7 +72,7 @@ void ReplyDecoder::drain()
     while (!m_waiting.empty()) {
         std::vector<DecodedLine> decoded;
         while (!m_waiting.empty() && m_waiting.front().size() < kWorkerLineSize) {
-            decoded.push_back(m_decode(m_parser, m_waiting.front()));
+            decoded.push_back(m_decode(m_parser, m_waiting.front().joined()));
             m_waiting.pop_front();
         }
         if (!decoded.empty()) {
@@ -92,15 +92,18 @@ void ReplyDecoder::startWorker()
 {
     m_busy = true;
     // The long line and everything after it that came so far; later lines wait here.
-    std::vector<QByteArray> lines(std::make_move_iterator(m_waiting.begin()),
+    std::vector<FramedLine> lines(std::make_move_iterator(m_waiting.begin()),
                                   std::make_move_iterator(m_waiting.end()));
     m_waiting.clear();
     m_pool.start([this, lines = std::move(lines), decode = m_decode, parser = m_workerParser,
-                  generation = m_generation] {
+                  generation = m_generation]() mutable {
         std::vector<DecodedLine> decoded;
         decoded.reserve(lines.size());
-        for (const QByteArray &line : lines)
-            decoded.push_back(decode(*parser, line));
+        for (FramedLine &line : lines) {
+            const QByteArray text = line.joined();
+            line = FramedLine(); // the pieces go before the parse needs its memory
+            decoded.push_back(decode(*parser, text));
+        }
         // Posted to this object: dropped if it is gone by then (its destructor waits for this
         // run, so the object is still there to post to).
         QMetaObject::invokeMethod(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clash/framed_line.h"
 #include "models/action_result.h"
 #include "models/json_parse.h"
 
@@ -24,9 +25,10 @@ using DecodedLine = std::variant<ActionResult, QString>;
 DecodedLine decodeReplyLine(JsonParser &parser, const QByteArray &line);
 
 // Turns the core's lines into replies and hands them on in the order the lines came. A long
-// line (every connection, every proxy, a whole configuration) is read on a worker thread, so
-// the interface thread is not held for the milliseconds that takes; the lines after it wait
-// for it. Short lines with nothing ahead of them are read at once.
+// line (every connection, every proxy, a whole configuration) is joined from its pieces and
+// read on a worker thread, so the interface thread is not held for the milliseconds that
+// takes; the lines after it wait for it. Short lines with nothing ahead of them are read at
+// once.
 class ReplyDecoder : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +42,7 @@ public:
     explicit ReplyDecoder(Sink sink, Decode decode = decodeReplyLine, QObject *parent = nullptr);
     ~ReplyDecoder() override;
 
-    void feed(QList<QByteArray> lines);
+    void feed(QList<FramedLine> lines);
     // Forgets the lines not handed on yet (those of a connection that was dropped).
     void discard();
     // Whether lines wait for the worker or are being read there.
@@ -55,7 +57,7 @@ private:
     Decode m_decode;
     JsonParser m_parser;                        // for lines read here
     std::shared_ptr<JsonParser> m_workerParser; // used by one worker run at a time
-    std::deque<QByteArray> m_waiting;           // lines not read yet, in order
+    std::deque<FramedLine> m_waiting;           // lines not read yet, in order
     bool m_busy = false;                        // a worker run is reading lines
     bool m_draining = false;
     quint64 m_generation = 0; // bumped by discard(): a worker run of an older one is dropped

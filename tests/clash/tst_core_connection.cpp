@@ -55,8 +55,9 @@ TEST(CoreConnection, ReadsALongLineOverSeveralPassesOfTheEventLoop)
     CoreConnection connection(readEnd);
     std::vector<QByteArray> lines;
     QObject::connect(&connection, &CoreConnection::linesReceived,
-                     [&lines](const QList<QByteArray> &received) {
-                         lines.insert(lines.end(), received.begin(), received.end());
+                     [&lines](const QList<FramedLine> &received) {
+                         for (const FramedLine &line : received)
+                             lines.push_back(line.joined());
                      });
     // What a timer saw left to read each time it fired.
     bool sawPartlyRead = false;

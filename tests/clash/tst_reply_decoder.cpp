@@ -93,7 +93,7 @@ private slots:
         ReplyDecoder decoder([&](std::vector<DecodedLine> lines) { delivered << namesOf(lines); },
                              watch.function());
         for (const QList<QByteArray> &read : reads)
-            decoder.feed(read);
+            decoder.feed({read.begin(), read.end()});
         QTRY_VERIFY(!decoder.isBusy());
         QCOMPARE(delivered, expected);
         QCOMPARE(watch.workerLines, onWorker);
@@ -116,6 +116,38 @@ private slots:
         watch.hold.release();
         QTRY_VERIFY(!decoder.isBusy());
         QCOMPARE(delivered, (QStringList{"a", "B", "c", "D", "e"}));
+    }
+
+    // A long line that came in the pieces of many reads is joined on the worker, never here,
+    // and read whole and in its place among the others.
+    void joinsALongLineOnTheWorker()
+    {
+        QByteArray line = big("B");
+        for (qsizetype at = 100; at < line.size(); at += 997)
+            line[at] = char('a' + at % 26); // a piece out of place would show
+        FramedLine pieces(QByteArray("  "));
+        for (qsizetype at = 0; at < line.size(); at += 1000)
+            pieces.append(
+                QByteArrayView(line).sliced(at, std::min<qsizetype>(1000, line.size() - at)));
+        pieces.append(" ");
+        QVERIFY(pieces.pieceCount() > 1);
+
+        QMutex mutex;
+        QList<QByteArray> workerSaw;
+        QStringList delivered;
+        ReplyDecoder decoder([&](std::vector<DecodedLine> lines) { delivered << namesOf(lines); },
+                             [&](JsonParser &parser, const QByteArray &text) {
+                                 if (QThread::currentThread() != qApp->thread()) {
+                                     QMutexLocker lock(&mutex);
+                                     workerSaw << text;
+                                 }
+                                 return decodeReplyLine(parser, text);
+                             });
+        decoder.feed({reply("a"), pieces, reply("c")});
+        QTRY_VERIFY(!decoder.isBusy());
+        QCOMPARE(delivered, (QStringList{"a", "B", "c"}));
+        QCOMPARE(workerSaw.size(), 2);
+        QVERIFY(workerSaw.front() == line);
     }
 
     // The lines of a dropped connection are not handed on, even when the worker has them.

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (qsizetype at = 0; at < bytes.size(); at += qsizetype(chunk)) {
         const QByteArrayView read =
             QByteArrayView(bytes).sliced(at, std::min(qsizetype(chunk), bytes.size() - at));
-        for (const QByteArray &line : framer.feed(read)) {
+        for (const FramedLine &framed : framer.feed(read)) {
+            const QByteArray line = framed.joined();
             try {
                 Json object = parser.parse(std::string_view(line.constData(), line.size()));
                 if (!object.is_object())
