@@ -157,12 +157,10 @@ function(tavrix_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIX_TRACE_URLS=http://127.0.0.1:9/cdn-cgi/trace;TAVRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QML2_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;QT_LOGGING_RULES=qt.qpa.*=false")
 endfunction()
 
-# The tests' targets run moc through cmake/moc_own_headers.sh.in, which lets moc read only this
-# tree's headers: moc followed every include of a test (Qt's module headers) and that was most
-# of a test's build after its compile. A test's classes are plain test objects, whose moc
-# output is the same either way; the libraries' classes use Qt types moc must look up (QML's
-# foreign types, pointer properties), so they keep the whole moc. Called once every target
-# exists.
+# Every target runs moc through cmake/moc_own_headers.sh.in, which lets moc read only this
+# tree's headers: moc followed every include (Qt's module headers) and that was nearly all of
+# its time. The object libraries Qt makes for a QML module's resources and plugin start-up hold
+# only generated code with nothing for moc, so they skip it. Called once every target exists.
 function(tavrix_moc_own_headers)
   get_target_property(TAVRIX_MOC Qt6::moc IMPORTED_LOCATION)
   if(NOT TAVRIX_MOC)
@@ -181,7 +179,7 @@ function(tavrix_moc_own_headers)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/moc_own_headers.sh.in ${wrapper} @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
-  set(folders ${PROJECT_SOURCE_DIR}/tests)
+  set(folders ${PROJECT_SOURCE_DIR})
   while(folders)
     list(POP_FRONT folders folder)
     get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
@@ -193,7 +191,13 @@ function(tavrix_moc_own_headers)
         continue()
       endif()
       get_target_property(automoc ${target} AUTOMOC)
-      if(automoc)
+      if(NOT automoc)
+        continue()
+      endif()
+      if(type STREQUAL "OBJECT_LIBRARY" AND (target MATCHES "(_resources_[0-9]+|plugin_init)$"
+                                             OR target STREQUAL "tavrix_precompiled"))
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+      else()
         set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
       endif()
     endforeach()

@@ -1065,7 +1065,11 @@ private slots:
         ScreenHarness screen;
         QVERIFY(showScreen(screen, {width, 800}, incubation));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
-        QCOMPARE(screen.findVisible(QStringLiteral("moreGroupsButton")) != nullptr, overflow);
+        // The tabs are measured once laid out, which takes longer on a busy machine.
+        if (overflow)
+            QTRY_VERIFY(screen.findVisible(QStringLiteral("moreGroupsButton")));
+        else
+            QCOMPARE(screen.findVisible(QStringLiteral("moreGroupsButton")), nullptr);
         if (overflow) {
             screen.click(QStringLiteral("moreGroupsButton"));
             QTRY_VERIFY(screen.findVisible(QStringLiteral("choice_Group 2")));

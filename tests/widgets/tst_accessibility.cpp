@@ -178,6 +178,13 @@ bool reached(const QList<QQuickItem *> &stops, const QQuickItem *control)
     });
 }
 
+qsizetype interactiveCount(QQuickWindow *window)
+{
+    const QList<AccessibleNode> nodes = accessibleTree(window);
+    return std::count_if(nodes.cbegin(), nodes.cend(),
+                         [](const AccessibleNode &node) { return node.interactive(); });
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -201,8 +208,16 @@ class TestAccessibility : public QObject {
         view.window = qobject_cast<QQuickWindow *>(view.engine->rootObjects().first());
         if (!view.window || !QTest::qWaitForWindowExposed(view.window))
             return {};
-        // Pages fill themselves over a few frames.
+        // Pages fill themselves over a few frames, more of them on a busy machine: the page is
+        // read once its controls stop changing.
         QTest::qWait(150);
+        for (qsizetype shown = interactiveCount(view.window), i = 0; i < 40; ++i) {
+            QTest::qWait(50);
+            const qsizetype now = interactiveCount(view.window);
+            if (now == shown)
+                break;
+            shown = now;
+        }
         if (!guard.messages().isEmpty()) {
             qWarning() << guard.messages();
             return {};
