@@ -38,12 +38,7 @@ CoreScreens::CoreScreens(Services services)
     LogsSource::setProcessInstance(m_logs.get());
 
     ClashCore *core = &m_services.core;
-    m_connections = std::make_unique<ConnectionsSource>(ConnectionsSource::Services{
-        .requests = m_services.context.app().requests(),
-        .getConnections = [core] { return core->getConnections(); },
-        .closeConnection = [core](const QString &id) { core->closeConnection(id); },
-        .closeConnections = [core] { core->closeConnections(); },
-    });
+    m_connections = std::make_unique<ConnectionsSource>(m_services.context);
     ConnectionsSource::setProcessInstance(m_connections.get());
 
     m_resources = std::make_unique<ResourcesSource>(ResourcesSource::Services{

@@ -2,6 +2,7 @@
 #include "common/async/timings.h"
 #include "l10n/app_localizations.h"
 #include "models/app_state.h"
+#include "standalone_world.h"
 #include "support/screen_harness.h"
 #include "views/connections/connections_view_model.h"
 #include "views/connections/requests_view_model.h"
@@ -56,26 +57,28 @@ QStringList ids(const TrackerInfoListModel &model)
     return out;
 }
 
-// A core of the test: answers with `connections` after `delay`, counting fetches and closes.
-struct FakeCore {
-    ConnectionsSource source{ConnectionsSource::Services{
-        .requests = &requests,
-        .getConnections = [this]() -> QCoro::Task<std::vector<TrackerInfo>> {
-            ++fetches;
-            fetchTimes << clock.elapsed();
-            if (fail)
-                throw std::runtime_error("core is gone");
-            const InFlight inFlight(pending);
-            QTimer wait;
-            wait.setSingleShot(true);
-            wait.start(delay);
-            co_await wait;
-            co_return std::vector<TrackerInfo>(connections);
-        },
-        .closeConnection = [this](QString id) { closed << id; },
-        .closeConnections = [this] { closed << QStringLiteral("*"); },
-    }};
-    ValueCell<FixedList<TrackerInfo>> requests{FixedList<TrackerInfo>(AppState::requestsBound)};
+// A core of the test under a standalone world: answers with `connections` after `delay`,
+// counting fetches and closes.
+struct FakeCore final : CoreLink {
+    QCoro::Task<std::vector<TrackerInfo>> getConnections() override
+    {
+        ++fetches;
+        fetchTimes << clock.elapsed();
+        if (fail)
+            throw std::runtime_error("core is gone");
+        const InFlight inFlight(pending);
+        QTimer wait;
+        wait.setSingleShot(true);
+        wait.start(delay);
+        co_await wait;
+        co_return std::vector<TrackerInfo>(connections);
+    }
+    void closeConnection(const QString &id) override { closed << id; }
+    void closeConnections() override { closed << QStringLiteral("*"); }
+
+    StandaloneWorld world{this};
+    ConnectionsSource source{world.context};
+    ValueCell<FixedList<TrackerInfo>> &requests = *world.app.requests();
     std::vector<TrackerInfo> connections = sample();
     std::chrono::milliseconds delay{0};
     bool fail = false;
