@@ -21,3 +21,13 @@ void ClashCoreLink::closeConnections()
 {
     m_core.closeConnections();
 }
+
+QCoro::Task<qint64> ClashCoreLink::getMemory()
+{
+    return m_core.getMemory();
+}
+
+QCoro::Task<> ClashCoreLink::requestGc()
+{
+    return m_core.requestGc();
+}

@@ -13,6 +13,8 @@ public:
     QCoro::Task<std::vector<TrackerInfo>> getConnections() override;
     void closeConnection(const QString &id) override;
     void closeConnections() override;
+    QCoro::Task<qint64> getMemory() override;
+    QCoro::Task<> requestGc() override;
 
 private:
     ClashCore &m_core;

@@ -23,4 +23,8 @@ public:
     // Both are sent without waiting for the core's reply.
     virtual void closeConnection(const QString &id) = 0;
     virtual void closeConnections() = 0;
+    // The core's memory use in bytes; throws when the core cannot be asked.
+    virtual QCoro::Task<qint64> getMemory() = 0;
+    // Has the core collect its garbage.
+    virtual QCoro::Task<> requestGc() = 0;
 };

@@ -58,8 +58,8 @@ QStringList ids(const TrackerInfoListModel &model)
 }
 
 // A core of the test under a standalone world: answers with `connections` after `delay`,
-// counting fetches and closes.
-struct FakeCore final : CoreLink {
+// counting fetches; closes are recorded in `closed`.
+struct FakeCore final : CannedCore {
     QCoro::Task<std::vector<TrackerInfo>> getConnections() override
     {
         ++fetches;
@@ -73,21 +73,21 @@ struct FakeCore final : CoreLink {
         co_await wait;
         co_return std::vector<TrackerInfo>(connections);
     }
-    void closeConnection(const QString &id) override { closed << id; }
-    void closeConnections() override { closed << QStringLiteral("*"); }
 
     StandaloneWorld world{this};
     ConnectionsSource source{world.context};
     ValueCell<FixedList<TrackerInfo>> &requests = *world.app.requests();
-    std::vector<TrackerInfo> connections = sample();
     std::chrono::milliseconds delay{0};
     bool fail = false;
     int fetches = 0;
     QList<qint64> fetchTimes;
-    QStringList closed;
     QElapsedTimer clock;
     int pending = 0;
-    FakeCore() { clock.start(); }
+    FakeCore()
+    {
+        connections = sample();
+        clock.start();
+    }
     // A fetch still waiting when its test ends would resume into a core that is gone.
     ~FakeCore()
     {

@@ -177,7 +177,7 @@ private:
 
 // The core of the connections run: each fetch answers the next round of live connections and
 // notes when, in wall and interface-thread CPU time, it answered.
-class LiveCore final : public CoreLink {
+class LiveCore final : public CannedCore {
 public:
     explicit LiveCore(const GuiCpuClock &cpu)
         : m_cpu(cpu)
@@ -190,8 +190,6 @@ public:
         answeredCpu = m_cpu.ms();
         co_return list;
     }
-    void closeConnection(const QString &) override {}
-    void closeConnections() override {}
 
     QElapsedTimer answered;
     double answeredCpu = 0;

@@ -47,8 +47,8 @@ public:
     GalleryWorld &operator=(const GalleryWorld &) = delete;
 
 private:
-    // The settings, hotkeys, proxies settings, logs and connections pages over the standalone
-    // state, cells and canned core.
+    // The settings, hotkeys, proxies settings, logs and connections pages and the status cards
+    // over the standalone state, cells and canned core.
     StandaloneWorld m_standalone;
     CannedPanelAuth m_panel;
     CannedTicketsApi m_tickets;
@@ -60,7 +60,7 @@ private:
     // The scripts, theme, hotkeys and developer pages over canned settings.
     CannedToolScreens m_toolScreens{m_standalone.config};
     // The providers sheet, the proxies settings and the status cards show canned state.
-    CannedProxiesScreens m_proxiesScreens{m_standalone.config};
+    CannedProxiesScreens m_proxiesScreens{m_standalone};
     // The proxies screen shows canned groups.
     CannedProxies m_proxies;
     QTemporaryDir m_iconCacheDir;

@@ -88,9 +88,10 @@ public:
     bool refuseLauncherIcon = false;
 };
 
-// A core that answers from memory: its live connections are `connections`; a closed one leaves
-// the list and is recorded ("*" for all).
-class CannedCore final : public CoreLink {
+// A core that answers from memory: its live connections are `connections`, a closed one leaves
+// the list and is recorded ("*" for all); it uses `memory` bytes; garbage collections are
+// counted. A test's core may answer otherwise.
+class CannedCore : public CoreLink {
 public:
     QCoro::Task<std::vector<TrackerInfo>> getConnections() override
     {
@@ -106,9 +107,17 @@ public:
         closed << QStringLiteral("*");
         connections.clear();
     }
+    QCoro::Task<qint64> getMemory() override { co_return memory; }
+    QCoro::Task<> requestGc() override
+    {
+        ++gcs;
+        co_return;
+    }
 
     std::vector<TrackerInfo> connections;
     QStringList closed;
+    qint64 memory = 0;
+    int gcs = 0;
 };
 
 // The application's state and cells without the application: the screens' context over them,
