@@ -23,8 +23,6 @@
 #include "views/resources/resources_source.h"
 #include "views/settings/settings_source.h"
 
-#include <QDesktopServices>
-
 CoreScreens::CoreScreens(Services services)
     : m_services(std::move(services))
 {
@@ -38,12 +36,7 @@ CoreScreens::CoreScreens(Services services)
     LogsSource::setProcessInstance(m_logs.get());
 
     ClashCore *core = &m_services.core;
-    m_connections = std::make_unique<ConnectionsSource>(ConnectionsSource::Services{
-        .requests = m_services.context.app().requests(),
-        .getConnections = [core] { return core->getConnections(); },
-        .closeConnection = [core](const QString &id) { core->closeConnection(id); },
-        .closeConnections = [core] { core->closeConnections(); },
-    });
+    m_connections = std::make_unique<ConnectionsSource>(m_services.context);
     ConnectionsSource::setProcessInstance(m_connections.get());
 
     m_resources = std::make_unique<ResourcesSource>(ResourcesSource::Services{
@@ -82,14 +75,7 @@ CoreScreens::CoreScreens(Services services)
     m_proxiesSettings = std::make_unique<ProxiesSettingsSource>(m_services.context);
     ProxiesSettingsSource::setProcessInstance(m_proxiesSettings.get());
 
-    m_status = std::make_unique<StatusSource>(StatusSource::Services{
-        .patchClashConfig = m_services.context.config().patchClashConfig(),
-        .getMemory = [core] { return core->getMemory(); },
-        .getConnections = [core] { return core->getConnections(); },
-        .requestGc = [core] { return core->requestGc(); },
-        .openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); },
-        .showNotifier = [state](const QString &text) { state->showNotifier(text); },
-    });
+    m_status = std::make_unique<StatusSource>(m_services.context);
     StatusSource::setProcessInstance(m_status.get());
     // The TUN options of the core settings reach the core the way the settings pages do it.
     m_coreSettings = std::make_unique<CoreSettingsContext>(CoreSettingsContext::Services{

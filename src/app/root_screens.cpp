@@ -2,6 +2,7 @@
 
 #include "app/app_desktop_actions.h"
 #include "app/application.h"
+#include "app/clash_core_link.h"
 #include "app/controller_commands.h"
 #include "app/core_screens.h"
 #include "app/tool_screens.h"
@@ -140,29 +141,31 @@ void RootScreens::install(Application &application)
         // controller; the settings pages over the screen context.
         struct Screens {
             Screens(controller_calls::ControllerAccess controller, AppChannel *appChannel,
-                    AppStateCells &app, ConfigCells &config)
+                    ClashCore &clash, AppStateCells &app, ConfigCells &config)
                 : commands(std::move(controller), *app.logs())
+                , core(clash)
                 , desktop(appChannel)
                 , hotKeys(config)
             {
             }
             std::shared_ptr<RootScreens> root;
             ControllerCommands commands;
+            ClashCoreLink core;
             AppDesktopActions desktop;
             HotKeyBindings hotKeys;
             std::unique_ptr<ScreenContext> context;
-            std::unique_ptr<CoreScreens> core;
+            std::unique_ptr<CoreScreens> coreScreens;
             std::unique_ptr<ToolScreens> tools;
         };
         AppChannel *appChannel = &root->plugins().app();
         auto screens = std::make_shared<Screens>([app] { return app->controller(); }, appChannel,
-                                                 services.app, services.config);
+                                                 *app->core(), services.app, services.config);
         screens->root = std::move(root);
-        screens->context = std::make_unique<ScreenContext>(
-            ScreenContext::Services{services.state, services.app, services.config, services.view,
-                                    screens->commands, screens->desktop, screens->hotKeys});
+        screens->context = std::make_unique<ScreenContext>(ScreenContext::Services{
+            services.state, services.app, services.config, services.view, screens->commands,
+            screens->core, screens->desktop, screens->hotKeys});
         ScreenContext::setProcessInstance(screens->context.get());
-        screens->core = std::make_unique<CoreScreens>(CoreScreens::Services{
+        screens->coreScreens = std::make_unique<CoreScreens>(CoreScreens::Services{
             *screens->context, *app->core(), AppPath::instance().homeDirPath(),
             [app] { return app->controller(); },
             [controller]() -> QCoro::Task<bool> {

@@ -7,14 +7,15 @@
 class AppCommands;
 class AppStateCells;
 class ConfigCells;
+class CoreLink;
 class DesktopActions;
 class GlobalState;
 class HotKeyBindings;
 class ViewState;
 
 // What the screens reach the application through: the global state, the state cells, the
-// controller's operations (AppCommands and the controller's own operation classes) and the
-// desktop. The application makes one before its QML loads
+// controller's operations (AppCommands and the controller's own operation classes), the running
+// core and the desktop. The application makes one before its QML loads
 // and sets it as the process's context; the gallery and the screen tests make theirs over a
 // standalone world (tools/gallery/standalone_world.h). The screens' objects take it when QML
 // creates them; every service must outlive it.
@@ -28,6 +29,7 @@ public:
         ConfigCells &config;
         ViewState &view;
         AppCommands &commands;
+        CoreLink &core;
         DesktopActions &desktop;
         // The stored hot keys.
         HotKeyBindings &hotKeys;
@@ -56,6 +58,7 @@ public:
     ConfigCells &config() const { return m_services.config; }
     ViewState &view() const { return m_services.view; }
     AppCommands &commands() const { return m_services.commands; }
+    CoreLink &core() const { return m_services.core; }
     DesktopActions &desktop() const { return m_services.desktop; }
     HotKeyBindings &hotKeys() const { return m_services.hotKeys; }
 

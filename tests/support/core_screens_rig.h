@@ -5,6 +5,7 @@
 // of its own.
 
 #include "app/app_desktop_actions.h"
+#include "app/clash_core_link.h"
 #include "app/controller_commands.h"
 #include "app/core_screens.h"
 #include "clash/clash_message.h"
@@ -44,6 +45,8 @@ struct CoreScreensRig {
     {
         screens.reset();
         context.reset();
+        coreLink.reset();
+        commands.reset();
         manager.reset();
     }
 
@@ -59,8 +62,12 @@ struct CoreScreensRig {
                                    rig->debouncer, rig->controller});
         runToEnd(rig->controller.applyProfile(true));
         runToEnd(state().handleStart(std::vector<UpdateLoop::Task>{}));
-        context = std::make_unique<ScreenContext>(ScreenContext::Services{
-            state(), *app(), rig->config, rig->view, commands, desktop, rig->controller.hotKeys()});
+        commands = std::make_unique<ControllerCommands>(
+            [this] { return rig ? &rig->controller : nullptr; }, *rig->app.logs());
+        coreLink = std::make_unique<ClashCoreLink>(rig->core);
+        context = std::make_unique<ScreenContext>(
+            ScreenContext::Services{state(), *app(), rig->config, rig->view, *commands, *coreLink,
+                                    desktop, rig->controller.hotKeys()});
         screens = std::make_unique<CoreScreens>(CoreScreens::Services{
             *context, rig->core, dir.path(), [this] { return &rig->controller; }});
     }
@@ -77,7 +84,8 @@ struct CoreScreensRig {
     quint16 mixedPort = freeLoopbackPort();
     std::unique_ptr<ControllerRig> rig;
     std::unique_ptr<ClashManager> manager;
-    ControllerCommands commands{[this] { return rig ? &rig->controller : nullptr; }};
+    std::unique_ptr<ControllerCommands> commands;
+    std::unique_ptr<ClashCoreLink> coreLink;
     AppDesktopActions desktop{nullptr};
     std::unique_ptr<ScreenContext> context;
     std::unique_ptr<CoreScreens> screens;

@@ -2,6 +2,7 @@
 #include "common/async/timings.h"
 #include "l10n/app_localizations.h"
 #include "models/app_state.h"
+#include "standalone_world.h"
 #include "support/screen_harness.h"
 #include "views/connections/connections_view_model.h"
 #include "views/connections/requests_view_model.h"
@@ -56,35 +57,37 @@ QStringList ids(const TrackerInfoListModel &model)
     return out;
 }
 
-// A core of the test: answers with `connections` after `delay`, counting fetches and closes.
-struct FakeCore {
-    ConnectionsSource source{ConnectionsSource::Services{
-        .requests = &requests,
-        .getConnections = [this]() -> QCoro::Task<std::vector<TrackerInfo>> {
-            ++fetches;
-            fetchTimes << clock.elapsed();
-            if (fail)
-                throw std::runtime_error("core is gone");
-            const InFlight inFlight(pending);
-            QTimer wait;
-            wait.setSingleShot(true);
-            wait.start(delay);
-            co_await wait;
-            co_return std::vector<TrackerInfo>(connections);
-        },
-        .closeConnection = [this](QString id) { closed << id; },
-        .closeConnections = [this] { closed << QStringLiteral("*"); },
-    }};
-    ValueCell<FixedList<TrackerInfo>> requests{FixedList<TrackerInfo>(AppState::requestsBound)};
-    std::vector<TrackerInfo> connections = sample();
+// A core of the test under a standalone world: answers with `connections` after `delay`,
+// counting fetches; closes are recorded in `closed`.
+struct FakeCore final : CannedCore {
+    QCoro::Task<std::vector<TrackerInfo>> getConnections() override
+    {
+        ++fetches;
+        fetchTimes << clock.elapsed();
+        if (fail)
+            throw std::runtime_error("core is gone");
+        const InFlight inFlight(pending);
+        QTimer wait;
+        wait.setSingleShot(true);
+        wait.start(delay);
+        co_await wait;
+        co_return std::vector<TrackerInfo>(connections);
+    }
+
+    StandaloneWorld world{this};
+    ConnectionsSource source{world.context};
+    ValueCell<FixedList<TrackerInfo>> &requests = *world.app.requests();
     std::chrono::milliseconds delay{0};
     bool fail = false;
     int fetches = 0;
     QList<qint64> fetchTimes;
-    QStringList closed;
     QElapsedTimer clock;
     int pending = 0;
-    FakeCore() { clock.start(); }
+    FakeCore()
+    {
+        connections = sample();
+        clock.start();
+    }
     // A fetch still waiting when its test ends would resume into a core that is gone.
     ~FakeCore()
     {

@@ -13,6 +13,7 @@
 #include "manager/detection_state.h"
 #include "manager/proxy_manager.h"
 #include "proxy/system_proxy.h"
+#include "standalone_world.h"
 #include "state/message_manager.h"
 #include "state/state.h"
 #include "support/item_tree.h"
@@ -95,13 +96,15 @@ public:
     int fetches = 0;
 };
 
-// The dashboard over cells of its own, with the controller's operations recorded.
+// The dashboard over a standalone world (whose canned core the status cards ask), with the
+// controller's operations recorded.
 struct DashboardFixture {
     FakePlanPanel planPanel;
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-    ViewState view{state, app, config, [] { return true; }};
+    StandaloneWorld world;
+    GlobalState &state = world.state;
+    AppStateCells &app = world.app;
+    ConfigCells &config = world.config;
+    ViewState &view = world.view;
     Debouncer debouncer;
     DetectionState detection{state, debouncer, {}};
     DashboardRefreshManager refresh;

@@ -7,6 +7,7 @@
 #include "l10n/locale_resolver.h"
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
+#include "standalone_world.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/dashboard/connections_count_model.h"
@@ -44,13 +45,20 @@ TrackerInfo connection(const QString &host, const QString &port, const QDateTime
     return info;
 }
 
-// The dashboard's context and the status cards' source over a core of the test: `memory`
-// and `connections` answer the polls, which are counted.
-struct Rig {
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-    ViewState view{state, app, config, [] { return true; }};
+// The dashboard's context and the status cards' source over a standalone world whose core is
+// this: `memory` and `connections` answer the polls; memory polls are counted.
+struct Rig final : CannedCore {
+    QCoro::Task<qint64> getMemory() override
+    {
+        ++memoryPolls;
+        co_return memory;
+    }
+
+    StandaloneWorld world{this};
+    GlobalState &state = world.state;
+    AppStateCells &app = world.app;
+    ConfigCells &config = world.config;
+    ViewState &view = world.view;
     Debouncer debouncer;
     DetectionState detection{state, debouncer, {}};
     DashboardRefreshManager refresh;
@@ -64,33 +72,8 @@ struct Rig {
         .refresh = refresh,
         .operations = {},
     }};
-    qint64 memory = 0;
-    std::vector<TrackerInfo> connections;
     int memoryPolls = 0;
-    int gcs = 0;
-    QList<QUrl> opened;
-    QStringList notices;
-    StatusSource source{StatusSource::Services{
-        .patchClashConfig = config.patchClashConfig(),
-        .getMemory = [this]() -> QCoro::Task<qint64> {
-            ++memoryPolls;
-            co_return memory;
-        },
-        .getConnections = [this]() -> QCoro::Task<std::vector<TrackerInfo>> {
-            std::vector<TrackerInfo> current = connections;
-            co_return current;
-        },
-        .requestGc = [this]() -> QCoro::Task<> {
-            ++gcs;
-            co_return;
-        },
-        .openUrl =
-            [this](const QUrl &url) {
-                opened << url;
-                return true;
-            },
-        .showNotifier = [this](const QString &text) { notices << text; },
-    }};
+    StatusSource source{world.context};
 
     Rig()
     {
@@ -301,7 +284,8 @@ private slots:
                  QStringLiteral("No Status"));
 
         screen.click(QStringLiteral("onlinePanelCard"));
-        QCOMPARE(rig.opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9090/ui/"))});
+        QCOMPARE(rig.world.desktop.opened,
+                 QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9090/ui/"))});
         screen.click(QStringLiteral("memoryInfoCard"));
         QVERIFY(!screen.findVisible(QStringLiteral("messageText")));
         QVERIFY(screen.clean());

@@ -175,6 +175,30 @@ private:
     int m_round = 0;
 };
 
+// The core of the connections run: each fetch answers the next round of live connections and
+// notes when, in wall and interface-thread CPU time, it answered.
+class LiveCore final : public CannedCore {
+public:
+    explicit LiveCore(const GuiCpuClock &cpu)
+        : m_cpu(cpu)
+    {
+    }
+    QCoro::Task<std::vector<TrackerInfo>> getConnections() override
+    {
+        std::vector<TrackerInfo> list = m_live.nextRead();
+        answered.start();
+        answeredCpu = m_cpu.ms();
+        co_return list;
+    }
+
+    QElapsedTimer answered;
+    double answeredCpu = 0;
+
+private:
+    const GuiCpuClock &m_cpu;
+    LiveConnections m_live;
+};
+
 QQuickWindow *show(QQmlApplicationEngine &engine, const QByteArray &qml)
 {
     QQmlComponent component(&engine);
@@ -236,20 +260,12 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
     }
 
     // ---- connections: the interface thread's time from the core's answer to the next frame
-    LiveConnections live;
-    ValueCell<FixedList<TrackerInfo>> requests{FixedList<TrackerInfo>(AppState::requestsBound)};
-    QElapsedTimer answered;
     const GuiCpuClock guiCpu;
-    double answeredCpu = 0;
-    ConnectionsSource connections(ConnectionsSource::Services{
-        .requests = &requests,
-        .getConnections = [&]() -> QCoro::Task<std::vector<TrackerInfo>> {
-            std::vector<TrackerInfo> list = live.nextRead();
-            answered.start();
-            answeredCpu = guiCpu.ms();
-            co_return list;
-        },
-    });
+    LiveCore core(guiCpu);
+    StandaloneWorld world(&core);
+    const QElapsedTimer &answered = core.answered;
+    const double &answeredCpu = core.answeredCpu;
+    ConnectionsSource connections(world.context);
     ConnectionsSource::setProcessInstance(&connections);
     QQuickWindow *window = show(engine, R"(
         import QtQuick
@@ -346,7 +362,6 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
     delete window;
 
     // ---- logs: 1,000 lines a second for ten seconds
-    StandaloneWorld world;
     ValueCell<FixedList<Log>> &logs = *world.app.logs();
     LogsSource logsSource(world.context);
     LogsSource::setProcessInstance(&logsSource);

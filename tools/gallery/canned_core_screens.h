@@ -5,7 +5,7 @@
 #include "models/clash_config.h"
 #include "models/fixed_list.h"
 #include "models/log.h"
-#include "views/connections/connections_source.h"
+#include "standalone_world.h"
 #include "views/resources/resources_source.h"
 
 #include <QDateTime>
@@ -14,11 +14,11 @@
 #include <QTemporaryDir>
 
 // The logs, connections, requests and resources screens of the gallery over canned state: a
-// few log lines of every level (added to the given log list), live connections and requests
-// through a proxy chain, and geodata files of different ages. Nothing reaches a core.
+// few log lines of every level, live connections and requests through a proxy chain (all
+// three in the given world), and geodata files of different ages. Nothing reaches a core.
 class CannedCoreScreens {
 public:
-    explicit CannedCoreScreens(ValueCell<FixedList<Log>> &logs)
+    explicit CannedCoreScreens(StandaloneWorld &world)
     {
         const QString now = Log::currentDateTime();
         const Log lines[] = {
@@ -37,9 +37,9 @@ public:
             {LogLevel::info, QStringLiteral("<b>plain text, not markup</b> 日志行"), now},
         };
         for (const Log &line : lines)
-            CellOperations::append(logs, line);
+            CellOperations::append(*world.app.logs(), line);
 
-        m_connections = {
+        world.cannedCore.connections = {
             record("c1", "tcp", "www.example.com", "93.184.216.34", "443", {"Proxy", "HK 01"},
                    "curl", 0, 1536, qint64{2} * 1024 * 1024, -40),
             record("c2", "udp", "", "8.8.8.8", "53", {"DIRECT"}, "dnsmasq", 501, 640, 1200,
@@ -47,8 +47,8 @@ public:
             record("c3", "tcp", "api.github.com", "140.82.112.6", "443", {"Proxy", "JP 02"}, "", 0,
                    qint64{48} * 1024, qint64{3} * 1024 * 1024, qint64{-2} * 3600),
         };
-        for (const TrackerInfo &info : m_connections)
-            CellOperations::append(m_requests, info);
+        for (const TrackerInfo &info : world.cannedCore.connections)
+            CellOperations::append(*world.app.requests(), info);
 
         const auto geo = [this](const char *name, qsizetype size, qint64 secondsAgo) {
             QFile file(QDir(m_home.path()).filePath(QLatin1String(name)));
@@ -65,14 +65,9 @@ public:
         patch.geoXUrl.asn = QStringLiteral("https://mirror.example.net/geodata/asn.mmdb");
         m_patch.setValue(patch);
 
-        ConnectionsSource::setProcessInstance(&m_connectionsSource);
         ResourcesSource::setProcessInstance(&m_resourcesSource);
     }
-    ~CannedCoreScreens()
-    {
-        ResourcesSource::setProcessInstance(nullptr);
-        ConnectionsSource::setProcessInstance(nullptr);
-    }
+    ~CannedCoreScreens() { ResourcesSource::setProcessInstance(nullptr); }
     CannedCoreScreens(const CannedCoreScreens &) = delete;
     CannedCoreScreens &operator=(const CannedCoreScreens &) = delete;
 
@@ -100,20 +95,7 @@ private:
     }
 
     QTemporaryDir m_home;
-    ValueCell<FixedList<TrackerInfo>> m_requests{FixedList<TrackerInfo>(AppState::requestsBound)};
     ValueCell<ClashConfig> m_patch{ClashConfig{}};
-    std::vector<TrackerInfo> m_connections;
-    ConnectionsSource m_connectionsSource{ConnectionsSource::Services{
-        .requests = &m_requests,
-        .getConnections = [this]() -> QCoro::Task<std::vector<TrackerInfo>> {
-            co_return std::vector<TrackerInfo>(m_connections); // a copy, not a move
-        },
-        .closeConnection =
-            [this](QString id) {
-                std::erase_if(m_connections, [&](const TrackerInfo &i) { return i.id == id; });
-            },
-        .closeConnections = [this] { m_connections.clear(); },
-    }};
     ResourcesSource m_resourcesSource{
         ResourcesSource::Services{.patchClashConfig = &m_patch, .homeDir = m_home.path()}};
 };

@@ -3,7 +3,7 @@
 #include "cells/config_cells.h"
 #include "cells/value_cell.h"
 #include "models/external_provider.h"
-#include "views/dashboard/status_source.h"
+#include "standalone_world.h"
 #include "views/providers/providers_source.h"
 
 #include <QDateTime>
@@ -12,12 +12,13 @@
 
 // The providers sheet, the proxies settings and the status cards of the gallery over canned
 // state: providers of both kinds (one refreshing, one with a subscription), a list layout
-// with two icon patterns (written to the given configuration cells), and a core using 45 MB
-// with three connections. Nothing reaches a core.
+// with two icon patterns and a core using 45 MB (both in the given world). Nothing reaches a
+// core.
 class CannedProxiesScreens {
 public:
-    explicit CannedProxiesScreens(ConfigCells &config)
+    explicit CannedProxiesScreens(StandaloneWorld &world)
     {
+        ConfigCells &config = world.config;
         const QDateTime now = QDateTime::currentDateTime();
         const auto provider = [&now](const char *name, const char *type, const char *vehicle,
                                      int count, qint64 secondsAgo) {
@@ -47,33 +48,15 @@ public:
         config.proxiesStyleSetting()->setValue(style);
         config.nodeExcludeFilter()->setValue(QStringLiteral("Expire|剩余流量"));
 
-        ClashConfig patch;
-        patch.externalController = ExternalControllerStatus::open;
-        m_patch.setValue(patch);
+        world.cannedCore.memory = 45LL * 1024 * 1024;
 
         ProvidersSource::setProcessInstance(&m_providersSource);
-        StatusSource::setProcessInstance(&m_statusSource);
     }
-    ~CannedProxiesScreens()
-    {
-        StatusSource::setProcessInstance(nullptr);
-        ProvidersSource::setProcessInstance(nullptr);
-    }
+    ~CannedProxiesScreens() { ProvidersSource::setProcessInstance(nullptr); }
     CannedProxiesScreens(const CannedProxiesScreens &) = delete;
     CannedProxiesScreens &operator=(const CannedProxiesScreens &) = delete;
 
 private:
     ValueCell<std::vector<ExternalProvider>> m_providers{{}};
-    ValueCell<ClashConfig> m_patch{ClashConfig{}};
     ProvidersSource m_providersSource{ProvidersSource::Services{.providers = &m_providers}};
-    StatusSource m_statusSource{StatusSource::Services{
-        .patchClashConfig = &m_patch,
-        .getMemory = []() -> QCoro::Task<qint64> { co_return 45LL * 1024 * 1024; },
-        .getConnections = []() -> QCoro::Task<std::vector<TrackerInfo>> {
-            co_return std::vector<TrackerInfo>(3);
-        },
-        .requestGc = {},
-        .openUrl = {},
-        .showNotifier = {},
-    }};
 };

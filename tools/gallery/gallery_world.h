@@ -47,7 +47,8 @@ public:
     GalleryWorld &operator=(const GalleryWorld &) = delete;
 
 private:
-    // The settings, hotkeys, proxies settings and logs pages over the standalone state and cells.
+    // The settings, hotkeys, proxies settings, logs and connections pages and the status cards
+    // over the standalone state, cells and canned core.
     StandaloneWorld m_standalone;
     CannedPanelAuth m_panel;
     CannedTicketsApi m_tickets;
@@ -55,11 +56,11 @@ private:
     CannedPanelPages m_pages;
     CannedDashboard m_dashboard;
     // The logs, connections, requests and resources screens show canned state.
-    CannedCoreScreens m_coreScreens{*m_standalone.app.logs()};
+    CannedCoreScreens m_coreScreens{m_standalone};
     // The scripts, theme, hotkeys and developer pages over canned settings.
     CannedToolScreens m_toolScreens{m_standalone.config};
     // The providers sheet, the proxies settings and the status cards show canned state.
-    CannedProxiesScreens m_proxiesScreens{m_standalone.config};
+    CannedProxiesScreens m_proxiesScreens{m_standalone};
     // The proxies screen shows canned groups.
     CannedProxies m_proxies;
     QTemporaryDir m_iconCacheDir;

@@ -6,6 +6,7 @@
 #include "controller/hot_key_bindings.h"
 #include "controller/log_exporter.h"
 #include "screen_context/app_commands.h"
+#include "screen_context/core_link.h"
 #include "screen_context/desktop_actions.h"
 #include "screen_context/screen_context.h"
 #include "state/state.h"
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <stdexcept>
+#include <vector>
 
 // The controller's operations where there is no controller: each is counted and does nothing
 // else; a restart goes through and an export writes the log list it was given.
@@ -86,13 +88,50 @@ public:
     bool refuseLauncherIcon = false;
 };
 
+// A core that answers from memory: its live connections are `connections`, a closed one leaves
+// the list and is recorded ("*" for all); it uses `memory` bytes; garbage collections are
+// counted. A test's core may answer otherwise.
+class CannedCore : public CoreLink {
+public:
+    QCoro::Task<std::vector<TrackerInfo>> getConnections() override
+    {
+        co_return std::vector<TrackerInfo>(connections); // a copy, not a move
+    }
+    void closeConnection(const QString &id) override
+    {
+        closed << id;
+        std::erase_if(connections, [&id](const TrackerInfo &info) { return info.id == id; });
+    }
+    void closeConnections() override
+    {
+        closed << QStringLiteral("*");
+        connections.clear();
+    }
+    QCoro::Task<qint64> getMemory() override { co_return memory; }
+    QCoro::Task<> requestGc() override
+    {
+        ++gcs;
+        co_return;
+    }
+
+    std::vector<TrackerInfo> connections;
+    QStringList closed;
+    qint64 memory = 0;
+    int gcs = 0;
+};
+
 // The application's state and cells without the application: the screens' context over them,
 // with the controller's operation classes that need nothing more than the cells, recorded
-// controller operations and desktop; the process's screen context while it lives. The gallery and
-// the screen tests make one before their QML loads.
+// controller operations and desktop, and a canned core unless one is given (it must outlive the
+// world); the process's screen context while it lives. The gallery and the screen tests make
+// one before their QML loads.
 class StandaloneWorld {
 public:
-    StandaloneWorld() { ScreenContext::setProcessInstance(&context); }
+    explicit StandaloneWorld(CoreLink *givenCore = nullptr)
+        : core(givenCore ? *givenCore : cannedCore)
+    {
+        ScreenContext::setProcessInstance(&context);
+    }
     ~StandaloneWorld() { ScreenContext::setProcessInstance(nullptr); }
     StandaloneWorld(const StandaloneWorld &) = delete;
     StandaloneWorld &operator=(const StandaloneWorld &) = delete;
@@ -104,6 +143,9 @@ public:
     RecordingCommands commands{*app.logs()};
     RecordingDesktop desktop;
     HotKeyBindings hotKeys{config};
+    CannedCore cannedCore;
+    // The canned core or the one given.
+    CoreLink &core;
     ScreenContext context{
-        ScreenContext::Services{state, app, config, view, commands, desktop, hotKeys}};
+        ScreenContext::Services{state, app, config, view, commands, core, desktop, hotKeys}};
 };

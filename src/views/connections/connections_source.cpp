@@ -1,7 +1,10 @@
 #include "views/connections/connections_source.h"
 
+#include "cells/app_state_cells.h"
 #include "cells/cell_operations.h"
 #include "models/app_state.h"
+#include "screen_context/core_link.h"
+#include "screen_context/screen_context.h"
 
 #include <QJSEngine>
 #include <QLoggingCategory>
@@ -11,40 +14,36 @@ namespace {
 Q_LOGGING_CATEGORY(lcConnections, "tavrix.views")
 } // namespace
 
-struct ConnectionsSource::Standalone {
-    ValueCell<FixedList<TrackerInfo>> requests{FixedList<TrackerInfo>(AppState::requestsBound)};
-};
-
-ConnectionsSource::ConnectionsSource(Services services, QObject *parent)
+ConnectionsSource::ConnectionsSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
-    if (!m_services.requests) {
-        m_standalone = std::make_unique<Standalone>();
-        m_services.requests = &m_standalone->requests;
-    }
 }
 
 ConnectionsSource::~ConnectionsSource() = default;
 
 ConnectionsSource *ConnectionsSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(
-        engine, [](QQmlEngine *parent) { return new ConnectionsSource(Services{}, parent); });
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        return ScreenContext::newSource<ConnectionsSource>(parent);
+    });
+}
+
+ValueCell<FixedList<TrackerInfo>> &ConnectionsSource::requests() const
+{
+    return *m_context.app().requests();
 }
 
 void ConnectionsSource::clearRequests()
 {
-    CellOperations::replaceWithEmpty(*m_services.requests, AppState::profileChangeBound);
+    CellOperations::replaceWithEmpty(requests(), AppState::profileChangeBound);
 }
 
 QCoro::Task<std::vector<TrackerInfo>> ConnectionsSource::getConnections() const
 {
-    if (!m_services.getConnections)
-        co_return std::vector<TrackerInfo>{};
     // A core that is gone has no connections to show; the page keeps asking.
     try {
-        auto fetch = m_services.getConnections();
+        auto fetch = m_context.core().getConnections();
         co_return co_await std::move(fetch);
     } catch (const std::exception &error) {
         qCDebug(lcConnections) << "No connections:" << error.what();
@@ -54,12 +53,10 @@ QCoro::Task<std::vector<TrackerInfo>> ConnectionsSource::getConnections() const
 
 void ConnectionsSource::closeConnection(const QString &id) const
 {
-    if (m_services.closeConnection)
-        m_services.closeConnection(id);
+    m_context.core().closeConnection(id);
 }
 
 void ConnectionsSource::closeConnections() const
 {
-    if (m_services.closeConnections)
-        m_services.closeConnections();
+    m_context.core().closeConnections();
 }

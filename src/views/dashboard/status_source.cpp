@@ -1,43 +1,40 @@
 #include "views/dashboard/status_source.h"
 
+#include "cells/config_cells.h"
 #include "common/async/detached_task.h"
 #include "enum/enum_extensions.h"
 #include "l10n/app_localizations.h"
+#include "screen_context/core_link.h"
+#include "screen_context/desktop_actions.h"
+#include "screen_context/screen_context.h"
+#include "state/state.h"
 
 #include <QJSEngine>
 #include <QPointer>
 #include <QQmlEngine>
 
-StatusSource::StatusSource(Services services, QObject *parent)
+StatusSource::StatusSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
-    if (!m_services.patchClashConfig) {
-        m_ownConfig = std::make_unique<ValueCell<ClashConfig>>(ClashConfig{});
-        m_services.patchClashConfig = m_ownConfig.get();
-    }
 }
 
 StatusSource::~StatusSource() = default;
 
 StatusSource *StatusSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine,
-                       [](QQmlEngine *parent) { return new StatusSource(Services{}, parent); });
+    return qmlInstance(
+        engine, [](QQmlEngine *parent) { return ScreenContext::newSource<StatusSource>(parent); });
 }
 
 QCoro::Task<qint64> StatusSource::getMemory() const
 {
-    if (!m_services.getMemory)
-        co_return 0;
-    co_return co_await m_services.getMemory();
+    return m_context.core().getMemory();
 }
 
 QCoro::Task<std::vector<TrackerInfo>> StatusSource::getConnections() const
 {
-    if (!m_services.getConnections)
-        co_return std::vector<TrackerInfo>{};
-    co_return co_await m_services.getConnections();
+    return m_context.core().getConnections();
 }
 
 QUrl StatusSource::onlinePanelUrl(const ClashConfig &config)
@@ -60,19 +57,16 @@ QUrl StatusSource::onlinePanelUrl(const ClashConfig &config)
 
 void StatusSource::openOnlinePanel() const
 {
-    if (m_services.openUrl)
-        m_services.openUrl(onlinePanelUrl(m_services.patchClashConfig->value()));
+    m_context.desktop().openUrl(onlinePanelUrl(m_context.config().patchClashConfig()->value()));
 }
 
 void StatusSource::forceGc()
 {
-    if (!m_services.requestGc)
-        return;
     startDetached(
-        [](QPointer<StatusSource> self, std::function<QCoro::Task<>()> gc) -> QCoro::Task<> {
-            co_await gc();
-            if (self && self->m_services.showNotifier)
-                self->m_services.showNotifier(appLocalizations().success());
-        }(QPointer<StatusSource>(this), m_services.requestGc),
+        [](QPointer<StatusSource> self, CoreLink *core) -> QCoro::Task<> {
+            co_await core->requestGc();
+            if (self)
+                self->m_context.state().showNotifier(appLocalizations().success());
+        }(QPointer<StatusSource>(this), &m_context.core()),
         QStringLiteral("[GC]"));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cells/value_cell.h"
 #include "common/async/process_instance.h"
 #include "models/clash_config.h"
 #include "models/tracker_info.h"
@@ -11,41 +10,31 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
-#include <memory>
 #include <vector>
 
 class QJSEngine;
 class QQmlEngine;
+class ScreenContext;
 
-// What the dashboard's status cards ask of the core and the desktop: the core's memory use
-// and connections, a garbage collection, and the web dashboard the core serves.
+// What the dashboard's status cards ask of the core and the desktop, through the screen context:
+// the core's memory use and connections, a garbage collection, and the web dashboard the core
+// serves.
 //
-// QML sees the process's instance as the singleton `StatusSource`.
+// QML sees the process's instance as the singleton `StatusSource`; an engine without one (the
+// gallery, screen tests) gets an instance of its own over the process's screen context.
 class StatusSource : public QObject, public ProcessInstance<StatusSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    struct Services {
-        // Must outlive the source; null gives a cell of its own.
-        ValueCell<ClashConfig> *patchClashConfig = nullptr;
-        // Bytes; throws when the core cannot be asked.
-        std::function<QCoro::Task<qint64>()> getMemory;
-        std::function<QCoro::Task<std::vector<TrackerInfo>>()> getConnections;
-        std::function<QCoro::Task<>()> requestGc;
-        // Opens an address in the browser when the desktop can; false when it cannot.
-        std::function<bool(const QUrl &)> openUrl;
-        std::function<void(const QString &)> showNotifier;
-    };
-
-    explicit StatusSource(Services services, QObject *parent = nullptr);
+    // The context must outlive the source.
+    explicit StatusSource(ScreenContext &context, QObject *parent = nullptr);
     ~StatusSource() override;
 
-    // The process's instance (C++ ownership); an engine without one gets an idle one.
     static StatusSource *create(QQmlEngine *engine, QJSEngine *);
 
+    // Bytes; throws when the core cannot be asked.
     QCoro::Task<qint64> getMemory() const;
     QCoro::Task<std::vector<TrackerInfo>> getConnections() const;
 
@@ -57,6 +46,5 @@ public:
     Q_INVOKABLE void forceGc();
 
 private:
-    std::unique_ptr<ValueCell<ClashConfig>> m_ownConfig;
-    Services m_services;
+    ScreenContext &m_context;
 };
