@@ -488,7 +488,7 @@ private slots:
         QAccessibleInterface *scrim = QAccessible::queryAccessibleInterface(barrier);
         QVERIFY(scrim);
         QCOMPARE(scrim->text(QAccessible::Name), QStringLiteral("Scrim"));
-        QCOMPARE(scrim->text(QAccessible::Description), QStringLiteral("Close Bottom Sheet"));
+        QCOMPARE(scrim->text(QAccessible::Description), QStringLiteral("Close Side Sheet"));
         QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(sheet);
         QVERIFY(dialog);
         QCOMPARE(dialog->role(), QAccessible::Dialog);

@@ -19,7 +19,9 @@ Item {
                                      : semantics.frame.height
     Accessible.role: Accessible.Button
     Accessible.name: AppLocalizations.scrim
-    Accessible.description: AppLocalizations.closeTarget(AppLocalizations.bottomSheet)
+    Accessible.description: AppLocalizations.closeTarget(semantics.frame.isSide
+                                                          ? AppLocalizations.sideSheet
+                                                          : AppLocalizations.bottomSheet)
     Accessible.onPressAction: if (!semantics.frame.closing)
                                   semantics.frame.navigator.maybePop(semantics.frame.route)
 }
