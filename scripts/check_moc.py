@@ -38,7 +38,8 @@ def main():
             args += ['--include', info['MOC_PREDEFS_FILE']] + info['MOC_OPTIONS']
             for entry in info['HEADERS'] + info['SOURCES']:
                 path = entry[0]
-                if path in seen or 'M' not in entry[1] or not path.startswith(root + '/'):
+                if (path in seen or 'M' not in entry[1] or not path.startswith(root + '/')
+                        or not os.path.exists(path)):
                     continue
                 seen.add(path)
                 if not macros.search(open(path, errors='replace').read()):
