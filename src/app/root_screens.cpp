@@ -10,7 +10,6 @@
 #include "cells/config_cells.h"
 #include "clash/clash_core.h"
 #include "common/async/debouncer.h"
-#include "common/base/app_path.h"
 #include "controller/app_controller_bridge.h"
 #include "controller/hot_key_bindings.h"
 #include "l10n/app_localizations.h"
@@ -164,8 +163,7 @@ void RootScreens::install(Application &application)
             screens->core, screens->desktop, screens->hotKeys});
         ScreenContext::setProcessInstance(screens->context.get());
         screens->coreScreens = std::make_unique<CoreScreens>(CoreScreens::Services{
-            *screens->context, *app->core(), AppPath::instance().homeDirPath(),
-            [app] { return app->controller(); },
+            *screens->context, [app] { return app->controller(); },
             [controller]() -> QCoro::Task<bool> {
                 AppControllerBridge::PanelImport import = controller->panelImport();
                 if (!import)
