@@ -754,6 +754,7 @@ void Application::onRootReady(QQuickWindow *window)
         logStep(step);
         if (m_services->stateManager)
             m_services->stateManager->firstFrameDrawn();
+        emit rootViewShown();
         startDetached(afterFirstFrame(), QStringLiteral("[Init]"));
     };
     // A hidden window draws nothing: a silent launch initialises without waiting for a frame.

@@ -87,6 +87,9 @@ signals:
     // Start-up could not go on (the core link or the root view failed); the process should
     // end with this code.
     void startFailed(int exitCode);
+    // The root view drew its first frame, or a silent launch keeps it hidden: what the first
+    // frame does not show can be made now.
+    void rootViewShown();
 
 private:
     struct Services;

@@ -31,3 +31,13 @@ QCoro::Task<> ClashCoreLink::requestGc()
 {
     return m_core.requestGc();
 }
+
+QString ClashCoreLink::homeDir() const
+{
+    return m_core.homeDir();
+}
+
+QCoro::Task<QString> ClashCoreLink::updateGeoData(UpdateGeoDataParams params)
+{
+    co_return co_await m_core.updateGeoData(params);
+}

@@ -14,15 +14,20 @@ AppController &require(const ControllerAccess &controller)
     return *c;
 }
 
+QCoro::Task<bool> runSafely(ControllerAccess controller, Operation operation)
+{
+    AppController *c = controller ? controller() : nullptr;
+    if (!c)
+        co_return false;
+    auto run = c->safeRun<void>(std::move(operation), {.silence = false});
+    const auto done = co_await std::move(run);
+    co_return done.has_value();
+}
+
 std::function<QCoro::Task<bool>(Operation)> safeRun(ControllerAccess controller)
 {
-    return [controller = std::move(controller)](Operation operation) -> QCoro::Task<bool> {
-        AppController *c = controller();
-        if (!c)
-            co_return false;
-        auto run = c->safeRun<void>(std::move(operation), {.silence = false});
-        const auto done = co_await std::move(run);
-        co_return done.has_value();
+    return [controller = std::move(controller)](Operation operation) {
+        return runSafely(controller, std::move(operation));
     };
 }
 

@@ -3,6 +3,7 @@
 #include "common/async/detached_task.h"
 #include "controller/app_controller.h"
 #include "controller/data_clearing.h"
+#include "controller/provider_operations.h"
 #include "controller/update_check.h"
 
 #include <QPointer>
@@ -12,6 +13,11 @@ ControllerCommands::ControllerCommands(controller_calls::ControllerAccess contro
     : m_controller(std::move(controller))
     , m_exporter(logs)
 {
+}
+
+QCoro::Task<bool> ControllerCommands::safeRun(std::function<QCoro::Task<>()> operation)
+{
+    return controller_calls::runSafely(m_controller, std::move(operation));
 }
 
 QCoro::Task<> ControllerCommands::applyProfile(bool silence)
@@ -77,6 +83,24 @@ void ControllerCommands::checkForUpdate()
                       },
                       {.needLoading = true}),
                   QStringLiteral("[Update]"));
+}
+
+void ControllerCommands::refreshProvider(const QString &name)
+{
+    if (AppController *c = m_controller())
+        startDetached(c->providers().refresh(name), QStringLiteral("[Providers]"));
+}
+
+void ControllerCommands::refreshAllProviders()
+{
+    if (AppController *c = m_controller())
+        startDetached(c->providers().refreshAll(), QStringLiteral("[Providers]"));
+}
+
+void ControllerCommands::sideLoadProvider(const QString &name, const QString &filePath)
+{
+    if (AppController *c = m_controller())
+        startDetached(c->providers().sideLoad(name, filePath), QStringLiteral("[Providers]"));
 }
 
 void ControllerCommands::clearData()

@@ -12,6 +12,7 @@ public:
     ControllerCommands(controller_calls::ControllerAccess controller,
                        ValueCell<FixedList<Log>> &logs);
 
+    QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> operation) override;
     QCoro::Task<> applyProfile(bool silence) override;
     void applyProfileDebounce() override;
     QCoro::Task<> updateClashConfig() override;
@@ -19,6 +20,9 @@ public:
     QCoro::Task<bool> exportLogs(QString path) override;
     QCoro::Task<bool> restartCore() override;
     void checkForUpdate() override;
+    void refreshProvider(const QString &name) override;
+    void refreshAllProviders() override;
+    void sideLoadProvider(const QString &name, const QString &filePath) override;
     void clearData() override;
     void crash(const QString &reason) override;
 

@@ -3,13 +3,10 @@
 #include "app/controller_calls.h"
 #include "cells/app_state_cells.h"
 #include "cells/config_cells.h"
-#include "clash/clash_core.h"
 #include "common/async/detached_task.h"
-#include "common/base/picker.h"
 #include "controller/app_controller.h"
 #include "controller/delay_tester.h"
 #include "controller/profile_selection.h"
-#include "controller/provider_operations.h"
 #include "controller/proxy_groups.h"
 #include "screen_context/screen_context.h"
 #include "state/state.h"
@@ -28,48 +25,16 @@ CoreScreens::CoreScreens(Services services)
 {
     auto controller = m_services.controller;
     GlobalState *state = &m_services.context.state();
-    const auto showMessage = [state](QString message, QString title) {
-        startDetached(state->showMessage(std::move(message), std::move(title)),
-                      QStringLiteral("[Message]"));
-    };
     m_logs = std::make_unique<LogsSource>(m_services.context);
     LogsSource::setProcessInstance(m_logs.get());
 
-    ClashCore *core = &m_services.core;
     m_connections = std::make_unique<ConnectionsSource>(m_services.context);
     ConnectionsSource::setProcessInstance(m_connections.get());
 
-    m_resources = std::make_unique<ResourcesSource>(ResourcesSource::Services{
-        .patchClashConfig = m_services.context.config().patchClashConfig(),
-        .homeDir = m_services.homeDir,
-        .updateGeoData =
-            [core](const UpdateGeoDataParams &params) { return core->updateGeoData(params); },
-        .safeRun = controller_calls::safeRun(controller),
-        .showMessage = showMessage,
-    });
+    m_resources = std::make_unique<ResourcesSource>(m_services.context);
     ResourcesSource::setProcessInstance(m_resources.get());
 
-    m_providers = std::make_unique<ProvidersSource>(ProvidersSource::Services{
-        .providers = m_services.context.app().providers(),
-        .refresh =
-            [controller](QString name) {
-                if (AppController *c = controller())
-                    startDetached(c->providers().refresh(std::move(name)),
-                                  QStringLiteral("[Providers]"));
-            },
-        .refreshAll =
-            [controller] {
-                if (AppController *c = controller())
-                    startDetached(c->providers().refreshAll(), QStringLiteral("[Providers]"));
-            },
-        .sideLoad =
-            [controller](QString name, QString path) {
-                if (AppController *c = controller())
-                    startDetached(c->providers().sideLoad(std::move(name), std::move(path)),
-                                  QStringLiteral("[Providers]"));
-            },
-        .startFolder = Picker::startFolder(),
-    });
+    m_providers = std::make_unique<ProvidersSource>(m_services.context);
     ProvidersSource::setProcessInstance(m_providers.get());
 
     m_proxiesSettings = std::make_unique<ProxiesSettingsSource>(m_services.context);
@@ -77,17 +42,7 @@ CoreScreens::CoreScreens(Services services)
 
     m_status = std::make_unique<StatusSource>(m_services.context);
     StatusSource::setProcessInstance(m_status.get());
-    // The TUN options of the core settings reach the core the way the settings pages do it.
-    m_coreSettings = std::make_unique<CoreSettingsContext>(CoreSettingsContext::Services{
-        .state = m_services.context.state(),
-        .app = m_services.context.app(),
-        .config = m_services.context.config(),
-        .operations = {.applyTunOption =
-                           [this] {
-                               if (m_settings)
-                                   m_settings->applyTunOption();
-                           }},
-    });
+    m_coreSettings = std::make_unique<CoreSettingsContext>(m_services.context);
     CoreSettingsContext::setProcessInstance(m_coreSettings.get());
 
     AppStateCells *app = &m_services.context.app();

@@ -8,7 +8,6 @@
 #include <memory>
 
 class AppController;
-class ClashCore;
 class ConnectionsSource;
 class CoreSettingsContext;
 class LogsSource;
@@ -22,7 +21,7 @@ class StatusSource;
 
 // What the core's screens (proxies, logs, connections and requests, resources, the core
 // settings, providers, the proxies settings, the dashboard's status cards, the settings
-// pages) are given: the screen context, the core link and the controller behind their sources,
+// pages) are given: the screen context and the controller behind their sources,
 // made the QML singletons for as long as this lives. Create it before the root QML loads and
 // end it after the engine.
 class CoreScreens {
@@ -30,9 +29,6 @@ public:
     struct Services {
         // The state, the cells and the controller's operations.
         ScreenContext &context;
-        ClashCore &core;
-        // Where the core reads its geodata files.
-        QString homeDir;
         // The controller once it exists (it is made after the first frame), else null.
         std::function<AppController *()> controller;
         // Downloads the panel's subscription into its profile and applies it; true on

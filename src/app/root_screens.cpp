@@ -10,7 +10,6 @@
 #include "cells/config_cells.h"
 #include "clash/clash_core.h"
 #include "common/async/debouncer.h"
-#include "common/base/app_path.h"
 #include "controller/app_controller_bridge.h"
 #include "controller/hot_key_bindings.h"
 #include "l10n/app_localizations.h"
@@ -51,7 +50,8 @@ constexpr std::chrono::milliseconds kHeapQuiet{2000};
 
 RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
                          ViewState &view, AppNavigator &navigator)
-    : m_panelAuth(std::make_unique<PanelClientAuth>())
+    : m_config(config)
+    , m_panelAuth(std::make_unique<PanelClientAuth>())
     , m_authGate(std::make_unique<AuthGateState>(*m_panelAuth))
     , m_home(std::make_unique<HomeModel>(view, app, config))
     , m_pages(std::make_unique<PageRequests>(navigator, *Navigator::instance()))
@@ -72,9 +72,6 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
         .stopProxying = {},
         .notify = [&state](const QString &text) { state.showNotifier(text); },
     });
-    // The window starts with the icon the theme settings chose.
-    DesktopAppChannel::applyLauncherIcon(DesktopAppChannel::shippedIcons(),
-                                         config.themeSetting()->value().useLightIcon);
     PanelAuth::setProcessInstance(m_panelAuth.get());
     AuthGateState::setProcessInstance(m_authGate.get());
     HomeModel::setProcessInstance(m_home.get());
@@ -166,8 +163,7 @@ void RootScreens::install(Application &application)
             screens->core, screens->desktop, screens->hotKeys});
         ScreenContext::setProcessInstance(screens->context.get());
         screens->coreScreens = std::make_unique<CoreScreens>(CoreScreens::Services{
-            *screens->context, *app->core(), AppPath::instance().homeDirPath(),
-            [app] { return app->controller(); },
+            *screens->context, [app] { return app->controller(); },
             [controller]() -> QCoro::Task<bool> {
                 AppControllerBridge::PanelImport import = controller->panelImport();
                 if (!import)
@@ -182,6 +178,19 @@ void RootScreens::install(Application &application)
         if (const std::shared_ptr<RootScreens> root = current->lock())
             root->startManagers(services);
     });
+    QObject::connect(&application, &Application::rootViewShown, &application, [current] {
+        if (const std::shared_ptr<RootScreens> root = current->lock())
+            root->finishStart();
+    });
+}
+
+void RootScreens::finishStart()
+{
+    // Decoding the icon and loading the network backend would delay the first frame.
+    DesktopAppChannel::applyLauncherIcon(DesktopAppChannel::shippedIcons(),
+                                         m_config.themeSetting()->value().useLightIcon);
+    if (m_connectivity)
+        m_connectivity->start();
 }
 
 void RootScreens::startManagers(const ManagerServices &given)

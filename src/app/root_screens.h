@@ -51,8 +51,12 @@ public:
     // The managers around the application, over the system's connectivity, hot keys and quit
     // requests where the platform offers them. Once, after the controller exists.
     void startManagers(const ManagerServices &services);
+    // What the first frame does without: the window's icon and the system's network
+    // information. Once, after the root view's first frame.
+    void finishStart();
 
 private:
+    ConfigCells &m_config;
     std::unique_ptr<PanelAuth> m_panelAuth;
     std::unique_ptr<AuthGateState> m_authGate;
     std::unique_ptr<HomeModel> m_home;

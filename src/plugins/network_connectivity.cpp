@@ -7,6 +7,13 @@
 NetworkConnectivity::NetworkConnectivity(QObject *parent)
     : Connectivity(parent)
 {
+}
+
+void NetworkConnectivity::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
     // Listeners connected while the application starts hear the current list once, as the
     // first reading of a stream; without it the local address would never be read where the
     // network does not change.

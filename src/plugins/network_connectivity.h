@@ -7,13 +7,16 @@
 #include <vector>
 
 // Connectivity from Qt's network information (the system's network manager where one
-// reports), with a VPN entry for every tunnel interface that is up. The current list is told
-// once on the first turn of the event loop after construction, then on every change where a
-// backend reports them.
+// reports), with a VPN entry for every tunnel interface that is up. Nothing is read until
+// start(), since loading the backend takes a while; the current list is then told once on the
+// next turn of the event loop, and again on every change where a backend reports them.
 class NetworkConnectivity final : public Connectivity {
     Q_OBJECT
 public:
     explicit NetworkConnectivity(QObject *parent = nullptr);
+
+    // Loads the backend and tells the current list; later calls do nothing.
+    void start();
 
     // Whether a backend reports changes here.
     bool isReporting() const { return m_reporting; }
@@ -34,5 +37,6 @@ public:
 private:
     void publish();
 
+    bool m_started = false;
     bool m_reporting = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+
 // The controller's operations that a screen asks for. The application's run on its controller
 // (ControllerCommands, src/app/); the gallery and the screen tests give ones that record.
 class AppCommands {
@@ -13,6 +15,10 @@ public:
     AppCommands(const AppCommands &) = delete;
     AppCommands &operator=(const AppCommands &) = delete;
 
+    // Runs a user operation without the loading indicator, its failure logged and shown in the
+    // "Tip" dialog; true when it succeeded. While the application is starting nothing runs
+    // and the answer is false.
+    virtual QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> operation) = 0;
     // A full apply of the current profile; silent runs it without the loading indicator. A
     // failure is shown by the controller (or, when silent, logged).
     virtual QCoro::Task<> applyProfile(bool silence) = 0;
@@ -29,6 +35,11 @@ public:
     virtual QCoro::Task<bool> restartCore() = 0;
     // The manual update check, with the loading indicator and its outcome shown.
     virtual void checkForUpdate() = 0;
+    // The providers sheet's operations, their failures shown by the controller; nobody waits
+    // for them. `filePath` is the file the user picked to load the provider from.
+    virtual void refreshProvider(const QString &name) = 0;
+    virtual void refreshAllProviders() = 0;
+    virtual void sideLoadProvider(const QString &name, const QString &filePath) = 0;
     // Deletes every stored setting, the panel login and the profiles; nobody waits for it.
     virtual void clearData() = 0;
     // Ends the process the way an unexpected error would, with the reason in the log (the

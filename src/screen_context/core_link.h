@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/tracker_info.h"
+#include "models/update_geo_data_params.h"
 
 #include <QString>
 
@@ -27,4 +28,8 @@ public:
     virtual QCoro::Task<qint64> getMemory() = 0;
     // Has the core collect its garbage.
     virtual QCoro::Task<> requestGc() = 0;
+    // The folder the core reads its files from (the geodata files among them).
+    virtual QString homeDir() const = 0;
+    // Has the core download one geodata file; the core's error text, empty on success.
+    virtual QCoro::Task<QString> updateGeoData(UpdateGeoDataParams params) = 0;
 };

@@ -190,20 +190,20 @@ using heapuse::heapUseOf;
 // within a few times the input, and the bytes allocated grow with the input, not faster.
 TEST(SubscriptionConverter, LargeListsConvertInMemoryProportionalToTheirSize)
 {
-    const QByteArray small = vmessListOf(1 << 20);
-    const QByteArray large = vmessListOf(4 << 20);
-    for (const QByteArray &body : {large, large.toBase64()}) {
+    // Each list is converted once: the plain large list's figures serve both checks.
+    const auto measure = [](const QByteArray &body) {
         QByteArray config;
         const HeapUse use =
             heapUseOf([&] { config = SubscriptionConverter::normalizeSubscriptionBytes(body); });
-        ASSERT_NE(config, body);
+        EXPECT_NE(config, body);
         // With the input itself, under four times its size.
         EXPECT_LT(use.peak, 3 * body.size()) << "peak " << use.peak << " input " << body.size();
-    }
-    const HeapUse smallUse =
-        heapUseOf([&] { SubscriptionConverter::normalizeSubscriptionBytes(small); });
-    const HeapUse largeUse =
-        heapUseOf([&] { SubscriptionConverter::normalizeSubscriptionBytes(large); });
+        return use;
+    };
+    const QByteArray large = vmessListOf(4 << 20);
+    const HeapUse largeUse = measure(large);
+    measure(large.toBase64());
+    const HeapUse smallUse = measure(vmessListOf(1 << 20));
     EXPECT_LT(largeUse.allocated, 6 * smallUse.allocated)
         << "allocated " << smallUse.allocated << " then " << largeUse.allocated
         << " for four times the input";

@@ -11,6 +11,8 @@
 #include "support/scenario_main.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QtTest>
 
@@ -79,6 +81,7 @@ private slots:
         QVERIFY(!windowShown());
         QTest::qWait(500);
         QVERIFY(!windowShown());
+        QVERIFY(!app.window()->icon().isNull());
 
         QAction *show = trayEntry(app, AppLocalizations::instance().messageForKey("show"));
         QVERIFY(show);
@@ -159,6 +162,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(trayTexts(app).contains(QStringLiteral("显示")), 1000);
         QVERIFY(trayTexts(app).contains(QStringLiteral("退出")));
         QVERIFY(!trayTexts(app).contains(QStringLiteral("Show")));
+        QVERIFY(app.clean());
+    }
+
+    // The window carries the icon the theme settings chose once it is up.
+    void windowShowsTheChosenIcon()
+    {
+        AppFixture app;
+        app.writeConfig({{"themeProps", {{"useLightIcon", true}}}});
+        app.startPanel();
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(initialised(app), 30000);
+        const auto pixels = [](const QIcon &icon) {
+            return icon.pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage light = pixels(QIcon(QStringLiteral(":/assets/images/icon_light.png")));
+        QVERIFY(!light.isNull());
+        QCOMPARE(pixels(app.window()->icon()), light);
         QVERIFY(app.clean());
     }
 

@@ -65,12 +65,15 @@ private slots:
             results);
     }
 
-    // A listener connected right after construction hears the current list once, whether or
-    // not a backend reports changes (the dashboard's local address waits for it).
+    // A listener connected before the start hears the current list once, whether or not a
+    // backend reports changes (the dashboard's local address waits for it); a second start
+    // tells nothing more.
     void connectivityToldOnceAtStart()
     {
         NetworkConnectivity connectivity;
         QSignalSpy told(&connectivity, &Connectivity::connectivityChanged);
+        connectivity.start();
+        connectivity.start();
         QTRY_COMPARE(told.size(), 1);
         QCOMPARE(told[0][0].value<ConnectivityList>(), connectivity.current());
         QTest::qWait(50);

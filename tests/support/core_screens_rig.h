@@ -68,8 +68,8 @@ struct CoreScreensRig {
         context = std::make_unique<ScreenContext>(
             ScreenContext::Services{state(), *app(), rig->config, rig->view, *commands, *coreLink,
                                     desktop, rig->controller.hotKeys()});
-        screens = std::make_unique<CoreScreens>(CoreScreens::Services{
-            *context, rig->core, dir.path(), [this] { return &rig->controller; }});
+        screens = std::make_unique<CoreScreens>(
+            CoreScreens::Services{*context, [this] { return &rig->controller; }});
     }
     GlobalState &state() const { return rig->state; }
     AppStateCells *app() const { return &rig->app; }

@@ -1,12 +1,12 @@
 #include "cells/cell_operations.h"
 #include "common/async/timings.h"
-#include "common/desktop/app_navigator.h"
 #include "controller/log_exporter.h"
 #include "l10n/app_localizations.h"
 #include "models/app_state.h"
 #include "standalone_world.h"
 #include "support/run_task.h"
 #include "support/screen_harness.h"
+#include "support/shown_messages.h"
 #include "views/logs/logs_view_model.h"
 
 #include <QQuickStyle>
@@ -27,22 +27,9 @@ Log line(LogLevel level, const QString &payload, const QString &time = "2024-05-
     return Log{level, payload, time};
 }
 
-// The source of a page over a standalone world whose navigator collects the messages it would
-// show ("title: message"); its commands count the live updates.
+// The source of a page over a standalone world whose messages are collected ("title:
+// message"); its commands count the live updates.
 struct Rig {
-    Rig()
-    {
-        world.state.setNavigator(&navigator);
-        QObject::connect(&navigator, &AppNavigator::messageRequested, &navigator,
-                         [this](int requestId, const QString &message, const QString &title) {
-                             messages << title + QStringLiteral(": ") + message;
-                             navigator.finish(requestId);
-                         });
-    }
-    ~Rig() { world.state.setNavigator(nullptr); }
-    Rig(const Rig &) = delete;
-    Rig &operator=(const Rig &) = delete;
-
     void push(const Log &log) { CellOperations::append(logs, log); }
     QStringList shown(LogsViewModel &model) const
     {
@@ -57,8 +44,8 @@ struct Rig {
     StandaloneWorld world;
     ValueCell<FixedList<Log>> &logs = *world.app.logs();
     ValueCell<ClashConfig> &patch = *world.config.patchClashConfig();
-    AppNavigator navigator;
-    QStringList messages;
+    ShownMessages dialogs{world.state};
+    QStringList &messages = dialogs.texts;
     LogsSource source{world.context};
 };
 

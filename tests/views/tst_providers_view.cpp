@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 #include "models/traffic_value.h"
+#include "standalone_world.h"
 #include "support/item_tree.h"
 #include "support/screen_harness.h"
 #include "views/providers/providers_model.h"
@@ -33,17 +34,12 @@ ExternalProvider entry(const QString &name, const QString &type, const QString &
     return provider;
 }
 
-// A providers source over a cell of the test, recording what the sheet asks for.
+// A providers source over a standalone world, whose commands record what the sheet asks for.
 struct Rig {
-    ValueCell<std::vector<ExternalProvider>> providers{{}};
-    QStringList calls;
-    ProvidersSource source{ProvidersSource::Services{
-        .providers = &providers,
-        .refresh = [this](QString name) { calls << "refresh " + name; },
-        .refreshAll = [this] { calls << QStringLiteral("refreshAll"); },
-        .sideLoad = [this](QString name, QString path) { calls << name + " < " + path; },
-        .startFolder = QStringLiteral("/tmp"),
-    }};
+    StandaloneWorld world;
+    ValueCell<std::vector<ExternalProvider>> &providers = *world.app.providers();
+    QStringList &calls = world.commands.providerCalls;
+    ProvidersSource source{world.context};
     Rig() { ProvidersSource::setProcessInstance(&source); }
     ~Rig() { ProvidersSource::setProcessInstance(nullptr); }
 };

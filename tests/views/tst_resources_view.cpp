@@ -1,5 +1,7 @@
 #include "l10n/app_localizations.h"
+#include "standalone_world.h"
 #include "support/screen_harness.h"
+#include "support/shown_messages.h"
 #include "views/resources/geo_items_model.h"
 
 #include <QAbstractItemModelTester>
@@ -30,43 +32,41 @@ void writeFile(const QString &path, qsizetype size, const QDateTime &modified)
     file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
-// A page source over a folder and a core of the test: `reply` answers each download (or
-// throws when `raise` is set); failures of the user operation are collected like safeRun
-// shows them.
-struct Rig {
-    QTemporaryDir home;
-    ValueCell<ClashConfig> patch{ClashConfig{}};
-    QString reply;
+// A core of the test: each download is recorded and answered with `geoReply` after a moment,
+// or fails when `raise` is set.
+struct SlowCore : CannedCore {
+    QCoro::Task<QString> updateGeoData(UpdateGeoDataParams params) override
+    {
+        geoDownloads << params;
+        QTimer wait;
+        wait.setSingleShot(true);
+        wait.start(20);
+        co_await wait;
+        if (raise)
+            throw std::runtime_error("core is gone");
+        QString answer = geoReply;
+        co_return answer;
+    }
     bool raise = false;
-    QList<UpdateGeoDataParams> downloads;
-    QStringList messages;
-    QStringList failures;
-    ResourcesSource source{ResourcesSource::Services{
-        .patchClashConfig = &patch,
-        .homeDir = home.path(),
-        .updateGeoData = [this](UpdateGeoDataParams params) -> QCoro::Task<QString> {
-            downloads << params;
-            QTimer wait;
-            wait.setSingleShot(true);
-            wait.start(20);
-            co_await wait;
-            if (raise)
-                throw std::runtime_error("core is gone");
-            QString answer = reply;
-            co_return answer;
-        },
-        .safeRun = [this](std::function<QCoro::Task<>()> operation) -> QCoro::Task<bool> {
-            try {
-                co_await operation();
-                co_return true;
-            } catch (const std::exception &error) {
-                failures << QString::fromUtf8(error.what());
-                co_return false;
-            }
-        },
-        .showMessage = [this](QString message,
-                              QString title) { messages << title + ": " + message; },
-    }};
+};
+
+// A page source over a standalone world with a folder and a core of the test; failures of
+// the user operation are collected by the world's commands, message dialogs as
+// "title: message".
+struct Rig {
+    Rig() { core.home = home.path(); }
+
+    QTemporaryDir home;
+    SlowCore core;
+    StandaloneWorld world{&core};
+    ValueCell<ClashConfig> &patch = *world.config.patchClashConfig();
+    QString &reply = core.geoReply;
+    bool &raise = core.raise;
+    QList<UpdateGeoDataParams> &downloads = core.geoDownloads;
+    ShownMessages dialogs{world.state};
+    QStringList &messages = dialogs.texts;
+    QStringList &failures = world.commands.failures;
+    ResourcesSource source{world.context};
 };
 
 } // namespace

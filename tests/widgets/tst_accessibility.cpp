@@ -46,7 +46,10 @@ const AppLocale kChinese{QStringLiteral("zh"), {}, QStringLiteral("CN")};
 
 // A gallery window showing one page alone, as a user sees the screen.
 struct GalleryView {
-    std::unique_ptr<QQmlApplicationEngine> engine;
+    // Set when the window has an engine of its own; else the engine outlives the window.
+    std::unique_ptr<QQmlApplicationEngine> ownEngine;
+    QQmlEngine *engine = nullptr;
+    std::unique_ptr<QObject> root;
     QQuickWindow *window = nullptr;
 
     // In the visual tree, overlays included.
@@ -192,20 +195,49 @@ class TestAccessibility : public QObject {
 
     std::unique_ptr<GalleryWorld> m_world;
 
-    static GalleryView load(const QString &page, QSize size)
+    // One engine per walk over the pages, each page loaded once in it: its compiled
+    // components are kept from one page to the next, while every window, and the page in it,
+    // is made afresh and torn down after its row.
+    std::map<QString, std::unique_ptr<QQmlApplicationEngine>> m_engines;
+
+    static std::unique_ptr<QQmlApplicationEngine> newEngine()
+    {
+        auto engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        return engine;
+    }
+
+    QQmlEngine *engineOf(const QString &walk)
+    {
+        std::unique_ptr<QQmlApplicationEngine> &engine = m_engines[walk];
+        if (!engine)
+            engine = newEngine();
+        return engine.get();
+    }
+
+    // `page` in a window of an engine of its own, or of `shared` (from engineOf()).
+    static GalleryView load(const QString &page, QSize size, QQmlEngine *shared = nullptr)
     {
         GalleryView view;
-        view.engine = std::make_unique<QQmlApplicationEngine>();
-        view.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        if (shared) {
+            view.engine = shared;
+        } else {
+            view.ownEngine = newEngine();
+            view.engine = view.ownEngine.get();
+        }
         QmlWarningGuard guard(*view.engine);
-        view.engine->setInitialProperties({{QStringLiteral("initialPage"), page},
-                                           {QStringLiteral("bare"), true},
-                                           {QStringLiteral("width"), size.width()},
-                                           {QStringLiteral("height"), size.height()}});
-        view.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Gallery/GalleryWindow.qml")));
-        if (view.engine->rootObjects().size() != 1)
+        QQmlComponent component(
+            view.engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Gallery/GalleryWindow.qml")));
+        view.root.reset(
+            component.createWithInitialProperties({{QStringLiteral("initialPage"), page},
+                                                   {QStringLiteral("bare"), true},
+                                                   {QStringLiteral("width"), size.width()},
+                                                   {QStringLiteral("height"), size.height()}}));
+        if (!view.root) {
+            qWarning() << component.errors();
             return {};
-        view.window = qobject_cast<QQuickWindow *>(view.engine->rootObjects().first());
+        }
+        view.window = qobject_cast<QQuickWindow *>(view.root.get());
         if (!view.window || !QTest::qWaitForWindowExposed(view.window))
             return {};
         // Pages fill themselves over a few frames, more of them on a busy machine: the page is
@@ -275,6 +307,7 @@ private slots:
     void cleanupTestCase()
     {
         Theme::instance()->setThemeMode(Theme::Mode::Light);
+        m_engines.clear();
         m_world.reset();
     }
 
@@ -583,7 +616,7 @@ private slots:
     void keyboardReachesEveryControl()
     {
         QFETCH(QString, page);
-        const GalleryView view = load(page, {1000, 720});
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("keyboard")));
         QVERIFY(view.window);
         QStringList faults;
         QList<QQuickItem *> stops;
@@ -762,7 +795,8 @@ private slots:
         QFETCH(QString, page);
         QFETCH(bool, dark);
         Theme::instance()->setThemeMode(dark ? Theme::Mode::Dark : Theme::Mode::Light);
-        const GalleryView view = load(page, {1000, 720});
+        const GalleryView view = load(
+            page, {1000, 720}, engineOf(dark ? QStringLiteral("dark") : QStringLiteral("light")));
         QVERIFY(view.window);
         QStringList faults = unnamed(view);
         // The language switch comes from the settings, with no overlay open. The pages of
@@ -820,7 +854,7 @@ private slots:
         }
 
         // A page pushed over the whole window.
-        QQmlComponent pageComponent(view.engine.get());
+        QQmlComponent pageComponent(view.engine);
         pageComponent.setData("import QtQuick\nimport QtQuick.Controls\n"
                               "Rectangle { color: \"white\"\n"
                               "  Button { objectName: \"pushedButton\"; text: \"Pushed\";"

@@ -5,6 +5,7 @@
 #include "widgets/icons/target_icon_loader.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -277,6 +278,25 @@ private slots:
         QVERIFY(!cache->getFromCache(m_server->url("/other.png")));
         QVERIFY(cache->getFromCache(m_server->url("/plain.svg")));
         QVERIFY(QFileInfo::exists(first));
+    }
+
+    // An index that is not a database is dropped at the first look-up; the cache starts afresh
+    // and keeps what it downloads from then on.
+    void unusableIndexStartsAfresh()
+    {
+        const QDir dir(m_dir->filePath(QStringLiteral("icons")));
+        QVERIFY(dir.mkpath(QStringLiteral(".")));
+        QFile index(dir.filePath(QStringLiteral("index.sqlite")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write(QByteArray(4096, 'x'));
+        index.close();
+        auto cache = makeCache();
+        const QString url = m_server->url("/icon.png");
+        QTest::ignoreMessage(QtWarningMsg, "icon cache index unusable, starting afresh");
+        QVERIFY(!cache->getFromCache(url));
+        const QString file = runTask(cache->getSingleFile(url));
+        QCOMPARE(cache->getFromCache(url), file);
+        QCOMPARE(makeCache()->getFromCache(url), file);
     }
 
     // The item: inline data without the network, a stale result dropped, the newest source

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "cells/cell_operations.h"
+#include "cells/config_cells.h"
 #include "models/app_state.h"
 #include "models/clash_config.h"
 #include "models/fixed_list.h"
 #include "models/log.h"
 #include "standalone_world.h"
-#include "views/resources/resources_source.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,8 +14,9 @@
 #include <QTemporaryDir>
 
 // The logs, connections, requests and resources screens of the gallery over canned state: a
-// few log lines of every level, live connections and requests through a proxy chain (all
-// three in the given world), and geodata files of different ages. Nothing reaches a core.
+// few log lines of every level, live connections and requests through a proxy chain, and
+// geodata files of different ages in the core's folder (all in the given world). Nothing
+// reaches a core.
 class CannedCoreScreens {
 public:
     explicit CannedCoreScreens(StandaloneWorld &world)
@@ -61,13 +62,12 @@ public:
         geo("GeoIP.dat", qsizetype{1200} * 1024, 30);
         geo("GeoSite.dat", qsizetype{4} * 1024 * 1024, qint64{5} * 3600);
         geo("geoip.metadb", qsizetype{900} * 1024, qint64{40} * 86400);
-        ClashConfig patch;
+        world.cannedCore.home = m_home.path();
+        ValueCell<ClashConfig> &patchCell = *world.config.patchClashConfig();
+        ClashConfig patch = patchCell.value();
         patch.geoXUrl.asn = QStringLiteral("https://mirror.example.net/geodata/asn.mmdb");
-        m_patch.setValue(patch);
-
-        ResourcesSource::setProcessInstance(&m_resourcesSource);
+        patchCell.setValue(patch);
     }
-    ~CannedCoreScreens() { ResourcesSource::setProcessInstance(nullptr); }
     CannedCoreScreens(const CannedCoreScreens &) = delete;
     CannedCoreScreens &operator=(const CannedCoreScreens &) = delete;
 
@@ -94,8 +94,6 @@ private:
         return info;
     }
 
+    // The core's folder with the geodata files.
     QTemporaryDir m_home;
-    ValueCell<ClashConfig> m_patch{ClashConfig{}};
-    ResourcesSource m_resourcesSource{
-        ResourcesSource::Services{.patchClashConfig = &m_patch, .homeDir = m_home.path()}};
 };

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "cells/app_state_cells.h"
 #include "cells/config_cells.h"
-#include "cells/value_cell.h"
 #include "models/external_provider.h"
 #include "standalone_world.h"
-#include "views/providers/providers_source.h"
 
 #include <QDateTime>
 
 #include <vector>
 
-// The providers sheet, the proxies settings and the status cards of the gallery over canned
-// state: providers of both kinds (one refreshing, one with a subscription), a list layout
-// with two icon patterns and a core using 45 MB (both in the given world). Nothing reaches a
-// core.
+// Canned state for the gallery's providers sheet, proxies settings and status cards, written to
+// the given world: providers of both kinds (one refreshing, one with a subscription), a list
+// layout with two icon patterns and a core using 45 MB. Nothing reaches a core.
 class CannedProxiesScreens {
 public:
     explicit CannedProxiesScreens(StandaloneWorld &world)
@@ -36,9 +34,10 @@ public:
             SubscriptionInfo{.upload = 3LL << 30, .download = 21LL << 30, .total = 100LL << 30};
         ExternalProvider backup = provider("Backup", "Proxy", "HTTP", 12, qint64{2} * 86400);
         backup.isUpdating = true;
-        m_providers.setValue({airport, backup, provider("Local nodes", "Proxy", "File", 3, 40),
-                              provider("reject-list", "Rule", "HTTP", 1520, qint64{6} * 3600),
-                              provider("private-lan", "Rule", "File", 18, qint64{9} * 86400)});
+        world.app.providers()->setValue(
+            {airport, backup, provider("Local nodes", "Proxy", "File", 3, 40),
+             provider("reject-list", "Rule", "HTTP", 1520, qint64{6} * 3600),
+             provider("private-lan", "Rule", "File", 18, qint64{9} * 86400)});
 
         ProxiesStyle style = config.proxiesStyleSetting()->value();
         style.type = ProxiesType::list;
@@ -49,14 +48,5 @@ public:
         config.nodeExcludeFilter()->setValue(QStringLiteral("Expire|剩余流量"));
 
         world.cannedCore.memory = 45LL * 1024 * 1024;
-
-        ProvidersSource::setProcessInstance(&m_providersSource);
     }
-    ~CannedProxiesScreens() { ProvidersSource::setProcessInstance(nullptr); }
-    CannedProxiesScreens(const CannedProxiesScreens &) = delete;
-    CannedProxiesScreens &operator=(const CannedProxiesScreens &) = delete;
-
-private:
-    ValueCell<std::vector<ExternalProvider>> m_providers{{}};
-    ProvidersSource m_providersSource{ProvidersSource::Services{.providers = &m_providers}};
 };

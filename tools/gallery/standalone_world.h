@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <exception>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -28,6 +30,17 @@ public:
     {
     }
 
+    // Runs the operation; its failure is kept in `failures` instead of being shown.
+    QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> operation) override
+    {
+        try {
+            co_await operation();
+            co_return true;
+        } catch (const std::exception &error) {
+            failures << QString::fromUtf8(error.what());
+            co_return false;
+        }
+    }
     QCoro::Task<> applyProfile(bool silence) override
     {
         applies << silence;
@@ -50,9 +63,20 @@ public:
         co_return true;
     }
     void checkForUpdate() override { ++updateChecks; }
+    void refreshProvider(const QString &name) override
+    {
+        providerCalls << QStringLiteral("refresh ") + name;
+    }
+    void refreshAllProviders() override { providerCalls << QStringLiteral("refreshAll"); }
+    void sideLoadProvider(const QString &name, const QString &filePath) override
+    {
+        providerCalls << name + QStringLiteral(" < ") + filePath;
+    }
     void clearData() override { ++clears; }
     void crash(const QString &reason) override { crashes << reason; }
 
+    // The failure text of each user operation that failed.
+    QStringList failures;
     // The silence of each full apply asked for.
     QList<bool> applies;
     int debouncedApplies = 0;
@@ -61,6 +85,8 @@ public:
     int restarts = 0;
     int updateChecks = 0;
     int clears = 0;
+    // "refresh <name>", "refreshAll" and "<name> < <file>" in the order asked for.
+    QStringList providerCalls;
     // The reason of each crash asked for.
     QStringList crashes;
 
@@ -90,7 +116,8 @@ public:
 
 // A core that answers from memory: its live connections are `connections`, a closed one leaves
 // the list and is recorded ("*" for all); it uses `memory` bytes; garbage collections are
-// counted. A test's core may answer otherwise.
+// counted; it reads its files from `home`, where each geodata download asked for is recorded
+// and answered with `geoReply`. A test's core may answer otherwise.
 class CannedCore : public CoreLink {
 public:
     QCoro::Task<std::vector<TrackerInfo>> getConnections() override
@@ -114,10 +141,21 @@ public:
         co_return;
     }
 
+    QString homeDir() const override { return home; }
+    QCoro::Task<QString> updateGeoData(UpdateGeoDataParams params) override
+    {
+        geoDownloads << params;
+        QString reply = geoReply;
+        co_return reply;
+    }
+
     std::vector<TrackerInfo> connections;
     QStringList closed;
     qint64 memory = 0;
     int gcs = 0;
+    QString home;
+    QList<UpdateGeoDataParams> geoDownloads;
+    QString geoReply;
 };
 
 // The application's state and cells without the application: the screens' context over them,

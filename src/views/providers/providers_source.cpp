@@ -1,45 +1,52 @@
 #include "views/providers/providers_source.h"
 
+#include "cells/app_state_cells.h"
+#include "common/base/picker.h"
+#include "screen_context/app_commands.h"
+#include "screen_context/screen_context.h"
+
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QUrl>
 
-ProvidersSource::ProvidersSource(Services services, QObject *parent)
+ProvidersSource::ProvidersSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
-    if (!m_services.providers) {
-        m_ownCell = std::make_unique<ValueCell<std::vector<ExternalProvider>>>(
-            std::vector<ExternalProvider>{});
-        m_services.providers = m_ownCell.get();
-    }
 }
 
 ProvidersSource::~ProvidersSource() = default;
 
 ProvidersSource *ProvidersSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine,
-                       [](QQmlEngine *parent) { return new ProvidersSource(Services{}, parent); });
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        return ScreenContext::newSource<ProvidersSource>(parent);
+    });
+}
+
+ValueCell<std::vector<ExternalProvider>> &ProvidersSource::providers() const
+{
+    return *m_context.app().providers();
+}
+
+QString ProvidersSource::startFolder()
+{
+    return Picker::startFolder();
 }
 
 void ProvidersSource::refresh(const QString &name) const
 {
-    if (m_services.refresh)
-        m_services.refresh(name);
+    m_context.commands().refreshProvider(name);
 }
 
 void ProvidersSource::refreshAll() const
 {
-    if (m_services.refreshAll)
-        m_services.refreshAll();
+    m_context.commands().refreshAllProviders();
 }
 
 void ProvidersSource::sideLoad(const QString &name, const QUrl &fileUrl) const
 {
-    if (!m_services.sideLoad)
-        return;
     const QString path = fileUrl.isLocalFile() ? fileUrl.toLocalFile() : QString();
     if (!path.isEmpty())
-        m_services.sideLoad(name, path);
+        m_context.commands().sideLoadProvider(name, path);
 }

@@ -9,17 +9,17 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-#include <memory>
 #include <vector>
 
 class QJSEngine;
 class QQmlEngine;
+class ScreenContext;
 
-// What the providers sheet uses of the application: the providers the core loaded and the
-// controller's operations on them, which show their own failures.
+// What the providers sheet uses of the application, through the screen context: the providers
+// the core loaded and the controller's operations on them, which show their own failures.
 //
-// QML sees the process's instance as the singleton `ProvidersSource`.
+// QML sees the process's instance as the singleton `ProvidersSource`; an engine without one
+// (the gallery, screen tests) gets an instance of its own over the process's screen context.
 class ProvidersSource : public QObject, public ProcessInstance<ProvidersSource> {
     Q_OBJECT
     QML_ELEMENT
@@ -28,24 +28,14 @@ class ProvidersSource : public QObject, public ProcessInstance<ProvidersSource> 
     Q_PROPERTY(QString startFolder READ startFolder CONSTANT)
 
 public:
-    struct Services {
-        // Must outlive the source.
-        ValueCell<std::vector<ExternalProvider>> *providers = nullptr;
-        std::function<void(QString name)> refresh;
-        std::function<void()> refreshAll;
-        // Loads the provider from the file the user picked.
-        std::function<void(QString name, QString filePath)> sideLoad;
-        QString startFolder;
-    };
-
-    explicit ProvidersSource(Services services, QObject *parent = nullptr);
+    // The context must outlive the source.
+    explicit ProvidersSource(ScreenContext &context, QObject *parent = nullptr);
     ~ProvidersSource() override;
 
-    // The process's instance (C++ ownership); an engine without one gets an idle one.
     static ProvidersSource *create(QQmlEngine *engine, QJSEngine *);
 
-    ValueCell<std::vector<ExternalProvider>> &providers() const { return *m_services.providers; }
-    QString startFolder() const { return m_services.startFolder; }
+    ValueCell<std::vector<ExternalProvider>> &providers() const;
+    static QString startFolder();
 
     Q_INVOKABLE void refresh(const QString &name) const;
     Q_INVOKABLE void refreshAll() const;
@@ -53,6 +43,5 @@ public:
     Q_INVOKABLE void sideLoad(const QString &name, const QUrl &fileUrl) const;
 
 private:
-    std::unique_ptr<ValueCell<std::vector<ExternalProvider>>> m_ownCell;
-    Services m_services;
+    ScreenContext &m_context;
 };

@@ -1,48 +1,51 @@
 #include "views/resources/resources_source.h"
 
+#include "cells/config_cells.h"
+#include "common/async/detached_task.h"
+#include "screen_context/app_commands.h"
+#include "screen_context/core_link.h"
+#include "screen_context/screen_context.h"
+#include "state/state.h"
+
 #include <QJSEngine>
 #include <QQmlEngine>
 
-struct ResourcesSource::Standalone {
-    ValueCell<ClashConfig> patchClashConfig{ClashConfig{}};
-};
-
-ResourcesSource::ResourcesSource(Services services, QObject *parent)
+ResourcesSource::ResourcesSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
-    if (!m_services.patchClashConfig) {
-        m_standalone = std::make_unique<Standalone>();
-        m_services.patchClashConfig = &m_standalone->patchClashConfig;
-    }
 }
 
 ResourcesSource::~ResourcesSource() = default;
 
 ResourcesSource *ResourcesSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine,
-                       [](QQmlEngine *parent) { return new ResourcesSource(Services{}, parent); });
+    return qmlInstance(engine, [](QQmlEngine *parent) {
+        return ScreenContext::newSource<ResourcesSource>(parent);
+    });
+}
+
+ValueCell<ClashConfig> &ResourcesSource::patchClashConfig() const
+{
+    return *m_context.config().patchClashConfig();
+}
+
+QString ResourcesSource::homeDir() const
+{
+    return m_context.core().homeDir();
 }
 
 QCoro::Task<QString> ResourcesSource::updateGeoData(UpdateGeoDataParams params) const
 {
-    if (!m_services.updateGeoData)
-        co_return QString();
-    auto task = m_services.updateGeoData(std::move(params));
-    co_return co_await std::move(task);
+    return m_context.core().updateGeoData(std::move(params));
 }
 
 QCoro::Task<bool> ResourcesSource::safeRun(std::function<QCoro::Task<>()> operation) const
 {
-    if (!m_services.safeRun)
-        co_return false;
-    auto task = m_services.safeRun(std::move(operation));
-    co_return co_await std::move(task);
+    return m_context.commands().safeRun(std::move(operation));
 }
 
 void ResourcesSource::showMessage(const QString &message, const QString &title) const
 {
-    if (m_services.showMessage)
-        m_services.showMessage(message, title);
+    startDetached(m_context.state().showMessage(message, title), QStringLiteral("[Message]"));
 }

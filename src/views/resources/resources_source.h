@@ -12,49 +12,39 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <memory>
 
 class QJSEngine;
 class QQmlEngine;
+class ScreenContext;
 
-// What the resources page uses of the application: the geodata download addresses in the
-// core-configuration overrides, the folder the core reads the files from, the core's
-// download, the user-operation wrapper and the message dialog.
+// What the resources page uses of the application, through the screen context: the geodata
+// download addresses in the core-configuration overrides, the folder the core reads the files
+// from, the core's download, the user-operation wrapper and the message dialog.
 //
-// QML sees the process's instance as the singleton `ResourcesSource`.
+// QML sees the process's instance as the singleton `ResourcesSource`; an engine without one
+// (the gallery, screen tests) gets an instance of its own over the process's screen context.
 class ResourcesSource : public QObject, public ProcessInstance<ResourcesSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    struct Services {
-        // Must outlive the source.
-        ValueCell<ClashConfig> *patchClashConfig = nullptr;
-        QString homeDir;
-        // The core's error text, empty on success.
-        std::function<QCoro::Task<QString>(UpdateGeoDataParams)> updateGeoData;
-        // Runs a user operation without the loading indicator, its failure logged and shown
-        // in the "Tip" dialog; true when it succeeded.
-        std::function<QCoro::Task<bool>(std::function<QCoro::Task<>()>)> safeRun;
-        // A message dialog with a title; nobody waits for it.
-        std::function<void(QString message, QString title)> showMessage;
-    };
-
-    explicit ResourcesSource(Services services, QObject *parent = nullptr);
+    // The context must outlive the source.
+    explicit ResourcesSource(ScreenContext &context, QObject *parent = nullptr);
     ~ResourcesSource() override;
 
-    // The process's instance (C++ ownership); an engine without one gets an idle one.
     static ResourcesSource *create(QQmlEngine *engine, QJSEngine *);
 
-    ValueCell<ClashConfig> &patchClashConfig() const { return *m_services.patchClashConfig; }
-    const QString &homeDir() const { return m_services.homeDir; }
+    ValueCell<ClashConfig> &patchClashConfig() const;
+    QString homeDir() const;
+    // The core's error text, empty on success.
     QCoro::Task<QString> updateGeoData(UpdateGeoDataParams params) const;
+    // Runs a user operation without the loading indicator, its failure logged and shown in the
+    // "Tip" dialog; true when it succeeded.
     QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> operation) const;
+    // A message dialog with a title; nobody waits for it.
     void showMessage(const QString &message, const QString &title) const;
 
 private:
-    struct Standalone;
-    std::unique_ptr<Standalone> m_standalone;
-    Services m_services;
+    ScreenContext &m_context;
 };

@@ -67,6 +67,8 @@ private:
 struct IconFileCache::Impl {
     Options options;
     sqlite3 *db = nullptr;
+    // The index is opened at the first look-up rather than while the application starts.
+    bool opened = false;
     HttpClient client{HttpClient::ProxyChoice::ProcessPolicy};
 
     ~Impl() { sqlite3_close(db); }
@@ -78,6 +80,24 @@ struct IconFileCache::Impl {
     {
         return QString::fromLatin1(
             QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex());
+    }
+
+    void ensureOpen()
+    {
+        if (opened)
+            return;
+        opened = true;
+        if (open())
+            return;
+        // An unreadable index is dropped: the cache only holds what can be fetched again.
+        qCWarning(lcWidgets) << "icon cache index unusable, starting afresh";
+        sqlite3_close(db);
+        db = nullptr;
+        QFile::remove(pathOf(kIndexName));
+        if (!open()) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
     }
 
     bool open()
@@ -109,6 +129,7 @@ struct IconFileCache::Impl {
     };
     std::optional<Entry> find(const QString &url)
     {
+        ensureOpen();
         Statement select(db, "SELECT name, fetched FROM files WHERE url = ?");
         select.bind(1, url);
         if (!select.step())
@@ -123,6 +144,7 @@ struct IconFileCache::Impl {
 
     void store(const QString &url, const QString &name, qint64 size)
     {
+        ensureOpen();
         const qint64 t = now();
         Statement(db, "INSERT OR REPLACE INTO files (url, name, size, fetched, used) VALUES (?, "
                       "?, ?, ?, ?)")
@@ -164,17 +186,6 @@ IconFileCache::IconFileCache(Options options)
     d->options = std::move(options);
     QDir().mkpath(d->options.directory);
     QFile::setPermissions(d->options.directory, kOwnerDir);
-    if (!d->open()) {
-        // An unreadable index is dropped: the cache only holds what can be fetched again.
-        qCWarning(lcWidgets) << "icon cache index unusable, starting afresh";
-        sqlite3_close(d->db);
-        d->db = nullptr;
-        QFile::remove(d->pathOf(kIndexName));
-        if (!d->open()) {
-            sqlite3_close(d->db);
-            d->db = nullptr;
-        }
-    }
 }
 
 IconFileCache::~IconFileCache() = default;
