@@ -42,17 +42,7 @@ CoreScreens::CoreScreens(Services services)
 
     m_status = std::make_unique<StatusSource>(m_services.context);
     StatusSource::setProcessInstance(m_status.get());
-    // The TUN options of the core settings reach the core the way the settings pages do it.
-    m_coreSettings = std::make_unique<CoreSettingsContext>(CoreSettingsContext::Services{
-        .state = m_services.context.state(),
-        .app = m_services.context.app(),
-        .config = m_services.context.config(),
-        .operations = {.applyTunOption =
-                           [this] {
-                               if (m_settings)
-                                   m_settings->applyTunOption();
-                           }},
-    });
+    m_coreSettings = std::make_unique<CoreSettingsContext>(m_services.context);
     CoreSettingsContext::setProcessInstance(m_coreSettings.get());
 
     AppStateCells *app = &m_services.context.app();

@@ -2,6 +2,7 @@
 #include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
 #include "models/network_props.h"
+#include "standalone_world.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/core_settings/core_settings_context.h"
@@ -26,18 +27,16 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
 namespace {
 using R = SettingsRows;
 
-// The pages over cells of their own; the controller's live update and restart are counted.
+// The pages over a standalone world, proxying stopped: a TUN option's change goes out as a
+// live update, which the world's commands count.
 struct Fixture {
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-    int tunApplies = 0;
-    CoreSettingsContext context{CoreSettingsContext::Services{
-        .state = state,
-        .app = app,
-        .config = config,
-        .operations = {.applyTunOption = [this] { ++tunApplies; }},
-    }};
+    StandaloneWorld world;
+    GlobalState &state = world.state;
+    AppStateCells &app = world.app;
+    ConfigCells &config = world.config;
+    CoreSettingsContext context{world.context};
+
+    int tunApplies() const { return world.commands.liveUpdates; }
 
     const ClashConfig &patch() const { return config.patchClashConfig()->value(); }
 };
@@ -259,7 +258,7 @@ private slots:
         const int mtu = rows.indexOf(QStringLiteral("mtu"));
         rows.submitCustom(mtu, text);
         QCOMPARE(f.patch().tun.mtu, error.isEmpty() ? text.toInt() : 4064);
-        QCOMPARE(f.tunApplies, error.isEmpty() ? 1 : 0);
+        QCOMPARE(f.tunApplies(), error.isEmpty() ? 1 : 0);
     }
 
     // The four TUN options hand over to the TUN-option handling after their write, also when
@@ -277,19 +276,19 @@ private slots:
         rows.setChecked(hijack, true);
         QCOMPARE(f.patch().tun.dnsHijack,
                  (QStringList{QStringLiteral("any:53"), QStringLiteral("tcp://any:53")}));
-        QCOMPARE(f.tunApplies, 2);
+        QCOMPARE(f.tunApplies(), 2);
 
         const int icmp = rows.indexOf(QStringLiteral("icmpForwarding"));
         rows.setChecked(icmp, true);
         QVERIFY(!f.patch().tun.disableIcmpForwarding);
         QVERIFY(!rows.pick(rows.indexOf(QStringLiteral("tunStack")), QStringLiteral("system")));
-        QCOMPARE(f.tunApplies, 4);
+        QCOMPARE(f.tunApplies(), 4);
 
         const int mtu = rows.indexOf(QStringLiteral("mtu"));
         QVERIFY(rows.pick(mtu, QStringLiteral("custom")));
-        QCOMPARE(f.tunApplies, 4);
+        QCOMPARE(f.tunApplies(), 4);
         QVERIFY(!rows.pick(mtu, QStringLiteral("4064")));
-        QCOMPARE(f.tunApplies, 5);
+        QCOMPARE(f.tunApplies(), 5);
         rows.submitCustom(mtu, QStringLiteral("1500"));
         QCOMPARE(rows.index(mtu).data(R::SubtitleRole).toString(), QStringLiteral("1500 (Custom)"));
         QCOMPARE(rows.index(mtu).data(R::CurrentRole).toString(), QStringLiteral("custom"));
@@ -302,7 +301,7 @@ private slots:
         rows.setChecked(rows.indexOf(QStringLiteral("tun")), true);
         QVERIFY(f.state.config().networkProps.systemProxy);
         QVERIFY(f.patch().tun.enable);
-        QCOMPARE(f.tunApplies, 7);
+        QCOMPARE(f.tunApplies(), 7);
     }
 
     void snifferPorts_data()
@@ -488,6 +487,7 @@ private slots:
     {
         QFETCH(QString, page);
         QFETCH(QSize, size);
+        StandaloneWorld world;
         ScreenHarness screen;
         QVERIFY(screen.showText("import QtQuick\nimport Tavrix.Widgets\n"
                                 "import Tavrix.Views.CoreSettings\n"
@@ -529,7 +529,7 @@ private slots:
         QTRY_VERIFY(confirm->isEnabled());
         screen.key(Qt::Key_Return);
         QTRY_COMPARE(f.patch().tun.mtu, 1280);
-        QCOMPARE(f.tunApplies, 1);
+        QCOMPARE(f.tunApplies(), 1);
         CoreSettingsContext::setProcessInstance(nullptr);
         QVERIFY(screen.clean());
     }

@@ -115,7 +115,7 @@ struct DashboardFixture {
     // The core link of the flushes; set by the tests that flush.
     ClashCore *core = nullptr;
     // The settings sheets work over the same cells.
-    CoreSettingsContext settings{CoreSettingsContext::Services{state, app, config, {}}};
+    CoreSettingsContext settings{world.context};
     std::unique_ptr<DashboardContext> context;
 
     DashboardFixture()

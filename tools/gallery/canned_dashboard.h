@@ -8,6 +8,8 @@
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
 #include "models/profile.h"
+#include "screen_context/screen_context.h"
+#include "standalone_world.h"
 #include "state/state.h"
 #include "views/core_settings/core_settings_context.h"
 #include "views/dashboard/dashboard_context.h"
@@ -44,10 +46,13 @@ public:
 
 // The dashboard of the gallery: a proxy running for a while with traffic samples and totals,
 // a detected address, and the cards of a fresh configuration with the speed card first.
-// Buttons change nothing outside it.
+// Buttons change nothing outside it. Its cells are its own; the core settings pages stand on
+// them through a screen context with the world's recorded operations, core and desktop.
 class CannedDashboard {
 public:
-    CannedDashboard()
+    explicit CannedDashboard(StandaloneWorld &world)
+        : screenContext(ScreenContext::Services{state, app, config, view, world.commands,
+                                                world.core, world.desktop, world.hotKeys})
     {
         app.init()->setValue(true);
         Profile profile;
@@ -114,7 +119,8 @@ public:
     DetectionState detection{state, debouncer, {}};
     DashboardRefreshManager refresh;
     CannedPlanPanel planPanel;
+    ScreenContext screenContext;
     // The core settings pages and the cards' sheets over the same cells.
-    CoreSettingsContext coreSettings{CoreSettingsContext::Services{state, app, config, {}}};
+    CoreSettingsContext coreSettings{screenContext};
     std::unique_ptr<DashboardContext> context;
 };

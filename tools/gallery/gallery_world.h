@@ -54,7 +54,7 @@ private:
     CannedTicketsApi m_tickets;
     CannedShopApi m_shop;
     CannedPanelPages m_pages;
-    CannedDashboard m_dashboard;
+    CannedDashboard m_dashboard{m_standalone};
     // The logs, connections, requests and resources screens show canned state.
     CannedCoreScreens m_coreScreens{m_standalone};
     // The scripts, theme, hotkeys and developer pages over canned settings.

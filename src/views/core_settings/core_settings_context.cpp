@@ -1,22 +1,18 @@
 #include "views/core_settings/core_settings_context.h"
 
-#include "cells/app_state_cells.h"
-#include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
+#include "screen_context/core_restart.h"
+#include "screen_context/screen_context.h"
 #include "state/state.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
 
-struct CoreSettingsContext::Owned {
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-};
+#include <optional>
 
-CoreSettingsContext::CoreSettingsContext(Services services, QObject *parent)
+CoreSettingsContext::CoreSettingsContext(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
 }
 
@@ -25,32 +21,34 @@ CoreSettingsContext::~CoreSettingsContext() = default;
 CoreSettingsContext *CoreSettingsContext::create(QQmlEngine *engine, QJSEngine *)
 {
     return qmlInstance(engine, [](QQmlEngine *parent) {
-        CoreSettingsContext *standaloneInstance = standalone().release();
-        standaloneInstance->setParent(parent);
-        return standaloneInstance;
+        return ScreenContext::newSource<CoreSettingsContext>(parent);
     });
 }
 
-std::unique_ptr<CoreSettingsContext> CoreSettingsContext::standalone()
+GlobalState &CoreSettingsContext::state() const
 {
-    auto owned = std::make_unique<Owned>();
-    Owned &o = *owned;
-    auto context = std::make_unique<CoreSettingsContext>(
-        Services{.state = o.state, .app = o.app, .config = o.config, .operations = {}});
-    context->m_owned = std::move(owned);
-    return context;
+    return m_context.state();
+}
+
+AppStateCells &CoreSettingsContext::app() const
+{
+    return m_context.app();
+}
+
+ConfigCells &CoreSettingsContext::config() const
+{
+    return m_context.config();
 }
 
 QCoro::Task<bool> CoreSettingsContext::confirmReset() const
 {
     const AppLocalizations &texts = AppLocalizations::instance();
     const std::optional<bool> answer =
-        co_await m_services.state.showMessage(texts.resetTip(), texts.reset());
+        co_await m_context.state().showMessage(texts.resetTip(), texts.reset());
     co_return answer.value_or(false);
 }
 
 void CoreSettingsContext::networkConfigChanged() const
 {
-    if (const auto &apply = m_services.operations.applyTunOption)
-        apply();
+    CoreRestart(m_context).applyTunOption();
 }

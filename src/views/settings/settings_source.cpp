@@ -11,6 +11,7 @@
 #include "l10n/locale_resolver.h"
 #include "models/app_defaults.h"
 #include "screen_context/app_commands.h"
+#include "screen_context/core_restart.h"
 #include "screen_context/desktop_actions.h"
 #include "screen_context/screen_context.h"
 #include "state/state.h"
@@ -19,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
-#include <QPointer>
 #include <QQmlEngine>
 
 namespace {
@@ -147,27 +147,12 @@ void SettingsSource::updateClashConfig()
 
 void SettingsSource::restartCore()
 {
-    startDetached(
-        [](QPointer<SettingsSource> self, AppCommands &commands) -> QCoro::Task<> {
-            const bool done = co_await commands.restartCore();
-            if (done && self)
-                self->notify(AppLocalizations::instance().success());
-        }(this, m_context.commands()),
-        QStringLiteral("[Restart]"));
+    CoreRestart(m_context).restartCore();
 }
 
 void SettingsSource::applyTunOption()
 {
-    if (!isStart()) {
-        updateClashConfig();
-        return;
-    }
-    const AppLocalizations &texts = AppLocalizations::instance();
-    state().showNotifier(texts.restartTip(), texts.restart(),
-                         [self = QPointer<SettingsSource>(this)] {
-                             if (self)
-                                 self->restartCore();
-                         });
+    CoreRestart(m_context).applyTunOption();
 }
 
 void SettingsSource::notify(const QString &text) const
