@@ -154,10 +154,7 @@ function(tavrix_test name)
   endif()
   tavrix_warnings(${objects})
   tavrix_precompiled_headers(${objects})
-  # A test's classes sit in its sources, which include their own moc output: AUTOMOC's file
-  # for the rest is empty, and the precompiled header would be most of its compile.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${objects}_autogen/mocs_compilation.cpp
-                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  tavrix_test_moc(${objects} ${ARG_SOURCES})
 
   set(sources)
   foreach(source IN LISTS ARG_SOURCES)
@@ -194,6 +191,37 @@ function(tavrix_test name)
     LABELS "${ARG_LABELS}"
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIX_TRACE_URLS=http://127.0.0.1:9/cdn-cgi/trace;TAVRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QML2_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()
+
+# moc for a test, without AUTOMOC's step per target: a source that includes its own moc output
+# ("name.moc") gets it made beside it, a header of the test's sources with a class for moc gets
+# its "moc_name.cpp" compiled in. Through the same wrapper, with the target's include folders
+# and definitions, as AUTOMOC would run it (see tavrix_moc_own_headers).
+function(tavrix_test_moc objects)
+  set_target_properties(${objects} PROPERTIES AUTOMOC OFF)
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${objects}_moc)
+  target_include_directories(${objects} PRIVATE ${generated})
+  set(includes "$<TARGET_PROPERTY:${objects},INCLUDE_DIRECTORIES>")
+  set(definitions "$<TARGET_PROPERTY:${objects},COMPILE_DEFINITIONS>")
+  set(flags "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>"
+            "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},$<SEMICOLON>-D>>")
+  foreach(source IN LISTS ARGN)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(base ${source} NAME_WE)
+    file(READ ${source} text)
+    if(source MATCHES "\\.cpp$" AND text MATCHES "#include \"${base}\\.moc\"")
+      set(output ${generated}/${base}.moc)
+    elseif(source MATCHES "\\.h$" AND text MATCHES "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      set(output ${generated}/moc_${base}.cpp)
+    else()
+      continue()
+    endif()
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${PROJECT_BINARY_DIR}/moc_own_headers.sh ${flags} -o ${output} ${source}
+      DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/moc_own_headers.sh.in
+      COMMENT "moc ${base}" COMMAND_EXPAND_LISTS VERBATIM)
+    target_sources(${objects} PRIVATE ${output})
+  endforeach()
 endfunction()
 
 # The program of a folder's tests (see tavrix_test), made once the folder's list is read.
