@@ -126,26 +126,65 @@ function(tavrix_library name)
   tavrix_precompiled_headers(${name})
 endfunction()
 
-# tavrix_test(<name> SOURCES ... LIBS ... LABELS ... [QML])
-# Registers one test executable with CTest. GoogleTest and Qt Test binaries both
-# return non-zero on failure; QML tests run on the offscreen platform.
-# FUNCTIONS names test functions that each run as a test of their own, `name.function`.
+# tavrix_test(<name> SOURCES ... LIBS ... LABELS ... [FUNCTIONS ...] [TIMEOUT seconds])
+# Registers one test with CTest. FUNCTIONS names test functions that each run as a test of
+# their own, `name.function`.
+# Its sources compile into an object library of their own, `<name>_objects`, with the test's
+# own libraries as a program of its own would (the folder's list sets further include folders
+# and definitions there). The tests of one folder link into one program,
+# `tavrix_<folder>_tests`: one link per folder instead of one per test. `build/tests/<name>`
+# is a hard link to that program, which runs the test its name names
+# (tests/support/test_runner.h), so CTest and a developer start a test as before; the target
+# `<name>` builds it. A Qt Test source's main() is renamed for the program to call; a Google
+# Test's cases are those declared in its own sources.
 function(tavrix_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;FUNCTIONS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  tavrix_warnings(${name})
-  tavrix_precompiled_headers(${name})
+  set(objects ${name}_objects)
+  set(libs ${ARG_LIBS})
+  set(google_test OFF)
+  if("GTest::gtest_main" IN_LIST libs)
+    list(TRANSFORM libs REPLACE "^GTest::gtest_main$" "GTest::gtest")
+    set(google_test ON)
+  endif()
+  add_library(${objects} OBJECT ${ARG_SOURCES})
+  target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${objects} PRIVATE ${libs})
+  if(NOT google_test)
+    target_compile_definitions(${objects} PRIVATE main=tavrix_test_main_${name})
+  endif()
+  tavrix_warnings(${objects})
+  tavrix_precompiled_headers(${objects})
+  # A test's classes sit in its sources, which include their own moc output: AUTOMOC's file
+  # for the rest is empty, and the precompiled header would be most of its compile.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${objects}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+
+  set(sources)
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND sources ${source})
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY TAVRIX_TESTS ${name})
+  set_property(DIRECTORY PROPERTY TAVRIX_TEST_${name}_GOOGLE ${google_test})
+  set_property(DIRECTORY PROPERTY TAVRIX_TEST_${name}_SOURCES ${sources})
+  get_property(program_deferred DIRECTORY PROPERTY TAVRIX_TEST_PROGRAM_DEFERRED)
+  if(NOT program_deferred)
+    set_property(DIRECTORY PROPERTY TAVRIX_TEST_PROGRAM_DEFERRED ON)
+    cmake_language(DEFER CALL tavrix_test_program)
+  endif()
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  add_custom_target(${name})
+  add_dependencies(${name} tavrix_${folder}_tests)
+
+  set(program ${CMAKE_BINARY_DIR}/tests/${name})
   set(tests)
   if(ARG_FUNCTIONS)
     foreach(function IN LISTS ARG_FUNCTIONS)
-      add_test(NAME ${name}.${function} COMMAND ${name} ${function})
+      add_test(NAME ${name}.${function} COMMAND ${program} ${function})
       list(APPEND tests ${name}.${function})
     endforeach()
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${program})
     set(tests ${name})
   endif()
   if(NOT ARG_TIMEOUT)
@@ -155,6 +194,56 @@ function(tavrix_test name)
     LABELS "${ARG_LABELS}"
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIX_TRACE_URLS=http://127.0.0.1:9/cdn-cgi/trace;TAVRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QML2_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()
+
+# The program of a folder's tests (see tavrix_test), made once the folder's list is read.
+function(tavrix_test_program)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(program tavrix_${folder}_tests)
+  get_property(tests DIRECTORY PROPERTY TAVRIX_TESTS)
+  set(declarations "")
+  set(sources_lists "")
+  set(entries "")
+  set(links)
+  foreach(test IN LISTS tests)
+    get_property(google_test DIRECTORY PROPERTY TAVRIX_TEST_${test}_GOOGLE)
+    if(google_test)
+      get_property(sources DIRECTORY PROPERTY TAVRIX_TEST_${test}_SOURCES)
+      list(TRANSFORM sources PREPEND "\"")
+      list(TRANSFORM sources APPEND "\"")
+      list(JOIN sources ", " sources)
+      string(APPEND sources_lists "const char *const ${test}_sources[] = {${sources}};\n")
+      string(APPEND entries "    {\"${test}\", nullptr, ${test}_sources},\n")
+    else()
+      string(APPEND declarations "int tavrix_test_main_${test}(int argc, char **argv);\n")
+      string(APPEND entries "    {\"${test}\", &tavrix_test_main_${test}, {}},\n")
+    endif()
+    set(link ${CMAKE_BINARY_DIR}/tests/${test})
+    list(APPEND links COMMAND ${CMAKE_COMMAND} -E rm -f ${link}
+                      COMMAND ${CMAKE_COMMAND} -E create_hardlink $<TARGET_FILE:${program}> ${link})
+  endforeach()
+  set(main ${CMAKE_CURRENT_BINARY_DIR}/${program}_main.cpp)
+  file(CONFIGURE OUTPUT ${main} CONTENT "// Generated by tavrix_test_program: the program of this folder's tests.
+#include \"test_runner.h\"
+
+${declarations}
+namespace {
+${sources_lists}
+const tavrix::tests::TestEntry tests[] = {
+${entries}};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return tavrix::tests::runTestNamedBy(argc, argv, tests);
+}
+")
+  add_executable(${program} ${main})
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                                              AUTOMOC OFF)
+  list(TRANSFORM tests APPEND _objects OUTPUT_VARIABLE objects)
+  target_link_libraries(${program} PRIVATE ${objects} tavrix_test_runner)
+  add_custom_command(TARGET ${program} POST_BUILD ${links} VERBATIM)
 endfunction()
 
 # Every target runs moc through cmake/moc_own_headers.sh.in, which lets moc read only this
