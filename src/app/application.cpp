@@ -701,11 +701,14 @@ void Application::onRootReady(QQuickWindow *window)
     Services &s = *m_services;
     armGroupRefresh();
     armProfileUpdate();
-    s.controller =
-        new AppController(AppController::Services{*s.state, *s.app, *s.config, *s.view, *s.core,
-                                                  *s.saver, Debouncer::instance(), *s.applier,
-                                                  *s.platform, s.preferences->store()},
-                          this);
+    s.controller = new AppController(AppController::Services{{*s.state, *s.app, *s.config, *s.view},
+                                                             *s.core,
+                                                             *s.saver,
+                                                             Debouncer::instance(),
+                                                             *s.applier,
+                                                             *s.platform,
+                                                             s.preferences->store()},
+                                     this);
     s.state->setAppController(s.controller);
     s.bridge->setController(s.controller);
     s.controller->setMaintenanceSeams(maintenanceSeams());
@@ -721,8 +724,11 @@ void Application::onRootReady(QQuickWindow *window)
                      controller->groups().scheduleGroupsRetry();
              }});
     s.manager = std::make_unique<ClashManager>(
-        ClashManager::Services{*s.state, *s.app, *s.config, *s.view, *s.core, s.hub,
-                               Debouncer::instance(), *s.controller});
+        ClashManager::Services{{*s.state, *s.app, *s.config, *s.view},
+                               *s.core,
+                               s.hub,
+                               Debouncer::instance(),
+                               *s.controller});
     s.operations =
         std::make_unique<ControllerOperations>(*s.controller, *s.platform, *s.core, *s.state);
     if (m_managerSetup) {

@@ -158,9 +158,12 @@ void RootScreens::install(Application &application)
         auto screens = std::make_shared<Screens>([app] { return app->controller(); }, appChannel,
                                                  *app->core(), services.app, services.config);
         screens->root = std::move(root);
-        screens->context = std::make_unique<ScreenContext>(ScreenContext::Services{
-            services.state, services.app, services.config, services.view, screens->commands,
-            screens->core, screens->desktop, screens->hotKeys});
+        screens->context = std::make_unique<ScreenContext>(
+            ScreenContext::Services{{services.state, services.app, services.config, services.view},
+                                    screens->commands,
+                                    screens->core,
+                                    screens->desktop,
+                                    screens->hotKeys});
         ScreenContext::setProcessInstance(screens->context.get());
         screens->coreScreens = std::make_unique<CoreScreens>(CoreScreens::Services{
             *screens->context, [app] { return app->controller(); },

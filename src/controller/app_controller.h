@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cells/state_refs.h"
 #include "common/async/detached_task.h"
 #include "enum/enums.h"
 #include "models/delay.h"
@@ -62,11 +63,8 @@ class AppController : public QObject {
     Q_OBJECT
 public:
     // The services the controller works through; each must outlive it.
-    struct Services {
-        GlobalState &state;
-        AppStateCells &app;
-        ConfigCells &config;
-        ViewState &view;
+    // The state first, then what this class needs besides.
+    struct Services : StateRefs {
         ClashCore &core;
         ConfigSaver &saver;
         Debouncer &debouncer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cells/state_refs.h"
 #include "clash/app_message_listener.h"
 
 #include <QObject>
@@ -22,11 +23,8 @@ class ClashManager : public QObject, public AppMessageListener {
     Q_OBJECT
 public:
     // Everything given must outlive this object.
-    struct Services {
-        GlobalState &state;
-        AppStateCells &app;
-        ConfigCells &config;
-        ViewState &view;
+    // The state first, then what this class needs besides.
+    struct Services : StateRefs {
         ClashCore &core;
         ClashMessage &hub;
         Debouncer &debouncer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cells/state_refs.h"
 #include "common/async/process_instance.h"
 
 #include <QObject>
@@ -23,11 +24,8 @@ class ScreenContext : public QObject, public ProcessInstance<ScreenContext> {
     Q_OBJECT
 
 public:
-    struct Services {
-        GlobalState &state;
-        AppStateCells &app;
-        ConfigCells &config;
-        ViewState &view;
+    // The state first, then what this class needs besides.
+    struct Services : StateRefs {
         AppCommands &commands;
         CoreLink &core;
         DesktopActions &desktop;

@@ -93,7 +93,7 @@ struct OperationsRig {
         store = PreferencesStore::open(dir.filePath(QStringLiteral("prefs.json")));
         state.setPreferencesStore(store.get());
         controller = std::make_unique<AppController>(AppController::Services{
-            state, app, config, view, core, saver, debouncer, applier, platform, store.get()});
+            {state, app, config, view}, core, saver, debouncer, applier, platform, store.get()});
         state.setAppController(controller.get());
     }
 

@@ -169,8 +169,14 @@ struct Rig {
     AppController &controller()
     {
         if (!m_controller) {
-            m_controller = std::make_unique<AppController>(AppController::Services{
-                state, app, config, view, core, saver, debouncer, applier, platform, store.get()});
+            m_controller =
+                std::make_unique<AppController>(AppController::Services{{state, app, config, view},
+                                                                        core,
+                                                                        saver,
+                                                                        debouncer,
+                                                                        applier,
+                                                                        platform,
+                                                                        store.get()});
         }
         return *m_controller;
     }
@@ -506,8 +512,8 @@ private slots:
         FakePlatform platform;
         Debouncer debouncer;
         ConfigSaver saver(state, debouncer, [](Config) -> QCoro::Task<bool> { co_return true; });
-        AppController controller(AppController::Services{state, app, cells, view, core, saver,
-                                                         debouncer, applier, platform, nullptr});
+        AppController controller(AppController::Services{
+            {state, app, cells, view}, core, saver, debouncer, applier, platform, nullptr});
 
         {
             const auto timings = Timings::current();

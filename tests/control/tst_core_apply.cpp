@@ -232,8 +232,11 @@ private slots:
         };
         Rig rig(transport, home.path());
         ClashMessage hub;
-        ClashManager manager(ClashManager::Services{rig.state, rig.app, rig.config, rig.view,
-                                                    rig.core, hub, rig.debouncer, rig.controller});
+        ClashManager manager(ClashManager::Services{{rig.state, rig.app, rig.config, rig.view},
+                                                    rig.core,
+                                                    hub,
+                                                    rig.debouncer,
+                                                    rig.controller});
         hub.add({{"type", "log"}, {"data", {{"LogLevel", "error"}, {"Payload", "dial failed"}}}});
         QTRY_COMPARE(rig.app.logs()->value().size(), std::size_t(1));
         QTRY_COMPARE(rig.state.messages()->currentText(), QStringLiteral("dial failed"));
@@ -286,8 +289,11 @@ private slots:
         };
         Rig rig(transport, home.path());
         ClashMessage hub;
-        ClashManager manager(ClashManager::Services{rig.state, rig.app, rig.config, rig.view,
-                                                    rig.core, hub, rig.debouncer, rig.controller});
+        ClashManager manager(ClashManager::Services{{rig.state, rig.app, rig.config, rig.view},
+                                                    rig.core,
+                                                    hub,
+                                                    rig.debouncer,
+                                                    rig.controller});
         const auto setupsSent = [&transport] {
             return transport.sentMethods().count(QStringLiteral("setupConfig"));
         };
@@ -329,8 +335,11 @@ private slots:
         QVERIFY(live.waitConnected());
         Rig rig(*live.service, live.dir.path());
         ClashMessage hub;
-        ClashManager manager(ClashManager::Services{rig.state, rig.app, rig.config, rig.view,
-                                                    rig.core, hub, rig.debouncer, rig.controller});
+        ClashManager manager(ClashManager::Services{{rig.state, rig.app, rig.config, rig.view},
+                                                    rig.core,
+                                                    hub,
+                                                    rig.debouncer,
+                                                    rig.controller});
         runToEnd(rig.state.handleStart(std::vector<UpdateLoop::Task>{}));
         QVERIFY(rig.state.isStart());
 

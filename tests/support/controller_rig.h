@@ -63,6 +63,6 @@ struct ControllerRig {
     IdlePlatform platform;
     Debouncer debouncer;
     ConfigSaver saver{state, debouncer, [](Config) -> QCoro::Task<bool> { co_return true; }};
-    AppController controller{AppController::Services{state, app, config, view, core, saver,
-                                                     debouncer, applier, platform, nullptr}};
+    AppController controller{AppController::Services{
+        {state, app, config, view}, core, saver, debouncer, applier, platform, nullptr}};
 };

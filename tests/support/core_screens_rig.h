@@ -58,16 +58,22 @@ struct CoreScreensRig {
                                               [this](const QString &) { return profile; });
         QVERIFY(runTask(rig->core.init(true, 1)));
         manager = std::make_unique<ClashManager>(
-            ClashManager::Services{state(), *app(), rig->config, rig->view, rig->core, hub,
-                                   rig->debouncer, rig->controller});
+            ClashManager::Services{{state(), *app(), rig->config, rig->view},
+                                   rig->core,
+                                   hub,
+                                   rig->debouncer,
+                                   rig->controller});
         runToEnd(rig->controller.applyProfile(true));
         runToEnd(state().handleStart(std::vector<UpdateLoop::Task>{}));
         commands = std::make_unique<ControllerCommands>(
             [this] { return rig ? &rig->controller : nullptr; }, *rig->app.logs());
         coreLink = std::make_unique<ClashCoreLink>(rig->core);
         context = std::make_unique<ScreenContext>(
-            ScreenContext::Services{state(), *app(), rig->config, rig->view, *commands, *coreLink,
-                                    desktop, rig->controller.hotKeys()});
+            ScreenContext::Services{{state(), *app(), rig->config, rig->view},
+                                    *commands,
+                                    *coreLink,
+                                    desktop,
+                                    rig->controller.hotKeys()});
         screens = std::make_unique<CoreScreens>(
             CoreScreens::Services{*context, [this] { return &rig->controller; }});
     }

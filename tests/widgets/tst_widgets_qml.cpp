@@ -43,6 +43,16 @@ using Span = EmojiSpans::Span;
 class TestWidgetsQml : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<StandaloneWorld> m_galleryWorld;
+    std::unique_ptr<QQmlApplicationEngine> m_galleryEngine;
+
+    // The engine first: its singletons stand on the world.
+    void dropGalleryEngine()
+    {
+        m_galleryEngine.reset();
+        m_galleryWorld.reset();
+    }
+
     // Creates an item from QML text inside a shown view; fails the test on any QML warning.
     std::unique_ptr<QQuickView> show(const QByteArray &qml)
     {
@@ -772,6 +782,8 @@ private slots:
         QVERIFY(content->property("contentHeight").toReal() > boxMaxHeight);
     }
 
+    void cleanupTestCase() { dropGalleryEngine(); }
+
     void initTestCase()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -798,17 +810,28 @@ private slots:
         QFETCH(QString, page);
         // Also what the engine logs outside its warnings signal (type loading, cycles).
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        // The screens' pages stand on the state and cells of a world of their own.
-        StandaloneWorld world;
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QmlWarningGuard guard(engine);
-        engine.setInitialProperties({{QStringLiteral("initialPage"), page}});
-        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Gallery/GalleryWindow.qml")));
-        QCOMPARE(engine.rootObjects().size(), 1);
+        // The screens' pages stand on the state and cells of a world of their own, shared by
+        // the pages with one engine, in which each page is loaded once: what they have in
+        // common is compiled once. Both go after the last page, whatever its outcome.
+        if (!m_galleryEngine) {
+            m_galleryWorld = std::make_unique<StandaloneWorld>();
+            m_galleryEngine = std::make_unique<QQmlApplicationEngine>();
+            m_galleryEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        }
+        const auto afterTheLast = qScopeGuard([this, &page] {
+            if (page == GalleryPages::names().constLast())
+                dropGalleryEngine();
+        });
+        QmlWarningGuard guard(*m_galleryEngine);
+        QQmlComponent component(
+            m_galleryEngine.get(),
+            QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Gallery/GalleryWindow.qml")));
+        const std::unique_ptr<QObject> window(
+            component.createWithInitialProperties({{QStringLiteral("initialPage"), page}}));
+        QVERIFY2(window, qPrintable(component.errorString()));
         QTest::qWait(50);
         QVERIFY2(guard.messages().isEmpty(), qPrintable(guard.messages().join('\n')));
-        QCOMPARE(engine.rootObjects().first()->property("currentPage").toString(), page);
+        QCOMPARE(window->property("currentPage").toString(), page);
     }
 
     // Every enumeration reaches QML by name, keys capitalised, with its C++ values.

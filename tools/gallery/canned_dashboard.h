@@ -51,8 +51,8 @@ public:
 class CannedDashboard {
 public:
     explicit CannedDashboard(StandaloneWorld &world)
-        : screenContext(ScreenContext::Services{state, app, config, view, world.commands,
-                                                world.core, world.desktop, world.hotKeys})
+        : screenContext(ScreenContext::Services{
+              {state, app, config, view}, world.commands, world.core, world.desktop, world.hotKeys})
     {
         app.init()->setValue(true);
         Profile profile;

@@ -185,5 +185,5 @@ public:
     // The canned core or the one given.
     CoreLink &core;
     ScreenContext context{
-        ScreenContext::Services{state, app, config, view, commands, core, desktop, hotKeys}};
+        ScreenContext::Services{{state, app, config, view}, commands, core, desktop, hotKeys}};
 };
