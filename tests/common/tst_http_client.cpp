@@ -6,6 +6,7 @@
 #include "support/run_task.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkProxyFactory>
 #include <QTimer>
 #include <QtTest>
@@ -66,6 +67,22 @@ HttpLimits limitsOf(int headMs, int totalMs, int idleMs)
     if (idleMs >= 0)
         limits.idle = std::chrono::milliseconds(idleMs);
     return limits;
+}
+
+// The most a loopback connection's socket buffers may hold at once (the ceilings of the receive
+// and the send buffer): bytes the kernel took from the server that the client never read.
+qint64 socketBuffersCeiling()
+{
+    qint64 total = 0;
+    for (const char *path : {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"}) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+        if (fields.size() == 3)
+            total += fields.last().toLongLong();
+    }
+    return total;
 }
 
 // A server on its own thread that answers one request with a body without a length, written
@@ -262,8 +279,13 @@ void TestHttpClient::lengthlessBodyStopsAtTheLimitWhileStreaming()
     const auto error = failureOf(client, requestFor(server.url(), limits));
     QVERIFY(error);
     QVERIFY2(QByteArray(error->what()).contains("larger than 8388608 bytes"), error->what());
-    QVERIFY2(server.sent() < kLimit + (qint64(8) << 20),
-             qPrintable(QString::number(server.sent() >> 20) + QStringLiteral(" MiB sent")));
+    // Stopped while the body streams: the limit, a read's worth and what the kernel's buffers
+    // held then, far short of the 2 GiB on offer. The buffers grow with the client's pace, so
+    // on a loaded machine they may hold tens of MiB.
+    const qint64 most = kLimit + socketBuffersCeiling() + (qint64(8) << 20);
+    QVERIFY2(server.sent() < most, qPrintable(QStringLiteral("%1 MiB sent, at most %2 expected")
+                                                  .arg(server.sent() >> 20)
+                                                  .arg(most >> 20)));
 }
 
 // A body that comes in pieces for about 500 ms: a total limit of 300 ms ends it, an idle
