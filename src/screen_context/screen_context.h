@@ -12,6 +12,7 @@ class CoreLink;
 class DesktopActions;
 class GlobalState;
 class HotKeyBindings;
+class ScriptOperations;
 class ViewState;
 
 // What the screens reach the application through: the global state, the state cells, the
@@ -31,6 +32,8 @@ public:
         DesktopActions &desktop;
         // The stored hot keys.
         HotKeyBindings &hotKeys;
+        // The user's scripts, with the download that syncs them.
+        ScriptOperations &scripts;
     };
 
     explicit ScreenContext(Services services, QObject *parent = nullptr);
@@ -59,6 +62,7 @@ public:
     CoreLink &core() const { return m_services.core; }
     DesktopActions &desktop() const { return m_services.desktop; }
     HotKeyBindings &hotKeys() const { return m_services.hotKeys; }
+    ScriptOperations &scripts() const { return m_services.scripts; }
 
 private:
     Services m_services;

@@ -73,7 +73,8 @@ struct CoreScreensRig {
                                     *commands,
                                     *coreLink,
                                     desktop,
-                                    rig->controller.hotKeys()});
+                                    rig->controller.hotKeys(),
+                                    rig->controller.scripts()});
         screens = std::make_unique<CoreScreens>(
             CoreScreens::Services{*context, [this] { return &rig->controller; }});
     }

@@ -5,6 +5,7 @@
 #include "cells/view_state.h"
 #include "controller/hot_key_bindings.h"
 #include "controller/log_exporter.h"
+#include "controller/script_operations.h"
 #include "screen_context/app_commands.h"
 #include "screen_context/core_link.h"
 #include "screen_context/desktop_actions.h"
@@ -181,9 +182,11 @@ public:
     RecordingCommands commands{*app.logs()};
     RecordingDesktop desktop;
     HotKeyBindings hotKeys{config};
+    // Downloads nothing until a test gives it a download.
+    ScriptOperations scripts{state, config, {}};
     CannedCore cannedCore;
     // The canned core or the one given.
     CoreLink &core;
-    ScreenContext context{
-        ScreenContext::Services{{state, app, config, view}, commands, core, desktop, hotKeys}};
+    ScreenContext context{ScreenContext::Services{
+        {state, app, config, view}, commands, core, desktop, hotKeys, scripts}};
 };
