@@ -12,6 +12,7 @@
 #include "common/async/debouncer.h"
 #include "controller/app_controller_bridge.h"
 #include "controller/hot_key_bindings.h"
+#include "controller/profile_selection.h"
 #include "controller/script_operations.h"
 #include "l10n/app_localizations.h"
 #include "manager/heap_upkeep.h"
@@ -139,12 +140,13 @@ void RootScreens::install(Application &application)
         // operations, the core link and the desktop.
         struct Screens {
             Screens(controller_calls::ControllerAccess controller, AppChannel *appChannel,
-                    ClashCore &clash, GlobalState &state, AppStateCells &app, ConfigCells &config)
-                : commands(std::move(controller), *app.logs())
+                    ClashCore &clash, const Application::RootServices &services)
+                : commands(std::move(controller), *services.app.logs(), &services.controller)
                 , core(clash)
                 , desktop(appChannel)
-                , hotKeys(config)
-                , scripts(state, config, &Application::downloadScript)
+                , hotKeys(services.config)
+                , scripts(services.state, services.config, &Application::downloadScript)
+                , selection(services.config)
             {
             }
             std::shared_ptr<RootScreens> root;
@@ -153,14 +155,14 @@ void RootScreens::install(Application &application)
             AppDesktopActions desktop;
             HotKeyBindings hotKeys;
             ScriptOperations scripts;
+            ProfileSelection selection;
             std::unique_ptr<ScreenContext> context;
             std::unique_ptr<CoreScreens> coreScreens;
             std::unique_ptr<ToolScreens> tools;
         };
         AppChannel *appChannel = &root->plugins().app();
-        auto screens =
-            std::make_shared<Screens>([app] { return app->controller(); }, appChannel, *app->core(),
-                                      services.state, services.app, services.config);
+        auto screens = std::make_shared<Screens>([app] { return app->controller(); }, appChannel,
+                                                 *app->core(), services);
         screens->root = std::move(root);
         screens->context = std::make_unique<ScreenContext>(
             ScreenContext::Services{{services.state, services.app, services.config, services.view},
@@ -168,16 +170,10 @@ void RootScreens::install(Application &application)
                                     screens->core,
                                     screens->desktop,
                                     screens->hotKeys,
-                                    screens->scripts});
+                                    screens->scripts,
+                                    screens->selection});
         ScreenContext::setProcessInstance(screens->context.get());
-        screens->coreScreens = std::make_unique<CoreScreens>(CoreScreens::Services{
-            *screens->context, [app] { return app->controller(); },
-            [controller]() -> QCoro::Task<bool> {
-                AppControllerBridge::PanelImport import = controller->panelImport();
-                if (!import)
-                    co_return false;
-                co_return co_await import();
-            }});
+        screens->coreScreens = std::make_unique<CoreScreens>(*screens->context);
         screens->tools = std::make_unique<ToolScreens>(*screens->context);
         return std::shared_ptr<void>(std::move(screens));
     });

@@ -12,6 +12,7 @@ class CoreLink;
 class DesktopActions;
 class GlobalState;
 class HotKeyBindings;
+class ProfileSelection;
 class ScriptOperations;
 class ViewState;
 
@@ -34,6 +35,8 @@ public:
         HotKeyBindings &hotKeys;
         // The user's scripts, with the download that syncs them.
         ScriptOperations &scripts;
+        // What the current profile remembers of the proxies page.
+        ProfileSelection &selection;
     };
 
     explicit ScreenContext(Services services, QObject *parent = nullptr);
@@ -63,6 +66,7 @@ public:
     DesktopActions &desktop() const { return m_services.desktop; }
     HotKeyBindings &hotKeys() const { return m_services.hotKeys; }
     ScriptOperations &scripts() const { return m_services.scripts; }
+    ProfileSelection &selection() const { return m_services.selection; }
 
 private:
     Services m_services;

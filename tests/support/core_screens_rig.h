@@ -74,9 +74,9 @@ struct CoreScreensRig {
                                     *coreLink,
                                     desktop,
                                     rig->controller.hotKeys(),
-                                    rig->controller.scripts()});
-        screens = std::make_unique<CoreScreens>(
-            CoreScreens::Services{*context, [this] { return &rig->controller; }});
+                                    rig->controller.scripts(),
+                                    rig->controller.selection()});
+        screens = std::make_unique<CoreScreens>(*context);
     }
     GlobalState &state() const { return rig->state; }
     AppStateCells *app() const { return &rig->app; }

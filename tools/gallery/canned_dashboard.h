@@ -56,7 +56,8 @@ public:
                                                 world.core,
                                                 world.desktop,
                                                 world.hotKeys,
-                                                world.scripts})
+                                                world.scripts,
+                                                world.selection})
     {
         app.init()->setValue(true);
         Profile profile;
