@@ -929,13 +929,16 @@ MaintenanceSeams Application::maintenanceSeams() const
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
     };
-    seams.downloadScript = [](QString url) -> QCoro::Task<QByteArray> {
-        auto downloading = AppRequests::instance().getFileResponseForUrl(std::move(url), {},
-                                                                         Script::kMaxFileBytes);
-        const HttpResponse response = co_await std::move(downloading);
-        co_return response.body;
-    };
+    seams.downloadScript = &Application::downloadScript;
     return seams;
+}
+
+QCoro::Task<QByteArray> Application::downloadScript(QString url)
+{
+    auto downloading =
+        AppRequests::instance().getFileResponseForUrl(std::move(url), {}, Script::kMaxFileBytes);
+    const HttpResponse response = co_await std::move(downloading);
+    co_return response.body;
 }
 
 void Application::dispose()

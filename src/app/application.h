@@ -44,6 +44,9 @@ public:
     static bool loadAppConfig();
     // The name of the loaded asset configuration, or "App" while none is loaded.
     static QString appName();
+    // The body at a user script's URL, at most a script's size; fails with the download's
+    // error.
+    static QCoro::Task<QByteArray> downloadScript(QString url);
 
     // What the root screens are built over, once the stored configuration is in place.
     struct RootServices {

@@ -2,16 +2,21 @@
 
 #include "common/async/detached_task.h"
 #include "controller/app_controller.h"
+#include "controller/app_controller_bridge.h"
 #include "controller/data_clearing.h"
+#include "controller/delay_tester.h"
 #include "controller/provider_operations.h"
+#include "controller/proxy_groups.h"
 #include "controller/update_check.h"
 
 #include <QPointer>
 
 ControllerCommands::ControllerCommands(controller_calls::ControllerAccess controller,
-                                       ValueCell<FixedList<Log>> &logs)
+                                       ValueCell<FixedList<Log>> &logs,
+                                       const AppControllerBridge *bridge)
     : m_controller(std::move(controller))
     , m_exporter(logs)
+    , m_bridge(bridge)
 {
 }
 
@@ -101,6 +106,37 @@ void ControllerCommands::sideLoadProvider(const QString &name, const QString &fi
 {
     if (AppController *c = m_controller())
         startDetached(c->providers().sideLoad(name, filePath), QStringLiteral("[Providers]"));
+}
+
+void ControllerCommands::changeProxy(const QString &group, const QString &proxy)
+{
+    if (AppController *c = m_controller())
+        c->groups().changeProxyDebounce(group, proxy);
+}
+
+QCoro::Task<> ControllerCommands::delayTest(std::vector<QString> names, std::optional<QString> url)
+{
+    AppController *c = m_controller();
+    if (!c)
+        co_return;
+    auto task = c->delays().delayTest(std::move(names), std::move(url));
+    co_await std::move(task);
+}
+
+void ControllerCommands::proxyDelayTest(const QString &name, const std::optional<QString> &url)
+{
+    if (AppController *c = m_controller())
+        startDetached(c->delays().proxyDelayTest(name, url), QStringLiteral("[Delay]"));
+}
+
+QCoro::Task<bool> ControllerCommands::importSubscription()
+{
+    AppControllerBridge::PanelImport import;
+    if (m_bridge)
+        import = m_bridge->panelImport();
+    if (!import)
+        co_return false;
+    co_return co_await import();
 }
 
 void ControllerCommands::clearData()

@@ -4,13 +4,17 @@
 #include "controller/log_exporter.h"
 #include "screen_context/app_commands.h"
 
+class AppControllerBridge;
+
 // The screens' operations on the application's controller. The controller is made after the
 // first frame: until it exists an operation does nothing (a restart does not go through).
 class ControllerCommands final : public AppCommands {
 public:
-    // `logs` is the list an export writes; it must outlive the commands.
+    // `logs` is the list an export writes; it and `bridge`, which imports the panel's
+    // subscription (none: the import fails), must outlive the commands.
     ControllerCommands(controller_calls::ControllerAccess controller,
-                       ValueCell<FixedList<Log>> &logs);
+                       ValueCell<FixedList<Log>> &logs,
+                       const AppControllerBridge *bridge = nullptr);
 
     QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> operation) override;
     QCoro::Task<> applyProfile(bool silence) override;
@@ -23,10 +27,15 @@ public:
     void refreshProvider(const QString &name) override;
     void refreshAllProviders() override;
     void sideLoadProvider(const QString &name, const QString &filePath) override;
+    void changeProxy(const QString &group, const QString &proxy) override;
+    QCoro::Task<> delayTest(std::vector<QString> names, std::optional<QString> url) override;
+    void proxyDelayTest(const QString &name, const std::optional<QString> &url) override;
+    QCoro::Task<bool> importSubscription() override;
     void clearData() override;
     void crash(const QString &reason) override;
 
 private:
     controller_calls::ControllerAccess m_controller;
     LogExporter m_exporter;
+    const AppControllerBridge *m_bridge;
 };

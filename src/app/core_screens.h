@@ -1,13 +1,7 @@
 #pragma once
 
-#include <QString>
-
-#include <QCoro/QCoroTask>
-
-#include <functional>
 #include <memory>
 
-class AppController;
 class ConnectionsSource;
 class CoreSettingsContext;
 class LogsSource;
@@ -19,24 +13,14 @@ class ScreenContext;
 class SettingsSource;
 class StatusSource;
 
-// What the core's screens (proxies, logs, connections and requests, resources, the core
-// settings, providers, the proxies settings, the dashboard's status cards, the settings
-// pages) are given: the screen context and the controller behind their sources,
-// made the QML singletons for as long as this lives. Create it before the root QML loads and
-// end it after the engine.
+// The sources of the core's screens (proxies, logs, connections and requests, resources, the
+// core settings, providers, the proxies settings, the dashboard's status cards, the settings
+// pages) over the screen context, made the QML singletons for as long as this lives. Create it
+// before the root QML loads and end it after the engine.
 class CoreScreens {
 public:
-    struct Services {
-        // The state, the cells and the controller's operations.
-        ScreenContext &context;
-        // The controller once it exists (it is made after the first frame), else null.
-        std::function<AppController *()> controller;
-        // Downloads the panel's subscription into its profile and applies it; true on
-        // success. None: the import fails.
-        std::function<QCoro::Task<bool>()> importSubscription = {};
-    };
-
-    explicit CoreScreens(Services services);
+    // The context must outlive this.
+    explicit CoreScreens(ScreenContext &context);
     ~CoreScreens();
     CoreScreens(const CoreScreens &) = delete;
     CoreScreens &operator=(const CoreScreens &) = delete;
@@ -52,7 +36,6 @@ public:
     CoreSettingsContext &coreSettings() const { return *m_coreSettings; }
 
 private:
-    Services m_services;
     std::unique_ptr<LogsSource> m_logs;
     std::unique_ptr<ConnectionsSource> m_connections;
     std::unique_ptr<ResourcesSource> m_resources;

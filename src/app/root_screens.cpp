@@ -12,6 +12,8 @@
 #include "common/async/debouncer.h"
 #include "controller/app_controller_bridge.h"
 #include "controller/hot_key_bindings.h"
+#include "controller/profile_selection.h"
+#include "controller/script_operations.h"
 #include "l10n/app_localizations.h"
 #include "manager/heap_upkeep.h"
 #include "manager/manager_nest.h"
@@ -134,15 +136,17 @@ void RootScreens::install(Application &application)
             .store = services.store,
             .appName = Application::appName(),
         }));
-        // The proxies, logs, connections and resources pages over the core link and the
-        // controller; the settings pages over the screen context.
+        // The screens over the screen context: the state, the cells, the controller's
+        // operations, the core link and the desktop.
         struct Screens {
             Screens(controller_calls::ControllerAccess controller, AppChannel *appChannel,
-                    ClashCore &clash, AppStateCells &app, ConfigCells &config)
-                : commands(std::move(controller), *app.logs())
+                    ClashCore &clash, const Application::RootServices &services)
+                : commands(std::move(controller), *services.app.logs(), &services.controller)
                 , core(clash)
                 , desktop(appChannel)
-                , hotKeys(config)
+                , hotKeys(services.config)
+                , scripts(services.state, services.config, &Application::downloadScript)
+                , selection(services.config)
             {
             }
             std::shared_ptr<RootScreens> root;
@@ -150,31 +154,27 @@ void RootScreens::install(Application &application)
             ClashCoreLink core;
             AppDesktopActions desktop;
             HotKeyBindings hotKeys;
+            ScriptOperations scripts;
+            ProfileSelection selection;
             std::unique_ptr<ScreenContext> context;
             std::unique_ptr<CoreScreens> coreScreens;
             std::unique_ptr<ToolScreens> tools;
         };
         AppChannel *appChannel = &root->plugins().app();
         auto screens = std::make_shared<Screens>([app] { return app->controller(); }, appChannel,
-                                                 *app->core(), services.app, services.config);
+                                                 *app->core(), services);
         screens->root = std::move(root);
         screens->context = std::make_unique<ScreenContext>(
             ScreenContext::Services{{services.state, services.app, services.config, services.view},
                                     screens->commands,
                                     screens->core,
                                     screens->desktop,
-                                    screens->hotKeys});
+                                    screens->hotKeys,
+                                    screens->scripts,
+                                    screens->selection});
         ScreenContext::setProcessInstance(screens->context.get());
-        screens->coreScreens = std::make_unique<CoreScreens>(CoreScreens::Services{
-            *screens->context, [app] { return app->controller(); },
-            [controller]() -> QCoro::Task<bool> {
-                AppControllerBridge::PanelImport import = controller->panelImport();
-                if (!import)
-                    co_return false;
-                co_return co_await import();
-            }});
-        screens->tools = std::make_unique<ToolScreens>(
-            ToolScreens::Services{*screens->context, [app] { return app->controller(); }});
+        screens->coreScreens = std::make_unique<CoreScreens>(*screens->context);
+        screens->tools = std::make_unique<ToolScreens>(*screens->context);
         return std::shared_ptr<void>(std::move(screens));
     });
     application.setManagerSetup([current](const ManagerServices &services) {

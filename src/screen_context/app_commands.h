@@ -5,6 +5,8 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 // The controller's operations that a screen asks for. The application's run on its controller
 // (ControllerCommands, src/app/); the gallery and the screen tests give ones that record.
@@ -40,6 +42,16 @@ public:
     virtual void refreshProvider(const QString &name) = 0;
     virtual void refreshAllProviders() = 0;
     virtual void sideLoadProvider(const QString &name, const QString &filePath) = 0;
+    // Sends a group's choice to the core after the debounce (the current profile keeps it
+    // through ProfileSelection).
+    virtual void changeProxy(const QString &group, const QString &proxy) = 0;
+    // Tests the named proxies in batches of the concurrency limit; fails when a request
+    // failed.
+    virtual QCoro::Task<> delayTest(std::vector<QString> names, std::optional<QString> url) = 0;
+    // Tests one proxy; nobody waits for it.
+    virtual void proxyDelayTest(const QString &name, const std::optional<QString> &url) = 0;
+    // Downloads the panel's subscription into its profile and applies it; true on success.
+    virtual QCoro::Task<bool> importSubscription() = 0;
     // Deletes every stored setting, the panel login and the profiles; nobody waits for it.
     virtual void clearData() = 0;
     // Ends the process the way an unexpected error would, with the reason in the log (the

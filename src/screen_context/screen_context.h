@@ -12,6 +12,8 @@ class CoreLink;
 class DesktopActions;
 class GlobalState;
 class HotKeyBindings;
+class ProfileSelection;
+class ScriptOperations;
 class ViewState;
 
 // What the screens reach the application through: the global state, the state cells, the
@@ -31,6 +33,10 @@ public:
         DesktopActions &desktop;
         // The stored hot keys.
         HotKeyBindings &hotKeys;
+        // The user's scripts, with the download that syncs them.
+        ScriptOperations &scripts;
+        // What the current profile remembers of the proxies page.
+        ProfileSelection &selection;
     };
 
     explicit ScreenContext(Services services, QObject *parent = nullptr);
@@ -59,6 +65,8 @@ public:
     CoreLink &core() const { return m_services.core; }
     DesktopActions &desktop() const { return m_services.desktop; }
     HotKeyBindings &hotKeys() const { return m_services.hotKeys; }
+    ScriptOperations &scripts() const { return m_services.scripts; }
+    ProfileSelection &selection() const { return m_services.selection; }
 
 private:
     Services m_services;

@@ -73,9 +73,10 @@ struct CoreScreensRig {
                                     *commands,
                                     *coreLink,
                                     desktop,
-                                    rig->controller.hotKeys()});
-        screens = std::make_unique<CoreScreens>(
-            CoreScreens::Services{*context, [this] { return &rig->controller; }});
+                                    rig->controller.hotKeys(),
+                                    rig->controller.scripts(),
+                                    rig->controller.selection()});
+        screens = std::make_unique<CoreScreens>(*context);
     }
     GlobalState &state() const { return rig->state; }
     AppStateCells *app() const { return &rig->app; }

@@ -3,6 +3,7 @@
 #include "cells/view_state.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "standalone_world.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
 #include "views/proxies/proxies_list_layout.h"
@@ -47,13 +48,14 @@ QString kinds(const Layout &layout)
     return out;
 }
 
-// The list layout over cells of its own with two profiles; group tests are recorded.
+// The list layout over a standalone world with two profiles; group tests are recorded.
 struct ListFixture {
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-    ViewState view{state, app, config, [] { return true; }};
-    QList<QStringList> tests;
+    StandaloneWorld world;
+    GlobalState &state = world.state;
+    AppStateCells &app = world.app;
+    ConfigCells &config = world.config;
+    ViewState &view = world.view;
+    QList<QStringList> &tests = world.commands.delayTests;
     std::unique_ptr<ProxiesSource> source;
     ProxiesViewModel viewModel;
 
@@ -68,19 +70,7 @@ struct ListFixture {
         ProxiesStyle style = config.proxiesStyleSetting()->value();
         style.type = ProxiesType::list;
         config.proxiesStyleSetting()->setValue(style);
-        source = std::make_unique<ProxiesSource>(ProxiesSource::Services{
-            .app = &app,
-            .config = &config,
-            .view = &view,
-            .operations = {.delayTest = [this](std::vector<QString> names,
-                                               std::optional<QString>) -> QCoro::Task<> {
-                QStringList got;
-                for (const QString &name : names)
-                    got << name;
-                tests << got;
-                co_return;
-            }},
-        });
+        source = std::make_unique<ProxiesSource>(world.context);
         ProxiesSource::setProcessInstance(source.get());
         app.groups()->setValue({group("HK-Auto", 5), group("Auto-HK", 2), group("Video", 1)});
         viewModel.setSource(source.get());

@@ -3,6 +3,8 @@
 #include "cells/view_state.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
+#include "standalone_world.h"
+#include "state/message_manager.h"
 #include "state/state.h"
 #include "support/item_tree.h"
 #include "support/screen_harness.h"
@@ -108,22 +110,26 @@ bool showScreen(ScreenHarness &screen, QSize size, TimedIncubation &incubation)
 }
 } // namespace
 
-// The proxies screen over cells of its own, with the controller's operations recorded.
+// The proxies screen over a standalone world, with the controller's operations recorded.
 struct ProxiesFixture {
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-    ViewState view{state, app, config, [] { return true; }};
-    QList<QPair<QString, QString>> selections;
+    StandaloneWorld world;
+    GlobalState &state = world.state;
+    AppStateCells &app = world.app;
+    ConfigCells &config = world.config;
+    ViewState &view = world.view;
+    // Each choice sent to the core, and the group tests, their URLs and the single tests.
+    QList<QPair<QString, QString>> &selections = world.commands.proxyChanges;
+    QList<QStringList> &groupTests = world.commands.delayTests;
+    QStringList &testUrls = world.commands.delayTestUrls;
+    QStringList &singleTests = world.commands.singleDelayTests;
+    bool &importWorks = world.commands.importWorks;
+    // Group tests wait while this is set.
+    bool &holdTests = world.commands.holdDelayTests;
+    // Each current group the screen stored in the profile, each notice shown and each return
+    // to the dashboard.
     QStringList currentGroups;
-    QList<QStringList> groupTests;
-    QStringList testUrls;
-    QStringList singleTests;
     QStringList notices;
     int dashboards = 0;
-    bool importWorks = true;
-    // Group tests wait while this is set.
-    bool holdTests = false;
     std::unique_ptr<ProxiesSource> source;
 
     ProxiesFixture()
@@ -132,49 +138,44 @@ struct ProxiesFixture {
         profile.id = QStringLiteral("p1");
         config.profiles()->setValue({profile});
         config.currentProfileId()->setValue(profile.id);
-        source = std::make_unique<ProxiesSource>(ProxiesSource::Services{
-            .app = &app,
-            .config = &config,
-            .view = &view,
-            .operations = {
-                .selectProxy =
-                    [this](QString g, QString p) {
-                        selections << qMakePair(g, p);
-                        editProfile([&](Profile &profile) { profile.selectedMap.insert(g, p); });
-                    },
-                .updateCurrentGroupName =
-                    [this](OptString name) {
-                        currentGroups << name.value_or(QString());
-                        editProfile([&](Profile &profile) { profile.currentGroupName = name; });
-                    },
-                .delayTest = [this](std::vector<QString> list, OptString url) -> QCoro::Task<> {
-                    QStringList got;
-                    for (const QString &name : list)
-                        got << name;
-                    groupTests << got;
-                    testUrls << url.value_or(QString());
-                    while (holdTests) {
-                        QTimer wait;
-                        wait.setSingleShot(true);
-                        wait.start(5);
-                        co_await wait;
-                    }
-                },
-                .proxyDelayTest = [this](QString name, OptString) { singleTests << name; },
-                .importSubscription = [this]() -> QCoro::Task<bool> { co_return importWorks; },
-                .showNotice = [this](QString text) { notices << text; },
-                .toDashboard = [this] { ++dashboards; },
-            },
+        app.currentPageLabel()->setValue(PageLabel::tools);
+        QObject::connect(config.profiles(), &StateCell::valueChanged, config.profiles(), [this] {
+            if (config.profiles()->value().empty())
+                return;
+            const QString name =
+                config.profiles()->value().front().currentGroupName.value_or(QString());
+            if (name != m_storedGroup && !m_editing)
+                currentGroups << name;
+            m_storedGroup = name;
         });
+        MessageManager *messages = state.messages();
+        QObject::connect(messages, &MessageManager::shownChanged, messages, [this, messages] {
+            for (const CommonMessage &message : messages->shownMessages()) {
+                if (!m_noticeIds.contains(message.id)) {
+                    m_noticeIds.insert(message.id);
+                    notices << message.text;
+                }
+            }
+        });
+        ValueCell<PageLabel> *page = app.currentPageLabel();
+        QObject::connect(page, &StateCell::valueChanged, page, [this, page] {
+            if (page->value() == PageLabel::dashboard)
+                ++dashboards;
+        });
+        source = std::make_unique<ProxiesSource>(world.context);
         ProxiesSource::setProcessInstance(source.get());
     }
     ~ProxiesFixture() { ProxiesSource::setProcessInstance(nullptr); }
+    ProxiesFixture(const ProxiesFixture &) = delete;
+    ProxiesFixture &operator=(const ProxiesFixture &) = delete;
 
     template <typename F> void editProfile(F &&edit)
     {
         std::vector<Profile> profiles = config.profiles()->value();
         edit(profiles.front());
+        m_editing = true;
         config.profiles()->setValue(profiles);
+        m_editing = false;
     }
     void setMode(Mode mode)
     {
@@ -207,6 +208,12 @@ struct ProxiesFixture {
             group("Balance", GroupType::LoadBalance, {proxy("HK"), proxy("JP")}),
         });
     }
+
+private:
+    QSet<QString> m_noticeIds;
+    // The current group last stored, and whether the test itself is editing the profile.
+    QString m_storedGroup;
+    bool m_editing = false;
 };
 
 class TestProxiesView : public QObject {

@@ -1,6 +1,9 @@
 #include "l10n/app_localizations.h"
 #include "loopback_http_server.h"
+#include "standalone_world.h"
+#include "state/message_manager.h"
 #include "support/screen_harness.h"
+#include "support/shown_messages.h"
 #include "views/scripts/code_folding.h"
 #include "views/scripts/javascript_highlighter.h"
 #include "views/scripts/script_editor_state.h"
@@ -337,7 +340,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, scriptId);
-        ScriptsSource source({});
+        StandaloneWorld world;
+        ScriptsSource source(world.context);
         source.scripts().setValue(
             ScriptProps{{}, {script("a", "Rules", "x"), script("b", "Ads", "y")}});
         ScriptsModel model;
@@ -355,54 +359,32 @@ private slots:
         server.route("/rules.js", Reply::text(200, "const main = (config) => config;", 30ms));
         server.route("/gone.js", Reply::text(404, "no", 30ms));
         QNetworkAccessManager network;
-        const auto download = [&network](QString url) -> QCoro::Task<QString> {
-            std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+        StandaloneWorld world;
+        // The scripts' https addresses are served by the loopback server.
+        world.scripts.setDownload([&network, &server](QString url) -> QCoro::Task<QByteArray> {
+            const QUrl local(server.url(QUrl(url).path()));
+            std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(local)));
             co_await reply.get();
             if (reply->error() != QNetworkReply::NoError)
                 throw std::runtime_error("download failed");
-            co_return QString::fromUtf8(reply->readAll());
-        };
-        int failures = 0;
-        ScriptsSource source(ScriptsSource::Services{
-            .setScript =
-                [&source](Script script) {
-                    ScriptProps props = source.scripts().value();
-                    props.scripts = {std::move(script)};
-                    source.scripts().setValue(props);
-                },
-            .syncScript = [&](QString) -> QCoro::Task<bool> {
-                Script stored = source.scripts().value().scripts.front();
-                QString text = co_await download(*stored.url);
-                stored.content = std::move(text);
-                source.setScript(stored);
-                co_return true;
-            },
-            .fetchScript = download,
-            .safeRun = [&failures](std::function<QCoro::Task<>()> operation) -> QCoro::Task<bool> {
-                try {
-                    co_await operation();
-                    co_return true;
-                } catch (const std::exception &) {
-                    ++failures;
-                    co_return false;
-                }
-            },
+            co_return reply->readAll();
         });
-        source.scripts().setValue(ScriptProps{
-            {}, {script("a", "Rules", "old", server.url(QStringLiteral("/rules.js")))}});
+        ScriptsSource source(world.context);
+        const QString rules = QStringLiteral("https://scripts.test/rules.js");
+        source.scripts().setValue(ScriptProps{{}, {script("a", "Rules", "old", rules)}});
         ScriptsModel model;
         model.setSource(&source);
         QSignalSpy fetched(&model, &ScriptsModel::fetched);
         QSignalSpy synced(&model, &ScriptsModel::synced);
 
-        model.fetch(server.url(QStringLiteral("/rules.js")));
+        model.fetch(rules);
         QTRY_COMPARE(fetched.count(), 1);
-        QCOMPARE(fetched.at(0).at(0).toString(), server.url(QStringLiteral("/rules.js")));
+        QCOMPARE(fetched.at(0).at(0).toString(), rules);
         QCOMPARE(fetched.at(0).at(1).toString(),
                  QStringLiteral("const main = (config) => config;"));
 
-        model.fetch(server.url(QStringLiteral("/gone.js")));
-        QTRY_COMPARE(failures, 1);
+        model.fetch(QStringLiteral("https://scripts.test/gone.js"));
+        QTRY_COMPARE(world.commands.failures.size(), 1);
         QCOMPARE(fetched.count(), 1);
 
         model.sync(QStringLiteral("a"));
@@ -418,7 +400,8 @@ private slots:
     // id of an edited script and carries the URL.
     void rowsChoiceDeleteAndSave()
     {
-        ScriptsSource source({});
+        StandaloneWorld world;
+        ScriptsSource source(world.context);
         source.scripts().setValue(
             ScriptProps{{},
                         {script("a", "Rules", "x"),
@@ -466,33 +449,35 @@ private slots:
     void syncReportsSuccessOnlyWhenSynced_data()
     {
         QTest::addColumn<int>("outcome"); // 1 synced, 0 declined, -1 failed
-        QTest::addColumn<QStringList>("notices");
-        QTest::newRow("synced") << 1 << QStringList{"Success"};
-        QTest::newRow("declined") << 0 << QStringList{};
-        QTest::newRow("failed") << -1 << QStringList{};
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("synced") << 1 << "Success";
+        QTest::newRow("declined") << 0 << "";
+        QTest::newRow("failed") << -1 << "";
     }
     void syncReportsSuccessOnlyWhenSynced()
     {
         QFETCH(int, outcome);
-        ValueCell<ScriptProps> cell(
-            ScriptProps{{}, {script("a", "Rules", "x", QStringLiteral("https://s/a.js"))}});
-        QStringList notices;
-        ScriptsSource source({
-            .scripts = &cell,
-            .syncScript = [outcome](QString) -> QCoro::Task<bool> {
-                if (outcome < 0)
-                    throw std::runtime_error("offline");
-                co_return outcome > 0;
-            },
-            .notify = [&notices](QString text) { notices << text; },
+        StandaloneWorld world;
+        // The script in use asks before it is replaced; the question is dismissed.
+        ShownMessages questions(world.state);
+        world.scripts.setDownload([outcome](QString) -> QCoro::Task<QByteArray> {
+            if (outcome < 0)
+                throw std::runtime_error("offline");
+            co_return QByteArray("changed");
         });
+        ScriptsSource source(world.context);
+        const std::optional<QString> current =
+            outcome == 0 ? std::optional(QStringLiteral("a")) : std::nullopt;
+        source.scripts().setValue(
+            ScriptProps{current, {script("a", "Rules", "x", QStringLiteral("https://s/a.js"))}});
         ScriptsModel model;
         model.setSource(&source);
         QSignalSpy synced(&model, &ScriptsModel::synced);
         model.sync(QStringLiteral("a"));
         QTest::qWait(20);
-        QTEST(notices, "notices");
+        QTEST(world.state.messages()->currentText(), "notice");
         QCOMPARE(synced.size(), outcome > 0 ? 1 : 0);
+        QCOMPARE(questions.texts.size(), outcome == 0 ? 1 : 0);
     }
 
     // The page: the empty text, then one card per script; the radio chooses; the editor
@@ -500,7 +485,8 @@ private slots:
     void page()
     {
         Navigator::instance()->setViewWidth(480);
-        ScriptsSource source({});
+        StandaloneWorld world;
+        ScriptsSource source(world.context);
         ScriptsSource::setProcessInstance(&source);
         ScreenHarness screen;
         QVERIFY(screen.showText(R"(
@@ -565,7 +551,8 @@ private slots:
     {
         QFETCH(bool, closeBar);
         Navigator::instance()->setViewWidth(1280);
-        ScriptsSource source({});
+        StandaloneWorld world;
+        ScriptsSource source(world.context);
         source.scripts().setValue(ScriptProps{{}, {script("a", "Two", "return a;\nreturn b;\n")}});
         ScriptsSource::setProcessInstance(&source);
         ScreenHarness screen;
@@ -630,7 +617,8 @@ private slots:
     void selectionMenuFollowsTheSelection()
     {
         Navigator::instance()->setViewWidth(1280);
-        ScriptsSource source({});
+        StandaloneWorld world;
+        ScriptsSource source(world.context);
         source.scripts().setValue(ScriptProps{{}, {script("a", "Two", "return a;\nreturn b;\n")}});
         ScriptsSource::setProcessInstance(&source);
         ScreenHarness screen;
@@ -706,7 +694,8 @@ private slots:
         QFETCH(int, control);
         const auto modifiers = Qt::KeyboardModifiers(control);
         Navigator::instance()->setViewWidth(1280);
-        ScriptsSource source({});
+        StandaloneWorld world;
+        ScriptsSource source(world.context);
         source.scripts().setValue(ScriptProps{{}, {script("a", "Tabs", "x")}});
         ScriptsSource::setProcessInstance(&source);
         ScreenHarness screen;
@@ -776,7 +765,8 @@ private slots:
                                             "  }\n"
                                             "  return config;\n"
                                             "}\n");
-        ScriptsSource source({});
+        StandaloneWorld world;
+        ScriptsSource source(world.context);
         source.scripts().setValue(
             ScriptProps{{}, {script("a", "Fold", text.toUtf8().constData())}});
         ScriptsSource::setProcessInstance(&source);
@@ -871,7 +861,8 @@ private slots:
                                             "  }\n"
                                             "  return config;\n"
                                             "}\n");
-        ScriptsSource source({});
+        StandaloneWorld world;
+        ScriptsSource source(world.context);
         source.scripts().setValue(
             ScriptProps{{}, {script("a", "Fold", text.toUtf8().constData())}});
         ScriptsSource::setProcessInstance(&source);
@@ -949,7 +940,8 @@ private slots:
     void editorWithLargeScript()
     {
         Navigator::instance()->setViewWidth(1280);
-        ScriptsSource source({});
+        StandaloneWorld world;
+        ScriptsSource source(world.context);
         source.scripts().setValue(ScriptProps{{}, {script("a", "Big", "")}});
         Script big = source.scripts().value().scripts.front();
         big.content = longScript(5000);
@@ -976,7 +968,8 @@ private slots:
     void editorUsesTheShippedCodeFont()
     {
         QVERIFY(AppFonts::registerShipped());
-        ScriptsSource source({});
+        StandaloneWorld world;
+        ScriptsSource source(world.context);
         source.scripts().setValue(ScriptProps{{}, {script("a", "Mono", "const x = 1;")}});
         ScriptsSource::setProcessInstance(&source);
         ScreenHarness screen;

@@ -4,7 +4,6 @@
 // rendering.
 
 #include "l10n/app_localizations.h"
-#include "views/scripts/scripts_source.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -93,8 +92,6 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
-    ScriptsSource source({});
-    ScriptsSource::setProcessInstance(&source);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -189,6 +186,5 @@ int main(int argc, char *argv[])
     std::printf("scroll 3 lines to frame: median %.2f ms, longest %.2f ms\n", scroll.median,
                 scroll.max);
     std::printf("jump anywhere to frame: median %.2f ms, longest %.2f ms\n", jump.median, jump.max);
-    ScriptsSource::setProcessInstance(nullptr);
     return 0;
 }

@@ -51,8 +51,13 @@ public:
 class CannedDashboard {
 public:
     explicit CannedDashboard(StandaloneWorld &world)
-        : screenContext(ScreenContext::Services{
-              {state, app, config, view}, world.commands, world.core, world.desktop, world.hotKeys})
+        : screenContext(ScreenContext::Services{{state, app, config, view},
+                                                world.commands,
+                                                world.core,
+                                                world.desktop,
+                                                world.hotKeys,
+                                                world.scripts,
+                                                world.selection})
     {
         app.init()->setValue(true);
         Profile profile;

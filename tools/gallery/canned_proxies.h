@@ -2,23 +2,24 @@
 
 #include "cells/app_state_cells.h"
 #include "cells/config_cells.h"
-#include "cells/view_state.h"
 #include "models/group.h"
 #include "models/profile.h"
-#include "state/state.h"
-#include "views/proxies/proxies_source.h"
+#include "standalone_world.h"
 
 #include <QString>
 
 #include <vector>
 
-// The proxies screen of the gallery over canned groups: a selector with nested groups, a
-// URL test with a fixed pick, a fallback, a load balancer and enough groups for the tabs to
-// overflow; delays of every kind. Picks and tests change only these cells.
+// The proxies screen of the gallery over canned groups, written to the given world: a selector
+// with nested groups, a URL test with a fixed pick, a fallback, a load balancer and enough
+// groups for the tabs to overflow; delays of every kind. Picks are stored in the world's
+// profile; tests are only recorded.
 class CannedProxies {
 public:
-    CannedProxies()
+    explicit CannedProxies(StandaloneWorld &world)
     {
+        AppStateCells &app = world.app;
+        ConfigCells &config = world.config;
         const auto proxy = [](const char *name, const char *type) {
             return Proxy{QString::fromUtf8(name), QString::fromLatin1(type), std::nullopt};
         };
@@ -78,48 +79,5 @@ public:
         delays[url][nodes[3].name] = -1;
         delays[url][nodes[4].name] = 245;
         app.delayDataSource()->setValue(delays);
-
-        source = std::make_unique<ProxiesSource>(ProxiesSource::Services{
-            .app = &app,
-            .config = &config,
-            .view = &view,
-            .operations = {
-                .selectProxy = [this](const QString &group,
-                                      const QString &proxy) { pick(group, proxy); },
-                .updateCurrentGroupName =
-                    [this](std::optional<QString> name) {
-                        editProfile([&name](Profile &p) { p.currentGroupName = name; });
-                    },
-                .delayTest = {},
-                .proxyDelayTest = {},
-                .importSubscription = {},
-                .showNotice = {},
-                .toDashboard = {},
-            },
-        });
-        ProxiesSource::setProcessInstance(source.get());
     }
-    ~CannedProxies() { ProxiesSource::setProcessInstance(nullptr); }
-    CannedProxies(const CannedProxies &) = delete;
-    CannedProxies &operator=(const CannedProxies &) = delete;
-
-private:
-    template <typename F> void editProfile(F &&edit)
-    {
-        std::vector<Profile> profiles = config.profiles()->value();
-        if (profiles.empty())
-            return;
-        edit(profiles.front());
-        config.profiles()->setValue(profiles);
-    }
-    void pick(const QString &group, const QString &proxy)
-    {
-        editProfile([&](Profile &p) { p.selectedMap.insert(group, proxy); });
-    }
-
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-    ViewState view{state, app, config, [] { return true; }};
-    std::unique_ptr<ProxiesSource> source;
 };

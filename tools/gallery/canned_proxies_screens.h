@@ -10,8 +10,8 @@
 #include <vector>
 
 // Canned state for the gallery's providers sheet, proxies settings and status cards, written to
-// the given world: providers of both kinds (one refreshing, one with a subscription), a list
-// layout with two icon patterns and a core using 45 MB. Nothing reaches a core.
+// the given world: providers of both kinds (one refreshing, one with a subscription), two icon
+// patterns and a core using 45 MB. Nothing reaches a core.
 class CannedProxiesScreens {
 public:
     explicit CannedProxiesScreens(StandaloneWorld &world)
@@ -39,8 +39,8 @@ public:
              provider("reject-list", "Rule", "HTTP", 1520, qint64{6} * 3600),
              provider("private-lan", "Rule", "File", 18, qint64{9} * 86400)});
 
+        // The tab layout stays: the proxies screen shows its tabs.
         ProxiesStyle style = config.proxiesStyleSetting()->value();
-        style.type = ProxiesType::list;
         style.iconMap.insert(QStringLiteral("^HK"), QStringLiteral("https://example.net/hk.png"));
         style.iconMap.insert(QStringLiteral("Netflix|Video"),
                              QStringLiteral("https://example.net/icons/video.svg"));

@@ -2,7 +2,7 @@
 
 #include "cells/config_cells.h"
 #include "manager/theme_manager.h"
-#include "views/scripts/scripts_source.h"
+#include "models/script_props.h"
 #include "widgets/style/theme.h"
 
 #include <QObject>
@@ -12,8 +12,8 @@
 // gallery as it is changed. Nothing is stored.
 class CannedToolScreens {
 public:
-    // The bindings are stored in `config`, whose theme settings restyle the gallery; it must
-    // outlive this.
+    // The scripts and bindings are stored in `config`, whose theme settings restyle the
+    // gallery; it must outlive this.
     explicit CannedToolScreens(ConfigCells &config)
     {
         ScriptProps scripts;
@@ -30,7 +30,7 @@ public:
                    QStringLiteral("const main = (config) => {\n  return config;\n}"), std::nullopt},
         };
         scripts.currentId = QStringLiteral("s2");
-        m_scripts.scripts().setValue(scripts);
+        config.scriptState()->setValue(scripts);
         config.hotKeyActions()->setValue({
             {HotAction::start, 0x0007000E, {KeyboardModifier::control, KeyboardModifier::shift}},
             {HotAction::mode, 0x00070010, {KeyboardModifier::alt}},
@@ -40,12 +40,5 @@ public:
             Theme::instance()->setSettings(ThemeManager::themeSettingsFor(
                 theme->value(), ThemeManager::textScaleFactor(theme->value().textScale, 1.0)));
         });
-        ScriptsSource::setProcessInstance(&m_scripts);
     }
-    ~CannedToolScreens() { ScriptsSource::setProcessInstance(nullptr); }
-    CannedToolScreens(const CannedToolScreens &) = delete;
-    CannedToolScreens &operator=(const CannedToolScreens &) = delete;
-
-private:
-    ScriptsSource m_scripts{ScriptsSource::Services{}};
 };

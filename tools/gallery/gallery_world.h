@@ -62,7 +62,7 @@ private:
     // The providers sheet, the proxies settings and the status cards show canned state.
     CannedProxiesScreens m_proxiesScreens{m_standalone};
     // The proxies screen shows canned groups.
-    CannedProxies m_proxies;
+    CannedProxies m_proxies{m_standalone};
     QTemporaryDir m_iconCacheDir;
     std::unique_ptr<TargetIconLoader> m_iconLoader;
 };

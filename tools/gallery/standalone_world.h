@@ -5,6 +5,8 @@
 #include "cells/view_state.h"
 #include "controller/hot_key_bindings.h"
 #include "controller/log_exporter.h"
+#include "controller/profile_selection.h"
+#include "controller/script_operations.h"
 #include "screen_context/app_commands.h"
 #include "screen_context/core_link.h"
 #include "screen_context/desktop_actions.h"
@@ -12,12 +14,17 @@
 #include "state/state.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
+
+#include <QCoro/QCoroTimer>
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -72,6 +79,31 @@ public:
     {
         providerCalls << name + QStringLiteral(" < ") + filePath;
     }
+    void changeProxy(const QString &group, const QString &proxy) override
+    {
+        proxyChanges << qMakePair(group, proxy);
+    }
+    // Group tests wait while `holdDelayTests` is set.
+    QCoro::Task<> delayTest(std::vector<QString> names, std::optional<QString> url) override
+    {
+        delayTests << QStringList(names.begin(), names.end());
+        delayTestUrls << url.value_or(QString());
+        while (holdDelayTests) {
+            QTimer wait;
+            wait.setSingleShot(true);
+            wait.start(5);
+            co_await wait;
+        }
+    }
+    void proxyDelayTest(const QString &name, const std::optional<QString> &) override
+    {
+        singleDelayTests << name;
+    }
+    QCoro::Task<bool> importSubscription() override
+    {
+        const bool works = importWorks;
+        co_return works;
+    }
     void clearData() override { ++clears; }
     void crash(const QString &reason) override { crashes << reason; }
 
@@ -89,6 +121,15 @@ public:
     QStringList providerCalls;
     // The reason of each crash asked for.
     QStringList crashes;
+    // Each group's choice sent to the core, as (group, proxy).
+    QList<QPair<QString, QString>> proxyChanges;
+    // The names and the test URL ("" for none) of each group test, and each single test.
+    QList<QStringList> delayTests;
+    QStringList delayTestUrls;
+    bool holdDelayTests = false;
+    QStringList singleDelayTests;
+    // Whether an import of the panel's subscription succeeds.
+    bool importWorks = true;
 
 private:
     LogExporter m_exporter;
@@ -181,9 +222,12 @@ public:
     RecordingCommands commands{*app.logs()};
     RecordingDesktop desktop;
     HotKeyBindings hotKeys{config};
+    // Downloads nothing until a test gives it a download.
+    ScriptOperations scripts{state, config, {}};
+    ProfileSelection selection{config};
     CannedCore cannedCore;
     // The canned core or the one given.
     CoreLink &core;
-    ScreenContext context{
-        ScreenContext::Services{{state, app, config, view}, commands, core, desktop, hotKeys}};
+    ScreenContext context{ScreenContext::Services{
+        {state, app, config, view}, commands, core, desktop, hotKeys, scripts, selection}};
 };

@@ -338,13 +338,12 @@ QCoro::Task<> ProxiesListModel::runDelayTest(QString groupName, std::vector<QStr
 {
     QPointer<ProxiesListModel> self(this);
     ProxiesSource *source = m_viewModel->source();
-    const auto test = source ? source->operations().delayTest : nullptr;
     m_testing.insert(groupName);
     rebuild();
     std::exception_ptr failure;
     try {
-        if (test) {
-            auto task = test(std::move(names), std::move(url));
+        if (source) {
+            auto task = source->delayTest(std::move(names), std::move(url));
             co_await std::move(task);
         }
     } catch (...) {

@@ -232,8 +232,8 @@ void ProxiesViewModel::storeCurrentGroup(const QString &name)
         return;
     // After the cells have settled: the store changes the profile the tab state reads.
     QTimer::singleShot(0, this, [this, name] {
-        if (m_source && m_source->operations().updateCurrentGroupName)
-            m_source->operations().updateCurrentGroupName(name);
+        if (m_source)
+            m_source->updateCurrentGroupName(name);
     });
 }
 
@@ -293,29 +293,26 @@ void ProxiesViewModel::select(const QString &groupName, const QString &proxyName
     const GroupType type = group ? group->type : GroupType::Selector;
     const std::optional<QString> name =
         ProxyCardRules::selectionFor(type, proxyName, m_index.storedPick(groupName));
-    const ProxiesSource::Operations &operations = m_source->operations();
     if (!name) {
-        if (operations.showNotice)
-            operations.showNotice(AppLocalizations::instance().notSelectedTip());
+        m_source->showNotice(AppLocalizations::instance().notSelectedTip());
         return;
     }
-    if (operations.selectProxy)
-        operations.selectProxy(groupName, *name);
+    m_source->selectProxy(groupName, *name);
     emit closeRequested();
 }
 
 void ProxiesViewModel::returnToDashboard()
 {
-    if (m_source && m_source->operations().toDashboard)
-        m_source->operations().toDashboard();
+    if (m_source)
+        m_source->toDashboard();
 }
 
 void ProxiesViewModel::testProxy(const QString &groupName, const QString &proxyName)
 {
-    if (!m_source || !m_source->operations().proxyDelayTest)
+    if (!m_source)
         return;
     const Group *group = shownGroup(groupName);
-    m_source->operations().proxyDelayTest(proxyName, group ? group->testUrl : std::nullopt);
+    m_source->proxyDelayTest(proxyName, group ? group->testUrl : std::nullopt);
 }
 
 QStringList ProxiesViewModel::menuEntries() const
@@ -385,18 +382,15 @@ QCoro::Task<> ProxiesViewModel::runUpdateNodes()
     emit updatingChanged();
     bool ok = false;
     try {
-        if (auto import = m_source->operations().importSubscription) {
-            auto task = import();
-            ok = co_await std::move(task);
-        }
+        auto task = m_source->importSubscription();
+        ok = co_await std::move(task);
     } catch (...) {
         ok = false;
     }
     if (!self)
         co_return;
-    if (m_source && m_source->operations().showNotice)
-        m_source->operations().showNotice(ok ? QStringLiteral("节点更新成功")
-                                             : QStringLiteral("节点更新失败"));
+    if (m_source)
+        m_source->showNotice(ok ? QStringLiteral("节点更新成功") : QStringLiteral("节点更新失败"));
     m_updating = false;
     emit updatingChanged();
 }
@@ -410,8 +404,7 @@ void ProxiesViewModel::delayTestCurrentGroup()
         const int at =
             std::clamp(std::max(m_currentIndex, 0), 0, static_cast<int>(m_tabNames.size()) - 1);
         name = m_tabNames.at(at);
-        if (m_source->operations().updateCurrentGroupName)
-            m_source->operations().updateCurrentGroupName(name);
+        m_source->updateCurrentGroupName(name);
     }
     std::vector<QString> names;
     for (const Proxy &proxy : sortedProxies(name))
@@ -427,8 +420,8 @@ QCoro::Task<> ProxiesViewModel::runDelayTest(std::vector<QString> names, std::op
     m_testing = true;
     emit testingChanged();
     try {
-        if (auto test = m_source->operations().delayTest) {
-            auto task = test(std::move(names), std::move(url));
+        if (m_source) {
+            auto task = m_source->delayTest(std::move(names), std::move(url));
             co_await std::move(task);
         }
     } catch (...) {

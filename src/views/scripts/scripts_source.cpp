@@ -1,89 +1,64 @@
 #include "views/scripts/scripts_source.h"
 
+#include "cells/config_cells.h"
+#include "controller/script_operations.h"
+#include "screen_context/app_commands.h"
+#include "screen_context/screen_context.h"
+#include "state/state.h"
+
 #include <QJSEngine>
 #include <QQmlEngine>
 
-#include <stdexcept>
-
-struct ScriptsSource::Standalone {
-    ValueCell<ScriptProps> scripts{ScriptProps{}};
-};
-
-ScriptsSource::ScriptsSource(Services services, QObject *parent)
+ScriptsSource::ScriptsSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_context(context)
 {
-    if (!m_services.scripts) {
-        m_standalone = std::make_unique<Standalone>();
-        m_services.scripts = &m_standalone->scripts;
-    }
 }
 
 ScriptsSource::~ScriptsSource() = default;
 
 ScriptsSource *ScriptsSource::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine,
-                       [](QQmlEngine *parent) { return new ScriptsSource(Services{}, parent); });
+    return qmlInstance(
+        engine, [](QQmlEngine *parent) { return ScreenContext::newSource<ScriptsSource>(parent); });
+}
+
+ValueCell<ScriptProps> &ScriptsSource::scripts() const
+{
+    return *m_context.config().scriptState();
 }
 
 void ScriptsSource::setId(const QString &id) const
 {
-    if (m_services.setId)
-        m_services.setId(id);
-    else
-        scripts().setValue(scripts().value().choosing(id));
+    m_context.scripts().setId(id);
 }
 
 void ScriptsSource::setScript(const Script &script) const
 {
-    if (m_services.setScript)
-        m_services.setScript(script);
-    else
-        scripts().setValue(scripts().value().withScript(script));
+    m_context.scripts().setScript(script);
 }
 
 void ScriptsSource::del(const QString &label) const
 {
-    if (m_services.del)
-        m_services.del(label);
-    else
-        scripts().setValue(scripts().value().withoutLabel(label));
+    m_context.scripts().del(label);
 }
 
 QCoro::Task<bool> ScriptsSource::syncScript(QString id) const
 {
-    if (!m_services.syncScript)
-        throw std::runtime_error("scripts cannot be downloaded here");
-    auto task = m_services.syncScript(std::move(id));
-    const bool synced = co_await std::move(task);
-    co_return synced;
+    return m_context.scripts().syncScript(std::move(id));
 }
 
 QCoro::Task<QString> ScriptsSource::fetchScript(QString url) const
 {
-    if (!m_services.fetchScript)
-        throw std::runtime_error("scripts cannot be downloaded here");
-    auto task = m_services.fetchScript(std::move(url));
-    co_return co_await std::move(task);
+    return m_context.scripts().fetchScript(std::move(url));
 }
 
 QCoro::Task<bool> ScriptsSource::safeRun(std::function<QCoro::Task<>()> operation) const
 {
-    if (!m_services.safeRun) {
-        try {
-            co_await operation();
-            co_return true;
-        } catch (...) {
-            co_return false;
-        }
-    }
-    auto task = m_services.safeRun(std::move(operation));
-    co_return co_await std::move(task);
+    return m_context.commands().safeRun(std::move(operation));
 }
 
 void ScriptsSource::notify(const QString &text) const
 {
-    if (m_services.notify)
-        m_services.notify(text);
+    m_context.state().showNotifier(text);
 }
