@@ -26,23 +26,14 @@ void RegisterViewModel::submit()
 
 QCoro::Task<> RegisterViewModel::run(RegisterRequest request)
 {
-    QPointer<RegisterViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    std::exception_ptr failure;
     std::optional<User> user;
-    try {
-        // Stores the token and the e-mail even when the page is gone by then.
+    // Stores the token and the e-mail even when the page is gone by then.
+    const auto call = [api, &request, &user]() -> QCoro::Task<> {
         user = co_await api->registerAccount(std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    };
+    if (!co_await finishRequest(call))
         co_return;
-    setBusy(false);
-    if (failure) {
-        setErrorText(PanelPagesApi::errorText(failure));
-        co_return;
-    }
     emit registered({{QStringLiteral("email"), user->email},
                      {QStringLiteral("displayName"), user->displayName()}});
 }

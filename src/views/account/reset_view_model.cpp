@@ -23,20 +23,9 @@ void ResetViewModel::sendCode()
 
 QCoro::Task<> ResetViewModel::runSendCode(QString email)
 {
-    QPointer<ResetViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    std::exception_ptr failure;
-    try {
-        co_await api->sendResetCode(std::move(email));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (failure)
-        setErrorText(PanelPagesApi::errorText(failure));
-    else
+    const auto call = [api, email] { return api->sendResetCode(email); };
+    if (co_await finishRequest(call))
         emit notice(QStringLiteral("验证码已发送"));
 }
 
@@ -56,20 +45,8 @@ void ResetViewModel::submit()
 
 QCoro::Task<> ResetViewModel::runReset(ForgotPasswordRequest request)
 {
-    QPointer<ResetViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    std::exception_ptr failure;
-    try {
-        co_await api->resetPassword(std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (failure) {
-        setErrorText(PanelPagesApi::errorText(failure));
-        co_return;
-    }
-    emit finished();
+    const auto call = [api, request] { return api->resetPassword(request); };
+    if (co_await finishRequest(call))
+        emit finished();
 }

@@ -119,22 +119,12 @@ void LoginViewModel::submit()
 
 QCoro::Task<> LoginViewModel::runLogin(QString email, QString password, bool remember)
 {
-    QPointer<LoginViewModel> self(this);
     QPointer<PanelAuth> auth = m_auth;
-    std::exception_ptr failure;
-    try {
-        co_await auth->signIn(std::move(email), std::move(password), remember);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (failure) {
-        setErrorText(PanelAuth::errorText(failure));
-        co_return;
-    }
-    emit loggedIn();
+    const auto call = [auth, &email, &password, remember] {
+        return auth->signIn(std::move(email), std::move(password), remember);
+    };
+    if (co_await finishRequest(call))
+        emit loggedIn();
 }
 
 void LoginViewModel::openRegister()
