@@ -25,6 +25,8 @@ public:
     std::exception_ptr replyFailure;
     std::exception_ptr closeFailure;
     bool holdReply = false;
+    // Ticket lists asked for while this is set wait for release() before they answer.
+    bool holdList = false;
     QStringList calls;
     int detailFetches = 0;
 
@@ -33,6 +35,8 @@ public:
     QCoro::Task<std::vector<Ticket>> fetchTickets() override
     {
         calls << QStringLiteral("fetchTickets");
+        if (holdList)
+            co_await qCoro(this, &FakeTicketsApi::released);
         if (listFailure)
             std::rethrow_exception(listFailure);
         co_return std::vector<Ticket>(tickets);

@@ -712,7 +712,7 @@ private slots:
         QVERIFY(screen);
         auto *model = modelOf<AccountViewModel>(*screen);
         QTRY_VERIFY(model->hasUser());
-        QTRY_VERIFY(!model->loading());
+        QTRY_VERIFY(!model->busy());
         QCOMPARE(textOf(*screen, "balance"), yuan(runTask(AuthService().getUserInfo()).balance));
         QCOMPARE(textOf(*screen, "email"), kEmail);
         QVERIFY(screen->findVisible("settingsCard"));
@@ -724,7 +724,7 @@ private slots:
         const QPointF centre = toggle->mapToScene({toggle->width() / 2, toggle->height() / 2});
         QTest::mouseClick(screen->window(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_COMPARE(model->autoRenewal(), !before);
-        QTRY_VERIFY(!model->loading());
+        QTRY_VERIFY(!model->busy());
         QCOMPARE(toggle->property("checked").toBool(), !before);
 
         // Six entries with a website; it opens in the browser.
@@ -752,7 +752,7 @@ private slots:
         model.setWebsiteUrl({});
         QCOMPARE(model.quickEntries().size(), 5);
         // Its load (without a token) ends here, not in the next case.
-        QTRY_VERIFY(!model.loading());
+        QTRY_VERIFY(!model.busy());
     }
 
     // The dialogs: a bad amount creates no order, a good one opens the new order; a wrong
@@ -764,7 +764,7 @@ private slots:
         QVERIFY(screen);
         auto *model = modelOf<AccountViewModel>(*screen);
         QTRY_VERIFY(model->hasUser());
-        QTRY_VERIFY(!model->loading());
+        QTRY_VERIFY(!model->busy());
         QSignalSpy notices(model, &AccountViewModel::notice);
         const qint64 balance = model->user()->balance;
 
@@ -781,7 +781,7 @@ private slots:
         QTRY_COMPARE(m_requested.size(), 1);
         QCOMPARE(m_requested.at(0).first, QStringLiteral("PanelOrderDetailPage"));
         QVERIFY(!m_requested.at(0).second.value("tradeNo").toString().isEmpty());
-        QTRY_VERIFY(!model->loading());
+        QTRY_VERIFY(!model->busy());
 
         QTRY_VERIFY(!screen->findVisible("field_amount"));
         press(*screen, "giftCardTile");
@@ -819,7 +819,7 @@ private slots:
         AccountViewModel model;
         model.setApi(m_api);
         QTRY_VERIFY(model.hasUser());
-        QTRY_VERIFY(!model.loading());
+        QTRY_VERIFY(!model.busy());
         QSignalSpy loggedOut(&model, &AccountViewModel::loggedOut);
         QSignalSpy notices(&model, &AccountViewModel::notice);
 
@@ -840,7 +840,7 @@ private slots:
 
         signIn();
         model.reload();
-        QTRY_VERIFY(!model.loading());
+        QTRY_VERIFY(!model.busy());
         model.logout();
         QTRY_COMPARE(loggedOut.size(), 2);
         QVERIFY(!runTask(storage.getToken()).has_value());
@@ -876,7 +876,7 @@ private slots:
         QVERIFY(screen);
         QTRY_COMPARE(ended.size(), 1);
         auto *model = modelOf<AccountViewModel>(*screen);
-        QTRY_VERIFY(!model->loading());
+        QTRY_VERIFY(!model->busy());
         QVERIFY(!model->hasUser());
         QVERIFY(screen->findVisible("quickEntries"));
         QVERIFY(!screen->findVisible("profileCard"));

@@ -132,20 +132,20 @@ private slots:
         QTRY_COMPARE(model.errorText(), QStringLiteral("邮箱或密码错误"));
         QVERIFY(model.emailError().isEmpty() && model.passwordError().isEmpty());
         QCOMPARE(m_auth.calls.last(), QStringLiteral("signIn demo@tavrix.local  pass   1"));
-        QVERIFY(!model.loading());
+        QVERIFY(!model.busy());
         QCOMPARE(loggedIn.count(), 0);
         // The form keeps its input for the next try; the error goes when it starts.
         QCOMPARE(model.email(), QStringLiteral("  demo@tavrix.local "));
         m_auth.signInFailure = nullptr;
         m_auth.holdSignIn = true;
         model.submit();
-        QVERIFY(model.loading());
+        QVERIFY(model.busy());
         QVERIFY(model.errorText().isEmpty());
         model.submit(); // a second press while busy sends nothing
         QCOMPARE(m_auth.calls.count(QStringLiteral("signIn demo@tavrix.local  pass   1")), 2);
         m_auth.release();
         QTRY_COMPARE(loggedIn.count(), 1);
-        QVERIFY(!model.loading());
+        QVERIFY(!model.busy());
     }
 
     void savedCredentialsFillTheForm_data()
@@ -307,7 +307,7 @@ private slots:
         m_auth.holdSignIn = true;
         screen->type(QStringLiteral("6"));
         QTest::keyClick(screen->window(), Qt::Key_Enter);
-        QTRY_VERIFY(vm->loading());
+        QTRY_VERIFY(vm->busy());
         QVERIFY(screen->findVisible(QStringLiteral("loginSpinner")));
         QVERIFY(!screen->find(QStringLiteral("rememberBox"))->isEnabled());
         QVERIFY(!screen->find(QStringLiteral("forgotButton"))->isEnabled());

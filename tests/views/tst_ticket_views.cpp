@@ -75,7 +75,7 @@ private slots:
         m_api.ticket = ticket(7, 0);
         m_api.listFailure = m_api.detailFailure = m_api.createFailure = nullptr;
         m_api.replyFailure = m_api.closeFailure = nullptr;
-        m_api.holdReply = false;
+        m_api.holdReply = m_api.holdList = false;
         m_api.calls.clear();
         m_api.detailFetches = 0;
     }
@@ -155,6 +155,31 @@ private slots:
         model.load();
         QVERIFY(model.errorText().isEmpty());
         QTRY_COMPARE(model.count(), 3);
+    }
+
+    // A load that answers after a newer one began changes nothing: the list, its failure text
+    // and the loading state stay the newer load's.
+    void listNewestLoadDecides()
+    {
+        TicketsListModel model;
+        QAbstractItemModelTester tester(&model);
+        model.setApi(&m_api);
+        m_api.holdList = true;
+        model.setHasUser(true);
+        model.componentComplete();
+        QTRY_COMPARE(m_api.calls.count(QStringLiteral("fetchTickets")), 1);
+
+        m_api.holdList = false;
+        model.load();
+        QTRY_VERIFY(!model.loading());
+        QCOMPARE(model.count(), 3);
+
+        m_api.listFailure = refusal(QStringLiteral("服务器维护中"));
+        m_api.release();
+        QTest::qWait(20);
+        QVERIFY(!model.loading());
+        QVERIFY(model.errorText().isEmpty());
+        QCOMPARE(model.count(), 3);
     }
 
     // A new ticket reloads the list only when one was created; a ticket's page always does.

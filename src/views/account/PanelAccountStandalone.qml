@@ -95,7 +95,7 @@ Item {
                 displayName: viewModel.displayName
                 email: viewModel.email
                 balanceText: viewModel.balanceText
-                busy: viewModel.loading
+                busy: viewModel.busy
                 onRechargeClicked: root.openDialog("recharge")
                 onLogoutClicked: viewModel.logout()
             }
@@ -122,7 +122,7 @@ Item {
                     autoRenewal: viewModel.autoRenewal
                     remindExpire: viewModel.remindExpire
                     remindTraffic: viewModel.remindTraffic
-                    busy: viewModel.loading
+                    busy: viewModel.busy
                     onAutoRenewalToggled: value => viewModel.setAutoRenewal(value)
                     onRemindExpireToggled: value => viewModel.setRemindExpire(value)
                     onRemindTrafficToggled: value => viewModel.setRemindTraffic(value)
@@ -154,7 +154,7 @@ Item {
     Spinner {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
-        running: viewModel.loading
+        running: viewModel.busy
         visible: running
     }
 }

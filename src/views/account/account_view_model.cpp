@@ -1,8 +1,8 @@
 #include "views/account/account_view_model.h"
 
 #include "common/async/detached_task.h"
-#include "views/account/page_action.h"
 #include "views/account/panel_page_formats.h"
+#include "views/panel_page/panel_call.h"
 
 #include <QUrl>
 
@@ -19,7 +19,7 @@ QVariantMap entry(const char *key, const QString &label, const char *icon, const
 } // namespace
 
 AccountViewModel::AccountViewModel(QObject *parent)
-    : QObject(parent)
+    : PanelFormModel(parent)
 {
 }
 
@@ -40,14 +40,6 @@ void AccountViewModel::setWebsiteUrl(const QString &url)
         return;
     m_websiteUrl = url;
     emit websiteUrlChanged();
-}
-
-void AccountViewModel::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
 }
 
 QString AccountViewModel::displayName() const
@@ -104,7 +96,7 @@ QCoro::Task<> AccountViewModel::loadUser()
 {
     QPointer<AccountViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    setLoading(true);
+    setBusy(true);
     std::optional<User> user;
     try {
         user = co_await api->fetchUser();
@@ -117,24 +109,24 @@ QCoro::Task<> AccountViewModel::loadUser()
         m_user = std::move(user);
         emit userChanged();
     }
-    setLoading(false);
+    setBusy(false);
 }
 
 void AccountViewModel::setAutoRenewal(bool enabled)
 {
-    if (m_api && !m_loading)
+    if (m_api && !busy())
         startDetached(runSwitch(enabled, std::nullopt, std::nullopt), kAccountTag);
 }
 
 void AccountViewModel::setRemindExpire(bool enabled)
 {
-    if (m_api && !m_loading)
+    if (m_api && !busy())
         startDetached(runSwitch(std::nullopt, enabled, std::nullopt), kAccountTag);
 }
 
 void AccountViewModel::setRemindTraffic(bool enabled)
 {
-    if (m_api && !m_loading)
+    if (m_api && !busy())
         startDetached(runSwitch(std::nullopt, std::nullopt, enabled), kAccountTag);
 }
 
@@ -143,24 +135,15 @@ QCoro::Task<> AccountViewModel::runSwitch(std::optional<bool> autoRenewal,
 {
     QPointer<AccountViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    setLoading(true);
-    std::exception_ptr failure;
-    try {
-        if (autoRenewal)
-            co_await api->updateAutoRenewal(*autoRenewal);
-        else
-            co_await api->updateNotification(expire, traffic);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        emit notice(PanelPagesApi::errorText(failure));
-    else
+    const auto call = [api, autoRenewal, expire, traffic] {
+        return autoRenewal ? api->updateAutoRenewal(*autoRenewal)
+                           : api->updateNotification(expire, traffic);
+    };
+    setBusy(true);
+    if (co_await runPanelCall(this, call))
         co_await loadUser();
     if (self)
-        setLoading(false);
+        setBusy(false);
 }
 
 void AccountViewModel::recharge(const QString &amountText)
@@ -179,7 +162,7 @@ QCoro::Task<> AccountViewModel::runRecharge(qint64 cents)
 {
     QPointer<AccountViewModel> self(this);
     QPointer<PanelPagesApi> api = m_api;
-    setLoading(true);
+    setBusy(true);
     std::exception_ptr failure;
     QString tradeNo;
     try {
@@ -189,7 +172,7 @@ QCoro::Task<> AccountViewModel::runRecharge(qint64 cents)
     }
     if (!self)
         co_return;
-    setLoading(false);
+    setBusy(false);
     if (failure) {
         emit notice(PanelPagesApi::errorText(failure));
         co_return;
@@ -241,7 +224,7 @@ QCoro::Task<> AccountViewModel::runRedeem(QString code)
 {
     QPointer<PanelPagesApi> api = m_api;
     const auto call = [api, code] { return api->redeemGiftCard(code); };
-    if (!co_await runPageAction(this, call))
+    if (!co_await runPanelCall(this, call))
         co_return;
     emit notice(QStringLiteral("兑换成功"));
     co_await loadUser();
@@ -249,7 +232,7 @@ QCoro::Task<> AccountViewModel::runRedeem(QString code)
 
 void AccountViewModel::logout()
 {
-    if (m_api && !m_loading)
+    if (m_api && !busy())
         startDetached(runLogout(), kAccountTag);
 }
 
@@ -257,7 +240,7 @@ QCoro::Task<> AccountViewModel::runLogout()
 {
     QPointer<PanelPagesApi> api = m_api;
     const auto call = [api] { return api->logout(); };
-    if (co_await runPageAction(this, call))
+    if (co_await runPanelCall(this, call))
         emit loggedOut();
 }
 

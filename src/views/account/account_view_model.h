@@ -2,6 +2,7 @@
 
 #include "common/desktop/app_navigator.h"
 #include "views/account/panel_pages_api.h"
+#include "views/panel_page/panel_form_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,16 +14,15 @@
 
 // The panel's account page: the logged-in user with the balance and the three switches,
 // recharge, password change, gift card, logout and the quick entries to the other panel pages.
-// Does nothing until `api` is set; then it loads the user. One loading flag serves every
+// Does nothing until `api` is set; then it loads the user. One busy flag serves every
 // operation, and whichever finishes first clears it.
-class AccountViewModel : public QObject {
+class AccountViewModel : public PanelFormModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(PanelPagesApi *api READ api WRITE setApi NOTIFY apiChanged)
     Q_PROPERTY(AppNavigator *navigator MEMBER m_navigator NOTIFY navigatorChanged)
     // The provider's website; empty hides its entry.
     Q_PROPERTY(QString websiteUrl READ websiteUrl WRITE setWebsiteUrl NOTIFY websiteUrlChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY userChanged)
     Q_PROPERTY(QString displayName READ displayName NOTIFY userChanged)
     Q_PROPERTY(QString email READ email NOTIFY userChanged)
@@ -40,7 +40,6 @@ public:
     void setApi(PanelPagesApi *api);
     QString websiteUrl() const { return m_websiteUrl; }
     void setWebsiteUrl(const QString &url);
-    bool loading() const { return m_loading; }
     bool hasUser() const { return m_user.has_value(); }
     QString displayName() const;
     QString email() const;
@@ -68,10 +67,7 @@ signals:
     void apiChanged();
     void navigatorChanged();
     void websiteUrlChanged();
-    void loadingChanged();
     void userChanged();
-    // A short outcome for a snack bar.
-    void notice(const QString &text);
     // The token is gone: the whole application leaves the panel.
     void loggedOut();
 
@@ -83,11 +79,9 @@ private:
     QCoro::Task<> runChangePassword(QString currentPassword, QString newPassword);
     QCoro::Task<> runRedeem(QString code);
     QCoro::Task<> runLogout();
-    void setLoading(bool loading);
 
     QPointer<PanelPagesApi> m_api;
     QPointer<AppNavigator> m_navigator;
     QString m_websiteUrl;
-    bool m_loading = false;
     std::optional<User> m_user;
 };

@@ -2,8 +2,8 @@
 
 #include "common/async/detached_task.h"
 #include "ostrel_panel/utils/panel_format.h"
-#include "views/account/page_action.h"
 #include "views/account/panel_page_formats.h"
+#include "views/panel_page/panel_call.h"
 
 namespace {
 const QString kInvitesTag = QStringLiteral("[Invites]");
@@ -17,7 +17,7 @@ QVariantMap stat(const QString &label, const QString &value, const char *icon)
 } // namespace
 
 InvitesViewModel::InvitesViewModel(QObject *parent)
-    : PanelPageModel(parent)
+    : AccountPageModel(parent)
 {
 }
 
@@ -126,7 +126,7 @@ QCoro::Task<> InvitesViewModel::runCreateCode()
 {
     QPointer<PanelPagesApi> api = m_api;
     const auto call = [api] { return api->createInviteCode(); };
-    if (!co_await runPageAction(this, call))
+    if (!co_await runPanelCall(this, call))
         co_return;
     emit notice(QStringLiteral("已生成"));
     co_await load();
@@ -197,7 +197,7 @@ QCoro::Task<> InvitesViewModel::runWithdraw(QString method, QString account)
 {
     QPointer<PanelPagesApi> api = m_api;
     const auto call = [api, method, account] { return api->withdraw(method, account); };
-    if (!co_await runPageAction(this, call))
+    if (!co_await runPanelCall(this, call))
         co_return;
     emit notice(QStringLiteral("已提交提现申请"));
     co_await load();
@@ -224,7 +224,7 @@ QCoro::Task<> InvitesViewModel::runTransfer(qint64 cents)
 {
     QPointer<PanelPagesApi> api = m_api;
     const auto call = [api, cents] { return api->transfer(cents); };
-    if (!co_await runPageAction(this, call))
+    if (!co_await runPanelCall(this, call))
         co_return;
     emit notice(QStringLiteral("已提交划转"));
     co_await load();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/account/panel_page_model.h"
+#include "views/account/account_page_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +12,7 @@
 // The invitations page: the commission figures, the user's codes (a tap copies a registration
 // link), new codes, withdrawal and transfer of commission, and the rebate records. Without a
 // user it asks nothing.
-class InvitesViewModel : public PanelPageModel {
+class InvitesViewModel : public AccountPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasUser MEMBER m_hasUser NOTIFY apiChanged)

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 NodesViewModel::NodesViewModel(QObject *parent)
-    : PanelPageModel(parent)
+    : AccountPageModel(parent)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/account/panel_page_model.h"
+#include "views/account/account_page_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,7 +11,7 @@
 // The node status page: every node with its flag, state, rate, first tag and last check, and
 // the counts. Starts loading; reload() (also at start) asks the panel again, and a failure
 // empties the list and shows its text.
-class NodesViewModel : public PanelPageModel {
+class NodesViewModel : public AccountPageModel {
     Q_OBJECT
     QML_ELEMENT
     // Each node: name, flag, online, rateText ("倍率: x1.0"), tag, tagColor, checkText.

@@ -3,7 +3,7 @@
 #include "common/async/detached_task.h"
 
 RegisterViewModel::RegisterViewModel(QObject *parent)
-    : PanelFormModel(parent)
+    : AccountFormModel(parent)
 {
 }
 

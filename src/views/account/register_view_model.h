@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/account/panel_form_model.h"
+#include "views/account/account_form_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,7 +10,7 @@
 
 // The registration page: e-mail, password twice and an optional invite code. A successful
 // registration leaves the token and the e-mail stored and hands the new user back.
-class RegisterViewModel : public PanelFormModel {
+class RegisterViewModel : public AccountFormModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString email MEMBER m_email NOTIFY formChanged)

@@ -7,7 +7,7 @@ const QString kResetTag = QStringLiteral("[Reset]");
 } // namespace
 
 ResetViewModel::ResetViewModel(QObject *parent)
-    : PanelFormModel(parent)
+    : AccountFormModel(parent)
 {
 }
 

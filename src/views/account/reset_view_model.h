@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/account/panel_form_model.h"
+#include "views/account/account_form_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,7 +9,7 @@
 
 // The password-reset page: an e-mail code sent on request, then the new password twice. One
 // busy flag covers both requests.
-class ResetViewModel : public PanelFormModel {
+class ResetViewModel : public AccountFormModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString email MEMBER m_email NOTIFY formChanged)

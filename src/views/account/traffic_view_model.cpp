@@ -5,7 +5,7 @@
 #include "views/account/panel_page_formats.h"
 
 TrafficViewModel::TrafficViewModel(QObject *parent)
-    : PanelPageModel(parent)
+    : AccountPageModel(parent)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/account/panel_page_model.h"
+#include "views/account/account_page_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,7 +10,7 @@
 
 // The traffic page: the user's traffic days with the charged total of each. Without a user it
 // asks nothing; reload() (also at start) asks the panel again.
-class TrafficViewModel : public PanelPageModel {
+class TrafficViewModel : public AccountPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasUser MEMBER m_hasUser NOTIFY apiChanged)

@@ -107,7 +107,7 @@ Rectangle {
                     objectName: "rememberBox"
                     text: "记住账号和密码"
                     checked: viewModel.remember
-                    enabled: !viewModel.loading
+                    enabled: !viewModel.busy
                     onToggled: viewModel.remember = checked
                 }
                 Item { Layout.fillWidth: true }
@@ -116,7 +116,7 @@ Rectangle {
                     flat: true
                     Material.foreground: root.colors.primary
                     text: "忘记密码？"
-                    enabled: !viewModel.loading
+                    enabled: !viewModel.busy
                     onClicked: viewModel.openForgot()
                 }
             }
@@ -152,7 +152,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 48
                 focusPolicy: Qt.StrongFocus
-                enabled: !viewModel.loading
+                enabled: !viewModel.busy
                 text: "登录"
                 onClicked: viewModel.submit()
                 Keys.onReturnPressed: viewModel.submit()
@@ -161,14 +161,14 @@ Rectangle {
                 // A filled button in the scheme's primary colours, a spinner while busy.
                 background: Rectangle {
                     radius: 24
-                    color: viewModel.loading ? Qt.rgba(root.colors.primary.r, root.colors.primary.g,
+                    color: viewModel.busy ? Qt.rgba(root.colors.primary.r, root.colors.primary.g,
                                                        root.colors.primary.b, 0.6)
                                              : root.colors.primary
                     border.width: loginButton.visualFocus ? 2 : 0
                     border.color: root.colors.onSurface
                 }
                 contentItem: Text {
-                    visible: !viewModel.loading
+                    visible: !viewModel.busy
                     text: loginButton.text
                     font: Theme.textTheme.labelLarge
                     color: root.colors.onPrimary
@@ -181,8 +181,8 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 28
                     height: 28
-                    running: viewModel.loading
-                    visible: viewModel.loading
+                    running: viewModel.busy
+                    visible: viewModel.busy
                     Material.accent: root.colors.onPrimary
                 }
             }

@@ -8,7 +8,7 @@
 #include <QFile>
 
 LoginViewModel::LoginViewModel(QObject *parent)
-    : QObject(parent)
+    : PanelFormModel(parent)
 {
 }
 
@@ -73,22 +73,6 @@ void LoginViewModel::setObscure(bool obscure)
     emit obscureChanged();
 }
 
-void LoginViewModel::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
-}
-
-void LoginViewModel::setErrorText(const QString &text)
-{
-    if (m_errorText == text)
-        return;
-    m_errorText = text;
-    emit errorTextChanged();
-}
-
 QUrl LoginViewModel::logo()
 {
     const std::optional<AppConfig> &config = AppConfig::instance();
@@ -121,14 +105,14 @@ QCoro::Task<> LoginViewModel::loadSavedCredentials()
 
 void LoginViewModel::submit()
 {
-    if (!m_auth || m_loading)
+    if (!m_auth || busy())
         return;
     m_emailError = LoginRules::emailError(m_email);
     m_passwordError = LoginRules::passwordError(m_password);
     emit fieldErrorsChanged();
     if (!m_emailError.isEmpty() || !m_passwordError.isEmpty())
         return;
-    setLoading(true);
+    setBusy(true);
     setErrorText({});
     startDetached(runLogin(m_email.trimmed(), m_password, m_remember), QStringLiteral("[Login]"));
 }
@@ -145,7 +129,7 @@ QCoro::Task<> LoginViewModel::runLogin(QString email, QString password, bool rem
     }
     if (!self)
         co_return;
-    setLoading(false);
+    setBusy(false);
     if (failure) {
         setErrorText(PanelAuth::errorText(failure));
         co_return;
@@ -161,7 +145,7 @@ void LoginViewModel::openRegister()
 
 void LoginViewModel::openForgot()
 {
-    if (m_navigator && !m_loading)
+    if (m_navigator && !busy())
         startDetached(runForgot(), QStringLiteral("[Login]"));
 }
 

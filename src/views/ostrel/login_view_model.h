@@ -2,6 +2,7 @@
 
 #include "common/desktop/app_navigator.h"
 #include "views/ostrel/panel_auth.h"
+#include "views/panel_page/panel_form_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +13,7 @@
 // The login page: the form's texts and checks, the login, the remembered credentials and
 // the two links. Does nothing until `auth` is set; then it fills the form from the saved
 // credentials once, leaving alone what the user already typed (the store can be slow).
-class LoginViewModel : public QObject {
+class LoginViewModel : public PanelFormModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(PanelAuth *auth READ auth WRITE setAuth NOTIFY authChanged)
@@ -21,8 +22,6 @@ class LoginViewModel : public QObject {
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(bool remember READ remember WRITE setRemember NOTIFY rememberChanged)
     Q_PROPERTY(bool obscure READ obscure WRITE setObscure NOTIFY obscureChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(QString emailError READ emailError NOTIFY fieldErrorsChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY fieldErrorsChanged)
     Q_PROPERTY(QUrl logo READ logo CONSTANT)
@@ -42,8 +41,6 @@ public:
     void setRemember(bool remember);
     bool obscure() const { return m_obscure; }
     void setObscure(bool obscure);
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_errorText; }
     QString emailError() const { return m_emailError; }
     QString passwordError() const { return m_passwordError; }
     // The configured logo when it is shipped; empty otherwise.
@@ -63,8 +60,6 @@ signals:
     void passwordChanged();
     void rememberChanged();
     void obscureChanged();
-    void loadingChanged();
-    void errorTextChanged();
     void fieldErrorsChanged();
     // A login, or a registration that gave a user, succeeded.
     void loggedIn();
@@ -74,8 +69,6 @@ private:
     QCoro::Task<> runLogin(QString email, QString password, bool remember);
     QCoro::Task<> runRegister();
     QCoro::Task<> runForgot();
-    void setLoading(bool loading);
-    void setErrorText(const QString &text);
     void fillEmail(const QString &email);
     void fillPassword(const QString &password);
     void fillRemember(bool remember);
@@ -90,8 +83,6 @@ private:
     bool m_passwordEdited = false;
     bool m_rememberEdited = false;
     bool m_obscure = true;
-    bool m_loading = false;
-    QString m_errorText;
     QString m_emailError;
     QString m_passwordError;
 };

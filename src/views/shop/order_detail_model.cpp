@@ -19,7 +19,7 @@ QVariantMap line(const QString &label, const QString &value)
 } // namespace
 
 OrderDetailModel::OrderDetailModel(QObject *parent)
-    : QObject(parent)
+    : PanelPageModel(parent)
 {
 }
 
@@ -123,9 +123,7 @@ void OrderDetailModel::load()
 QCoro::Task<> OrderDetailModel::runLoad()
 {
     QPointer<OrderDetailModel> self(this);
-    m_loading = true;
-    m_errorText.clear();
-    emit orderChanged();
+    const quint64 load = beginLoad();
     // Both requests are under way at once; both must succeed.
     auto orderTask = api()->fetchOrderDetail(m_tradeNo);
     auto methodsTask = api()->fetchPaymentMethods();
@@ -143,18 +141,17 @@ QCoro::Task<> OrderDetailModel::runLoad()
         if (!failure)
             failure = std::current_exception();
     }
-    if (!self)
+    if (!self || !isNewest(load))
         co_return;
     if (failure) {
         m_order.reset();
-        m_errorText = formatPanelApiError(failure);
     } else {
         m_order = std::move(order);
         m_methods = std::move(*methods);
         if (!m_methods.empty())
             m_selectedMethod = m_methods.front().id;
     }
-    m_loading = false;
+    endLoad(failure ? formatPanelApiError(failure) : QString());
     emit orderChanged();
     emit amountsChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/panel_page/panel_page_model.h"
 #include "views/shop/shop_api.h"
 #include "widgets/navigation/snack_messenger.h"
 
@@ -18,15 +19,13 @@
 // the chosen method's fee, the checkout that hands the payment link to the system browser
 // (then asks the page for the waiting dialog), and cancelling after a confirmation. A
 // checkout that the panel reports as paid ends the page with true (finished).
-class OrderDetailModel : public QObject, public QQmlParserStatus {
+class OrderDetailModel : public PanelPageModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString tradeNo MEMBER m_tradeNo NOTIFY tradeNoChanged)
     Q_PROPERTY(SnackMessenger *messenger MEMBER m_messenger NOTIFY messengerChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY orderChanged)
     Q_PROPERTY(bool hasOrder READ hasOrder NOTIFY orderChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY orderChanged)
     Q_PROPERTY(bool pending READ pending NOTIFY orderChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY orderChanged)
     // {label, value} pairs of the order's card, two per row.
@@ -45,9 +44,7 @@ public:
 
     void setApi(ShopApi *api) { m_api = api; }
 
-    bool loading() const { return m_loading; }
     bool hasOrder() const { return m_order.has_value(); }
-    QString errorText() const { return m_errorText; }
     bool pending() const;
     QString statusText() const;
     QVariantList facts() const;
@@ -97,7 +94,5 @@ private:
     std::optional<OrderDetail> m_order;
     std::vector<PaymentMethod> m_methods;
     std::optional<qint64> m_selectedMethod;
-    bool m_loading = true;
     bool m_paying = false;
-    QString m_errorText;
 };

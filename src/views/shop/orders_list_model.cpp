@@ -6,7 +6,7 @@
 #include "views/shop/shop_rules.h"
 
 OrdersListModel::OrdersListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : PanelListModel(parent)
 {
 }
 
@@ -61,10 +61,7 @@ void OrdersListModel::load()
 QCoro::Task<> OrdersListModel::runLoad()
 {
     QPointer<OrdersListModel> self(this);
-    const quint64 serial = ++m_loadSerial;
-    m_loading = true;
-    m_errorText.clear();
-    emit stateChanged();
+    const quint64 load = beginLoad();
     std::vector<OrderListItem> orders;
     QString error;
     try {
@@ -72,14 +69,9 @@ QCoro::Task<> OrdersListModel::runLoad()
     } catch (...) {
         error = formatPanelApiError(std::current_exception());
     }
-    if (!self || serial != m_loadSerial)
+    if (!self || !isNewest(load))
         co_return;
-    beginResetModel();
-    m_orders = std::move(orders);
-    endResetModel();
-    m_errorText = error;
-    m_loading = false;
-    emit stateChanged();
+    endLoad(m_orders, std::move(orders), error);
 }
 
 void OrdersListModel::openDetail(const QString &tradeNo)

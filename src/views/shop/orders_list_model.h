@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/desktop/app_navigator.h"
+#include "views/panel_page/panel_list_model.h"
 #include "views/shop/shop_api.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -14,14 +14,11 @@
 
 // The user's orders in the panel's order, loaded afresh on each visit; a tap opens one and
 // the list loads again once that page closes.
-class OrdersListModel : public QAbstractListModel, public QQmlParserStatus {
+class OrdersListModel : public PanelListModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(AppNavigator *navigator MEMBER m_navigator NOTIFY navigatorChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(int count READ count NOTIFY stateChanged)
 
 public:
     enum Role { TradeNoRole = Qt::UserRole + 1, TitleRole, SubtitleRole, AmountTextRole };
@@ -29,10 +26,6 @@ public:
     explicit OrdersListModel(QObject *parent = nullptr);
 
     void setApi(ShopApi *api) { m_api = api; }
-
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_errorText; }
-    int count() const { return int(m_orders.size()); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -46,7 +39,6 @@ public:
 
 signals:
     void navigatorChanged();
-    void stateChanged();
 
 private:
     ShopApi *api() const;
@@ -56,7 +48,4 @@ private:
     QPointer<ShopApi> m_api;
     QPointer<AppNavigator> m_navigator;
     std::vector<OrderListItem> m_orders;
-    bool m_loading = true;
-    QString m_errorText;
-    quint64 m_loadSerial = 0;
 };

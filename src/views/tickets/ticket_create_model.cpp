@@ -6,7 +6,7 @@
 #include "widgets/navigation/snack_messenger.h"
 
 TicketCreateModel::TicketCreateModel(QObject *parent)
-    : QObject(parent)
+    : PanelFormModel(parent)
 {
 }
 
@@ -26,7 +26,7 @@ QStringList TicketCreateModel::levelTexts()
 
 void TicketCreateModel::submit()
 {
-    if (m_busy)
+    if (busy())
         return;
     const QString subject = m_subject.trimmed();
     const QString description = m_description.trimmed();
@@ -65,12 +65,4 @@ QCoro::Task<> TicketCreateModel::runSubmit(QString subject, QString description,
 void TicketCreateModel::notify(const QString &text) const
 {
     (m_messenger ? m_messenger.data() : SnackMessenger::instance())->show(text);
-}
-
-void TicketCreateModel::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "views/panel_page/panel_form_model.h"
 #include "views/tickets/tickets_api.h"
 #include "widgets/navigation/snack_messenger.h"
 
@@ -12,14 +14,13 @@
 
 // The new-ticket form: subject, priority and description, checked on submit only. A created
 // ticket ends the page with true.
-class TicketCreateModel : public QObject {
+class TicketCreateModel : public PanelFormModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString subject MEMBER m_subject NOTIFY subjectChanged)
     Q_PROPERTY(QString description MEMBER m_description NOTIFY descriptionChanged)
     Q_PROPERTY(int level READ level WRITE setLevel NOTIFY levelChanged)
     Q_PROPERTY(QStringList levelTexts READ levelTexts CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString subjectError READ subjectError NOTIFY errorsChanged)
     Q_PROPERTY(QString descriptionError READ descriptionError NOTIFY errorsChanged)
     Q_PROPERTY(SnackMessenger *messenger MEMBER m_messenger NOTIFY messengerChanged)
@@ -33,7 +34,6 @@ public:
     // A level outside the choices sets 0.
     void setLevel(int level);
     static QStringList levelTexts();
-    bool busy() const { return m_busy; }
     QString subjectError() const { return m_subjectError; }
     QString descriptionError() const { return m_descriptionError; }
 
@@ -43,7 +43,6 @@ signals:
     void subjectChanged();
     void descriptionChanged();
     void levelChanged();
-    void busyChanged();
     void errorsChanged();
     void messengerChanged();
     // The ticket was created: the page closes with true.
@@ -52,14 +51,12 @@ signals:
 private:
     QCoro::Task<> runSubmit(QString subject, QString description, int level);
     void notify(const QString &text) const;
-    void setBusy(bool busy);
 
     QPointer<TicketsApi> m_api;
     QPointer<SnackMessenger> m_messenger;
     QString m_subject;
     QString m_description;
     int m_level = 0;
-    bool m_busy = false;
     QString m_subjectError;
     QString m_descriptionError;
 };

@@ -7,12 +7,12 @@
 #include "widgets/navigation/snack_messenger.h"
 
 TicketDetailModel::TicketDetailModel(QObject *parent)
-    : QObject(parent)
+    : PanelPageModel(parent)
 {
     m_poll.setInterval(kDefaultPollMs);
     connect(&m_poll, &QTimer::timeout, this, [this] {
         // A tick does not wait for an earlier refresh; the last to finish wins.
-        if (!m_loading)
+        if (!loading())
             startDetached(refreshSilently(), QStringLiteral("[Tickets]"));
     });
 }
@@ -66,8 +66,8 @@ QCoro::Task<> TicketDetailModel::runOpen()
     }
     if (!self)
         co_return;
-    m_loading = false;
     setTicket(std::move(ticket));
+    endLoad();
     // Polling starts once, after the first load, and only for an open ticket.
     if (open()) {
         m_poll.start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ostrel_panel/models/ticket.h"
+#include "views/panel_page/panel_page_model.h"
 #include "views/tickets/ticket_messages_model.h"
 #include "views/tickets/tickets_api.h"
 #include "widgets/navigation/snack_messenger.h"
@@ -20,14 +21,13 @@
 // then fetched again every `pollInterval` milliseconds while the page lives, until a fetch
 // finds it closed or the user closes it. Replies and closing go through here; closing asks
 // the page for a confirmation first (closeConfirmationRequested, answered by confirmClose).
-class TicketDetailModel : public QObject, public QQmlParserStatus {
+class TicketDetailModel : public PanelPageModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int ticketId MEMBER m_ticketId NOTIFY ticketIdChanged)
     Q_PROPERTY(int pollInterval READ pollInterval WRITE setPollInterval NOTIFY pollIntervalChanged)
     Q_PROPERTY(SnackMessenger *messenger MEMBER m_messenger NOTIFY messengerChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY ticketChanged)
     Q_PROPERTY(bool hasTicket READ hasTicket NOTIFY ticketChanged)
     Q_PROPERTY(QString title READ title NOTIFY ticketChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY ticketChanged)
@@ -47,7 +47,6 @@ public:
 
     int pollInterval() const { return m_poll.interval(); }
     void setPollInterval(int ms);
-    bool loading() const { return m_loading; }
     bool hasTicket() const { return m_ticket.has_value(); }
     QString title() const;
     QString statusText() const;
@@ -95,7 +94,6 @@ private:
     std::optional<Ticket> m_ticket;
     TicketMessagesModel m_messages;
     QTimer m_poll;
-    bool m_loading = true;
     bool m_sending = false;
     QString m_replyText;
 };

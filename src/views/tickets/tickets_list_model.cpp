@@ -7,7 +7,7 @@
 #include "views/tickets/tickets_api.h"
 
 TicketsListModel::TicketsListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : PanelListModel(parent)
 {
 }
 
@@ -83,11 +83,7 @@ void TicketsListModel::load()
 QCoro::Task<> TicketsListModel::runLoad()
 {
     QPointer<TicketsListModel> self(this);
-    const quint64 serial = ++m_loadSerial;
-    m_loading = true;
-    m_errorText.clear();
-    emit stateChanged();
-
+    const quint64 load = beginLoad();
     std::vector<Ticket> tickets;
     QString error;
     try {
@@ -95,14 +91,9 @@ QCoro::Task<> TicketsListModel::runLoad()
     } catch (...) {
         error = formatPanelApiError(std::current_exception());
     }
-    if (!self || serial != m_loadSerial)
+    if (!self || !isNewest(load))
         co_return;
-    beginResetModel();
-    m_tickets = std::move(tickets);
-    endResetModel();
-    m_errorText = error;
-    m_loading = false;
-    emit stateChanged();
+    endLoad(m_tickets, std::move(tickets), error);
 }
 
 void TicketsListModel::openCreate()

@@ -2,9 +2,9 @@
 
 #include "common/desktop/app_navigator.h"
 #include "ostrel_panel/models/ticket.h"
+#include "views/panel_page/panel_list_model.h"
 #include "views/tickets/tickets_api.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
@@ -17,16 +17,13 @@
 // The ticket list: the user's tickets with their texts already formatted, the header, and
 // the ways on to a new ticket and to one ticket. Nothing loads without a user; the list
 // loads once the page is complete with a user, and again when a user arrives.
-class TicketsListModel : public QAbstractListModel, public QQmlParserStatus {
+class TicketsListModel : public PanelListModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool hasUser READ hasUser WRITE setHasUser NOTIFY hasUserChanged)
     Q_PROPERTY(AppNavigator *navigator MEMBER m_navigator NOTIFY navigatorChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(QString header READ header NOTIFY stateChanged)
-    Q_PROPERTY(int count READ count NOTIFY stateChanged)
 
 public:
     enum Role {
@@ -46,10 +43,7 @@ public:
 
     bool hasUser() const { return m_hasUser; }
     void setHasUser(bool hasUser);
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_errorText; }
     QString header() const;
-    int count() const { return int(m_tickets.size()); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -67,7 +61,6 @@ public:
 signals:
     void hasUserChanged();
     void navigatorChanged();
-    void stateChanged();
 
 private:
     TicketsApi *api() const;
@@ -80,8 +73,4 @@ private:
     std::vector<Ticket> m_tickets;
     bool m_hasUser = false;
     bool m_complete = false;
-    bool m_loading = true;
-    QString m_errorText;
-    // Only the newest load sets the list.
-    quint64 m_loadSerial = 0;
 };

@@ -1,4 +1,4 @@
-#include "views/account/panel_form_model.h"
+#include "views/panel_page/panel_form_model.h"
 
 PanelFormModel::PanelFormModel(QObject *parent)
     : QObject(parent)

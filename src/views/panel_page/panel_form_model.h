@@ -1,18 +1,14 @@
 #pragma once
 
-#include "views/account/panel_pages_api.h"
-
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// What a panel page that sends a form shares: the panel's interface, whether a request runs
-// (one at a time), the text of the form's error, and the page's short notices.
+// What a panel page that sends a form shares: whether a request runs (one at a time), the text
+// of the form's error, and the page's short notices.
 class PanelFormModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(PanelPagesApi *api MEMBER m_api NOTIFY apiChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
@@ -23,7 +19,6 @@ public:
     QString errorText() const { return m_errorText; }
 
 signals:
-    void apiChanged();
     void busyChanged();
     void errorTextChanged();
     // A short text to show at the bottom of the page.
@@ -32,8 +27,6 @@ signals:
 protected:
     void setBusy(bool busy);
     void setErrorText(const QString &text);
-
-    QPointer<PanelPagesApi> m_api;
 
 private:
     bool m_busy = false;

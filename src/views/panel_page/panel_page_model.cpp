@@ -1,4 +1,4 @@
-#include "views/account/panel_page_model.h"
+#include "views/panel_page/panel_page_model.h"
 
 PanelPageModel::PanelPageModel(QObject *parent)
     : QObject(parent)
@@ -7,16 +7,13 @@ PanelPageModel::PanelPageModel(QObject *parent)
 
 quint64 PanelPageModel::beginLoad()
 {
-    const quint64 load = ++m_loads;
-    m_loading = true;
-    m_errorText.clear();
+    const quint64 load = m_load.begin();
     emit stateChanged();
     return load;
 }
 
 void PanelPageModel::endLoad(const QString &errorText)
 {
-    m_errorText = errorText;
-    m_loading = false;
+    m_load.end(errorText);
     emit stateChanged();
 }
