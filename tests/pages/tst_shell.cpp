@@ -9,6 +9,7 @@
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
 #include "pages/window_chrome.h"
+#include "standalone_dashboard.h"
 #include "state/state.h"
 #include "support/fake_panel_auth.h"
 #include "support/run_task.h"
@@ -32,7 +33,7 @@ Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 namespace {
 
 // The state and the cells of one run of the shell, with the tickets switch of the remote
-// configuration, and the fakes around the gate.
+// configuration, the fakes around the gate and the dashboard's services.
 struct Shell {
     explicit Shell(bool tickets = true)
         : ticketsEnabled(tickets)
@@ -66,6 +67,8 @@ struct Shell {
     AuthGateState gate{auth};
     HomeModel home{view, app, config};
     WindowChrome chrome{app, config};
+    // The dashboard over the same cells, idle.
+    StandaloneDashboard dashboard{{state, app, config, view}};
     QStringList effects;
 };
 

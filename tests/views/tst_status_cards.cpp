@@ -1,12 +1,11 @@
 #include "cells/app_state_cells.h"
 #include "cells/config_cells.h"
 #include "cells/view_state.h"
-#include "common/async/debouncer.h"
 #include "common/async/timings.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "manager/dashboard_refresh_manager.h"
-#include "manager/detection_state.h"
+#include "standalone_dashboard.h"
 #include "standalone_world.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
@@ -59,32 +58,14 @@ struct Rig final : CannedCore {
     AppStateCells &app = world.app;
     ConfigCells &config = world.config;
     ViewState &view = world.view;
-    Debouncer debouncer;
-    DetectionState detection{state, debouncer, {}};
-    DashboardRefreshManager refresh;
-    DashboardContext context{DashboardContext::Services{
-        .state = state,
-        .app = app,
-        .config = config,
-        .view = view,
-        .debouncer = debouncer,
-        .detection = detection,
-        .refresh = refresh,
-        .operations = {},
-    }};
+    StandaloneDashboard dashboard{{state, app, config, view}};
+    DashboardContext &context = dashboard.context;
+    DashboardRefreshManager &refresh = dashboard.refresh;
     int memoryPolls = 0;
     StatusSource source{world.context};
 
-    Rig()
-    {
-        DashboardContext::setProcessInstance(&context);
-        StatusSource::setProcessInstance(&source);
-    }
-    ~Rig()
-    {
-        StatusSource::setProcessInstance(nullptr);
-        DashboardContext::setProcessInstance(nullptr);
-    }
+    Rig() { StatusSource::setProcessInstance(&source); }
+    ~Rig() { StatusSource::setProcessInstance(nullptr); }
     void setCards(std::vector<W> cards)
     {
         AppSettingProps settings = config.appSetting()->value();

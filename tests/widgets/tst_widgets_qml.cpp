@@ -1,6 +1,7 @@
 #include "enum/enums.h"
 #include "gallery_pages.h"
 #include "l10n/app_localizations.h"
+#include "standalone_dashboard.h"
 #include "standalone_world.h"
 #include "support/item_tree.h"
 #include "support/qml_item_view.h"
@@ -44,12 +45,14 @@ class TestWidgetsQml : public QObject {
     Q_OBJECT
 
     std::unique_ptr<StandaloneWorld> m_galleryWorld;
+    std::unique_ptr<StandaloneDashboard> m_galleryDashboard;
     std::unique_ptr<QQmlApplicationEngine> m_galleryEngine;
 
     // The engine first: its singletons stand on the world.
     void dropGalleryEngine()
     {
         m_galleryEngine.reset();
+        m_galleryDashboard.reset();
         m_galleryWorld.reset();
     }
 
@@ -815,6 +818,9 @@ private slots:
         // common is compiled once. Both go after the last page, whatever its outcome.
         if (!m_galleryEngine) {
             m_galleryWorld = std::make_unique<StandaloneWorld>();
+            m_galleryDashboard = std::make_unique<StandaloneDashboard>(
+                StateRefs{m_galleryWorld->state, m_galleryWorld->app, m_galleryWorld->config,
+                          m_galleryWorld->view});
             m_galleryEngine = std::make_unique<QQmlApplicationEngine>();
             m_galleryEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         }

@@ -3,22 +3,14 @@
 #include "cells/app_state_cells.h"
 #include "cells/cell_operations.h"
 #include "cells/config_cells.h"
-#include "cells/view_state.h"
-#include "common/async/debouncer.h"
-#include "manager/dashboard_refresh_manager.h"
-#include "manager/detection_state.h"
 #include "models/profile.h"
-#include "screen_context/screen_context.h"
+#include "standalone_dashboard.h"
 #include "standalone_world.h"
-#include "state/state.h"
-#include "views/core_settings/core_settings_context.h"
-#include "views/dashboard/dashboard_context.h"
 #include "views/dashboard/plan_panel.h"
 
 #include <QDateTime>
 
 #include <cmath>
-#include <memory>
 
 // The panel of the gallery's plan card: a logged-in user whose plan ends in three weeks.
 class CannedPlanPanel : public PlanPanel {
@@ -44,21 +36,18 @@ public:
     }
 };
 
-// The dashboard of the gallery: a proxy running for a while with traffic samples and totals,
-// a detected address, and the cards of a fresh configuration with the speed card first.
-// Buttons change nothing outside it. Its cells are its own; the core settings pages stand on
-// them through a screen context with the world's recorded operations, core and desktop.
+// The dashboard of the gallery, written to the given world: a proxy running for a while with
+// traffic samples and totals, a detected address, and the cards of a fresh configuration with
+// the speed card first. Buttons change nothing outside the world. The core settings pages
+// reached from the cards stand on the world's screen context.
 class CannedDashboard {
 public:
+    // The world must outlive this.
     explicit CannedDashboard(StandaloneWorld &world)
-        : screenContext(ScreenContext::Services{{state, app, config, view},
-                                                world.commands,
-                                                world.core,
-                                                world.desktop,
-                                                world.hotKeys,
-                                                world.scripts,
-                                                world.selection})
+        : dashboard({world.state, world.app, world.config, world.view})
     {
+        AppStateCells &app = world.app;
+        ConfigCells &config = world.config;
         app.init()->setValue(true);
         Profile profile;
         profile.id = QStringLiteral("demo");
@@ -87,45 +76,22 @@ public:
                                            static_cast<std::int64_t>(wave * 900000 + i * 9000)));
         }
         app.totalTraffic()->setValue(Traffic(INT64_C(48234496), INT64_C(912680550)));
-        detection.setState({.isLoading = false,
-                            .ipInfo = IpInfo{QStringLiteral("203.0.113.42"), QStringLiteral("JP")},
-                            .errorMessage = {}});
-        context = std::make_unique<DashboardContext>(DashboardContext::Services{
-            .state = state,
-            .app = app,
-            .config = config,
-            .view = view,
-            .debouncer = debouncer,
-            .detection = detection,
-            .refresh = refresh,
-            .operations = {},
-        });
-        DashboardContext::setProcessInstance(context.get());
+        dashboard.detection.setState(
+            {.isLoading = false,
+             .ipInfo = IpInfo{QStringLiteral("203.0.113.42"), QStringLiteral("JP")},
+             .errorMessage = {}});
         PlanPanel::setProcessInstance(&planPanel);
-        CoreSettingsContext::setProcessInstance(&coreSettings);
         Group proxy;
         proxy.name = QStringLiteral("Proxy");
         proxy.now = QString::fromUtf8("🇯🇵 日本 01");
         proxy.hidden = false;
         app.groups()->setValue({proxy});
     }
-    ~CannedDashboard()
-    {
-        CoreSettingsContext::setProcessInstance(nullptr);
-        PlanPanel::setProcessInstance(nullptr);
-        DashboardContext::setProcessInstance(nullptr);
-    }
+    ~CannedDashboard() { PlanPanel::setProcessInstance(nullptr); }
+    CannedDashboard(const CannedDashboard &) = delete;
+    CannedDashboard &operator=(const CannedDashboard &) = delete;
 
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-    ViewState view{state, app, config, [] { return true; }};
-    Debouncer debouncer;
-    DetectionState detection{state, debouncer, {}};
-    DashboardRefreshManager refresh;
+private:
+    StandaloneDashboard dashboard;
     CannedPlanPanel planPanel;
-    ScreenContext screenContext;
-    // The core settings pages and the cards' sheets over the same cells.
-    CoreSettingsContext coreSettings{screenContext};
-    std::unique_ptr<DashboardContext> context;
 };

@@ -47,13 +47,14 @@ public:
     GalleryWorld &operator=(const GalleryWorld &) = delete;
 
 private:
-    // The settings, hotkeys, proxies settings, logs and connections pages and the status cards
-    // over the standalone state, cells and canned core.
+    // The screens' state, cells, recorded operations and canned core, which the canned
+    // screens below fill.
     StandaloneWorld m_standalone;
     CannedPanelAuth m_panel;
     CannedTicketsApi m_tickets;
     CannedShopApi m_shop;
     CannedPanelPages m_pages;
+    // The dashboard's services over the world's cells.
     CannedDashboard m_dashboard{m_standalone};
     // The logs, connections, requests and resources screens show canned state.
     CannedCoreScreens m_coreScreens{m_standalone};

@@ -1,13 +1,8 @@
 #include "views/dashboard/dashboard_context.h"
 
-#include "cells/app_state_cells.h"
-#include "cells/config_cells.h"
-#include "cells/view_state.h"
-#include "common/async/debouncer.h"
 #include "common/async/detached_task.h"
 #include "common/config/preferences_store.h"
 #include "l10n/app_localizations.h"
-#include "state/state.h"
 #include "views/dashboard/dashboard_layout.h"
 
 #include <QJSEngine>
@@ -21,17 +16,6 @@ bool validKind(int value)
     return value >= 0 && value < static_cast<int>(enumCount<DashboardWidget>());
 }
 } // namespace
-
-// The services of a context that has no application around it.
-struct DashboardContext::Owned {
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-    ViewState view{state, app, config, [] { return true; }};
-    Debouncer debouncer;
-    DetectionState detection{state, debouncer, {}};
-    DashboardRefreshManager refresh;
-};
 
 DashboardContext::DashboardContext(Services services, QObject *parent)
     : QObject(parent)
@@ -48,29 +32,10 @@ DashboardContext::~DashboardContext() = default;
 
 DashboardContext *DashboardContext::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlInstance(engine, [](QQmlEngine *parent) {
-        DashboardContext *standaloneInstance = standalone().release();
-        standaloneInstance->setParent(parent);
-        return standaloneInstance;
+    return qmlInstance(engine, [](QQmlEngine *) -> DashboardContext * {
+        qCritical("DashboardContext needs the dashboard's services");
+        return nullptr;
     });
-}
-
-std::unique_ptr<DashboardContext> DashboardContext::standalone()
-{
-    auto owned = std::make_unique<Owned>();
-    Owned &o = *owned;
-    auto context = std::make_unique<DashboardContext>(Services{
-        .state = o.state,
-        .app = o.app,
-        .config = o.config,
-        .view = o.view,
-        .debouncer = o.debouncer,
-        .detection = o.detection,
-        .refresh = o.refresh,
-        .operations = {},
-    });
-    context->m_owned = std::move(owned);
-    return context;
 }
 
 void DashboardContext::updateTitle(std::optional<QString> title)

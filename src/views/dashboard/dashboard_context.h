@@ -32,8 +32,8 @@ class ViewState;
 // What the dashboard's view models work through: the cells, the controller, the debouncer,
 // the public-IP detector and the refresh ticker, and the custom title, which is kept under
 // the preference "custom_dashboard_title". QML sees the process's instance as the singleton
-// `DashboardContext`; an engine without one (the gallery, screen tests) gets an instance over
-// services of its own.
+// `DashboardContext`; the application, the gallery and the screen tests make it before their
+// QML loads.
 class DashboardContext : public QObject, public ProcessInstance<DashboardContext> {
     Q_OBJECT
     QML_ELEMENT
@@ -80,9 +80,8 @@ public:
     explicit DashboardContext(Services services, QObject *parent = nullptr);
     ~DashboardContext() override;
 
+    // The process's instance (C++ ownership); null, with a message, while there is none.
     static DashboardContext *create(QQmlEngine *engine, QJSEngine *);
-    // An instance over services of its own, idle (no core, no checks).
-    static std::unique_ptr<DashboardContext> standalone();
 
     GlobalState &state() const { return m_services.state; }
     AppStateCells &app() const { return m_services.app; }
@@ -127,9 +126,6 @@ signals:
     void fcmStatusChanged();
 
 private:
-    struct Owned;
-
-    std::unique_ptr<Owned> m_owned;
     Services m_services;
     std::optional<QString> m_customTitle;
     TrafficValue m_lastMemoryReading;
