@@ -22,6 +22,16 @@ void ClashCoreLink::closeConnections()
     m_core.closeConnections();
 }
 
+QCoro::Task<> ClashCoreLink::flushFakeIp()
+{
+    return m_core.flushFakeIP();
+}
+
+QCoro::Task<> ClashCoreLink::flushDnsCache()
+{
+    return m_core.flushDnsCache();
+}
+
 QCoro::Task<qint64> ClashCoreLink::getMemory()
 {
     return m_core.getMemory();

@@ -15,6 +15,8 @@ public:
     void closeConnections() override;
     QCoro::Task<qint64> getMemory() override;
     QCoro::Task<> requestGc() override;
+    QCoro::Task<> flushFakeIp() override;
+    QCoro::Task<> flushDnsCache() override;
     QString homeDir() const override;
     QCoro::Task<QString> updateGeoData(UpdateGeoDataParams params) override;
 

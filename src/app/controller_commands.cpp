@@ -5,9 +5,11 @@
 #include "controller/app_controller_bridge.h"
 #include "controller/data_clearing.h"
 #include "controller/delay_tester.h"
+#include "controller/mode_operations.h"
 #include "controller/provider_operations.h"
 #include "controller/proxy_groups.h"
 #include "controller/update_check.h"
+#include "controller/wakelock_keeper.h"
 
 #include <QPointer>
 
@@ -35,6 +37,24 @@ void ControllerCommands::applyProfileDebounce()
 {
     if (AppController *c = m_controller())
         c->applyProfileDebounce();
+}
+
+void ControllerCommands::updateStatus(bool start)
+{
+    if (AppController *c = m_controller())
+        startDetached(c->updateStatus(start), QStringLiteral("[Start]"));
+}
+
+void ControllerCommands::changeMode(Mode mode)
+{
+    if (AppController *c = m_controller())
+        c->modes().changeMode(mode);
+}
+
+void ControllerCommands::toggleWakelock()
+{
+    if (AppController *c = m_controller())
+        startDetached(c->wakelock().toggle(), QStringLiteral("[WakeLock]"));
 }
 
 QCoro::Task<> ControllerCommands::updateClashConfig()

@@ -19,6 +19,9 @@ public:
     QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> operation) override;
     QCoro::Task<> applyProfile(bool silence) override;
     void applyProfileDebounce() override;
+    void updateStatus(bool start) override;
+    void changeMode(Mode mode) override;
+    void toggleWakelock() override;
     QCoro::Task<> updateClashConfig() override;
     void updateClashConfigDebounce() override;
     QCoro::Task<bool> exportLogs(QString path) override;

@@ -22,7 +22,6 @@
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
-#include "pages/page_sources.h"
 #include "pages/window_chrome.h"
 #include "plugins/app_channel.h"
 #include "plugins/desktop_app_channel.h"
@@ -50,8 +49,8 @@ constexpr int kThemeTransitionMs = 200;
 constexpr std::chrono::milliseconds kHeapQuiet{2000};
 } // namespace
 
-RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config,
-                         ViewState &view, AppNavigator &navigator)
+RootScreens::RootScreens(AppStateCells &app, ConfigCells &config, ViewState &view,
+                         AppNavigator &navigator)
     : m_config(config)
     , m_panelAuth(std::make_unique<PanelClientAuth>())
     , m_authGate(std::make_unique<AuthGateState>(*m_panelAuth))
@@ -69,11 +68,6 @@ RootScreens::RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &co
           .core = {},
       }))
 {
-    m_authGate->setHooks({
-        .importSubscription = {},
-        .stopProxying = {},
-        .notify = [&state](const QString &text) { state.showNotifier(text); },
-    });
     PanelAuth::setProcessInstance(m_panelAuth.get());
     AuthGateState::setProcessInstance(m_authGate.get());
     HomeModel::setProcessInstance(m_home.get());
@@ -103,39 +97,9 @@ void RootScreens::install(Application &application)
     auto current = std::make_shared<std::weak_ptr<RootScreens>>();
     Application *app = &application;
     application.setRootSetup([current, app](const Application::RootServices &services) {
-        auto root = std::make_shared<RootScreens>(services.state, services.app, services.config,
-                                                  services.view, services.navigator);
+        auto root = std::make_shared<RootScreens>(services.app, services.config, services.view,
+                                                  services.navigator);
         *current = root;
-        AppControllerBridge *controller = &services.controller;
-        GlobalState *state = &services.state;
-        root->authGate().setHooks({
-            .importSubscription = [controller] { controller->importPanelSubscription(); },
-            .stopProxying = [controller] { controller->updateStatus(false); },
-            .notify = [state](const QString &text) { state->showNotifier(text); },
-        });
-        root->setDashboard(std::make_unique<DashboardContext>(DashboardContext::Services{
-            .state = services.state,
-            .app = services.app,
-            .config = services.config,
-            .view = services.view,
-            .debouncer = Debouncer::instance(),
-            .detection = services.detection,
-            .refresh = services.refresh,
-            .operations = {
-                .updateStatus = [controller](bool start) { controller->updateStatus(start); },
-                .restartCore = [controller] { return controller->restartCore(); },
-                .changeMode = [controller](Mode mode) { controller->changeMode(mode); },
-                .toggleWakelock = [controller]() -> QCoro::Task<> {
-                    controller->toggleWakelock();
-                    co_return;
-                },
-                .flushFakeIp = [app] { return app->core()->flushFakeIP(); },
-                .flushDnsCache = [app] { return app->core()->flushDnsCache(); },
-                .pageSource = [](const QString &page) { return PageSources::requested(page); },
-            },
-            .store = services.store,
-            .appName = Application::appName(),
-        }));
         // The screens over the screen context: the state, the cells, the controller's
         // operations, the core link and the desktop.
         struct Screens {
@@ -163,7 +127,6 @@ void RootScreens::install(Application &application)
         AppChannel *appChannel = &root->plugins().app();
         auto screens = std::make_shared<Screens>([app] { return app->controller(); }, appChannel,
                                                  *app->core(), services);
-        screens->root = std::move(root);
         screens->context = std::make_unique<ScreenContext>(
             ScreenContext::Services{{services.state, services.app, services.config, services.view},
                                     screens->commands,
@@ -173,6 +136,17 @@ void RootScreens::install(Application &application)
                                     screens->scripts,
                                     screens->selection});
         ScreenContext::setProcessInstance(screens->context.get());
+        // A login imports the panel's subscription, a forced logout stops proxying.
+        root->authGate().setContext(screens->context.get());
+        root->setDashboard(std::make_unique<DashboardContext>(DashboardContext::Services{
+            .screens = *screens->context,
+            .debouncer = Debouncer::instance(),
+            .detection = services.detection,
+            .refresh = services.refresh,
+            .store = services.store,
+            .appName = Application::appName(),
+        }));
+        screens->root = std::move(root);
         screens->coreScreens = std::make_unique<CoreScreens>(*screens->context);
         screens->tools = std::make_unique<ToolScreens>(*screens->context);
         return std::shared_ptr<void>(std::move(screens));

@@ -8,7 +8,6 @@ class Application;
 class AuthGateState;
 class ConfigCells;
 class DashboardContext;
-class GlobalState;
 class HeapUpkeep;
 class HomeModel;
 class HotKeyPlatform;
@@ -28,8 +27,7 @@ class ViewState;
 // it after the engine.
 class RootScreens {
 public:
-    RootScreens(GlobalState &state, AppStateCells &app, ConfigCells &config, ViewState &view,
-                AppNavigator &navigator);
+    RootScreens(AppStateCells &app, ConfigCells &config, ViewState &view, AppNavigator &navigator);
     ~RootScreens();
     RootScreens(const RootScreens &) = delete;
     RootScreens &operator=(const RootScreens &) = delete;

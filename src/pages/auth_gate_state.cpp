@@ -2,6 +2,9 @@
 
 #include "common/async/detached_task.h"
 #include "common/base/common_print.h"
+#include "screen_context/app_commands.h"
+#include "screen_context/screen_context.h"
+#include "state/state.h"
 #include "views/ostrel/panel_auth.h"
 
 #include <QJSEngine>
@@ -11,6 +14,11 @@ AuthGateState::AuthGateState(PanelAuth &auth, QObject *parent)
     : QObject(parent)
     , m_auth(auth)
 {
+}
+
+void AuthGateState::setContext(ScreenContext *context)
+{
+    m_context = context;
 }
 
 AuthGateState *AuthGateState::create(QQmlEngine *engine, QJSEngine *js)
@@ -72,25 +80,26 @@ void AuthGateState::loginSucceeded()
 {
     setAuthenticated(true);
     setChecking(false);
-    if (m_hooks.importSubscription)
-        m_hooks.importSubscription();
+    if (m_context)
+        startDetached(m_context->commands().importSubscription(), QStringLiteral("[Subscribe]"));
 }
 
 void AuthGateState::forceLogout()
 {
     if (!m_mounted || !m_authenticated)
         return;
-    if (m_hooks.stopProxying) {
+    // Best effort; not awaited.
+    if (m_context) {
         try {
-            m_hooks.stopProxying();
+            m_context->commands().updateStatus(false);
         } catch (const std::exception &error) {
             CommonPrint::log(QStringLiteral("[AuthGate] stopping the proxy failed: ") +
                              QString::fromUtf8(error.what()));
         }
     }
     setAuthenticated(false);
-    if (m_hooks.notify)
-        m_hooks.notify(QString::fromUtf8(kExpiredNotice));
+    if (m_context)
+        m_context->state().showNotifier(QString::fromUtf8(kExpiredNotice));
 }
 
 void AuthGateState::setAuthenticated(bool authenticated)

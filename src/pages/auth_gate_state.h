@@ -10,11 +10,10 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
-
 class PanelAuth;
 class QJSEngine;
 class QQmlEngine;
+class ScreenContext;
 
 // The login gate's state: whether the start-up token check still runs and whether the user
 // is logged in to the panel (`authenticated`, which the navigation rail follows). While the
@@ -27,20 +26,14 @@ class AuthGateState : public QObject, public ProcessInstance<AuthGateState> {
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged)
 
 public:
-    // What a login and a forced logout do to the rest of the application.
-    struct Hooks {
-        std::function<void()> importSubscription;
-        // Best effort; not awaited.
-        std::function<void()> stopProxying;
-        std::function<void(const QString &)> notify;
-    };
-
     static constexpr const char *kExpiredNotice = "登录已过期，请重新登录";
 
     // `auth` must outlive the state.
     explicit AuthGateState(PanelAuth &auth, QObject *parent = nullptr);
 
-    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // What a login imports the panel's subscription through, and a forced logout stops
+    // proxying and shows its notice through; without one the gate only logs in and out.
+    void setContext(ScreenContext *context);
 
     // The process's gate state, which QML sees as the singleton; an engine without one gets
     // one of its own over the process's PanelAuth.
@@ -67,7 +60,7 @@ private:
     void setChecking(bool checking);
 
     PanelAuth &m_auth;
-    Hooks m_hooks;
+    QPointer<ScreenContext> m_context;
     QMetaObject::Connection m_sessionEnded;
     int m_mount = 0; // counts mounts, so a check of an earlier mount drops its answer
     bool m_mounted = false;

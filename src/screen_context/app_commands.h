@@ -1,5 +1,7 @@
 #pragma once
 
+#include "enum/enums.h"
+
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -26,6 +28,11 @@ public:
     virtual QCoro::Task<> applyProfile(bool silence) = 0;
     // A full apply of the current profile 600 ms after the last such request.
     virtual void applyProfileDebounce() = 0;
+    // Starts (true) or stops (false) proxying; nobody waits for it.
+    virtual void updateStatus(bool start) = 0;
+    virtual void changeMode(Mode mode) = 0;
+    // Switches the keep-awake lock over from what the platform holds; nobody waits for it.
+    virtual void toggleWakelock() = 0;
     // The live update of the running core at once.
     virtual QCoro::Task<> updateClashConfig() = 0;
     // The live update of the running core after the debounce.

@@ -28,6 +28,9 @@ public:
     virtual QCoro::Task<qint64> getMemory() = 0;
     // Has the core collect its garbage.
     virtual QCoro::Task<> requestGc() = 0;
+    // Empty the core's fake-IP pool and its DNS cache; a failed request throws.
+    virtual QCoro::Task<> flushFakeIp() = 0;
+    virtual QCoro::Task<> flushDnsCache() = 0;
     // The folder the core reads its files from (the geodata files among them).
     virtual QString homeDir() const = 0;
     // Has the core download one geodata file; the core's error text, empty on success.

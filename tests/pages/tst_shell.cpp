@@ -10,6 +10,8 @@
 #include "pages/page_requests.h"
 #include "pages/window_chrome.h"
 #include "standalone_dashboard.h"
+#include "standalone_world.h"
+#include "state/message_manager.h"
 #include "state/state.h"
 #include "support/fake_panel_auth.h"
 #include "support/run_task.h"
@@ -32,17 +34,13 @@ Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 
 namespace {
 
-// The state and the cells of one run of the shell, with the tickets switch of the remote
-// configuration, the fakes around the gate and the dashboard's services.
+// The world of one run of the shell, with the tickets switch of the remote configuration, the
+// fakes around the gate and the dashboard's services.
 struct Shell {
     explicit Shell(bool tickets = true)
         : ticketsEnabled(tickets)
     {
-        gate.setHooks({
-            .importSubscription = [this] { effects << QStringLiteral("import"); },
-            .stopProxying = [this] { effects << QStringLiteral("stop"); },
-            .notify = [this](const QString &text) { effects << text; },
-        });
+        gate.setContext(&world.context);
         GlobalState::setProcessInstance(&state);
         PanelAuth::setProcessInstance(&auth);
         AuthGateState::setProcessInstance(&gate);
@@ -58,18 +56,26 @@ struct Shell {
         GlobalState::setProcessInstance(nullptr);
     }
 
+    // Whether the gate left the rest of the application alone: nothing imported, nothing
+    // stopped, no notice.
+    bool untouched() const
+    {
+        return world.commands.imports == 0 && world.commands.statusChanges.isEmpty() &&
+               state.messages()->currentText().isEmpty() && state.messages()->pendingCount() == 0;
+    }
+
     bool ticketsEnabled;
-    GlobalState state;
-    AppStateCells app{state};
-    ConfigCells config{state};
-    ViewState view{state, app, config, [this] { return ticketsEnabled; }};
+    StandaloneWorld world{nullptr, [this] { return ticketsEnabled; }};
+    GlobalState &state = world.state;
+    AppStateCells &app = world.app;
+    ConfigCells &config = world.config;
+    ViewState &view = world.view;
     FakePanelAuth auth;
     AuthGateState gate{auth};
     HomeModel home{view, app, config};
     WindowChrome chrome{app, config};
     // The dashboard over the same cells, idle.
-    StandaloneDashboard dashboard{{state, app, config, view}};
-    QStringList effects;
+    StandaloneDashboard dashboard{world.context};
 };
 
 QStringList labels(const HomeModel &model)
@@ -137,12 +143,12 @@ private slots:
         QCOMPARE(shell.gate.authenticated(), authenticated);
         QCOMPARE(shell.auth.calls, calls);
         // No notice, no import and nothing stopped by the check itself.
-        QVERIFY(shell.effects.isEmpty());
+        QVERIFY(shell.untouched());
         // A refusal of the start-up request reaches the gate too; logged out, it changes
         // nothing and shows no notice.
         if (!authenticated) {
             emit shell.auth.sessionEnded();
-            QVERIFY(shell.effects.isEmpty());
+            QVERIFY(shell.untouched());
         }
     }
 
@@ -151,20 +157,24 @@ private slots:
         Shell shell;
         shell.gate.mount();
         QTRY_VERIFY(!shell.gate.checking());
+        RecordingCommands &commands = shell.world.commands;
         shell.gate.loginSucceeded();
         QVERIFY(shell.gate.authenticated());
-        QCOMPARE(shell.effects, QStringList{"import"});
+        QCOMPARE(commands.imports, 1);
+        QVERIFY(commands.statusChanges.isEmpty());
         shell.auth.endSession();
         QVERIFY(!shell.gate.authenticated());
-        QCOMPARE(shell.effects, (QStringList{"import", "stop", "登录已过期，请重新登录"}));
+        QCOMPARE(commands.statusChanges, QList<bool>{false});
+        QCOMPARE(shell.state.messages()->currentText(), QStringLiteral("登录已过期，请重新登录"));
 
-        // Without a controller nothing is stopped; the gate still logs out.
-        shell.gate.setHooks({.notify = [&](const QString &text) { shell.effects << text; }});
+        // Without a context nothing is imported or stopped; the gate still logs in and out.
+        shell.gate.setContext(nullptr);
         shell.gate.loginSucceeded();
-        shell.effects.clear();
         shell.auth.endSession();
         QVERIFY(!shell.gate.authenticated());
-        QCOMPARE(shell.effects, QStringList{"登录已过期，请重新登录"});
+        QCOMPARE(commands.imports, 1);
+        QCOMPARE(commands.statusChanges, QList<bool>{false});
+        shell.gate.setContext(&shell.world.context);
 
         // A gate that is no longer shown does not listen.
         shell.gate.loginSucceeded();
@@ -305,7 +315,7 @@ private slots:
         screen.type(QStringLiteral("tavrix-demo"));
         QTest::keyClick(screen.window(), Qt::Key_Return);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("homePage")));
-        QCOMPARE(shell.effects, QStringList{"import"});
+        QCOMPARE(shell.world.commands.imports, 1);
         QVERIFY(screen.findVisible(QStringLiteral("bottomBar")));
         QVERIFY(screen.findVisible(QStringLiteral("page_dashboard")));
         QVERIFY(!screen.findVisible(QStringLiteral("navigationRail")));
@@ -349,7 +359,9 @@ private slots:
         emit shell.auth.sessionEnded();
         QTRY_VERIFY(screen.findVisible(QStringLiteral("loginPage")));
         QVERIFY(!screen.findVisible(QStringLiteral("navigationRail")));
-        QCOMPARE(shell.effects.last(), QStringLiteral("登录已过期，请重新登录"));
+        QCOMPARE(shell.world.commands.statusChanges, QList<bool>{false});
+        QTRY_COMPARE(shell.state.messages()->currentText(),
+                     QStringLiteral("登录已过期，请重新登录"));
         QVERIFY(screen.clean());
     }
 };

@@ -108,40 +108,20 @@ struct DashboardFixture {
     Debouncer debouncer;
     DetectionState detection{state, debouncer, {}};
     DashboardRefreshManager refresh;
-    QList<bool> toggles;
-    QList<Mode> modes;
-    int restarts = 0;
-    bool restartWorks = true;
-    // The core link of the flushes; set by the tests that flush.
-    ClashCore *core = nullptr;
+    RecordingCommands &commands = world.commands;
     // The settings sheets work over the same cells.
     CoreSettingsContext settings{world.context};
     std::unique_ptr<DashboardContext> context;
 
-    DashboardFixture()
+    // `core` answers the dashboard's calls on the core instead of the canned one.
+    explicit DashboardFixture(CoreLink *core = nullptr)
+        : world(core)
     {
         context = std::make_unique<DashboardContext>(DashboardContext::Services{
-            .state = state,
-            .app = app,
-            .config = config,
-            .view = view,
+            .screens = world.context,
             .debouncer = debouncer,
             .detection = detection,
             .refresh = refresh,
-            .operations = {
-                .updateStatus = [this](bool start) { toggles << start; },
-                .restartCore = [this]() -> QCoro::Task<bool> {
-                    ++restarts;
-                    co_return restartWorks;
-                },
-                .changeMode = [this](Mode mode) { modes << mode; },
-                .toggleWakelock = [this]() -> QCoro::Task<> {
-                    state.setWakelockState(!state.wakelockState());
-                    co_return;
-                },
-                .flushFakeIp = [this] { return core->flushFakeIP(); },
-                .flushDnsCache = [this] { return core->flushDnsCache(); },
-            },
         });
         DashboardContext::setProcessInstance(context.get());
         PlanPanel::setProcessInstance(&planPanel);
@@ -361,13 +341,13 @@ private slots:
         model.click();
         QVERIFY(model.locked());
         model.click();
-        QTRY_COMPARE(f.toggles, QList<bool>{true});
+        QTRY_COMPARE(f.commands.statusChanges, QList<bool>{true});
         QTRY_VERIFY(!model.locked());
         f.app.runTime()->setValue(3600000);
         QVERIFY(model.running());
         QCOMPARE(model.runTimeText(), QStringLiteral("01:00:00"));
         model.click();
-        QTRY_COMPARE(f.toggles, (QList<bool>{true, false}));
+        QTRY_COMPARE(f.commands.statusChanges, (QList<bool>{true, false}));
     }
 
     // A restart runs only while running and reports success only when it went through.
@@ -379,15 +359,15 @@ private slots:
         model.setContext(f.context.get());
         MessageManager *notices = f.state.messages();
         model.restart();
-        QCOMPARE(f.restarts, 0);
+        QCOMPARE(f.commands.restarts, 0);
         f.app.runTime()->setValue(1000);
         model.restart();
-        QTRY_COMPARE(f.restarts, 1);
+        QTRY_COMPARE(f.commands.restarts, 1);
         QTRY_COMPARE(notices->currentText(), QStringLiteral("Success"));
         QTRY_COMPARE(notices->currentText(), QString());
-        f.restartWorks = false;
+        f.commands.restartWorks = false;
         model.restart();
-        QTRY_COMPARE(f.restarts, 2);
+        QTRY_COMPARE(f.commands.restarts, 2);
         QTest::qWait(50);
         QCOMPARE(notices->currentText(), QString());
         QCOMPARE(notices->pendingCount(), std::size_t(0));
@@ -567,7 +547,7 @@ private slots:
         screen.click(QStringLiteral("mode_rule"));
         screen.click(QStringLiteral("mode_rule"));
         screen.click(QStringLiteral("mode_direct"));
-        QCOMPARE(f.modes, (QList<Mode>{Mode::rule, Mode::rule, Mode::direct}));
+        QCOMPARE(f.commands.modes, (QList<Mode>{Mode::rule, Mode::rule, Mode::direct}));
         ClashConfig patch = f.config.patchClashConfig()->value();
         patch.mode = Mode::global;
         f.config.patchClashConfig()->setValue(patch);
@@ -639,7 +619,15 @@ private slots:
         model.setKind(kind);
         const bool before = model.checked();
         const Json stored = toJson(f.state.config());
+        // The keep-awake lock is the platform's: it switches over once the toggle is asked for.
+        const auto wakelockFollows = [&](int toggles, bool locked) {
+            if (kind != int(W::wakelockSwitch))
+                return;
+            QCOMPARE(f.commands.wakelockToggles, toggles);
+            f.state.setWakelockState(locked);
+        };
         model.setChecked(!before);
+        wakelockFollows(1, !before);
         QTRY_COMPARE(model.checked(), !before);
         QStringList paths;
         const std::function<void(const Json &, const Json &, QString)> diff =
@@ -657,6 +645,7 @@ private slots:
         QCOMPARE(paths, changed.isEmpty() ? QStringList() : QStringList{changed});
         // The card follows a change made elsewhere.
         model.setChecked(before);
+        wakelockFollows(2, before);
         QTRY_COMPARE(model.checked(), before);
     }
 
@@ -736,9 +725,19 @@ private slots:
     {
         LiveCore live;
         QVERIFY(live.waitConnected());
+        // The dashboard's flushes go to the live core.
+        struct LiveFlushes final : CannedCore {
+            explicit LiveFlushes(ClashCore &core)
+                : live(core)
+            {
+            }
+            QCoro::Task<> flushFakeIp() override { return live.flushFakeIP(); }
+            QCoro::Task<> flushDnsCache() override { return live.flushDnsCache(); }
+            ClashCore &live;
+        };
         ClashCore core(live.service.get(), live.dir.path());
-        DashboardFixture f;
-        f.core = &core;
+        LiveFlushes liveCore(core);
+        DashboardFixture f(&liveCore);
         QGuiApplication::styleHints()->setMousePressAndHoldInterval(100);
         ScreenHarness screen;
         QVERIFY(screen.showText("import QtQuick\nimport Tavrix.Widgets\n"
@@ -814,14 +813,10 @@ private slots:
         auto store = PreferencesStore::open(path);
         auto withStore = [&] {
             return std::make_unique<DashboardContext>(DashboardContext::Services{
-                .state = f.state,
-                .app = f.app,
-                .config = f.config,
-                .view = f.view,
+                .screens = f.world.context,
                 .debouncer = f.debouncer,
                 .detection = f.detection,
                 .refresh = f.refresh,
-                .operations = {},
                 .store = store.get(),
             });
         };

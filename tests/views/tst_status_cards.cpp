@@ -58,7 +58,7 @@ struct Rig final : CannedCore {
     AppStateCells &app = world.app;
     ConfigCells &config = world.config;
     ViewState &view = world.view;
-    StandaloneDashboard dashboard{{state, app, config, view}};
+    StandaloneDashboard dashboard{world.context};
     DashboardContext &context = dashboard.context;
     DashboardRefreshManager &refresh = dashboard.refresh;
     int memoryPolls = 0;

@@ -818,9 +818,7 @@ private slots:
         // common is compiled once. Both go after the last page, whatever its outcome.
         if (!m_galleryEngine) {
             m_galleryWorld = std::make_unique<StandaloneWorld>();
-            m_galleryDashboard = std::make_unique<StandaloneDashboard>(
-                StateRefs{m_galleryWorld->state, m_galleryWorld->app, m_galleryWorld->config,
-                          m_galleryWorld->view});
+            m_galleryDashboard = std::make_unique<StandaloneDashboard>(m_galleryWorld->context);
             m_galleryEngine = std::make_unique<QQmlApplicationEngine>();
             m_galleryEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         }

@@ -44,7 +44,7 @@ class CannedDashboard {
 public:
     // The world must outlive this.
     explicit CannedDashboard(StandaloneWorld &world)
-        : dashboard({world.state, world.app, world.config, world.view})
+        : dashboard(world.context)
     {
         AppStateCells &app = world.app;
         ConfigCells &config = world.config;

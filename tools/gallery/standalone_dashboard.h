@@ -1,27 +1,23 @@
 #pragma once
 
-#include "cells/state_refs.h"
 #include "common/async/debouncer.h"
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
+#include "screen_context/screen_context.h"
 #include "views/dashboard/dashboard_context.h"
 
-// The dashboard's services over a standalone state (a StandaloneWorld's or a test's own): its
-// own debouncer, an idle address detector and refresh ticker, no controller operations and
-// no stored title; the process's dashboard context while it lives. The state must outlive it.
+// The dashboard's services over a standalone world's screen context: its own debouncer, an
+// idle address detector and refresh ticker and no stored title; the process's dashboard
+// context while it lives. The screen context must outlive it.
 class StandaloneDashboard {
 public:
-    explicit StandaloneDashboard(StateRefs refs)
-        : detection(refs.state, debouncer, {})
+    explicit StandaloneDashboard(ScreenContext &screens)
+        : detection(screens.state(), debouncer, {})
         , context(DashboardContext::Services{
-              .state = refs.state,
-              .app = refs.app,
-              .config = refs.config,
-              .view = refs.view,
+              .screens = screens,
               .debouncer = debouncer,
               .detection = detection,
               .refresh = refresh,
-              .operations = {},
           })
     {
         DashboardContext::setProcessInstance(&context);

@@ -29,7 +29,8 @@
 #include <vector>
 
 // The controller's operations where there is no controller: each is counted and does nothing
-// else; a restart goes through and an export writes the log list it was given.
+// else; a restart goes through unless `restartWorks` is cleared and an export writes the log
+// list it was given.
 class RecordingCommands final : public AppCommands {
 public:
     explicit RecordingCommands(ValueCell<FixedList<Log>> &logs)
@@ -54,6 +55,9 @@ public:
         co_return;
     }
     void applyProfileDebounce() override { ++debouncedApplies; }
+    void updateStatus(bool start) override { statusChanges << start; }
+    void changeMode(Mode mode) override { modes << mode; }
+    void toggleWakelock() override { ++wakelockToggles; }
     QCoro::Task<> updateClashConfig() override
     {
         ++liveUpdates;
@@ -67,7 +71,8 @@ public:
     QCoro::Task<bool> restartCore() override
     {
         ++restarts;
-        co_return true;
+        const bool works = restartWorks;
+        co_return works;
     }
     void checkForUpdate() override { ++updateChecks; }
     void refreshProvider(const QString &name) override
@@ -101,6 +106,7 @@ public:
     }
     QCoro::Task<bool> importSubscription() override
     {
+        ++imports;
         const bool works = importWorks;
         co_return works;
     }
@@ -112,9 +118,14 @@ public:
     // The silence of each full apply asked for.
     QList<bool> applies;
     int debouncedApplies = 0;
+    // Each start (true) or stop (false) of proxying asked for.
+    QList<bool> statusChanges;
+    QList<Mode> modes;
+    int wakelockToggles = 0;
     int liveUpdates = 0;
     int debouncedLiveUpdates = 0;
     int restarts = 0;
+    bool restartWorks = true;
     int updateChecks = 0;
     int clears = 0;
     // "refresh <name>", "refreshAll" and "<name> < <file>" in the order asked for.
@@ -128,8 +139,9 @@ public:
     QStringList delayTestUrls;
     bool holdDelayTests = false;
     QStringList singleDelayTests;
-    // Whether an import of the panel's subscription succeeds.
+    // Whether an import of the panel's subscription succeeds; the imports asked for.
     bool importWorks = true;
+    int imports = 0;
 
 private:
     LogExporter m_exporter;
@@ -157,8 +169,9 @@ public:
 
 // A core that answers from memory: its live connections are `connections`, a closed one leaves
 // the list and is recorded ("*" for all); it uses `memory` bytes; garbage collections are
-// counted; it reads its files from `home`, where each geodata download asked for is recorded
-// and answered with `geoReply`. A test's core may answer otherwise.
+// counted, and so are its flushes ("fakeIp", "dnsCache" in order); it reads its files from `home`,
+// where each geodata download asked for is recorded and answered with `geoReply`. A test's core may
+// answer otherwise.
 class CannedCore : public CoreLink {
 public:
     QCoro::Task<std::vector<TrackerInfo>> getConnections() override
@@ -182,6 +195,17 @@ public:
         co_return;
     }
 
+    QCoro::Task<> flushFakeIp() override
+    {
+        flushes << QStringLiteral("fakeIp");
+        co_return;
+    }
+    QCoro::Task<> flushDnsCache() override
+    {
+        flushes << QStringLiteral("dnsCache");
+        co_return;
+    }
+
     QString homeDir() const override { return home; }
     QCoro::Task<QString> updateGeoData(UpdateGeoDataParams params) override
     {
@@ -194,6 +218,7 @@ public:
     QStringList closed;
     qint64 memory = 0;
     int gcs = 0;
+    QStringList flushes;
     QString home;
     QList<UpdateGeoDataParams> geoDownloads;
     QString geoReply;
@@ -206,8 +231,11 @@ public:
 // one before their QML loads.
 class StandaloneWorld {
 public:
-    explicit StandaloneWorld(CoreLink *givenCore = nullptr)
-        : core(givenCore ? *givenCore : cannedCore)
+    // `ticketsEnabled` is the remote configuration's tickets switch.
+    explicit StandaloneWorld(
+        CoreLink *givenCore = nullptr, std::function<bool()> ticketsEnabled = [] { return true; })
+        : view(state, app, config, std::move(ticketsEnabled))
+        , core(givenCore ? *givenCore : cannedCore)
     {
         ScreenContext::setProcessInstance(&context);
     }
@@ -218,7 +246,7 @@ public:
     GlobalState state;
     AppStateCells app{state};
     ConfigCells config{state};
-    ViewState view{state, app, config, [] { return true; }};
+    ViewState view;
     RecordingCommands commands{*app.logs()};
     RecordingDesktop desktop;
     HotKeyBindings hotKeys{config};

@@ -17,7 +17,7 @@ SwitchCard {
     iconName: "looks_6"
     rowLabel: AppLocalizations.switchLabel
     onClicked: {
-        const source = DashboardContext.pageSource("GeneralSettingsPage")
+        const source = Navigator.pageUrl("GeneralSettingsPage")
         if (_route || source.toString() === "")
             return
         _route = Navigator.showExtend(sheetPage, {

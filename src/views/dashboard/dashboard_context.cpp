@@ -3,6 +3,7 @@
 #include "common/async/detached_task.h"
 #include "common/config/preferences_store.h"
 #include "l10n/app_localizations.h"
+#include "screen_context/screen_context.h"
 #include "views/dashboard/dashboard_layout.h"
 
 #include <QJSEngine>
@@ -29,6 +30,36 @@ DashboardContext::DashboardContext(Services services, QObject *parent)
 }
 
 DashboardContext::~DashboardContext() = default;
+
+GlobalState &DashboardContext::state() const
+{
+    return m_services.screens.state();
+}
+
+AppStateCells &DashboardContext::app() const
+{
+    return m_services.screens.app();
+}
+
+ConfigCells &DashboardContext::config() const
+{
+    return m_services.screens.config();
+}
+
+ViewState &DashboardContext::view() const
+{
+    return m_services.screens.view();
+}
+
+AppCommands &DashboardContext::commands() const
+{
+    return m_services.screens.commands();
+}
+
+CoreLink &DashboardContext::core() const
+{
+    return m_services.screens.core();
+}
 
 DashboardContext *DashboardContext::create(QQmlEngine *engine, QJSEngine *)
 {
@@ -224,9 +255,4 @@ double DashboardContext::spacing(double sizeScale)
 QString DashboardContext::titleError(const QString &title)
 {
     return DashboardLayout::titleError(title);
-}
-
-QUrl DashboardContext::pageSource(const QString &page) const
-{
-    return m_services.operations.pageSource ? m_services.operations.pageSource(page) : QUrl();
 }

@@ -10,26 +10,27 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
+class AppCommands;
 class AppStateCells;
 class ConfigCells;
+class CoreLink;
 class Debouncer;
 class GlobalState;
 class PreferencesStore;
 class QJSEngine;
 class QQmlEngine;
+class ScreenContext;
 class ViewState;
 
-// What the dashboard's view models work through: the cells, the controller, the debouncer,
+// What the dashboard's view models work through: the screen context, the debouncer,
 // the public-IP detector and the refresh ticker, and the custom title, which is kept under
 // the preference "custom_dashboard_title". QML sees the process's instance as the singleton
 // `DashboardContext`; the application, the gallery and the screen tests make it before their
@@ -45,32 +46,12 @@ class DashboardContext : public QObject, public ProcessInstance<DashboardContext
     Q_PROPERTY(QString appName READ appName CONSTANT)
 
 public:
-    // The controller's operations the cards call; an empty one does nothing.
-    struct Operations {
-        // Start (true) or stop (false) proxying.
-        std::function<void(bool start)> updateStatus;
-        // Restarts the core; true when it went through (a failure is the controller's to
-        // show).
-        std::function<QCoro::Task<bool>()> restartCore;
-        std::function<void(Mode mode)> changeMode;
-        // The keep-awake toggle: the lock is switched over from what the platform holds.
-        std::function<QCoro::Task<>()> toggleWakelock;
-        // The core's fake-IP pool and DNS cache; a failed request throws.
-        std::function<QCoro::Task<>()> flushFakeIp;
-        std::function<QCoro::Task<>()> flushDnsCache;
-        // The QML file of a page of the application's page table; empty when it has none.
-        std::function<QUrl(const QString &page)> pageSource;
-    };
-
     struct Services {
-        GlobalState &state;
-        AppStateCells &app;
-        ConfigCells &config;
-        ViewState &view;
+        // The state, the cells, the controller's operations and the core.
+        ScreenContext &screens;
         Debouncer &debouncer;
         DetectionState &detection;
         DashboardRefreshManager &refresh;
-        Operations operations;
         // Null when the preferences store could not be opened: the title is then not kept.
         PreferencesStore *store = nullptr;
         QString appName = QStringLiteral("App");
@@ -83,12 +64,13 @@ public:
     // The process's instance (C++ ownership); null, with a message, while there is none.
     static DashboardContext *create(QQmlEngine *engine, QJSEngine *);
 
-    GlobalState &state() const { return m_services.state; }
-    AppStateCells &app() const { return m_services.app; }
-    ConfigCells &config() const { return m_services.config; }
-    ViewState &view() const { return m_services.view; }
+    GlobalState &state() const;
+    AppStateCells &app() const;
+    ConfigCells &config() const;
+    ViewState &view() const;
+    AppCommands &commands() const;
+    CoreLink &core() const;
     Debouncer &debouncer() const { return m_services.debouncer; }
-    const Operations &operations() const { return m_services.operations; }
     DetectionState *detection() const { return &m_services.detection; }
     DashboardRefreshManager *refresh() const { return &m_services.refresh; }
     QString appName() const { return m_services.appName; }
@@ -102,8 +84,6 @@ public:
     Q_INVOKABLE static QString cardIcon(int kind);
     Q_INVOKABLE static double widgetHeight(double rows, double sizeScale);
     Q_INVOKABLE static double spacing(double sizeScale);
-    // The QML file of a page another module provides (empty when the application has none).
-    Q_INVOKABLE QUrl pageSource(const QString &page) const;
     // The error under the title dialog's field, empty when the title fits.
     Q_INVOKABLE static QString titleError(const QString &title);
 

@@ -1,6 +1,7 @@
 #include "views/dashboard/outbound_mode_model.h"
 
 #include "cells/config_cells.h"
+#include "screen_context/app_commands.h"
 
 OutboundModeModel::OutboundModeModel(QObject *parent)
     : QObject(parent)
@@ -37,6 +38,5 @@ void OutboundModeModel::changeMode(int mode)
 {
     if (!m_context || mode < 0 || mode >= static_cast<int>(enumCount<Mode>()))
         return;
-    if (const auto &change = m_context->operations().changeMode)
-        change(static_cast<Mode>(mode));
+    m_context->commands().changeMode(static_cast<Mode>(mode));
 }

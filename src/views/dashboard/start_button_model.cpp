@@ -6,6 +6,7 @@
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "l10n/app_localizations.h"
+#include "screen_context/app_commands.h"
 #include "state/state.h"
 #include "views/dashboard/dashboard_layout.h"
 
@@ -82,8 +83,8 @@ void StartButtonModel::click()
     m_context->debouncer().call(
         FunctionTag::updateStatus,
         [context = m_context, start] {
-            if (context && context->operations().updateStatus)
-                context->operations().updateStatus(start);
+            if (context)
+                context->commands().updateStatus(start);
         },
         std::nullopt, m_context);
 }
@@ -97,10 +98,7 @@ void StartButtonModel::restart()
 
 QCoro::Task<> StartButtonModel::restartCore(QPointer<DashboardContext> context)
 {
-    const auto restart = context->operations().restartCore;
-    if (!restart)
-        co_return;
-    const bool ok = co_await restart();
+    const bool ok = co_await context->commands().restartCore();
     if (ok && context)
         context->state().showNotifier(
             AppLocalizations::instance().messageForKey(QStringLiteral("success")));

@@ -3,6 +3,8 @@
 #include "cells/config_cells.h"
 #include "common/async/detached_task.h"
 #include "l10n/app_localizations.h"
+#include "screen_context/app_commands.h"
+#include "screen_context/core_link.h"
 #include "state/state.h"
 
 using W = DashboardWidget;
@@ -174,8 +176,7 @@ void SwitchCardModel::setChecked(bool checked)
         break;
     case W::wakelockSwitch:
         // The lock follows the platform, not the switch's new position.
-        if (const auto &toggle = m_context->operations().toggleWakelock)
-            startDetached(toggle(), QStringLiteral("[WakeLock]"));
+        m_context->commands().toggleWakelock();
         break;
     default:
         break;
@@ -198,12 +199,11 @@ QCoro::Task<bool> SwitchCardModel::flushDns(QPointer<DashboardContext> context)
 {
     if (!context)
         co_return false;
-    const DashboardContext::Operations operations = context->operations();
-    if (!operations.flushFakeIp || !operations.flushDnsCache)
-        co_return false;
     try {
-        co_await operations.flushFakeIp();
-        co_await operations.flushDnsCache();
+        co_await context->core().flushFakeIp();
+        if (!context)
+            co_return false;
+        co_await context->core().flushDnsCache();
     } catch (...) {
         co_return false;
     }
