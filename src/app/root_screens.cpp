@@ -68,6 +68,7 @@ RootScreens::RootScreens(AppStateCells &app, ConfigCells &config, ViewState &vie
           .core = {},
       }))
 {
+    m_authGate->holdScreens();
     PanelAuth::setProcessInstance(m_panelAuth.get());
     AuthGateState::setProcessInstance(m_authGate.get());
     HomeModel::setProcessInstance(m_home.get());
@@ -168,6 +169,7 @@ void RootScreens::finishStart()
                                          m_config.themeSetting()->value().useLightIcon);
     if (m_connectivity)
         m_connectivity->start();
+    m_authGate->releaseScreens();
 }
 
 void RootScreens::startManagers(const ManagerServices &given)

@@ -49,8 +49,8 @@ public:
     // The managers around the application, over the system's connectivity, hot keys and quit
     // requests where the platform offers them. Once, after the controller exists.
     void startManagers(const ManagerServices &services);
-    // What the first frame does without: the window's icon and the system's network
-    // information. Once, after the root view's first frame.
+    // What the first frame does without: the window's icon, the system's network information
+    // and the login gate's screens. Once, after the root view's first frame.
     void finishStart();
 
 private:

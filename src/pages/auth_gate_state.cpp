@@ -102,6 +102,23 @@ void AuthGateState::forceLogout()
         m_context->state().showNotifier(QString::fromUtf8(kExpiredNotice));
 }
 
+void AuthGateState::holdScreens()
+{
+    if (m_screensHeld)
+        return;
+    m_screensHeld = true;
+    emit screensHeldChanged();
+}
+
+void AuthGateState::releaseScreens()
+{
+    emit screensWanted();
+    if (!m_screensHeld)
+        return;
+    m_screensHeld = false;
+    emit screensHeldChanged();
+}
+
 void AuthGateState::setAuthenticated(bool authenticated)
 {
     if (m_authenticated == authenticated)

@@ -24,6 +24,7 @@ class AuthGateState : public QObject, public ProcessInstance<AuthGateState> {
     QML_SINGLETON
     Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged)
+    Q_PROPERTY(bool screensHeld READ screensHeld NOTIFY screensHeldChanged)
 
 public:
     static constexpr const char *kExpiredNotice = "登录已过期，请重新登录";
@@ -41,6 +42,7 @@ public:
 
     bool checking() const { return m_checking; }
     bool authenticated() const { return m_authenticated; }
+    bool screensHeld() const { return m_screensHeld; }
 
     // The gate is shown: it listens for ended sessions and checks the stored token.
     Q_INVOKABLE void mount();
@@ -49,10 +51,17 @@ public:
     Q_INVOKABLE void loginSucceeded();
     // Back to the login page after the panel refused the token or the user logged out.
     void forceLogout();
+    // The gate shows only its spinner until releaseScreens(), so that the application's first
+    // frame waits for neither the login page nor the shell.
+    void holdScreens();
+    // The first frame is drawn: the screen to show loads, the other one in the background.
+    void releaseScreens();
 
 signals:
     void checkingChanged();
     void authenticatedChanged();
+    void screensHeldChanged();
+    void screensWanted();
 
 private:
     QCoro::Task<> checkAuth(int mount);
@@ -66,4 +75,5 @@ private:
     bool m_mounted = false;
     bool m_checking = true;
     bool m_authenticated = false;
+    bool m_screensHeld = false;
 };

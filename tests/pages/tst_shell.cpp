@@ -306,8 +306,17 @@ private slots:
         Shell shell(true);
         shell.auth.holdSignIn = false;
         ScreenHarness screen;
+        // As the application does: only the spinner until the first frame is drawn, even once
+        // the stored token has been checked; then the login page, the shell loading behind it.
+        shell.gate.holdScreens();
         QVERIFY(screen.showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml"), {480, 800}));
+        QTRY_VERIFY(!shell.gate.checking());
+        QCoreApplication::processEvents();
+        QVERIFY(screen.findVisible(QStringLiteral("gateSpinner")));
+        QVERIFY(!screen.find(QStringLiteral("loginPage")));
+        shell.gate.releaseScreens();
         QTRY_VERIFY(screen.findVisible(QStringLiteral("loginPage")));
+        QVERIFY(!screen.findVisible(QStringLiteral("gateSpinner")));
         QVERIFY(!screen.findVisible(QStringLiteral("navigationRail")));
 
         screen.typeInto(QStringLiteral("input"), QStringLiteral("demo@tavrix.local"));
