@@ -135,6 +135,11 @@ QCoro::Task<bool> ClashCore::setState(const CoreState &state)
 
 QCoro::Task<QString> ClashCore::setupConfig(SetupParams params)
 {
+    return setupConfig(std::make_shared<const SetupParams>(std::move(params)));
+}
+
+QCoro::Task<QString> ClashCore::setupConfig(std::shared_ptr<const SetupParams> params)
+{
     if (!m_interface)
         throw gone();
     auto setup = m_interface->setupConfig(std::move(params));

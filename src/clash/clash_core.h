@@ -19,6 +19,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     QCoro::Task<bool> setState(const CoreState &state);
     // Each returns the core's error text, empty when it succeeded.
     QCoro::Task<QString> setupConfig(SetupParams params);
+    // The same over shared params: a whole configuration is not copied to be sent.
+    QCoro::Task<QString> setupConfig(std::shared_ptr<const SetupParams> params);
     QCoro::Task<QString> updateConfig(const UpdateParams &params);
     QCoro::Task<QString> validateConfig(const QString &document);
     // The configuration of a profile as the core reads it. Throws when the profile has no

@@ -305,9 +305,14 @@ QCoro::Task<QString> ClashHandlerInterface::getMemory()
 
 QCoro::Task<QString> ClashHandlerInterface::setupConfig(SetupParams params)
 {
+    return setupConfig(std::make_shared<const SetupParams>(std::move(params)));
+}
+
+QCoro::Task<QString> ClashHandlerInterface::setupConfig(std::shared_ptr<const SetupParams> params)
+{
     // A whole configuration can be large.
     return callOnWorker(ActionMethod::setupConfig,
-                        [params = std::move(params)] { return Json(toJson(params).dump()); });
+                        [params = std::move(params)] { return Json(toJson(*params).dump()); });
 }
 
 QCoro::Task<QString> ClashHandlerInterface::callOnWorker(ActionMethod method,

@@ -109,6 +109,8 @@ public:
     QCoro::Task<bool> stopListener();
     QCoro::Task<QString> getMemory();
     QCoro::Task<QString> setupConfig(SetupParams params);
+    // The same over shared params, which the request encoding reads without copying them.
+    QCoro::Task<QString> setupConfig(std::shared_ptr<const SetupParams> params);
     QCoro::Task<bool> flushFakeIP();
     QCoro::Task<bool> flushDnsCache();
     QCoro::Task<bool> setState(const CoreState &state);

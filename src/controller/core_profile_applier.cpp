@@ -154,7 +154,7 @@ QCoro::Task<> CoreProfileApplier::setupConfig(std::optional<bool> enableTun)
     // Packed for a later rollback on a worker thread while the core sets up.
     QFuture<PackedSetupParams> packing =
         QtConcurrent::run([params] { return PackedSetupParams::pack(*params); });
-    const QString error = co_await m_core.setupConfig(*params);
+    const QString error = co_await m_core.setupConfig(params);
     if (!error.isEmpty()) {
         co_await rollbackConfig();
         throw std::runtime_error(error.toStdString());
