@@ -59,21 +59,6 @@ void AppControllerBridge::updateStart()
         m_controller->updateStart();
 }
 
-void AppControllerBridge::importPanelSubscription()
-{
-    if (!m_panelImport) {
-        emit panelSubscriptionImported(false);
-        return;
-    }
-    startDetached(
-        [](PanelImport import, QPointer<AppControllerBridge> self) -> QCoro::Task<> {
-            const bool ok = co_await import();
-            if (self)
-                emit self->panelSubscriptionImported(ok);
-        }(m_panelImport, QPointer<AppControllerBridge>(this)),
-        QStringLiteral("[Subscribe]"));
-}
-
 void AppControllerBridge::handleBackOrExit()
 {
     if (m_controller)

@@ -23,9 +23,6 @@ class QQmlEngine;
 //   updateStatus(start)       start (true) or stop (false) proxying; the panel's forced
 //                             logout calls updateStatus(false)
 //   updateStart()             toggles between started and stopped
-//   importPanelSubscription() after a panel login: fetches the panel's subscription into
-//                             its profile and applies it; panelSubscriptionImported(ok)
-//                             tells the outcome
 //   handleBackOrExit()        the window's close request (hides unless back is blocked)
 //   handleExit()              ends the application
 //   backBlock(), unBackBlock()
@@ -78,7 +75,6 @@ public:
 
     Q_INVOKABLE void updateStatus(bool start);
     Q_INVOKABLE void updateStart();
-    Q_INVOKABLE void importPanelSubscription();
     Q_INVOKABLE void handleBackOrExit();
     Q_INVOKABLE void handleExit();
     Q_INVOKABLE void backBlock();
@@ -117,7 +113,6 @@ public:
 signals:
     void readyChanged();
     void initializedChanged();
-    void panelSubscriptionImported(bool ok);
     void delayTestFinished(const QStringList &proxyNames, bool ok);
     void scriptSynced(const QString &id, const QString &error);
 
