@@ -68,11 +68,24 @@ QString longScript(int lines)
     return text;
 }
 
-// Shows the scripts page at 1280 x 800 and opens the editor on the script `id`, which covers
-// the page as in the window.
-bool showEditorOn(ScreenHarness &screen, const QString &id)
-{
-    if (!screen.showText(R"(
+// The scripts page over a standalone world holding `scripts`; the page's source is the
+// process's for as long as the fixture lives (also when a check fails half-way).
+struct ScriptsScreen {
+    explicit ScriptsScreen(std::vector<Script> scripts)
+        : source(world.context)
+    {
+        source.scripts().setValue(ScriptProps{{}, std::move(scripts)});
+        ScriptsSource::setProcessInstance(&source);
+    }
+    ~ScriptsScreen() { ScriptsSource::setProcessInstance(nullptr); }
+    ScriptsScreen(const ScriptsScreen &) = delete;
+    ScriptsScreen &operator=(const ScriptsScreen &) = delete;
+
+    // Shows the page at 1280 x 800 and opens the editor on the script `id`, which covers the
+    // page as in the window.
+    bool showEditorOn(const QString &id)
+    {
+        if (!screen.showText(R"(
             import QtQuick
             import Tavrix.Widgets
             import Tavrix.Views.Scripts
@@ -80,12 +93,17 @@ bool showEditorOn(ScreenHarness &screen, const QString &id)
                 ScriptsView { id: page; objectName: "page"; anchors.fill: parent }
                 OverlayHost { backdrop: page }
             })",
-                         {1280, 800}))
-        return false;
-    QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
-                              Q_ARG(QVariant, id));
-    return QTest::qWaitFor([&screen] { return screen.findVisible(QStringLiteral("codeEdit")); });
-}
+                             {1280, 800}))
+            return false;
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
+                                  Q_ARG(QVariant, id));
+        return QTest::qWaitFor([this] { return screen.findVisible(QStringLiteral("codeEdit")); });
+    }
+
+    StandaloneWorld world;
+    ScriptsSource source;
+    ScreenHarness screen;
+};
 
 } // namespace
 
@@ -551,23 +569,9 @@ private slots:
     {
         QFETCH(bool, closeBar);
         Navigator::instance()->setViewWidth(1280);
-        StandaloneWorld world;
-        ScriptsSource source(world.context);
-        source.scripts().setValue(ScriptProps{{}, {script("a", "Two", "return a;\nreturn b;\n")}});
-        ScriptsSource::setProcessInstance(&source);
-        ScreenHarness screen;
-        QVERIFY(screen.showText(R"(
-            import QtQuick
-            import Tavrix.Widgets
-            import Tavrix.Views.Scripts
-            Item {
-                ScriptsView { objectName: "page"; anchors.fill: parent }
-                OverlayHost {}
-            })",
-                                {1280, 800}));
-        QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
-                                  Q_ARG(QVariant, QStringLiteral("a")));
-        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        ScriptsScreen fixture({script("a", "Two", "return a;\nreturn b;\n")});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.showEditorOn(QStringLiteral("a")));
         QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
         QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
 
@@ -609,7 +613,6 @@ private slots:
                      QStringLiteral("1/2"));
         }
         QVERIFY(screen.clean());
-        ScriptsSource::setProcessInstance(nullptr);
     }
 
     // The selection menu stays with the text: a selection made while it is shown changes its
@@ -617,23 +620,9 @@ private slots:
     void selectionMenuFollowsTheSelection()
     {
         Navigator::instance()->setViewWidth(1280);
-        StandaloneWorld world;
-        ScriptsSource source(world.context);
-        source.scripts().setValue(ScriptProps{{}, {script("a", "Two", "return a;\nreturn b;\n")}});
-        ScriptsSource::setProcessInstance(&source);
-        ScreenHarness screen;
-        QVERIFY(screen.showText(R"(
-            import QtQuick
-            import Tavrix.Widgets
-            import Tavrix.Views.Scripts
-            Item {
-                ScriptsView { objectName: "page"; anchors.fill: parent }
-                OverlayHost {}
-            })",
-                                {1280, 800}));
-        QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
-                                  Q_ARG(QVariant, QStringLiteral("a")));
-        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        ScriptsScreen fixture({script("a", "Two", "return a;\nreturn b;\n")});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.showEditorOn(QStringLiteral("a")));
         QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
         QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
         const auto pointAt = [&](int position) {
@@ -678,7 +667,6 @@ private slots:
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("selectionMenu")));
         QCOMPARE(edit->property("text").toString(), QString());
         QVERIFY(screen.clean());
-        ScriptsSource::setProcessInstance(nullptr);
     }
 
     // The code keeps Tab for indentation; Control-Tab and Control-Shift-Tab take the keyboard
@@ -694,12 +682,9 @@ private slots:
         QFETCH(int, control);
         const auto modifiers = Qt::KeyboardModifiers(control);
         Navigator::instance()->setViewWidth(1280);
-        StandaloneWorld world;
-        ScriptsSource source(world.context);
-        source.scripts().setValue(ScriptProps{{}, {script("a", "Tabs", "x")}});
-        ScriptsSource::setProcessInstance(&source);
-        ScreenHarness screen;
-        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
+        ScriptsScreen fixture({script("a", "Tabs", "x")});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.showEditorOn(QStringLiteral("a")));
         // The editor has come in over the scripts page.
         QTRY_VERIFY(!screen.find(QStringLiteral("page"))->isVisible());
         QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
@@ -726,7 +711,6 @@ private slots:
         QCOMPARE(screen.window()->activeFocusItem(), edit);
         QCOMPARE(edit->property("text").toString(), QStringLiteral("\tx"));
         QVERIFY(screen.clean());
-        ScriptsSource::setProcessInstance(nullptr);
     }
 
     void foldRegions_data()
@@ -765,13 +749,9 @@ private slots:
                                             "  }\n"
                                             "  return config;\n"
                                             "}\n");
-        StandaloneWorld world;
-        ScriptsSource source(world.context);
-        source.scripts().setValue(
-            ScriptProps{{}, {script("a", "Fold", text.toUtf8().constData())}});
-        ScriptsSource::setProcessInstance(&source);
-        ScreenHarness screen;
-        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
+        ScriptsScreen fixture({script("a", "Fold", text.toUtf8().constData())});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.showEditorOn(QStringLiteral("a")));
         QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
         QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
         QQuickItem *gutter = screen.find(QStringLiteral("lineNumbers"));
@@ -844,7 +824,6 @@ private slots:
         QTRY_COMPARE(lineTop(6), lineTop(0) + 6 * step);
         QVERIFY(!marker(2).isEmpty());
         QVERIFY(screen.clean());
-        ScriptsSource::setProcessInstance(nullptr);
     }
 
     // Editing around and through folds, as a user would: a selection reaching into a fold
@@ -861,13 +840,9 @@ private slots:
                                             "  }\n"
                                             "  return config;\n"
                                             "}\n");
-        StandaloneWorld world;
-        ScriptsSource source(world.context);
-        source.scripts().setValue(
-            ScriptProps{{}, {script("a", "Fold", text.toUtf8().constData())}});
-        ScriptsSource::setProcessInstance(&source);
-        ScreenHarness screen;
-        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
+        ScriptsScreen fixture({script("a", "Fold", text.toUtf8().constData())});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.showEditorOn(QStringLiteral("a")));
         QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
         QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
         auto *folding = screen.root()->findChild<CodeFolding *>(QStringLiteral("codeFolding"));
@@ -932,7 +907,6 @@ private slots:
         QTRY_VERIFY(currentText().endsWith(QLatin1String("}\nz")));
         settle();
         QVERIFY(screen.clean());
-        ScriptsSource::setProcessInstance(nullptr);
     }
 
     // A 5,000-line script opens with its line numbers; the find bar counts over it; leaving
@@ -940,15 +914,11 @@ private slots:
     void editorWithLargeScript()
     {
         Navigator::instance()->setViewWidth(1280);
-        StandaloneWorld world;
-        ScriptsSource source(world.context);
-        source.scripts().setValue(ScriptProps{{}, {script("a", "Big", "")}});
-        Script big = source.scripts().value().scripts.front();
+        Script big = script("a", "Big", "");
         big.content = longScript(5000);
-        source.scripts().setValue(ScriptProps{{}, {big}});
-        ScriptsSource::setProcessInstance(&source);
-        ScreenHarness screen;
-        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
+        ScriptsScreen fixture({big});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.showEditorOn(QStringLiteral("a")));
         QTRY_COMPARE(screen.find(QStringLiteral("lineNumbers"))->property("lineCount").toInt(),
                      5001);
         QQuickItem *editor = screen.find(QStringLiteral("editorPage"));
@@ -960,7 +930,6 @@ private slots:
         screen.click(QStringLiteral("editorBack"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
         QVERIFY(screen.clean());
-        ScriptsSource::setProcessInstance(nullptr);
     }
 
     // The editor shows code in JetBrains Mono, regular and bold, from the application's own
@@ -968,12 +937,9 @@ private slots:
     void editorUsesTheShippedCodeFont()
     {
         QVERIFY(AppFonts::registerShipped());
-        StandaloneWorld world;
-        ScriptsSource source(world.context);
-        source.scripts().setValue(ScriptProps{{}, {script("a", "Mono", "const x = 1;")}});
-        ScriptsSource::setProcessInstance(&source);
-        ScreenHarness screen;
-        QVERIFY(showEditorOn(screen, QStringLiteral("a")));
+        ScriptsScreen fixture({script("a", "Mono", "const x = 1;")});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.showEditorOn(QStringLiteral("a")));
         QFont font = screen.find(QStringLiteral("codeEdit"))->property("font").value<QFont>();
         QCOMPARE(font.family(), QStringLiteral("JetBrainsMono"));
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("JetBrains Mono"));
@@ -982,7 +948,6 @@ private slots:
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("JetBrains Mono"));
         QCOMPARE(QFontInfo(font).weight(), int(QFont::Bold));
         QVERIFY(screen.clean());
-        ScriptsSource::setProcessInstance(nullptr);
     }
 };
 
