@@ -32,7 +32,7 @@ struct AccessibleNode {
         // Text is read, not acted on (a row that only shows a text keeps its press handler).
         if (role == QAccessible::StaticText)
             return false;
-        // A scroll bar follows its view; readers do not name it.
+        // A scroll bar follows its view; readers do not act on it.
         if (role == QAccessible::ScrollBar)
             return false;
         // The text field of a combo box is the box's own, named by it.
@@ -100,15 +100,13 @@ inline QList<AccessibleNode> accessibleTree(QQuickWindow *window)
     return nodes;
 }
 
-// The interactive nodes without a role or a name, as messages. Qt gives a password field no
-// name however it is set (it keeps the name from the reader with the text), so one is not
-// asked of it.
+// The interactive nodes without a role or a name, as messages.
 inline QStringList unnamedControls(const QList<AccessibleNode> &nodes)
 {
     QStringList faults;
     for (const AccessibleNode &node : nodes) {
-        if (node.interactive() && (node.role == QAccessible::NoRole ||
-                                   (node.name.trimmed().isEmpty() && !node.state.passwordEdit)))
+        if (node.interactive() &&
+            (node.role == QAccessible::NoRole || node.name.trimmed().isEmpty()))
             faults << QStringLiteral("unnamed: ") + node.path;
     }
     return faults;

@@ -1,4 +1,5 @@
 #include "common/desktop/app_navigator.h"
+#include "l10n/app_localizations.h"
 #include "support/fake_panel_auth.h"
 #include "support/fake_panel_pages.h"
 #include "support/screen_harness.h"
@@ -7,6 +8,7 @@
 #include "views/ostrel/tickets_host_model.h"
 #include "widgets/navigation/app_navigator_foreign.h"
 
+#include <QAccessible>
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -325,6 +327,83 @@ private slots:
         m_auth.holdSignIn = false;
         screen->click(QStringLiteral("loginButton"));
         QTRY_COMPARE(loggedIn.count(), 1);
+        QVERIFY(screen->clean());
+    }
+
+    // A reader hears each field of the form by its label, in the reader's language as much as
+    // the page has one: the password field too, in password mode and with its text masked,
+    // the eye beside it as its child. Shown, the password is read as the screen shows it.
+    void readerHearsTheFieldsByTheirLabels_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("showPassword");
+        QTest::newRow("English") << "en"
+                                 << "Show Password";
+        QTest::newRow("Chinese") << "zh"
+                                 << "显示密码";
+    }
+
+    void readerHearsTheFieldsByTheirLabels()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, showPassword);
+        // As the platform's bridge does when a reader runs, before the page loads.
+        QAccessible::setActive(true);
+        AppLocalizations::load(AppLocale{
+            language,
+            {},
+            language == QLatin1String("zh") ? std::optional(QStringLiteral("CN")) : std::nullopt});
+        auto screen = showLoginPage();
+        QVERIFY(screen);
+        // Offscreen, accessibility never reports itself active: tell the controls made since,
+        // as a bridge coming up does, so that they set their reading up as they do for it.
+        QAccessible::setActive(true);
+        QQuickItem *email = ScreenHarness::findIn(screen->find(QStringLiteral("emailField")),
+                                                  QStringLiteral("input"));
+        QQuickItem *password = ScreenHarness::findIn(screen->find(QStringLiteral("passwordField")),
+                                                     QStringLiteral("input"));
+        QVERIFY(email && password);
+        const QString secret = QStringLiteral("s3cret-Pw");
+        screen->typeInto(QStringLiteral("input"), QStringLiteral("demo@tavrix.local"));
+        password->forceActiveFocus();
+        screen->type(secret);
+        QCOMPARE(model(*screen)->password(), secret);
+
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(password);
+        QVERIFY(field);
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QCOMPARE(field->text(QAccessible::Name), QStringLiteral("密码"));
+        QVERIFY(field->state().passwordEdit);
+        QVERIFY(field->state().focused);
+        const QString value = field->text(QAccessible::Value);
+        QCOMPARE(value.size(), secret.size());
+        QVERIFY2(std::none_of(secret.cbegin(), secret.cend(),
+                              [&value](QChar c) { return value.contains(c); }),
+                 qPrintable(value));
+        // Nor a text interface, through which Qt Quick's reading gives the typed text.
+        QVERIFY(!field->textInterface());
+
+        QQuickItem *eyeButton = ScreenHarness::findIn(password, QStringLiteral("eyeButton"));
+        QAccessibleInterface *eye = QAccessible::queryAccessibleInterface(eyeButton);
+        QVERIFY(eye);
+        QCOMPARE(eye->text(QAccessible::Name), showPassword);
+        QCOMPARE(eye->parent(), field);
+        QCOMPARE(field->child(field->indexOfChild(eye)), eye);
+        QVERIFY(field->parent()->indexOfChild(field) >= 0);
+
+        screen->click(QStringLiteral("eyeButton"));
+        QTRY_VERIFY(!field->state().passwordEdit);
+        QCOMPARE(field->text(QAccessible::Name), QStringLiteral("密码"));
+        QCOMPARE(field->text(QAccessible::Value), secret);
+
+        // The e-mail field keeps Qt Quick's own reading: its label and what was typed.
+        QAccessibleInterface *mail = QAccessible::queryAccessibleInterface(email);
+        QVERIFY(mail);
+        QCOMPARE(mail->role(), QAccessible::EditableText);
+        QCOMPARE(mail->text(QAccessible::Name), QStringLiteral("邮箱"));
+        QVERIFY(!mail->state().passwordEdit);
+        QCOMPARE(mail->text(QAccessible::Value), QStringLiteral("demo@tavrix.local"));
+        AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
         QVERIFY(screen->clean());
     }
 

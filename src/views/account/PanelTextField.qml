@@ -37,6 +37,8 @@ Column {
         width: root.width
         activeFocusOnTab: true
         Accessible.name: root.label
+        // Qt Quick reads no name of a field in password mode.
+        SecretField.label: root.password ? root.label : ""
         leftPadding: root.iconName !== "" ? 44 : 16
         rightPadding: suffix.visible ? suffix.width + 24 : 16
         font: Theme.textTheme.bodyLarge

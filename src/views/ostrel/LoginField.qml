@@ -40,6 +40,8 @@ FocusScope {
             text: root.text
             placeholderText: root.label
             Accessible.name: root.label
+            // Qt Quick reads no name of a field in password mode.
+            SecretField.label: root.isPassword ? root.label : ""
             leftPadding: 44
             rightPadding: root.isPassword ? 48 : 12
             echoMode: root.isPassword && root.obscured ? TextInput.Password : TextInput.Normal

@@ -48,6 +48,8 @@ CommonDialog {
             objectName: "secretField"
             width: parent.width
             placeholderText: AppLocalizations.controlSecretDesc
+            // Named by the text above it; Qt Quick reads no name of a field in password mode.
+            SecretField.label: AppLocalizations.controlSecret
             echoMode: reveal.checked ? TextInput.Normal : TextInput.Password
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             rightPadding: reveal.width + 8
