@@ -1336,6 +1336,73 @@ private slots:
         QCOMPARE(list->property("contentY").toReal(), left);
     }
 
+    // A scroll bar is read by what it scrolls: the title of the page it sits in, in the
+    // reader's language, or the label its page gives it; a bar with neither stays unnamed.
+    void scrollBarsAreNamedAfterWhatTheyScroll_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("logs");
+        QTest::newRow("English") << "en"
+                                 << ""
+                                 << "Logs";
+        QTest::newRow("Simplified Chinese") << "zh"
+                                            << "CN"
+                                            << "日志";
+        QTest::newRow("Traditional Chinese") << "zh"
+                                             << "TC"
+                                             << "日誌";
+    }
+
+    void scrollBarsAreNamedAfterWhatTheyScroll()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, country);
+        QFETCH(QString, logs);
+        auto view = show(R"(
+            import Tavrix.L10n
+            Column {
+                width: 400; height: 300
+                Item {
+                    property string title: AppLocalizations.logs
+                    width: 400; height: 100
+                    Item {
+                        anchors.fill: parent
+                        ListView {
+                            anchors.fill: parent
+                            model: 20
+                            delegate: Item { width: 400; height: 40 }
+                            ScrollBar.vertical: CommonScrollBar { objectName: "pageBar" }
+                        }
+                    }
+                }
+                Flickable {
+                    width: 400; height: 100
+                    contentHeight: 400
+                    ScrollBar.vertical: CommonScrollBar { objectName: "labelledBar"; label: "登录" }
+                }
+                Flickable {
+                    width: 400; height: 100
+                    contentHeight: 400
+                    ScrollBar.vertical: CommonScrollBar { objectName: "bareBar" }
+                }
+            })");
+        QVERIFY(view);
+        const auto nameOf = [&view](const char *bar) {
+            QAccessibleInterface *iface =
+                QAccessible::queryAccessibleInterface(findIn(view.get(), bar));
+            return iface && iface->role() == QAccessible::ScrollBar ? iface->text(QAccessible::Name)
+                                                                    : QStringLiteral("?");
+        };
+        QCOMPARE(nameOf("pageBar"), QStringLiteral("Logs"));
+        AppLocalizations::load(
+            AppLocale{language, {}, country.isEmpty() ? std::nullopt : std::optional(country)});
+        QCOMPARE(nameOf("pageBar"), logs);
+        QCOMPARE(nameOf("labelledBar"), QStringLiteral("登录"));
+        QCOMPARE(nameOf("bareBar"), QString());
+        AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
+    }
+
     void longPressShrinksAndTapsReachTheContent()
     {
         QGuiApplication::styleHints()->setMousePressAndHoldInterval(100);

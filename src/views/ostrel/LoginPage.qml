@@ -33,7 +33,9 @@ Rectangle {
         contentWidth: width
         contentHeight: Math.max(height, form.implicitHeight + 48)
         clip: true
-        ScrollBar.vertical: CommonScrollBar {}
+        ScrollBar.vertical: CommonScrollBar {
+            label: "登录"
+        }
 
         ColumnLayout {
             id: form

@@ -57,8 +57,12 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         interactive: false
-        ScrollBar.vertical: CommonScrollBar {}
-        ScrollBar.horizontal: ScrollBar {}
+        ScrollBar.vertical: CommonScrollBar {
+            id: verticalBar
+        }
+        ScrollBar.horizontal: ScrollBar {
+            Accessible.name: verticalBar.label
+        }
 
         // The wheel scrolls by lines; dragging selects text.
         WheelHandler {

@@ -40,9 +40,20 @@ FocusScope {
             onTextEdited: root.edited(text)
         }
         ScrollView {
+            id: scroller
+
             visible: root.lines > 1
             width: root.width
             height: area.font.pixelSize * 1.5 * root.lines + 24
+            // The style's bar, read by the field's label.
+            ScrollBar.vertical: ScrollBar {
+                parent: scroller
+                x: scroller.mirrored ? 0 : scroller.width - width
+                y: scroller.topPadding
+                height: scroller.availableHeight
+                active: scroller.ScrollBar.horizontal.active
+                Accessible.name: root.label
+            }
 
             TextArea {
                 id: area

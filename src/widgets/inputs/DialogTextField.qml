@@ -42,8 +42,19 @@ Column {
                       : field.activeFocus ? root.colors.primary : root.colors.outline
 
         ScrollView {
+            id: scroller
+
             anchors.fill: parent
             anchors.rightMargin: suffix.visible ? suffix.width + 12 : 0
+            // The style's bar, read by the field's name.
+            ScrollBar.vertical: ScrollBar {
+                parent: scroller
+                x: scroller.mirrored ? 0 : scroller.width - width
+                y: scroller.topPadding
+                height: scroller.availableHeight
+                active: scroller.ScrollBar.horizontal.active
+                Accessible.name: root.label !== "" ? root.label : root.hintText
+            }
 
             TextArea {
                 id: field

@@ -7,6 +7,9 @@ import Tavrix.Widgets
 ScrollBar {
     id: root
 
+    // What it scrolls, for a screen reader: by default the title of the page, sheet or dialog
+    // it sits in.
+    property string label: scrolled.name
     property bool trackVisibility: false
     property bool thumbVisibility: false
     property ThemeColors colors: Theme.colors
@@ -17,6 +20,13 @@ ScrollBar {
     padding: 0
     minimumSize: 0.05
     policy: thumbVisibility ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    Accessible.name: label
+
+    ScrollBarName {
+        id: scrolled
+
+        scrollBar: root
+    }
 
     contentItem: Rectangle {
         implicitWidth: 8

@@ -109,8 +109,11 @@ FocusScope {
                            + root.contentBottomPadding
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: scroll.contentHeight > scroll.height
-                                                    ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+            ScrollBar.vertical: ScrollBar {
+                policy: scroll.contentHeight > scroll.height ? ScrollBar.AsNeeded
+                                                             : ScrollBar.AlwaysOff
+                Accessible.name: root.title
+            }
 
             Column {
                 id: contentColumn
