@@ -5,6 +5,7 @@
 #include "common/desktop/renderer_choice.h"
 #include "common/platform/exit_watchdog.h"
 #include "common/platform/heap_release.h"
+#include "common/platform/session_bus.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
 #include "pages/app_qml_modules.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     HeapRelease::limitArenas(2);
     // Every library's logging category goes to the application's log from the start.
     CommonPrint::installMessageHandler();
+    SessionBus::preventAutolaunch();
     // Declared before the application so that it watches the application's teardown too.
     std::optional<ExitWatchdog> teardown;
     QApplication qtApp(argc, argv);

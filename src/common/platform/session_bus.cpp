@@ -10,6 +10,8 @@
 namespace {
 // The bus daemon answers these itself; a bus that takes longer is treated as absent.
 constexpr int kLimitMs = 2000;
+// An address libdbus parses but cannot connect to (it has no transport of that name).
+constexpr char kNoBusAddress[] = "disabled:";
 
 QDBusMessage askBus(const QDBusConnection &bus, const QString &method, const QList<QVariant> &args)
 {
@@ -31,11 +33,22 @@ QVariant firstValue(const QDBusMessage &reply)
 
 bool SessionBus::isConfigured()
 {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty())
+        return address != kNoBusAddress;
     const QString runtimeDir =
         qEnvironmentVariable("XDG_RUNTIME_DIR", QStringLiteral("/run/user/%1").arg(::getuid()));
     return QFileInfo::exists(runtimeDir + QStringLiteral("/bus"));
+}
+
+void SessionBus::preventAutolaunch()
+{
+    // Qt's accessibility bridge asks for the session bus as the event loop starts; an
+    // autolaunched daemon kept the interface thread from its first frame for 100-200 ms, and
+    // no desktop service (secret service, screen saver, screen reader) is on a bus started
+    // that way.
+    if (!isConfigured())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", kNoBusAddress);
 }
 
 bool SessionBus::offers(const QString &name)
