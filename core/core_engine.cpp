@@ -125,11 +125,7 @@ void CoreEngine::handle(const std::string &method, const Json &data, Respond res
     } else if (method == "forceGc" || method == "flushFakeIP" || method == "flushDnsCache") {
         reply.data = true;
     } else if (method == "validateConfig") {
-        try {
-            reply.data = validateConfig(parseConfigDocument(text(data)));
-        } catch (const std::exception &error) {
-            reply.data = error.what();
-        }
+        reply = validate(text(data));
     } else if (method == "updateConfig") {
         reply = updateConfig(decodeParams(data));
     } else if (method == "getConfig") {
@@ -234,6 +230,20 @@ CoreEngine::Reply CoreEngine::setupConfig(Json params)
     return {"", 0};
 }
 
+CoreEngine::Reply CoreEngine::validate(std::string document)
+{
+    try {
+        Json tree = parseConfigDocument(document);
+        std::string error = validateConfig(tree);
+        // A usable profile is read back from its file next (see CheckedDocument).
+        if (error.empty())
+            m_checked.keep(std::move(document), std::move(tree));
+        return {std::move(error), 0};
+    } catch (const std::exception &error) {
+        return {error.what(), 0};
+    }
+}
+
 CoreEngine::Reply CoreEngine::updateConfig(const Json &params)
 {
     if (!params.is_object())
@@ -257,8 +267,11 @@ CoreEngine::Reply CoreEngine::getConfig(const std::string &path)
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
         return {"open " + path + ": no such file or directory", -1};
+    const std::string content = file.readAll().toStdString();
+    if (std::optional<Json> checked = m_checked.take(content))
+        return {std::move(*checked), 0};
     try {
-        return {parseConfigDocument(file.readAll().toStdString()), 0};
+        return {parseConfigDocument(content), 0};
     } catch (const std::exception &error) {
         return {std::string(error.what()), -1};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checked_document.h"
 #include "config_document.h"
 #include "connection_tracker.h"
 #include "mixed_proxy_server.h"
@@ -40,6 +41,7 @@ signals:
     void quitRequested();
 
 private:
+    Reply validate(std::string document);
     Reply setupConfig(Json params);
     Reply updateConfig(const Json &params);
     Reply getConfig(const std::string &path);
@@ -81,6 +83,7 @@ private:
     MixedProxyServer m_server;
     std::map<std::string, QDateTime> m_providerUpdates;
     std::string m_journalPath;
+    CheckedDocument m_checked;
 };
 
 } // namespace pelmo

@@ -92,13 +92,17 @@ void CoreLink::readAvailable()
                 fail(std::strerror(errno));
             return;
         }
+        // A whole configuration is one line of megabytes: only the bytes just read can hold
+        // its end, so the search does not go over the start of the line again.
+        qsizetype searchFrom = m_pending.size();
         m_pending.append(buffer, got);
         qsizetype start = 0;
         qsizetype end;
         QPointer<CoreLink> self(this);
-        while ((end = m_pending.indexOf('\n', start)) >= 0) {
+        while ((end = m_pending.indexOf('\n', searchFrom)) >= 0) {
             const auto line = QByteArrayView(m_pending).sliced(start, end - start).trimmed();
             start = end + 1;
+            searchFrom = start;
             if (!line.isEmpty())
                 handleLine(line);
             if (!self)

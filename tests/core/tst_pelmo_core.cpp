@@ -22,6 +22,7 @@ private slots:
     void cleanup();
     void answersInitialisationAndValidation();
     void readsProfilesAndReportsMissingOnes();
+    void readsAProfileAsItsFileNowHoldsItAfterACheck();
     void appliesConfigurationWithSelections();
     void testsDelaysOverRealConnections();
     void toleratesLineEndingsAndSkipsBadLines();
@@ -150,6 +151,49 @@ void TestPelmoCore::readsProfilesAndReportsMissingOnes()
         call("getConfig", m_dir.filePath(QStringLiteral("gone.yaml")).toStdString());
     QCOMPARE(missing["code"], Json(-1));
     QVERIFY(missing["data"].is_string());
+}
+
+// A checked text is read back from the file that holds it without reading it again; a file
+// that holds something else than what was checked, or that changed since, is read as it is.
+void TestPelmoCore::readsAProfileAsItsFileNowHoldsItAfterACheck()
+{
+    const QString path = m_dir.filePath(QStringLiteral("checked.yaml"));
+    const auto writeProfile = [&path](const QByteArray &text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    const QByteArray checked(kProfile);
+    QByteArray other = checked;
+    other.replace("port: 18001", "port: 18011");
+    const auto portRead = [&] {
+        const auto reply = call("getConfig", path.toStdString());
+        return reply["code"] == Json(0) ? reply["data"]["proxies"][0]["port"] : Json();
+    };
+
+    QCOMPARE(call("validateConfig", checked.toStdString())["data"], Json(""));
+    QVERIFY(writeProfile(other));
+    QCOMPARE(portRead(), Json(18011));
+
+    QCOMPARE(call("validateConfig", checked.toStdString())["data"], Json(""));
+    QVERIFY(writeProfile(checked));
+    const auto reply = call("getConfig", path.toStdString());
+    QCOMPARE(reply["code"], Json(0));
+    QCOMPARE(reply["data"]["proxies"].size(), 2u);
+    QCOMPARE(reply["data"]["proxies"][0]["port"], Json(18001));
+    QCOMPARE(reply["data"]["proxy-groups"][1]["url"], Json("http://127.0.0.1/generate_204"));
+    // Asked again, and after the file changed.
+    QCOMPARE(portRead(), Json(18001));
+    QVERIFY(writeProfile(other));
+    QCOMPARE(portRead(), Json(18011));
+
+    // A refused text is not kept for the file that holds it.
+    QByteArray refused = checked;
+    refused.replace("proxies: [\"Tokyo 01\", \"Osaka 02\", Auto]", "proxies: [Nope]");
+    QVERIFY(!call("validateConfig", refused.toStdString())["data"].get<std::string>().empty());
+    QVERIFY(writeProfile(refused));
+    const auto unread = call("getConfig", path.toStdString());
+    QCOMPARE(unread["code"], Json(0));
+    QCOMPARE(unread["data"]["proxy-groups"][0]["proxies"], Json::array({"Nope"}));
 }
 
 void TestPelmoCore::appliesConfigurationWithSelections()
