@@ -160,6 +160,13 @@ QCoro::Task<QString> ClashCore::validateConfig(const QString &document)
     co_return co_await m_interface->validateConfig(document);
 }
 
+QCoro::Task<QString> ClashCore::validateConfigUtf8(QByteArray document)
+{
+    if (!m_interface)
+        throw gone();
+    co_return co_await m_interface->validateConfigUtf8(std::move(document));
+}
+
 QCoro::Task<Json> ClashCore::getConfig(QString profileId)
 {
     const ProfileStore *store = m_profileStore;

@@ -59,6 +59,9 @@ public:
     QCoro::Task<QString> setupConfig(std::shared_ptr<const SetupParams> params);
     QCoro::Task<QString> updateConfig(const UpdateParams &params);
     QCoro::Task<QString> validateConfig(const QString &document);
+    // The same for a document held as UTF-8 (a downloaded profile): sent without turning
+    // its megabytes into text on this thread.
+    QCoro::Task<QString> validateConfigUtf8(QByteArray document);
     // The configuration of a profile as the core reads it. Throws when the profile has no
     // file, the core reports an error or does not answer. The plain copy is always deleted.
     QCoro::Task<Json> getConfig(QString profileId);

@@ -182,6 +182,15 @@ QCoro::Task<QString> ClashHandlerInterface::validateConfig(const QString &docume
                          {.defaultValue = kNoAnswer});
 }
 
+QCoro::Task<QString> ClashHandlerInterface::validateConfigUtf8(QByteArray document)
+{
+    if (document.size() >= kWorkerDocumentSize)
+        return callOnWorker(ActionMethod::validateConfig,
+                            [document] { return Json(document.toStdString()); });
+    return call<QString>(ActionMethod::validateConfig, document.toStdString(),
+                         {.defaultValue = kNoAnswer});
+}
+
 QCoro::Task<QString> ClashHandlerInterface::updateConfig(const UpdateParams &params)
 {
     return call<QString>(ActionMethod::updateConfig, toJson(params).dump(),
@@ -310,9 +319,10 @@ QCoro::Task<QString> ClashHandlerInterface::setupConfig(SetupParams params)
 
 QCoro::Task<QString> ClashHandlerInterface::setupConfig(std::shared_ptr<const SetupParams> params)
 {
-    // A whole configuration can be large.
+    // A whole configuration can be large: its text is written straight from the params,
+    // without a copy of the configuration as a tree first.
     return callOnWorker(ActionMethod::setupConfig,
-                        [params = std::move(params)] { return Json(toJson(*params).dump()); });
+                        [params = std::move(params)] { return Json(record::toJsonText(*params)); });
 }
 
 QCoro::Task<QString> ClashHandlerInterface::callOnWorker(ActionMethod method,

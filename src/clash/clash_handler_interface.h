@@ -83,6 +83,8 @@ public:
     // A document from this size on is encoded on a worker thread (see callOnWorker()).
     static constexpr qsizetype kWorkerDocumentSize = qsizetype{64} * 1024;
     QCoro::Task<QString> validateConfig(const QString &document);
+    // The same for a document held as UTF-8, which goes out as it is.
+    QCoro::Task<QString> validateConfigUtf8(QByteArray document);
     QCoro::Task<QString> updateConfig(const UpdateParams &params);
     // A time-out is an error result too, never an empty configuration.
     QCoro::Task<Result<Json>> getConfig(const QString &path);

@@ -13,7 +13,8 @@ public:
 
     QCoro::Task<QString> validate(QByteArray configText) override
     {
-        auto pending = m_core.validateConfig(QString::fromUtf8(configText));
+        // The profile was checked to be UTF-8 before it comes here.
+        auto pending = m_core.validateConfigUtf8(std::move(configText));
         QString answer = co_await std::move(pending);
         co_return answer;
     }
