@@ -17,7 +17,9 @@ TAVRIX_RECORD_DEFINE(SetupParams, kSetupParamsTable)
 
 PackedSetupParams PackedSetupParams::pack(const SetupParams &params)
 {
-    const std::string text = toJson(params).dump();
+    // Written straight from the params: the same text as toJson(params).dump(), without a
+    // copy of the configuration as a tree first.
+    const std::string text = record::toJsonText(params);
     PackedSetupParams packed;
     // The fastest level: a configuration is mostly repeated keys and short texts.
     packed.m_packed = qCompress(reinterpret_cast<const uchar *>(text.data()),
