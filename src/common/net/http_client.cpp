@@ -18,6 +18,8 @@
 
 #include <QCoro/QCoroSignal>
 
+#include <algorithm>
+
 namespace {
 
 // Qt objects of the client go through the event loop to die, so a request that is resumed
@@ -103,6 +105,18 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
 
 namespace {
 constexpr qint64 kReadAhead = qint64{256} * 1024;
+
+// Reads what the reply holds onto the end of `body`, in place.
+void appendAvailable(QNetworkReply &reply, QByteArray &body)
+{
+    const qint64 available = reply.bytesAvailable();
+    if (available <= 0)
+        return;
+    const qsizetype at = body.size();
+    body.resize(at + static_cast<qsizetype>(available));
+    const qint64 got = reply.read(body.data() + at, available);
+    body.resize(at + static_cast<qsizetype>(std::max<qint64>(got, 0)));
+}
 } // namespace
 
 QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager> manager,
@@ -158,6 +172,10 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maxBody)
             abortWith(Stop::TooLarge);
+        // A subscription of megabytes is then read into one buffer, not grown and copied
+        // piece by piece. The length is the server's word: only room, bounded by the limit.
+        else if (length.isValid() && length.toLongLong() > body.capacity())
+            body.reserve(static_cast<qsizetype>(length.toLongLong()));
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &context, [&] {
         if (stop != Stop::None)
@@ -166,7 +184,7 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
             abortWith(Stop::TooLarge);
             return;
         }
-        body += reply->readAll();
+        appendAvailable(*reply, body);
     });
     if (request.limits.idle) {
         // The silence is measured from the head on, and restarts with every piece of body.
@@ -230,7 +248,7 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
         throw HttpError(HttpError::Kind::BadResponse,
                         QStringLiteral("the response body is larger than %1 bytes").arg(maxBody));
     }
-    body += reply->readAll();
+    appendAvailable(*reply, body);
     response.body = std::move(body);
     co_return response;
 }
