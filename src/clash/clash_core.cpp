@@ -146,6 +146,14 @@ QCoro::Task<QString> ClashCore::setupConfig(std::shared_ptr<const SetupParams> p
     co_return co_await setup;
 }
 
+QCoro::Task<QString> ClashCore::setupConfigText(std::shared_ptr<const std::string> paramsText)
+{
+    if (!m_interface)
+        throw gone();
+    auto setup = m_interface->setupConfigText(std::move(paramsText));
+    co_return co_await setup;
+}
+
 QCoro::Task<QString> ClashCore::updateConfig(const UpdateParams &params)
 {
     if (!m_interface)
@@ -164,7 +172,7 @@ QCoro::Task<QString> ClashCore::validateConfigUtf8(QByteArray document)
 {
     if (!m_interface)
         throw gone();
-    co_return co_await m_interface->validateConfigUtf8(std::move(document));
+    co_return co_await m_interface->validateConfigUtf8(document);
 }
 
 QCoro::Task<Json> ClashCore::getConfig(QString profileId)

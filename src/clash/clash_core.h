@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class ProfileStore;
@@ -57,6 +58,8 @@ public:
     QCoro::Task<QString> setupConfig(SetupParams params);
     // The same over shared params: a whole configuration is not copied to be sent.
     QCoro::Task<QString> setupConfig(std::shared_ptr<const SetupParams> params);
+    // The same from the params' JSON text (record::toJsonText), when the caller wrote it.
+    QCoro::Task<QString> setupConfigText(std::shared_ptr<const std::string> paramsText);
     QCoro::Task<QString> updateConfig(const UpdateParams &params);
     QCoro::Task<QString> validateConfig(const QString &document);
     // The same for a document held as UTF-8 (a downloaded profile): sent without turning

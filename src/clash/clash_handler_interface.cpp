@@ -182,7 +182,7 @@ QCoro::Task<QString> ClashHandlerInterface::validateConfig(const QString &docume
                          {.defaultValue = kNoAnswer});
 }
 
-QCoro::Task<QString> ClashHandlerInterface::validateConfigUtf8(QByteArray document)
+QCoro::Task<QString> ClashHandlerInterface::validateConfigUtf8(const QByteArray &document)
 {
     if (document.size() >= kWorkerDocumentSize)
         return callOnWorker(ActionMethod::validateConfig,
@@ -323,6 +323,13 @@ QCoro::Task<QString> ClashHandlerInterface::setupConfig(std::shared_ptr<const Se
     // without a copy of the configuration as a tree first.
     return callOnWorker(ActionMethod::setupConfig,
                         [params = std::move(params)] { return Json(record::toJsonText(*params)); });
+}
+
+QCoro::Task<QString>
+ClashHandlerInterface::setupConfigText(std::shared_ptr<const std::string> paramsText)
+{
+    return callOnWorker(ActionMethod::setupConfig,
+                        [paramsText = std::move(paramsText)] { return Json(*paramsText); });
 }
 
 QCoro::Task<QString> ClashHandlerInterface::callOnWorker(ActionMethod method,

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 class ClashMessage;
@@ -84,7 +85,7 @@ public:
     static constexpr qsizetype kWorkerDocumentSize = qsizetype{64} * 1024;
     QCoro::Task<QString> validateConfig(const QString &document);
     // The same for a document held as UTF-8, which goes out as it is.
-    QCoro::Task<QString> validateConfigUtf8(QByteArray document);
+    QCoro::Task<QString> validateConfigUtf8(const QByteArray &document);
     QCoro::Task<QString> updateConfig(const UpdateParams &params);
     // A time-out is an error result too, never an empty configuration.
     QCoro::Task<Result<Json>> getConfig(const QString &path);
@@ -113,6 +114,8 @@ public:
     QCoro::Task<QString> setupConfig(SetupParams params);
     // The same over shared params, which the request encoding reads without copying them.
     QCoro::Task<QString> setupConfig(std::shared_ptr<const SetupParams> params);
+    // The same from the params' JSON text (record::toJsonText), written once by the caller.
+    QCoro::Task<QString> setupConfigText(std::shared_ptr<const std::string> paramsText);
     QCoro::Task<bool> flushFakeIP();
     QCoro::Task<bool> flushDnsCache();
     QCoro::Task<bool> setState(const CoreState &state);

@@ -150,11 +150,17 @@ QCoro::Task<> CoreProfileApplier::setupConfig(std::optional<bool> enableTun)
     ClashConfig overrides = m_config.patchClashConfig()->value();
     overrides.tun.enable = m_app.realTunEnable()->value();
     SetupParams built = co_await m_builder.getSetupParams(std::move(overrides));
-    const auto params = std::make_shared<const SetupParams>(std::move(built));
-    // Packed for a later rollback on a worker thread while the core sets up.
+    // Written as text once on a worker thread: the request and the packed copy kept for a
+    // later rollback are both made from it.
+    QFuture<std::shared_ptr<const std::string>> writing =
+        QtConcurrent::run([params = std::move(built)] {
+            return std::make_shared<const std::string>(record::toJsonText(params));
+        });
+    const std::shared_ptr<const std::string> text = co_await writing;
+    // Packed on a worker thread while the core sets up.
     QFuture<PackedSetupParams> packing =
-        QtConcurrent::run([params] { return PackedSetupParams::pack(*params); });
-    const QString error = co_await m_core.setupConfig(params);
+        QtConcurrent::run([text] { return PackedSetupParams::packText(*text); });
+    const QString error = co_await m_core.setupConfigText(text);
     if (!error.isEmpty()) {
         co_await rollbackConfig();
         throw std::runtime_error(error.toStdString());

@@ -19,7 +19,11 @@ PackedSetupParams PackedSetupParams::pack(const SetupParams &params)
 {
     // Written straight from the params: the same text as toJson(params).dump(), without a
     // copy of the configuration as a tree first.
-    const std::string text = record::toJsonText(params);
+    return packText(record::toJsonText(params));
+}
+
+PackedSetupParams PackedSetupParams::packText(std::string_view text)
+{
     PackedSetupParams packed;
     // The fastest level: a configuration is mostly repeated keys and short texts.
     packed.m_packed = qCompress(reinterpret_cast<const uchar *>(text.data()),

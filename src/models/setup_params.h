@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
+
 // A whole configuration pushed to the core, with the proxy selected in each group.
 struct SetupParams {
     record::JsonBox config = record::JsonBox::emptyObject();
@@ -26,6 +28,8 @@ class PackedSetupParams {
 public:
     // Any thread; takes some milliseconds for a large configuration.
     static PackedSetupParams pack(const SetupParams &params);
+    // The same from the params' JSON text (record::toJsonText), when it was written anyway.
+    static PackedSetupParams packText(std::string_view text);
     SetupParams unpack() const;
 
     bool operator==(const PackedSetupParams &) const = default;
