@@ -1,7 +1,10 @@
 import QtQuick
 import Tavrix.Widgets
 
-// The placeholder of an empty list or page: its label, bold, in the middle.
+// The placeholder of an empty list or page: its label, bold, in the middle. Hidden, it lays
+// out no text: pages keep it hidden while they have content, and the first line laid out in
+// its bold face (with a Chinese label, the Chinese face too) would open those fonts, several
+// milliseconds, in the frame that shows the page.
 Item {
     id: root
 
@@ -16,7 +19,7 @@ Item {
 
         anchors.centerIn: parent
         width: Math.min(implicitWidth, root.width)
-        text: root.label
+        text: root.visible ? root.label : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
