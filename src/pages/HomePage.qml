@@ -10,11 +10,18 @@ Rectangle {
 
     // The proxies page, opened from the dashboard, is the slowest page to open the first time,
     // most of it loading its types (and its sheets'): they load in the background once the
-    // home has been up a moment, and stay loaded, so opening it only makes its objects.
+    // home has been up a moment, and stay loaded, so opening it only makes its objects. The
+    // faces of its cards' delay line, which the dashboard does not draw in, open then too:
+    // the delay's text and the test glyph (as ProxyCard sets them).
     Timer {
         interval: 2000
         running: true
-        onTriggered: PageComponents.preload(HomeModel.pageUrl("ProxiesView"))
+        onTriggered: {
+            PageComponents.preload(HomeModel.pageUrl("ProxiesView"))
+            FontPreload.prepare(Theme.textTheme.labelSmall, "0123456789 ms Timeout")
+            FontPreload.prepare(Qt.font({ family: Theme.iconFontFamily, pixelSize: Theme.measure.labelSmallHeight }),
+                                "bolt")
+        }
     }
 
     ColumnLayout {
