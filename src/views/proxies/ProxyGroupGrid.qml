@@ -72,7 +72,8 @@ Item {
         keyNavigationEnabled: true
         reuseItems: true
         // Cards only for the rows in view: cards made ahead beyond them cost memory and work
-        // in every frame of a scroll, and a row coming into view reuses a card that left.
+        // in every frame of a scroll. A GridView of Qt 6.4 does not reuse the cards that left
+        // (reuseItems or not): a row coming into view makes its cards anew.
         cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
         cellWidth: Math.floor(width / root.columns)
