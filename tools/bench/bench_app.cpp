@@ -40,6 +40,7 @@
 #include "common/config/app_config.h"
 #include "common/desktop/renderer_choice.h"
 #include "common/platform/heap_release.h"
+#include "common/platform/session_bus.h"
 #include "controller/app_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
@@ -696,6 +697,7 @@ int main(int argc, char *argv[])
     // As main() starts.
     HeapRelease::limitArenas(2);
     CommonPrint::installMessageHandler();
+    SessionBus::preventAutolaunch();
     QApplication qtApp(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--figures"));
