@@ -67,6 +67,9 @@ QCoro::Task<> ClashService::reStart()
         ~Reset() { flag = false; }
     } reset{m_isRestarting};
 
+    // The link to the core this replaces closes now: that core ends even if the signal below
+    // does not reach it, and nothing it still sends is taken for the new core's.
+    destroySocket();
     // Messages sent from now on wait for the new core's connection. First: the callers of
     // the requests ended below go on at once, and what they ask next is for the new core.
     m_connection = std::make_shared<ConnectionSlot>();

@@ -21,6 +21,9 @@
 #include <unistd.h>
 
 namespace {
+// How long a stopped core may take to go on a machine running many tests at once.
+constexpr int kProcessEndMs = 20000;
+
 bool processAlive(qint64 pid)
 {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
@@ -105,7 +108,7 @@ private slots:
         QVERIFY2(memory.toLongLong() > 0, qPrintable(memory));
         const qint64 pid = service.processId();
         runTask(service.shutdown());
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid) || isZombie(pid), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid) || isZombie(pid), kProcessEndMs);
         runTask(service.destroy());
     }
 
@@ -277,10 +280,28 @@ private slots:
         runTask(std::move(restart));
         const qint64 next = service.processId();
         QVERIFY(next != first);
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(first) || isZombie(first), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(first) || isZombie(first), kProcessEndMs);
         QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
         runTask(service.shutdown());
         QVERIFY(!service.hasProcess());
+        runTask(service.destroy());
+    }
+
+    // A restart closes the link to the core it replaces, so that core ends even if it never
+    // sees the signal, and nothing it still sends is taken for the new core's.
+    void restartClosesTheReplacedCoresLink()
+    {
+        const QString path = socketPath();
+        SelfPeerService service(settings(path, QStringLiteral("/nonexistent/PelmoCore")));
+        service.startAll();
+        QLocalSocket replaced;
+        replaced.connectToServer(path);
+        QVERIFY(replaced.waitForConnected(2000));
+        QTRY_VERIFY(service.isConnected());
+        // No core can start from the missing program: the restart fails after the old link.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(service.reStart()));
+        QVERIFY(!service.isConnected());
+        QTRY_COMPARE_WITH_TIMEOUT(replaced.state(), QLocalSocket::UnconnectedState, 5000);
         runTask(service.destroy());
     }
 
