@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
+import Tavrix.L10n
 import Tavrix.Views.Connections
 
 // The proxy chain of a row as chips that scroll sideways, each narrowing the list to its name,
@@ -78,6 +79,9 @@ Flickable {
             implicitHeight: 32
             padding: 0
             focusPolicy: Qt.TabFocus
+            Accessible.name: AppLocalizations.close
+            ToolTip.text: AppLocalizations.close
+            ToolTip.visible: hovered
             contentItem: Icon {
                 name: "block"
                 size: 20
