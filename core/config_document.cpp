@@ -38,7 +38,7 @@ template <typename T> std::optional<T> numberOf(std::string_view text)
     return value;
 }
 
-Json plainScalarToJson(const std::string &text)
+Json plainScalarToJson(std::string_view text)
 {
     if (text == "true" || text == "True" || text == "TRUE")
         return true;
@@ -52,7 +52,7 @@ Json plainScalarToJson(const std::string &text)
         if (const auto decimal = numberOf<double>(text))
             return *decimal;
     }
-    return text;
+    return std::string(text);
 }
 
 // What an alias may copy in all, as an estimate of the bytes of the tree it adds: a
@@ -191,19 +191,36 @@ private:
     void scalar(const yaml_event_t &event)
     {
         const auto &data = event.data.scalar;
-        std::string raw(reinterpret_cast<const char *>(data.value), data.length);
+        const std::string_view raw(reinterpret_cast<const char *>(data.value), data.length);
         const std::string_view tag =
             data.tag ? std::string_view(reinterpret_cast<const char *>(data.tag)) : "";
+        const std::size_t cost = kNodeCost + raw.size();
+        const bool mergeKey = raw == "<<" && (data.style == YAML_PLAIN_SCALAR_STYLE ||
+                                              tag == "tag:yaml.org,2002:merge");
+        // A mapping's key is only ever used as text: no value is made of it. (An anchored
+        // one is kept as both, as an alias of it may stand for a value elsewhere.)
+        if (!data.anchor && awaitsKey()) {
+            OpenNode &parent = m_open.back();
+            parent.cost += cost;
+            parent.key = std::string(raw);
+            parent.keyIsMerge = mergeKey;
+            return;
+        }
         // Quoted and block scalars, and those tagged as text, stay text.
         const bool isText =
             data.style != YAML_PLAIN_SCALAR_STYLE || tag == "!" || tag == "tag:yaml.org,2002:str";
-        Json value = isText ? Json(raw) : plainScalarToJson(raw);
-        const std::size_t cost = kNodeCost + raw.size();
-        if (data.anchor)
-            m_anchors[text(data.anchor)] = {value, raw, cost};
-        const bool mergeKey = raw == "<<" && (data.style == YAML_PLAIN_SCALAR_STYLE ||
-                                              tag == "tag:yaml.org,2002:merge");
-        place(std::move(value), std::move(raw), cost, mergeKey);
+        Json value = isText ? Json(std::string(raw)) : plainScalarToJson(raw);
+        if (!data.anchor) {
+            place(std::move(value), std::nullopt, cost);
+            return;
+        }
+        m_anchors[text(data.anchor)] = {value, std::string(raw), cost};
+        place(std::move(value), std::string(raw), cost, mergeKey);
+    }
+
+    bool awaitsKey() const
+    {
+        return !m_open.empty() && m_open.back().value.is_object() && !m_open.back().key;
     }
 
     void alias(const std::string &name)
@@ -240,7 +257,14 @@ private:
             merge(parent, std::move(value));
             parent.key.reset();
         } else {
-            parent.value[*parent.key] = std::move(value);
+            // Appended in place of operator[], which copies the key and default-makes the
+            // value first.
+            auto &object = parent.value.get_ref<Json::object_t &>();
+            if (const auto found = object.find(*parent.key); found != object.end())
+                found->second = std::move(value);
+            else
+                static_cast<Json::object_t::Container &>(object).emplace_back(
+                    std::move(*parent.key), std::move(value));
             parent.key.reset();
         }
     }
@@ -273,13 +297,14 @@ private:
 // members are known to be texts here.
 std::string groupLoopError(const Json &groups)
 {
-    std::unordered_map<std::string, std::size_t> index;
+    std::unordered_map<std::string_view, std::size_t> index;
     for (const auto &group : groups)
-        index.emplace(group["name"].get<std::string>(), index.size());
+        index.emplace(group["name"].get_ref<const std::string &>(), index.size());
     std::vector<std::vector<std::size_t>> inner(groups.size()); // each group's member groups
     for (std::size_t i = 0; i < groups.size(); ++i) {
         for (const auto &member : listOf(groups[i], "proxies")) {
-            if (const auto found = index.find(member.get<std::string>()); found != index.end())
+            if (const auto found = index.find(member.get_ref<const std::string &>());
+                found != index.end())
                 inner[i].push_back(found->second);
         }
     }
@@ -354,8 +379,9 @@ Json parseConfigDocument(const std::string &text)
 
 std::string validateConfig(const Json &config)
 {
-    std::unordered_set<std::string> names{"DIRECT", "REJECT",     "REJECT-DROP",
-                                          "PASS",   "COMPATIBLE", "GLOBAL"};
+    // Names are looked at where they stand in the configuration, not copied.
+    std::unordered_set<std::string_view> names{"DIRECT", "REJECT",     "REJECT-DROP",
+                                               "PASS",   "COMPATIBLE", "GLOBAL"};
     const Json &proxies = listOf(config, "proxies");
     if (!proxies.is_array())
         return "proxies: must be a list";

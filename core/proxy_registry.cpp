@@ -8,6 +8,7 @@
 #include <cctype>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace pelmo {
 namespace {
@@ -75,17 +76,26 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
         for (const auto &entry : provider.proxies)
             m_proxies.push_back(proxyOf(entry));
     }
-    // The type of every name a group may list, for "exclude-type".
-    std::map<std::string, std::string> types;
-    for (const auto &[name, type] : kBuiltIns)
-        types.emplace(name, type);
-    for (const auto &entry : listOf(config, "proxy-groups")) {
-        if (entry.is_object())
-            types.emplace(entry.value("name", std::string()),
-                          coreGroupType(entry.value("type", std::string())));
+    // The type of every name a group may list, for "exclude-type" (only read when a group
+    // has one: a large profile lists a hundred thousand names).
+    std::unordered_map<std::string, std::string> types;
+    const auto &groupEntries = listOf(config, "proxy-groups");
+    if (std::ranges::any_of(groupEntries, [](const Json &entry) {
+            const auto found = entry.is_object() ? entry.find("exclude-type") : entry.end();
+            return found != entry.end() && found->is_string() &&
+                   !found->get_ref<const std::string &>().empty();
+        })) {
+        types.reserve(m_proxies.size() + groupEntries.size() + std::size(kBuiltIns));
+        for (const auto &[name, type] : kBuiltIns)
+            types.emplace(name, type);
+        for (const auto &entry : groupEntries) {
+            if (entry.is_object())
+                types.emplace(entry.value("name", std::string()),
+                              coreGroupType(entry.value("type", std::string())));
+        }
+        for (const auto &proxy : m_proxies)
+            types.emplace(proxy.name, proxy.type);
     }
-    for (const auto &proxy : m_proxies)
-        types.emplace(proxy.name, proxy.type);
 
     // GLOBAL lists the built-ins, the profile's own proxies and its groups, in that order. A
     // profile may write a GLOBAL group of its own (to order or narrow that list); it stands in
@@ -94,7 +104,7 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
     for (std::size_t i = 0; i < m_ownProxies; ++i)
         globalMembers.push_back(m_proxies[i].name);
     std::optional<Group> ownGlobal;
-    for (const auto &entry : listOf(config, "proxy-groups")) {
+    for (const auto &entry : groupEntries) {
         if (!entry.is_object())
             continue;
         Group group = buildGroup(entry, providers, types);
@@ -112,7 +122,7 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
 
 ProxyRegistry::Group
 ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &providers,
-                          const std::map<std::string, std::string> &types) const
+                          const std::unordered_map<std::string, std::string> &types) const
 {
     Group group;
     group.name = entry.value("name", std::string());
@@ -128,7 +138,7 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
         flagOf(entry, "include-all") || flagOf(entry, "include-all-providers");
 
     std::vector<std::string> members;
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
     const auto add = [&](const std::string &name) {
         if (seen.insert(name).second)
             members.push_back(name);
@@ -181,11 +191,13 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
 
     const NameFilter excludeFilter(text("exclude-filter"));
     const std::string excludeType = text("exclude-type");
-    std::erase_if(members, [&](const std::string &name) {
-        const auto type = types.find(name);
-        return excludeFilter.matchesAny(name) ||
-               (type != types.end() && typeListed(excludeType, type->second));
-    });
+    if (!excludeFilter.empty() || !excludeType.empty()) {
+        std::erase_if(members, [&](const std::string &name) {
+            const auto type = types.find(name);
+            return excludeFilter.matchesAny(name) ||
+                   (type != types.end() && typeListed(excludeType, type->second));
+        });
+    }
     // A group with nothing left holds COMPATIBLE, as a real core's does; one that names no
     // member at all keeps the connection direct.
     if (members.empty())

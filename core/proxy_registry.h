@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pelmo {
@@ -57,7 +58,7 @@ public:
 
 private:
     Group buildGroup(const Json &entry, const std::vector<ProxyProvider> &providers,
-                     const std::map<std::string, std::string> &types) const;
+                     const std::unordered_map<std::string, std::string> &types) const;
 
     std::vector<Proxy> m_proxies; // the configuration's own first, then the providers'
     std::size_t m_ownProxies = 0;

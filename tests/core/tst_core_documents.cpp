@@ -48,6 +48,10 @@ base: &base {type: select, proxies: [Node 1]}
 groups: [*base, {name: G, nested: [[deep]], none: {}}]
 dup: 1
 dup: 2
+&k anchored-key: &v anchored-value
+key-as-value: *k
+*v : value-as-key
+1: numeric-key
 )");
     const Json expected = Json::parse(R"({
         "proxies": [{"name": "Node 1", "type": "socks5", "server": "127.0.0.1", "port": 1080},
@@ -55,7 +59,8 @@ dup: 2
         "base": {"type": "select", "proxies": ["Node 1"]},
         "groups": [{"type": "select", "proxies": ["Node 1"]},
                    {"name": "G", "nested": [["deep"]], "none": {}}],
-        "dup": 2})");
+        "dup": 2, "anchored-key": "anchored-value", "key-as-value": "anchored-key",
+        "anchored-value": "value-as-key", "1": "numeric-key"})");
     EXPECT_EQ(document.dump(), expected.dump());
 }
 
