@@ -164,6 +164,62 @@ TEST_F(ProfileStoreTest, WritesEncryptedAndHandsOutPrivatePlainCopies)
     EXPECT_FALSE(QDir(store.plainCopyDir()).exists());
 }
 
+// A read right after a save is handed the text saved, once; the file changed or replaced
+// since, and any later read, are decrypted from the file.
+TEST_F(ProfileStoreTest, AReadAfterASaveGetsWhatTheFileHolds)
+{
+    const QByteArray saved = "mixed-port: 7890\nproxies: []\n";
+    const auto copyOf = [this](const QString &id) {
+        const QString path = store.decryptToTemp(id);
+        QFile copy(path);
+        EXPECT_TRUE(copy.open(QIODevice::ReadOnly));
+        const QByteArray bytes = copy.readAll();
+        store.cleanup(path);
+        return bytes;
+    };
+    const auto storedPlain = [this](const QString &id) {
+        QFile file(store.profilePath(id));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return ProfileStore::decryptOrPassthrough(file.readAll());
+    };
+
+    // A copy of the store (the profile operations keep one) sees the save.
+    const ProfileStore other = store;
+    other.writeEncrypted("p1", saved);
+    EXPECT_EQ(copyOf("p1"), saved);
+    EXPECT_EQ(copyOf("p1"), saved);
+    EXPECT_EQ(storedPlain("p1"), saved);
+
+    // Written again in place, same size, after the save.
+    store.writeEncrypted("p2", saved);
+    const QByteArray edited = "mixed-port: 7891\nproxies: []\n";
+    ASSERT_EQ(edited.size(), saved.size());
+    {
+        QFile file(store.profilePath("p2"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(SubscriptionCrypto::encryptBytes(edited).toLatin1());
+    }
+    EXPECT_EQ(store.readPlain("p2"), edited);
+
+    // Replaced by another file.
+    store.writeEncrypted("p3", saved);
+    const QString replacement = QDir(temp.path()).filePath("replacement");
+    {
+        QFile file(replacement);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("proxies: [changed]\n");
+    }
+    ASSERT_TRUE(QFile::remove(store.profilePath("p3")));
+    ASSERT_TRUE(QFile::rename(replacement, store.profilePath("p3")));
+    EXPECT_EQ(copyOf("p3"), QByteArray("proxies: [changed]\n"));
+
+    // A later save of another profile is not taken for this one.
+    store.writeEncrypted("p4", saved);
+    store.writeEncrypted("p5", "proxies: []\n");
+    EXPECT_EQ(copyOf("p4"), saved);
+    EXPECT_EQ(copyOf("p5"), QByteArray("proxies: []\n"));
+}
+
 TEST_F(ProfileStoreTest, PlainProfilesPassThroughAndMissingOnesFail)
 {
     QDir().mkpath(QDir(home.path()).filePath("profiles"));

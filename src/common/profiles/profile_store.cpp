@@ -19,8 +19,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr auto kPlainFolder = "tavrix_profiles_plain";
@@ -61,6 +64,36 @@ QString preparePrivateFolder(const QString &path)
     return QFile::decodeName(unique);
 }
 
+// What tells one file from another at a path: a file written again (or replaced) has a new
+// change time, and a replaced one a new inode.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+#ifdef __APPLE__
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtimespec, info.st_ctimespec};
+#else
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+#endif
+}
+
 void writeExclusive(const QString &path, const QByteArray &bytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
@@ -78,9 +111,29 @@ void writeExclusive(const QString &path, const QByteArray &bytes)
 }
 } // namespace
 
+struct ProfileStore::LastWritten {
+    std::mutex mutex;
+    QString path;
+    FileStamp stamp;
+    QByteArray plain;
+};
+
 ProfileStore::ProfileStore(Locations locations)
     : m_locations(std::move(locations))
+    , m_lastWritten(std::make_shared<LastWritten>())
 {
+}
+
+std::optional<QByteArray> ProfileStore::takeLastWritten(const QString &path) const
+{
+    const std::optional<FileStamp> stamp = stampOf(path);
+    const std::lock_guard lock(m_lastWritten->mutex);
+    if (m_lastWritten->path.isEmpty() || m_lastWritten->path != path || !stamp ||
+        !(*stamp == m_lastWritten->stamp))
+        return std::nullopt;
+    // Handed over once: a later read decrypts the file.
+    m_lastWritten->path.clear();
+    return std::exchange(m_lastWritten->plain, QByteArray());
 }
 
 QString ProfileStore::profilePath(const QString &profileId) const
@@ -97,6 +150,12 @@ QString ProfileStore::plainCopyDir() const
 void ProfileStore::writeEncrypted(const QString &profileId, const QByteArray &plain) const
 {
     const QString path = profilePath(profileId);
+    {
+        // Whatever happens to this write, the text kept from an earlier one is no longer news.
+        const std::lock_guard lock(m_lastWritten->mutex);
+        m_lastWritten->path.clear();
+        m_lastWritten->plain = QByteArray();
+    }
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         fail(QStringLiteral("cannot create the profiles folder"), path);
     QSaveFile file(path);
@@ -118,11 +177,19 @@ void ProfileStore::writeEncrypted(const QString &profileId, const QByteArray &pl
     }
     if (!file.flush() || !file.commit())
         fail(file.errorString(), path);
+    if (const std::optional<FileStamp> stamp = stampOf(path)) {
+        const std::lock_guard lock(m_lastWritten->mutex);
+        m_lastWritten->path = path;
+        m_lastWritten->stamp = *stamp;
+        m_lastWritten->plain = plain;
+    }
 }
 
 QByteArray ProfileStore::readPlain(const QString &profileId) const
 {
     const QString path = profilePath(profileId);
+    if (std::optional<QByteArray> written = takeLastWritten(path))
+        return std::move(*written);
     QFile file(path);
     if (!file.exists())
         fail(QStringLiteral("profile not found"), path);

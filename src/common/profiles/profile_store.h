@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The profile files: one encrypted file per profile, and plain temporary copies that the
@@ -22,7 +23,9 @@ public:
     QString plainCopyDir() const;
 
     // Writes the profile's file atomically: a crash mid-write keeps the previous file.
-    // Throws std::runtime_error on a file-system failure.
+    // Throws std::runtime_error on a file-system failure. The text written is kept for the
+    // next read of that profile (the core reads a saved profile at once), which takes it
+    // instead of decrypting the file again as long as the file is still the one written.
     void writeEncrypted(const QString &profileId, const QByteArray &plain) const;
     // A new plain copy of the profile for the core to read. Throws std::runtime_error
     // "profile not found" (with the path) when the profile has no file.
@@ -36,5 +39,10 @@ public:
     void cleanupAll() const;
 
 private:
+    struct LastWritten;
+    // The file written last and its text; shared by the copies of a store.
+    std::optional<QByteArray> takeLastWritten(const QString &path) const;
+
     Locations m_locations;
+    std::shared_ptr<LastWritten> m_lastWritten;
 };
