@@ -8,16 +8,26 @@ void CheckedDocument::keep(std::string text, Json tree)
 {
     m_text = std::move(text);
     m_tree = std::move(tree);
+    m_answer.reset();
 }
 
-std::optional<Json> CheckedDocument::take(const std::string &text)
+void CheckedDocument::prepare()
 {
-    if (!m_tree || text != m_text)
-        return std::nullopt;
-    std::optional<Json> tree = std::move(m_tree);
+    if (!m_tree)
+        return;
+    m_answer = m_tree->dump();
     m_tree.reset();
+}
+
+std::optional<std::string> CheckedDocument::take(const std::string &text)
+{
+    if ((!m_tree && !m_answer) || text != m_text)
+        return std::nullopt;
+    prepare();
+    std::optional<std::string> answer = std::move(m_answer);
+    m_answer.reset();
     m_text = std::string();
-    return tree;
+    return answer;
 }
 
 } // namespace pelmo

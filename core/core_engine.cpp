@@ -236,8 +236,12 @@ CoreEngine::Reply CoreEngine::validate(std::string document)
         Json tree = parseConfigDocument(document);
         std::string error = validateConfig(tree);
         // A usable profile is read back from its file next (see CheckedDocument).
-        if (error.empty())
+        if (error.empty()) {
             m_checked.keep(std::move(document), std::move(tree));
+            // Written once this reply is out, while the application saves the profile.
+            QMetaObject::invokeMethod(
+                this, [this] { m_checked.prepare(); }, Qt::QueuedConnection);
+        }
         return {std::move(error), 0};
     } catch (const std::exception &error) {
         return {error.what(), 0};
@@ -268,8 +272,8 @@ CoreEngine::Reply CoreEngine::getConfig(const std::string &path)
     if (!file.open(QIODevice::ReadOnly))
         return {"open " + path + ": no such file or directory", -1};
     const std::string content = file.readAll().toStdString();
-    if (std::optional<Json> checked = m_checked.take(content))
-        return {std::move(*checked), 0};
+    if (std::optional<std::string> checked = m_checked.take(content))
+        return {nullptr, 0, std::move(checked)};
     try {
         return {parseConfigDocument(content), 0};
     } catch (const std::exception &error) {

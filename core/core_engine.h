@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     struct Reply {
         Json data;
         int code = 0; // 0 success, -1 error
+        // The data as JSON text already written, in place of `data`.
+        std::optional<std::string> dataText;
     };
     // Asynchronous actions (delay tests) answer through this callback.
     using Respond = std::function<void(Reply)>;

@@ -198,7 +198,10 @@ void CoreLink::handleLine(QByteArrayView line)
                          std::string text = R"({"method":)";
                          appendQuoted(text, method);
                          text += R"(,"data":)";
-                         appendValue(text, reply.data);
+                         if (reply.dataText)
+                             text += *reply.dataText;
+                         else
+                             appendValue(text, reply.data);
                          text += R"(,"id":)";
                          text += id;
                          text += R"(,"code":)";

@@ -181,8 +181,8 @@ void TestPelmoCore::readsAProfileAsItsFileNowHoldsItAfterACheck()
     QCOMPARE(reply["data"]["proxies"].size(), 2u);
     QCOMPARE(reply["data"]["proxies"][0]["port"], Json(18001));
     QCOMPARE(reply["data"]["proxy-groups"][1]["url"], Json("http://127.0.0.1/generate_204"));
-    // Asked again, and after the file changed.
-    QCOMPARE(portRead(), Json(18001));
+    // Asked again (read from the file this time: the same answer), and after the file changed.
+    QCOMPARE(call("getConfig", path.toStdString())["data"].dump(), reply["data"].dump());
     QVERIFY(writeProfile(other));
     QCOMPARE(portRead(), Json(18011));
 
