@@ -62,6 +62,8 @@ constexpr std::size_t kAliasBudgetFloor = std::size_t(16) << 20;
 constexpr std::size_t kAliasBudgetPerTextByte = 4;
 // The estimated size of one node of the tree, besides the text it holds.
 constexpr std::size_t kNodeCost = 32;
+// The keys a mapping has room for when it begins.
+constexpr std::size_t kMappingRoom = 4;
 
 // A node the reader has begun (a mapping or a sequence) and not yet ended.
 struct OpenNode {
@@ -140,6 +142,9 @@ public:
             case YAML_MAPPING_START_EVENT:
                 checkDepth();
                 m_open.push_back({Json::object(), text(event.data.mapping_start.anchor)});
+                // A mapping's keys cannot be moved when its storage grows, only copied: room
+                // for the few keys of a profile's entries is made at once.
+                m_open.back().value.get_ref<Json::object_t &>().reserve(kMappingRoom);
                 break;
             case YAML_SEQUENCE_END_EVENT:
             case YAML_MAPPING_END_EVENT: {
