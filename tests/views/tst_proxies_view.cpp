@@ -11,13 +11,16 @@
 #include "views/proxies/delay_marks.h"
 #include "views/proxies/proxies_source.h"
 #include "views/proxies/proxies_view_model.h"
+#include "views/proxies/proxy_card_rows_model.h"
 #include "views/proxies/proxy_card_rules.h"
 #include "views/proxies/proxy_group_model.h"
 #include "views/proxies/proxy_pages_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QQmlIncubationController>
 #include <QQuickStyle>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -45,6 +48,7 @@ Q_DECLARE_METATYPE(OptInt)
 Q_DECLARE_METATYPE(OptString)
 Q_DECLARE_METATYPE(GroupType)
 Q_DECLARE_METATYPE(ProxyCardType)
+Q_DECLARE_METATYPE(ProxyCardRules::GridStep)
 
 namespace {
 const QString kViewUrl = QStringLiteral("qrc:/qt/qml/Tavrix/Views/Proxies/ProxiesView.qml");
@@ -107,6 +111,52 @@ bool showScreen(ScreenHarness &screen, QSize size, TimedIncubation &incubation)
             OverlayHost {}
         })",
                            size);
+}
+
+// The cards of a grid that stand in its view, at least partly.
+QList<QQuickItem *> cardsInView(QQuickItem *grid)
+{
+    const QRectF view = grid->mapRectToScene(grid->boundingRect());
+    QList<QQuickItem *> shown;
+    for (QQuickItem *card : itemsNamed(grid, u"proxyCard")) {
+        const QRectF at = card->mapRectToScene(card->boundingRect());
+        if (card->isVisible() && at.intersects(view))
+            shown << card;
+    }
+    return shown;
+}
+
+// The columns of the cards in a grid's view.
+int columnsInView(QQuickItem *grid)
+{
+    QSet<int> xs;
+    for (QQuickItem *card : cardsInView(grid))
+        xs.insert(qRound(card->mapToItem(grid, QPointF()).x()));
+    return static_cast<int>(xs.size());
+}
+
+// The first card in a grid's view that does not show the proxy of its place (the proxies are
+// `prefix` 0001, 0002, ..., row by row), or "" when each does.
+QString misplacedCard(QQuickItem *grid, const QString &prefix)
+{
+    auto *content = grid->property("contentItem").value<QQuickItem *>();
+    const double cellWidth = grid->property("cellWidth").toReal();
+    const double cellHeight = grid->property("cellHeight").toReal();
+    const int columns = qRound(grid->width() / cellWidth);
+    for (QQuickItem *card : cardsInView(grid)) {
+        const QPointF at = card->mapToItem(content, QPointF());
+        const int index = qRound(at.y() / cellHeight) * columns + qRound(at.x() / cellWidth);
+        const QString expected =
+            QStringLiteral("%1 %2").arg(prefix).arg(index + 1, 4, 10, QLatin1Char('0'));
+        const QString name = card->property("name").toString();
+        if (name != expected)
+            return QStringLiteral("%1 at (%2, %3), expected %4")
+                .arg(name)
+                .arg(at.x())
+                .arg(at.y())
+                .arg(expected);
+    }
+    return {};
 }
 } // namespace
 
@@ -302,6 +352,74 @@ private slots:
         QFETCH(std::optional<double>, target);
         QCOMPARE(ProxyCardRules::selectedOffset(index, columns, 84), offset);
         QCOMPARE(ProxyCardRules::scrollTarget(offset, maxExtent), target);
+    }
+
+    // The keyboard's steps over a grid: across the ends of rows, not off the cards.
+    void gridSteps_data()
+    {
+        using Step = ProxyCardRules::GridStep;
+        QTest::addColumn<int>("current");
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("next");
+        // 11 cards in rows of 4: 0-3, 4-7, 8-10
+        QTest::newRow("right within a row") << 1 << Step::right << 11 << 4 << 2;
+        QTest::newRow("right off a row's end") << 3 << Step::right << 11 << 4 << 4;
+        QTest::newRow("left off a row's start") << 4 << Step::left << 11 << 4 << 3;
+        QTest::newRow("left of the first") << 0 << Step::left << 11 << 4 << 0;
+        QTest::newRow("right of the last") << 10 << Step::right << 11 << 4 << 10;
+        QTest::newRow("down") << 2 << Step::down << 11 << 4 << 6;
+        QTest::newRow("down to the short row") << 6 << Step::down << 11 << 4 << 10;
+        QTest::newRow("down over the short row's end") << 7 << Step::down << 11 << 4 << 7;
+        QTest::newRow("up from the top row") << 3 << Step::up << 11 << 4 << 3;
+        QTest::newRow("up") << 9 << Step::up << 11 << 4 << 5;
+        QTest::newRow("past the cards counts as the last") << 30 << Step::left << 11 << 4 << 9;
+        QTest::newRow("past the cards, nowhere to go") << 30 << Step::right << 11 << 4 << 30;
+        QTest::newRow("no cards") << 0 << Step::right << 0 << 4 << 0;
+    }
+    void gridSteps()
+    {
+        QFETCH(int, current);
+        QFETCH(ProxyCardRules::GridStep, step);
+        QFETCH(int, count);
+        QFETCH(int, columns);
+        QFETCH(int, next);
+        QCOMPARE(ProxyCardRules::stepCurrent(current, step, count, columns), next);
+    }
+
+    // The rows of a group's cards follow the cards and the columns without a reset: the last
+    // row holds what is left.
+    void cardRowsFollowCardsAndColumns()
+    {
+        ProxiesFixture f;
+        f.app.groups()->setValue({group("G", GroupType::Selector, nodes("n", 11))});
+        ProxiesViewModel vm;
+        vm.setSource(f.source.get());
+        ProxyCardRowsModel rows;
+        QAbstractItemModelTester tester(&rows);
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        const auto layout = [&rows] {
+            QList<QPair<int, int>> out;
+            for (int r = 0; r < rows.rowCount(); ++r)
+                out << qMakePair(rows.index(r).data(ProxyCardRowsModel::FirstRole).toInt(),
+                                 rows.index(r).data(ProxyCardRowsModel::SizeRole).toInt());
+            return out;
+        };
+        rows.setColumns(4);
+        rows.setCards(vm.groupModel(QStringLiteral("G")));
+        QCOMPARE(layout(), (QList<QPair<int, int>>{{0, 4}, {4, 4}, {8, 3}}));
+        QCOMPARE(rows.rowOf(9), 2);
+        QCOMPARE(rows.rowOf(11), -1);
+        QCOMPARE(rows.stepped(3, Qt::Key_Right), 4);
+        QCOMPARE(rows.stepped(3, Qt::Key_Tab), 3);
+        rows.setColumns(5);
+        QCOMPARE(layout(), (QList<QPair<int, int>>{{0, 5}, {5, 5}, {10, 1}}));
+        f.app.groups()->setValue({group("G", GroupType::Selector, nodes("n", 4))});
+        QCOMPARE(layout(), (QList<QPair<int, int>>{{0, 4}}));
+        f.app.groups()->setValue({group("G", GroupType::Selector, nodes("n", 6))});
+        QCOMPARE(layout(), (QList<QPair<int, int>>{{0, 5}, {5, 1}}));
+        QCOMPARE(resets.count(), 0);
     }
 
     // Where each mark of a running-test animation stands in a 24-pixel square.
@@ -1031,7 +1149,11 @@ private slots:
         const QString expected =
             QStringLiteral("k %1").arg(2 + 9 * columns, 4, 10, QLatin1Char('0'));
         QTRY_COMPARE(focusedNames(), QStringList{expected});
-        QQuickItem *current = grid->property("currentItem").value<QQuickItem *>();
+        QQuickItem *current = nullptr;
+        for (QQuickItem *card : itemsNamed(screen.window()->contentItem(), u"proxyCard")) {
+            if (card->isVisible() && card->property("focused").toBool())
+                current = card;
+        }
         QVERIFY(current);
         const QPointF top = current->mapToItem(grid, QPointF(0, 0));
         QVERIFY(top.y() >= 0 && top.y() + current->height() <= grid->height());
@@ -1044,6 +1166,124 @@ private slots:
             QTRY_COMPARE(f.notices.size(), 1);
             QVERIFY(f.selections.isEmpty());
         }
+        QVERIFY(screen.clean());
+    }
+
+    // The columns follow the width, two at 480 px and five at 1280, and each card in view
+    // shows the proxy of its place, the last row what is left; also after the width changed.
+    void gridColumnsFollowWidth()
+    {
+        ProxiesFixture f;
+        f.app.groups()->setValue({group("Cols", GroupType::Selector, nodes("c", 23))});
+        TimedIncubation incubation;
+        ScreenHarness screen;
+        QVERIFY(showScreen(screen, {1280, 800}, incubation));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
+        QQuickItem *grid = screen.findVisible(QStringLiteral("proxyGrid"));
+        QVERIFY(grid);
+        QTRY_COMPARE(cardsInView(grid).size(), 23);
+        QCOMPARE(columnsInView(grid), 5);
+        QCOMPARE(misplacedCard(grid, QStringLiteral("c")), QString());
+
+        screen.resize(480, 800);
+        QTRY_COMPARE(columnsInView(screen.findVisible(QStringLiteral("proxyGrid"))), 2);
+        grid = screen.findVisible(QStringLiteral("proxyGrid"));
+        QCOMPARE(misplacedCard(grid, QStringLiteral("c")), QString());
+        for (QQuickItem *card : cardsInView(grid))
+            QVERIFY(card->mapToItem(grid, QPointF(card->width(), 0)).x() <= grid->width());
+        QVERIFY(screen.clean());
+    }
+
+    // The arrow keys cross the ends of rows as over a grid view's cells: Right on the last card
+    // of a row goes to the first of the next, Left back; a step off the cards stays.
+    void keyboardCrossesRows()
+    {
+        ProxiesFixture f;
+        f.app.groups()->setValue({group("Keys", GroupType::Selector, nodes("k", 23))});
+        TimedIncubation incubation;
+        ScreenHarness screen;
+        QVERIFY(showScreen(screen, {1280, 800}, incubation));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
+        QQuickItem *grid = screen.findVisible(QStringLiteral("proxyGrid"));
+        const auto focused = [grid] {
+            QStringList names;
+            for (QQuickItem *card : cardsInView(grid)) {
+                if (card->property("focused").toBool())
+                    names << card->property("name").toString();
+            }
+            return names.join(QLatin1Char(','));
+        };
+        screen.find(QStringLiteral("tabStrip"))->forceActiveFocus();
+        screen.key(Qt::Key_Down);
+        QTRY_VERIFY(grid->hasActiveFocus());
+        QTRY_COMPARE(columnsInView(grid), 5);
+        QCOMPARE(focused(), QStringLiteral("k 0001"));
+        const QList<QPair<Qt::Key, QString>> steps{
+            {Qt::Key_Right, "k 0002"}, {Qt::Key_Right, "k 0003"}, {Qt::Key_Right, "k 0004"},
+            {Qt::Key_Right, "k 0005"}, {Qt::Key_Right, "k 0006"}, {Qt::Key_Left, "k 0005"},
+            {Qt::Key_Up, "k 0005"},    {Qt::Key_Down, "k 0010"},  {Qt::Key_Down, "k 0015"},
+            {Qt::Key_Down, "k 0020"},  {Qt::Key_Down, "k 0020"},  {Qt::Key_Right, "k 0021"},
+            {Qt::Key_Right, "k 0022"}, {Qt::Key_Right, "k 0023"}, {Qt::Key_Right, "k 0023"},
+        };
+        for (const auto &[key, expected] : steps) {
+            screen.key(key);
+            QCOMPARE(focused(), expected);
+            QVERIFY(grid->hasActiveFocus());
+        }
+        QVERIFY(screen.clean());
+    }
+
+    // Scrolled far down a large group, the rows that come into view reuse the cards of those
+    // that left: each card in view shows the proxy of its place and that proxy's delay, and a
+    // tap on one picks the proxy it shows.
+    void scrolledCardsShowTheirPlaces()
+    {
+        ProxiesFixture f;
+        f.app.groups()->setValue({group("Big", GroupType::Selector, nodes("b", 1000))});
+        TimedIncubation incubation;
+        ScreenHarness screen;
+        QVERIFY(showScreen(screen, {1280, 800}, incubation));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
+        QQuickItem *grid = screen.findVisible(QStringLiteral("proxyGrid"));
+        QVERIFY(grid);
+        QList<QPointer<QQuickItem>> first;
+        for (QQuickItem *card : itemsNamed(grid, u"proxyCard"))
+            first << card;
+        // As a hand on a wheel scrolls, a frame at a time.
+        for (int step = 0; step < 40; ++step) {
+            grid->setProperty("contentY", grid->property("contentY").toReal() + 120);
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY(!cardsInView(grid).isEmpty() &&
+                    cardsInView(grid).front()->property("name").toString() >
+                        QStringLiteral("b 0100"));
+        QTRY_COMPARE(misplacedCard(grid, QStringLiteral("b")), QString());
+        const QList<QQuickItem *> shown = cardsInView(grid);
+        QVERIFY(std::ranges::any_of(first, [&shown](const QPointer<QQuickItem> &card) {
+            return card && shown.contains(card.data());
+        }));
+        QVERIFY(std::ranges::none_of(
+            shown, [](QQuickItem *card) { return card->property("selected").toBool(); }));
+
+        QQuickItem *target = shown.at(shown.size() / 2);
+        const QString name = target->property("name").toString();
+        f.setDelay(name, 123);
+        QTRY_COMPARE(target->property("delayText").toString(), QStringLiteral("123 ms"));
+        for (QQuickItem *card : cardsInView(grid)) {
+            if (card != target)
+                QCOMPARE(card->property("delayText").toString(), QString());
+        }
+
+        QTest::mouseClick(
+            screen.window(), Qt::LeftButton, {},
+            target->mapToScene(QPointF(target->width() / 3, target->height() / 2)).toPoint());
+        QTRY_COMPARE(f.selections.size(), 1);
+        QCOMPARE(f.selections.first(), qMakePair(QStringLiteral("Big"), name));
+        QTRY_VERIFY(target->property("selected").toBool());
+        QCOMPARE(std::ranges::count_if(
+                     cardsInView(grid),
+                     [](QQuickItem *card) { return card->property("selected").toBool(); }),
+                 1);
         QVERIFY(screen.clean());
     }
 

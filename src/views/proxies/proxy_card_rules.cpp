@@ -81,6 +81,30 @@ std::optional<double> scrollTarget(double offset, double maxExtent)
     return std::min(offset + kGridPadding, maxExtent);
 }
 
+int stepCurrent(int current, GridStep step, int count, int columns)
+{
+    if (count <= 0)
+        return current;
+    const int from = std::clamp(current, 0, count - 1);
+    const int perRow = std::max(columns, 1);
+    int to = from;
+    switch (step) {
+    case GridStep::left:
+        to = from > 0 ? from - 1 : from;
+        break;
+    case GridStep::right:
+        to = from < count - 1 ? from + 1 : from;
+        break;
+    case GridStep::up:
+        to = from >= perRow ? from - perRow : from;
+        break;
+    case GridStep::down:
+        to = from < count - perRow ? from + perRow : from;
+        break;
+    }
+    return to == from ? current : to;
+}
+
 bool isComputedSelected(GroupType type)
 {
     return type == GroupType::URLTest || type == GroupType::Fallback;

@@ -41,6 +41,13 @@ double selectedOffset(int index, int columns, double cardHeight);
 // range; nothing when it cannot scroll.
 std::optional<double> scrollTarget(double offset, double maxExtent);
 
+// A step of the keyboard over a grid whose cards fill rows of `columns` from the left.
+enum class GridStep { left, right, up, down };
+// The card the keyboard is on after a step from `current` over `count` cards: the next or
+// previous card (across the end of a row), or the one a row below or above; `current` itself
+// when the step leads off the cards. A `current` outside the cards counts as the nearest card.
+int stepCurrent(int current, GridStep step, int count, int columns);
+
 // URL-test and fallback groups choose their proxy themselves; the user may fix one.
 bool isComputedSelected(GroupType type);
 // What a tap on a card stores and sends as the group's choice; nothing for a group whose
