@@ -6,6 +6,7 @@
 #include "common/async/retry.h"
 #include "common/base/common_print.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <stdexcept>
@@ -16,10 +17,17 @@ namespace {
 // A group whose members are those the cell holds keeps the held list. The states built from
 // the groups keep a value equal to their last one, so without this each reload (one after
 // every setup and pick) would leave its own copy of the members in some of them.
+// Looked up by name once each: a thousand groups searched one by one for each of a thousand
+// took milliseconds of the interface thread on every reload.
 void shareUnchangedMembers(std::vector<Group> &loaded, const std::vector<Group> &held)
 {
+    QHash<QString, const Group *> heldByName;
+    heldByName.reserve(static_cast<qsizetype>(held.size()));
+    // From the back, so that the first group of a name is the one kept, as a search finds it.
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        heldByName.insert(it->name, &*it);
     for (Group &group : loaded) {
-        const Group *before = findGroup(held, group.name);
+        const Group *before = heldByName.value(group.name);
         if (before && before->all == group.all)
             group.all = before->all;
     }
