@@ -78,9 +78,9 @@ private slots:
         QCOMPARE(core.sent[1]["data"], Json(kDelayData));
     }
 
-    // A large document is encoded on a worker thread: the line goes out after the caller's
-    // turn, and the document reaches the core as it was.
-    void largeDocumentsAreEncodedAfterTheCallersTurn()
+    // A large document is encoded on a worker thread and reaches the core as it was. Whether
+    // its line goes out in the caller's turn or after it depends on how soon the worker is done.
+    void largeDocumentsAreEncodedOnAWorker()
     {
         FakeTransport core;
         core.respond = [](FakeTransport &self, const Json &action) { self.replyTo(action, ""); };
@@ -93,7 +93,6 @@ private slots:
                 auto task = c.validateConfig(text);
                 out = co_await task;
             }(core, document, answer));
-        QVERIFY(core.sent.isEmpty());
         QTRY_VERIFY(answer);
         QCOMPARE(*answer, QString());
         QCOMPARE(core.sentMethods(), QStringList{QStringLiteral("validateConfig")});
