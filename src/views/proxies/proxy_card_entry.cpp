@@ -44,66 +44,59 @@ void ProxyCardEntry::setIndex(int index)
     emit changed();
 }
 
-const ProxyCardRow *ProxyCardEntry::row() const
+QVariant ProxyCardEntry::value(int role) const
 {
     if (!m_cards || m_index < 0 || m_index >= m_cards->rowCount())
-        return nullptr;
-    return &m_cards->rows()[static_cast<std::size_t>(m_index)];
-}
-
-std::optional<int> ProxyCardEntry::delay() const
-{
-    const ProxyCardRow *card = row();
-    return card ? card->delay : std::nullopt;
+        return {};
+    return m_cards->data(m_cards->index(m_index), role);
 }
 
 QString ProxyCardEntry::name() const
 {
-    const ProxyCardRow *card = row();
-    return card ? card->name : QString();
+    return value(ProxyGroupModel::NameRole).toString();
 }
 
 bool ProxyCardEntry::nameEmoji() const
 {
-    const ProxyCardRow *card = row();
-    return card && ProxyCardRules::hasEmoji(card->name);
+    return value(ProxyGroupModel::NameEmojiRole).toBool();
 }
 
 QString ProxyCardEntry::type() const
 {
-    const ProxyCardRow *card = row();
-    return card ? card->type : QString();
+    return value(ProxyGroupModel::TypeRole).toString();
 }
 
 QString ProxyCardEntry::desc() const
 {
-    const ProxyCardRow *card = row();
-    return card ? card->desc : QString();
+    return value(ProxyGroupModel::DescRole).toString();
 }
 
 int ProxyCardEntry::delayKind() const
 {
-    return static_cast<int>(ProxyCardRules::delayKind(delay()));
+    // Out of range reads as no delay, as an empty card shows.
+    const QVariant kind = value(ProxyGroupModel::DelayKindRole);
+    return kind.isValid() ? kind.toInt()
+                          : static_cast<int>(ProxyCardRules::delayKind(std::nullopt));
 }
 
 QString ProxyCardEntry::delayText() const
 {
-    return ProxyCardRules::delayText(delay());
+    const QVariant text = value(ProxyGroupModel::DelayTextRole);
+    return text.isValid() ? text.toString() : ProxyCardRules::delayText(std::nullopt);
 }
 
 QColor ProxyCardEntry::delayColor() const
 {
-    return ProxyCardRules::delayColor(delay());
+    const QVariant color = value(ProxyGroupModel::DelayColorRole);
+    return color.isValid() ? color.value<QColor>() : ProxyCardRules::delayColor(std::nullopt);
 }
 
 bool ProxyCardEntry::selected() const
 {
-    const ProxyCardRow *card = row();
-    return card && card->selected;
+    return value(ProxyGroupModel::SelectedRole).toBool();
 }
 
 bool ProxyCardEntry::fixed() const
 {
-    const ProxyCardRow *card = row();
-    return card && card->fixed;
+    return value(ProxyGroupModel::FixedRole).toBool();
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // The card at `index` of `cards`, read as the card model's roles read it, for a card that is
@@ -52,9 +53,8 @@ signals:
     void changed();
 
 private:
-    // The card's record, nullptr out of range.
-    const ProxyCardRow *row() const;
-    std::optional<int> delay() const;
+    // The group model's value of the card's role, invalid out of range.
+    QVariant value(int role) const;
 
     QPointer<ProxyGroupModel> m_cards;
     int m_index = -1;
