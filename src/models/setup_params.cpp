@@ -28,6 +28,9 @@ PackedSetupParams PackedSetupParams::packText(std::string_view text)
     // The fastest level: a configuration is mostly repeated keys and short texts.
     packed.m_packed = qCompress(reinterpret_cast<const uchar *>(text.data()),
                                 static_cast<qsizetype>(text.size()), 1);
+    // qCompress writes into a buffer as large as the text and only shortens it: without this
+    // the kept copy would hold the whole text's size for as long as it is kept.
+    packed.m_packed.squeeze();
     return packed;
 }
 

@@ -31,6 +31,8 @@ public:
     // The same from the params' JSON text (record::toJsonText), when it was written anyway.
     static PackedSetupParams packText(std::string_view text);
     SetupParams unpack() const;
+    // The memory the packed copy keeps, in bytes.
+    qsizetype heldBytes() const { return m_packed.capacity(); }
 
     bool operator==(const PackedSetupParams &) const = default;
 

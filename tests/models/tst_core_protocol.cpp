@@ -113,6 +113,27 @@ TEST(ParameterRecords, WireKeysInOrder)
         R"({"config":{"mode":"rule","mixed-port":7890},"selected-map":{"Proxy":"HK"},"test-url":"https://www.gstatic.com/generate_204"})");
 }
 
+TEST(PackedSetupParams, KeepsOnlyTheCompressedBytes)
+{
+    // A configuration of a large profile: many proxies, mostly repeated keys.
+    Json proxies = Json::array();
+    for (int i = 0; i < 5000; ++i)
+        proxies.push_back({{"name", "Node " + std::to_string(i)},
+                           {"type", "socks5"},
+                           {"server", "127.0.0.1"},
+                           {"port", 1080 + i % 8}});
+    Json config = parse(R"({"mode":"rule","mixed-port":7890})");
+    config["proxies"] = proxies;
+    const SetupParams setup{config, {{"Proxy", "Node 7"}}, "https://example.com/generate_204"};
+    const std::string text = toJson(setup).dump();
+
+    const PackedSetupParams packed = PackedSetupParams::packText(text);
+    EXPECT_EQ(packed.unpack(), setup);
+    EXPECT_EQ(packed, PackedSetupParams::pack(setup));
+    // Kept for a later rollback: it must not hold a buffer of the text's size.
+    EXPECT_LT(packed.heldBytes(), static_cast<qsizetype>(text.size() / 4));
+}
+
 TEST(AppMessage, Reads)
 {
     const auto message = fromJson<AppMessage>(parse(R"({"type":"delay","data":{"name":"a"}})"));
