@@ -28,11 +28,12 @@
 // that read from disk), so that a slow machine can be told from slow code. With TAVRIX_BENCH_SHOTS
 // set to a folder, a figure that could not be taken leaves a picture of the window there. With
 // TAVRIX_BENCH_STOP=stall the run ends, through the application's shutdown, after the stall
-// figures. With TAVRIX_BENCH_STOP=dashboard or =pages the run ends after that memory figure,
-// tearing nothing of the interface down, so that a heap profiler around it (heaptrack) reports what
-// was in use then as never freed. Every run ends through the application's own shutdown, as the
-// system's quit request does: it stops the core and removes the core's socket folder; the fresh
-// home goes last. Run it from scripts/bench.sh, in the optimised build.
+// figures; with TAVRIX_BENCH_MARKS set it also prints when each tab click began, to cut a
+// profile into the switches. With TAVRIX_BENCH_STOP=dashboard or =pages the run ends after that
+// memory figure, tearing nothing of the interface down, so that a heap profiler around it
+// (heaptrack) reports what was in use then as never freed. Every run ends through the application's
+// own shutdown, as the system's quit request does: it stops the core and removes the core's socket
+// folder; the fresh home goes last. Run it from scripts/bench.sh, in the optimised build.
 
 #include "app/application.h"
 #include "app/root_screens.h"
@@ -186,6 +187,14 @@ void reportMemory(const char *when)
                  static_cast<double>(heap.fordblks) / 1048576.0,
                  static_cast<double>(heap.hblkhd) / 1048576.0);
 #endif
+}
+
+// With TAVRIX_BENCH_MARKS set the run prints when each tab click of the stall steps began (on
+// the monotonic clock), so that a profile can be cut into the switches, and each switch is a
+// step of its own in the longest stall by step.
+bool marks()
+{
+    return !qEnvironmentVariableIsEmpty("TAVRIX_BENCH_MARKS");
 }
 
 // Whether TAVRIX_BENCH_STOP names this point: the run ends there (see the top).
@@ -596,7 +605,13 @@ void Bench::proxies()
         });
         if (tabs.empty())
             break;
-        click(tabs.front());
+        hover(tabs.front());
+        if (marks())
+            probe->beginStep("tab" + std::to_string(index));
+        const double clickedAt = bench::monotonicSeconds();
+        QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, centreOf(tabs.front()));
+        if (marks())
+            std::fprintf(stderr, "bench_app: mark tab %d clicked at %.4f s\n", index, clickedAt);
         spin(300);
     }
     // Back to the largest group, scrolled to its end as a hand on a wheel would.
