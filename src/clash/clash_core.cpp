@@ -211,14 +211,18 @@ QCoro::Task<Json> ClashCore::getConfig(QString profileId)
     co_return config;
 }
 
-QCoro::Task<std::vector<Group>> ClashCore::getProxiesGroups()
+QCoro::Task<std::vector<Group>> ClashCore::getProxiesGroups(std::vector<Group> held)
 {
     if (!m_interface)
         throw gone();
     Json proxies = co_await m_interface->getProxies();
     if (!proxies.is_object() || proxies.empty())
         co_return std::vector<Group>{};
-    auto building = onWorker([proxies = std::move(proxies)] { return groupsFromProxies(proxies); });
+    auto building = onWorker([proxies = std::move(proxies), held = std::move(held)] {
+        std::vector<Group> groups = groupsFromProxies(proxies);
+        shareUnchangedMembers(groups, held);
+        return groups;
+    });
     auto outcome = co_await building;
     if (outcome.failed)
         throw std::runtime_error(outcome.error);

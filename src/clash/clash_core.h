@@ -69,8 +69,10 @@ public:
     // file, the core reports an error or does not answer. The plain copy is always deleted.
     QCoro::Task<Json> getConfig(QString profileId);
     // "GLOBAL" first, then the groups among GLOBAL's members in its order. Throws when the
-    // core's map cannot be read.
-    QCoro::Task<std::vector<Group>> getProxiesGroups();
+    // core's map cannot be read. A group whose members equal those of its name in `held`
+    // gets the held list (see shareUnchangedMembers), worked out with the groups on a worker
+    // thread.
+    QCoro::Task<std::vector<Group>> getProxiesGroups(std::vector<Group> held = {});
     QCoro::Task<QString> changeProxy(const ChangeProxyParams &params);
     // An empty or unreadable reply gives an empty Traffic.
     QCoro::Task<Traffic> getTraffic();

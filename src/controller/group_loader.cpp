@@ -6,43 +6,25 @@
 #include "common/async/retry.h"
 #include "common/base/common_print.h"
 
-#include <QHash>
 #include <QPointer>
 
 #include <stdexcept>
 
 namespace GroupLoader {
 
-namespace {
-// A group whose members are those the cell holds keeps the held list. The states built from
-// the groups keep a value equal to their last one, so without this each reload (one after
-// every setup and pick) would leave its own copy of the members in some of them.
-// Looked up by name once each: a thousand groups searched one by one for each of a thousand
-// took milliseconds of the interface thread on every reload.
-void shareUnchangedMembers(std::vector<Group> &loaded, const std::vector<Group> &held)
-{
-    QHash<QString, const Group *> heldByName;
-    heldByName.reserve(static_cast<qsizetype>(held.size()));
-    // From the back, so that the first group of a name is the one kept, as a search finds it.
-    for (auto it = held.rbegin(); it != held.rend(); ++it)
-        heldByName.insert(it->name, &*it);
-    for (Group &group : loaded) {
-        const Group *before = heldByName.value(group.name);
-        if (before && before->all == group.all)
-            group.all = before->all;
-    }
-}
-} // namespace
-
 QCoro::Task<Outcome> load(ClashCore &core, ValueCell<std::vector<Group>> &groups)
 {
     // Between attempts the load waits: whoever started it may have gone with the core and
     // the cell by the time it resumes.
     QPointer<StateCell> held(&groups);
-    auto attempt = [link = QPointer<ClashCore>(&core)] {
+    // A group whose members are those the cell holds keeps the held list (the core link
+    // compares them on its worker thread). The states built from the groups keep a value
+    // equal to their last one, so without this each reload (one after every setup and pick)
+    // would leave its own copy of the members in some of them.
+    auto attempt = [link = QPointer<ClashCore>(&core), before = groups.value()] {
         if (!link)
             throw std::runtime_error("the core is gone");
-        return link->getProxiesGroups();
+        return link->getProxiesGroups(before);
     };
     std::exception_ptr failure;
     try {
@@ -50,7 +32,6 @@ QCoro::Task<Outcome> load(ClashCore &core, ValueCell<std::vector<Group>> &groups
             std::move(attempt), [](const std::vector<Group> &list) { return list.empty(); });
         if (!held)
             co_return Outcome::Dropped;
-        shareUnchangedMembers(loaded, groups.value());
         groups.setValue(loaded);
         co_return Outcome::Loaded;
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "enum/enums.h"
 #include "models/record/codec.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <nlohmann/json.hpp>
@@ -108,4 +109,20 @@ std::vector<Group> groupsFromProxies(const Json &proxies)
     for (const Json *entry : groupEntries)
         groups.push_back(readGroup(*entry, index, members));
     return groups;
+}
+
+void shareUnchangedMembers(std::vector<Group> &loaded, const std::vector<Group> &held)
+{
+    // Looked up by name once each: a thousand groups searched one by one for each of a
+    // thousand took milliseconds.
+    QHash<QString, const Group *> heldByName;
+    heldByName.reserve(static_cast<qsizetype>(held.size()));
+    // From the back, so that the first group of a name is the one kept, as a search finds it.
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        heldByName.insert(it->name, &*it);
+    for (Group &group : loaded) {
+        const Group *before = heldByName.value(group.name);
+        if (before && before->all == group.all)
+            group.all = before->all;
+    }
 }

@@ -60,3 +60,42 @@ TEST(GroupsFromProxies, EmptyAndBrokenReplies)
         EXPECT_ANY_THROW(groupsFromProxies(Json::parse(text)));
     }
 }
+
+// A reload keeps the held list of each group whose members did not change; a changed or new
+// group keeps the list it was read with, and a name held twice is compared with its first
+// group only. The groups' contents never change.
+TEST(ShareUnchangedMembers, SharesOnlyEqualMembersOfTheFirstGroupOfAName)
+{
+    const auto group = [](const char *name, std::initializer_list<const char *> members) {
+        Group out;
+        out.name = QString::fromUtf8(name);
+        for (const char *member : members)
+            out.all.push_back(Proxy{QString::fromUtf8(member), QStringLiteral("Shadowsocks")});
+        return out;
+    };
+    const std::vector<Group> held{group("Proxy", {"HK", "JP"}), group("Video", {"HK"}),
+                                  group("Dup", {"A"}), group("Dup", {"B"})};
+    std::vector<Group> loaded{group("Proxy", {"HK", "JP"}), group("Video", {"HK", "US"}),
+                              group("New", {"HK"}), group("Dup", {"B"}), group("Dup", {"A"})};
+    const std::vector<Group> read = loaded;
+    shareUnchangedMembers(loaded, held);
+
+    EXPECT_EQ(loaded, read);
+    const struct {
+        std::size_t loaded;
+        const Group *sharedWith;
+    } cases[] = {
+        {0, &held[0]}, // unchanged
+        {1, nullptr},  // members changed
+        {2, nullptr},  // not held
+        {3, nullptr},  // equal to the second group of its name only
+        {4, &held[2]}, // equal to the first group of its name
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(loaded[c.loaded].name.toStdString() + " at " + std::to_string(c.loaded));
+        if (c.sharedWith)
+            EXPECT_EQ(loaded[c.loaded].all.constData(), c.sharedWith->all.constData());
+        else
+            EXPECT_EQ(loaded[c.loaded].all.constData(), read[c.loaded].all.constData());
+    }
+}
