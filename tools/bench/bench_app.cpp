@@ -273,10 +273,16 @@ void hover(QQuickItem *item)
     spin(100);
 }
 
+// Press and release at the item's centre, where the pointer already is after hover().
+void press(QQuickItem *item)
+{
+    QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, centreOf(item));
+}
+
 void click(QQuickItem *item)
 {
     hover(item);
-    QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, centreOf(item));
+    press(item);
 }
 
 void type(const QString &text)
@@ -609,7 +615,7 @@ void Bench::proxies()
         if (marks())
             probe->beginStep("tab" + std::to_string(index));
         const double clickedAt = bench::monotonicSeconds();
-        QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, centreOf(tabs.front()));
+        press(tabs.front());
         if (marks())
             std::fprintf(stderr, "bench_app: mark tab %d clicked at %.4f s\n", index, clickedAt);
         spin(300);
