@@ -5,6 +5,7 @@
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "common/profiles/profile_store.h"
+#include "support/process_state.h"
 #include "support/run_task.h"
 
 #include <QFile>
@@ -23,11 +24,6 @@
 namespace {
 // How long a stopped core may take to go on a machine running many tests at once.
 constexpr int kProcessEndMs = 20000;
-
-bool processAlive(qint64 pid)
-{
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
-}
 
 struct LogListener : AppMessageListener {
     QStringList logs;
@@ -108,7 +104,7 @@ private slots:
         QVERIFY2(memory.toLongLong() > 0, qPrintable(memory));
         const qint64 pid = service.processId();
         runTask(service.shutdown());
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid) || isZombie(pid), kProcessEndMs);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), kProcessEndMs);
         runTask(service.destroy());
     }
 
@@ -280,7 +276,7 @@ private slots:
         runTask(std::move(restart));
         const qint64 next = service.processId();
         QVERIFY(next != first);
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(first) || isZombie(first), kProcessEndMs);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(first), kProcessEndMs);
         QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
         runTask(service.shutdown());
         QVERIFY(!service.hasProcess());
@@ -343,11 +339,6 @@ private slots:
     }
 
 private:
-    static bool isZombie(qint64 pid)
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
-    }
     QString socketPath() { return m_dir.filePath(QStringLiteral("s%1.sock").arg(++m_count)); }
     static QString corePath() { return qEnvironmentVariable("TAVRIX_BIN_DIR") + "/PelmoCore"; }
     ClashService::Settings settings(const QString &socket, const QString &core)

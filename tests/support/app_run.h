@@ -5,6 +5,7 @@
 // tests look at of it from outside: its output, its core process, its stored files.
 
 #include "macos_standins/standin_state.h"
+#include "support/process_state.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <optional>
 
 namespace apprun {
+using ::processGone;
 using Json = nlohmann::ordered_json;
 
 // A port on 127.0.0.1 free now: runs side by side each take a mixed port of their own.
@@ -176,17 +178,6 @@ inline std::optional<qint64> childNamed(qint64 parent, const QByteArray &name)
             return pid;
     }
     return std::nullopt;
-}
-
-// A process is gone when it no longer exists or is only a zombie nobody reaped yet.
-inline bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) == "Z";
 }
 
 } // namespace apprun
