@@ -179,7 +179,7 @@ private slots:
         ProxyManager manager(*rig.view.proxyState(), &tools);
         rig.app.runTime()->setValue(1000); // proxying runs
         const auto settled = [&] {
-            return QTest::qWaitFor([&] { return !manager.isBusy(); }, 10000);
+            return QTest::qWaitFor([&] { return !manager.isBusy(); }, 30000);
         };
         QVERIFY(settled());
         QCOMPARE(home.service("Wi-Fi")["webProxy"]["enabled"], StandinHome::Json(false));

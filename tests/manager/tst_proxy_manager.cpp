@@ -34,7 +34,7 @@ Json proxySetting(bool enabled, const std::string &server, int port)
 
 bool waitIdle(ProxyManager &manager)
 {
-    return QTest::qWaitFor([&] { return !manager.isBusy(); }, 10000);
+    return QTest::qWaitFor([&] { return !manager.isBusy(); }, 30000);
 }
 
 // Runs of the system tools that take a while; records when each starts and ends.

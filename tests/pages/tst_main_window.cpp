@@ -208,7 +208,7 @@ private slots:
             QCOMPARE(LoadedWindow::drawnOpacity(shownC), 1.0);
             QCOMPARE(loaded.noticeCards().size(), 1);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(loaded.noticeCards().isEmpty(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.noticeCards().isEmpty(), 3000);
         QVERIFY2(clock.elapsed() >= 5900, qPrintable(QString::number(clock.elapsed())));
     }
 

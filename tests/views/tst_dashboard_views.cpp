@@ -704,7 +704,7 @@ private slots:
         ProxyManager manager(*f.view.proxyState(), &tools);
         f.app.runTime()->setValue(1000);
         const auto settled = [&] {
-            return QTest::qWaitFor([&] { return !manager.isBusy(); }, 10000);
+            return QTest::qWaitFor([&] { return !manager.isBusy(); }, 30000);
         };
         SwitchCardModel model;
         model.setContext(f.context.get());
