@@ -1,6 +1,5 @@
 import QtQuick
 import Tavrix.Widgets
-import Tavrix.L10n
 import Tavrix.Pages
 
 // The side navigation of a wide window: one entry per page of the layout, the current one
@@ -44,13 +43,13 @@ Item {
         spacing: 4
 
         Repeater {
-            model: root.items.map((item, index) => ({
+            // Built again only when the pages change: the current page, the language and the
+            // colours are bound by each entry, so a page change leaves the entries (and the
+            // keyboard focus on one) in place.
+            model: root.items.map(item => ({
+                label: item.label,
                 icon: item.icon,
-                text: AppLocalizations.messageForKey(item.label),
-                name: item.label,
-                current: index === HomeModel.currentIndex,
-                wide: HomeModel.showLabel,
-                colors: root.colors
+                rail: root
             }))
 
             RailEntry {}

@@ -2,25 +2,28 @@ import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
 import Tavrix.Pages
+import Tavrix.L10n
 
 // One entry of the navigation rail: the icon in a pill that is filled while the page is
 // current, the page name under it (or beside it on a widened rail).
 AbstractButton {
     id: entry
 
+    // { label: page label name, icon: icon name, rail: the NavigationRail }
     required property var modelData
     required property int index
-    readonly property bool current: modelData.current
-    readonly property bool wide: modelData.wide
-    readonly property color tint: current ? modelData.colors.onSecondaryContainer
-                                          : modelData.colors.onSurfaceVariant
+    readonly property ThemeColors colors: modelData.rail.colors
+    readonly property bool current: index === HomeModel.currentIndex
+    readonly property bool wide: HomeModel.showLabel
+    readonly property color tint: current ? colors.onSecondaryContainer : colors.onSurfaceVariant
 
-    objectName: "rail_" + modelData.name
+    objectName: "rail_" + modelData.label
+    text: AppLocalizations.messageForKey(modelData.label)
     width: parent ? parent.width : 0
     implicitHeight: wide ? 56 : 64
     focusPolicy: Qt.TabFocus
     onClicked: HomeModel.toPageAt(index)
-    Accessible.name: modelData.text
+    Accessible.name: text
     Accessible.selected: current
 
     Rectangle {
@@ -31,12 +34,12 @@ AbstractButton {
         width: entry.wide ? entry.width - 24 : 56
         height: 32
         radius: 16
-        color: entry.current ? entry.modelData.colors.secondaryContainer
+        color: entry.current ? entry.colors.secondaryContainer
                              : entry.hovered || entry.visualFocus
                                ? Qt.rgba(entry.tint.r, entry.tint.g, entry.tint.b, 0.08)
                                : "transparent"
         border.width: entry.visualFocus ? 2 : 0
-        border.color: entry.modelData.colors.primary
+        border.color: entry.colors.primary
 
         Icon {
             x: entry.wide ? 12 : (parent.width - width) / 2
@@ -48,9 +51,9 @@ AbstractButton {
             visible: entry.wide
             x: 48
             anchors.verticalCenter: parent.verticalCenter
-            text: entry.modelData.text
+            text: entry.text
             font: Theme.textTheme.labelLarge
-            color: entry.modelData.colors.onSurface
+            color: entry.colors.onSurface
         }
     }
     Text {
@@ -59,8 +62,8 @@ AbstractButton {
         width: entry.width
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        text: entry.modelData.text
+        text: entry.text
         font: Theme.textTheme.labelLarge
-        color: entry.modelData.colors.onSurface
+        color: entry.colors.onSurface
     }
 }

@@ -62,6 +62,7 @@ void HomeModel::sync()
     const NavigationState &state = m_view->navigationState()->value();
     const std::vector<NavigationItem> &next = state.navigationItems;
     const std::size_t before = m_items.size();
+    bool itemsChanged = false;
 
     // Both lists keep the order of the one page table: drop the rows that went, then add
     // the ones that came, so the rows of the pages that stay are left alone.
@@ -71,6 +72,7 @@ void HomeModel::sync()
             beginRemoveRows({}, row, row);
             m_items.erase(m_items.begin() + row);
             endRemoveRows();
+            itemsChanged = true;
         }
     }
     for (std::size_t row = 0; row < next.size(); ++row) {
@@ -78,16 +80,21 @@ void HomeModel::sync()
             if (!(m_items[row] == next[row])) {
                 m_items[row] = next[row];
                 emit dataChanged(index(int(row)), index(int(row)));
+                itemsChanged = true;
             }
             continue;
         }
         beginInsertRows({}, int(row), int(row));
         m_items.insert(m_items.begin() + std::ptrdiff_t(row), next[row]);
         endInsertRows();
+        itemsChanged = true;
     }
     if (m_items.size() != before)
         emit countChanged();
-    emit barItemsChanged();
+    // Only when the entries changed: the bars build their entries from this list, and a page
+    // change alone must leave them in place.
+    if (itemsChanged)
+        emit barItemsChanged();
 
     const bool mobile = state.viewMode == ViewMode::mobile;
     if (m_mobile != mobile) {

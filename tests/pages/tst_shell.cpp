@@ -351,6 +351,16 @@ private slots:
         QTRY_COMPARE(track->x(), -480.0);
         shell.home.toPage(static_cast<int>(PageLabel::dashboard));
         QTRY_COMPARE(track->x(), 0.0);
+        // The bottom bar's entry that Enter chose keeps the focus.
+        QQuickItem *shopEntry = screen.findVisible(QStringLiteral("navEntry1"));
+        QVERIFY(shopEntry);
+        shopEntry->forceActiveFocus(Qt::TabFocusReason);
+        screen.key(Qt::Key_Return);
+        QTRY_COMPARE(track->x(), -480.0);
+        QVERIFY(screen.window()->activeFocusItem());
+        QCOMPARE(screen.window()->activeFocusItem()->objectName(), QStringLiteral("navEntry1"));
+        shell.home.toPage(static_cast<int>(PageLabel::dashboard));
+        QTRY_COMPARE(track->x(), 0.0);
 
         screen.resize(601, 800);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("navigationRail")));
@@ -364,6 +374,20 @@ private slots:
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_shop")));
         QVERIFY(loaded("page_tickets"));
         QVERIFY(!loaded("page_dashboard"));
+
+        // From the keyboard: the entry a key press opened a page with keeps the focus, so the
+        // next Tab or arrow goes on from there.
+        QQuickItem *ticketsEntry = screen.findVisible(QStringLiteral("rail_tickets"));
+        QVERIFY(ticketsEntry);
+        ticketsEntry->forceActiveFocus(Qt::TabFocusReason);
+        screen.key(Qt::Key_Space);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("page_tickets")));
+        QVERIFY(screen.window()->activeFocusItem());
+        QCOMPARE(screen.window()->activeFocusItem()->objectName(), QStringLiteral("rail_tickets"));
+        screen.key(Qt::Key_Tab);
+        QVERIFY(screen.window()->activeFocusItem());
+        QCOMPARE(screen.window()->activeFocusItem()->objectName(),
+                 QStringLiteral("rail_ostrelPanel"));
 
         emit shell.auth.sessionEnded();
         QTRY_VERIFY(screen.findVisible(QStringLiteral("loginPage")));

@@ -41,14 +41,13 @@ Item {
         height: parent.height - 12
 
         Repeater {
-            // Everything an entry shows, so that the entries need nothing from outside.
-            model: root.navigationItems.map((item, index) => ({
+            // Built again only when the entries change: the current entry, the language and
+            // the colours are bound by each entry, so a page change leaves the entries (and the
+            // keyboard focus on one) in place.
+            model: root.navigationItems.map(item => ({
+                label: item.label,
                 icon: item.icon ? item.icon : "home",
-                text: AppLocalizations.messageForKey(item.label),
-                current: index === root.currentIndex,
-                bar: root,
-                count: root.navigationItems.length,
-                colors: root.colors
+                bar: root
             }))
 
             T.TabButton {
@@ -56,17 +55,18 @@ Item {
 
                 required property var modelData
                 required property int index
-                readonly property bool current: modelData.current
-                readonly property color tint: current ? modelData.colors.primary
-                                                      : modelData.colors.onSurfaceVariant
+                readonly property bool current: index === modelData.bar.currentIndex
+                readonly property color tint: current ? modelData.bar.colors.primary
+                                                      : modelData.bar.colors.onSurfaceVariant
 
                 objectName: "navEntry" + index
-                width: parent ? parent.width / Math.max(1, modelData.count) : 0
+                width: parent ? parent.width / Math.max(1, modelData.bar.navigationItems.length) : 0
                 height: parent ? parent.height : 0
                 focusPolicy: Qt.TabFocus
                 // Which entry is current is the bar's to say, not the button's.
                 checkable: false
-                Accessible.name: modelData.text
+                text: AppLocalizations.messageForKey(modelData.label)
+                Accessible.name: text
                 Accessible.selected: current
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
@@ -93,7 +93,7 @@ Item {
                     Text {
                         objectName: "navLabel"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: entry.modelData.text
+                        text: entry.text
                         textFormat: Text.PlainText
                         font.family: Theme.textTheme.labelMedium.family
                         font.pixelSize: 12
