@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
 #include <memory>
@@ -36,9 +37,13 @@ QString limitText(milliseconds limit)
     return QString::number(static_cast<double>(limit.count()) / 1000.0) + QStringLiteral(" s");
 }
 
-QString mibText(qint64 bytes)
+// "64 MiB", or the bytes when the size is no whole number of MiB.
+QString sizeText(qint64 bytes)
 {
-    return QString::number(bytes >> 20) + QStringLiteral(" MiB");
+    constexpr qint64 mib = qint64(1) << 20;
+    if (bytes >= mib && bytes % mib == 0)
+        return QString::number(bytes / mib) + QStringLiteral(" MiB");
+    return QString::number(bytes) + QStringLiteral(" bytes");
 }
 
 [[noreturn]] void fail(const QString &text)
@@ -51,15 +56,41 @@ QString mibText(qint64 bytes)
     fail(QStringLiteral("ERROR: the script's result could not be read: ") + QString::fromUtf8(why));
 }
 
-// What the runner reads: the script and the configuration as one JSON object.
-QByteArray requestText(const QString &content, const Json &config)
+// The JSON values of a tree: itself and every value inside it.
+qint64 valueCount(const Json &value)
 {
+    qint64 count = 1;
+    if (value.is_structured()) {
+        for (const Json &child : value)
+            count += valueCount(child);
+    }
+    return count;
+}
+
+struct Request {
+    QByteArray text;
+    // What the result's text may take.
+    qint64 resultBytes = 0;
+};
+
+// What the runner reads: the script, the configuration and the bounds of the result as one
+// JSON object.
+Request request(const QString &content, const Json &config,
+                const ScriptEvaluator::Settings &settings)
+{
+    const std::string configText = config.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const qint64 growth = ScriptEvaluator::kResultGrowth;
+    const qint64 resultValues = std::max(settings.resultValues, growth * valueCount(config));
+    const qint64 resultBytes =
+        std::max(settings.resultBytes, growth * static_cast<qint64>(configText.size()));
     std::string text = R"({"script":)";
     text += Json(content.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += R"(,"resultValues":)" + std::to_string(resultValues);
+    text += R"(,"resultBytes":)" + std::to_string(resultBytes);
     text += R"(,"config":)";
-    text += config.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += configText;
     text += '}';
-    return QByteArray::fromStdString(text);
+    return {QByteArray::fromStdString(text), resultBytes};
 }
 
 // Runs in the child between fork and exec: only calls that are safe there. The limits hold
@@ -115,9 +146,10 @@ QCoro::Task<Json> ScriptEvaluator::evaluate(Settings settings, QString content, 
     // The configuration's text is built off the interface thread; the configuration stays
     // for a script that returns nothing.
     auto handedIn = std::make_shared<Json>(std::move(config));
-    auto building = QtConcurrent::run(
-        [handedIn, content = std::move(content)] { return requestText(content, *handedIn); });
-    QByteArray request = co_await std::move(building);
+    auto building = QtConcurrent::run([handedIn, content = std::move(content), settings] {
+        return request(content, *handedIn, settings);
+    });
+    Request handedOver = co_await std::move(building);
 
     bool outputTooLarge = false;
     auto process = std::make_unique<QProcess>();
@@ -126,8 +158,9 @@ QCoro::Task<Json> ScriptEvaluator::evaluate(Settings settings, QString content, 
     const auto addressSpace = static_cast<rlim_t>(kEngineReservation + settings.memoryLimit);
     process->setChildProcessModifier(
         [cpuSeconds, addressSpace] { limitChild(cpuSeconds, addressSpace); });
-    // The answer can be no larger than the memory the runner may hold.
-    const qint64 outputLimit = settings.memoryLimit;
+    // The runner refuses a larger result itself; this bound holds whatever it writes. The
+    // margin is room for an error text, which the runner cuts to 64 Ki characters.
+    const qint64 outputLimit = handedOver.resultBytes + (qint64(1) << 20);
     QProcess *running = process.get();
     QObject::connect(running, &QProcess::readyReadStandardOutput, running,
                      [running, outputLimit, &outputTooLarge] {
@@ -145,8 +178,8 @@ QCoro::Task<Json> ScriptEvaluator::evaluate(Settings settings, QString content, 
     if (!co_await std::move(starting))
         fail(QStringLiteral("ERROR: the script engine could not be started: ") +
              running->errorString());
-    running->write(request);
-    request = QByteArray();
+    running->write(handedOver.text);
+    handedOver.text = QByteArray();
     running->closeWriteChannel();
     const milliseconds left = std::max(milliseconds(1), limit - milliseconds(clock.elapsed()));
     auto finishing = qCoro(running).waitForFinished(left);
@@ -161,12 +194,13 @@ QCoro::Task<Json> ScriptEvaluator::evaluate(Settings settings, QString content, 
         fail(QStringLiteral("ERROR: the script did not finish within %1 and was stopped")
                  .arg(limitText(limit)));
     if (outputTooLarge)
-        fail(QStringLiteral("ERROR: the script's result is larger than the %1 allowed")
-                 .arg(mibText(outputLimit)));
+        fail(QStringLiteral("ERROR: the script's result is larger than the %1 allowed; the "
+                            "configuration was not changed")
+                 .arg(sizeText(handedOver.resultBytes)));
     if (running->exitStatus() == QProcess::CrashExit || running->exitCode() != 0)
         fail(QStringLiteral("ERROR: the script was stopped: it needed more than the %1 of memory "
                             "a script may use, or the engine failed (signal %2)")
-                 .arg(mibText(settings.memoryLimit))
+                 .arg(sizeText(settings.memoryLimit))
                  .arg(running->exitCode()));
 
     // Read back off the interface thread: the configuration may be megabytes. The future

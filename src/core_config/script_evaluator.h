@@ -25,16 +25,25 @@ public:
 
     // Memory a script may take on top of what the engine takes to start.
     static constexpr qint64 kDefaultMemoryLimit = qint64(1) << 30;
+    // What a script's result may be at least: its JSON values (a value reached twice counts
+    // twice) and its size as text. A configuration handed in larger than a quarter of these
+    // raises them to four times its own.
+    static constexpr qint64 kResultValues = qint64(1) << 22;
+    static constexpr qint64 kResultBytes = qint64(64) << 20;
+    static constexpr qint64 kResultGrowth = 4;
 
     struct Settings {
         QString runnerPath;
         qint64 memoryLimit = kDefaultMemoryLimit;
+        qint64 resultValues = kResultValues;
+        qint64 resultBytes = kResultBytes;
     };
 
     // The configuration `main` returned; `config` itself when it returned null or undefined.
     // Throws Error for an exception of the script (its own message and stack), for a script
-    // stopped at `limit` or at its memory limit, and for a result that is no configuration
-    // object. `limit` covers the whole run, from the runner's start to its last output.
+    // stopped at `limit` or at its memory limit, for a result past its bounds and for a
+    // result that is no configuration object. `limit` covers the whole run, from the runner's
+    // start to its last output.
     static QCoro::Task<Json> evaluate(Settings settings, QString content, Json config,
                                       std::chrono::milliseconds limit);
 

@@ -120,6 +120,89 @@ private slots:
                  qPrintable(QString::number(largestChildResident() >> 20)));
     }
 
+    // A result is bounded where it is made: its values, counted as they are written (a value
+    // reached twice counts twice), and its size as text. Small bounds here; a configuration
+    // handed in past a quarter of them raises them to four times its own.
+    void resultPastItsBoundsIsRefused_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("handedValues"); // entries of a list in the configuration
+        QTest::addColumn<QString>("expected"); // the error's start, or empty for a result
+        const QString values = QStringLiteral("holds more than %1 values");
+        const QString bytes = QStringLiteral("larger than the 65536 bytes allowed");
+        QTest::newRow("one list shared many times")
+            << QStringLiteral("function main(c) {\n"
+                              "  let list = ['x'];\n"
+                              "  for (let i = 0; i < 24; i++) list = [list, list];\n"
+                              "  c.rules = list;\n"
+                              "  return c;\n}")
+            << 0 << values.arg(5000);
+        QTest::newRow("one object shared under two keys")
+            << QStringLiteral("function main(c) {\n"
+                              "  let o = {};\n"
+                              "  for (let i = 0; i < 24; i++) o = {a: o, b: o};\n"
+                              "  c.dns = o;\n"
+                              "  return c;\n}")
+            << 0 << values.arg(5000);
+        QTest::newRow("toJSON hands out the shared list")
+            << QStringLiteral("function main(c) {\n"
+                              "  let list = [1];\n"
+                              "  for (let i = 0; i < 24; i++) list = [list, list];\n"
+                              "  c.toJSON = () => ({rules: list});\n"
+                              "  return c;\n}")
+            << 0 << values.arg(5000);
+        QTest::newRow("a getter, with JSON.stringify replaced")
+            << QStringLiteral("function main(c) {\n"
+                              "  Object.defineProperty(c, 'rules', {enumerable: true,\n"
+                              "    get() { return new Array(6000).fill('r'); }});\n"
+                              "  JSON.stringify = () => '{}';\n"
+                              "  return c;\n}")
+            << 0 << values.arg(5000);
+        QTest::newRow("one long text")
+            << QStringLiteral("function main(c) { c.note = 'x'.repeat(70000); return c; }") << 0
+            << bytes;
+        // The result, its two members and the list's entries.
+        QTest::newRow("at the bound")
+            << QStringLiteral("function main(c) { c.rules = new Array(4997).fill(0); return c; }")
+            << 0 << QString();
+        QTest::newRow("one past the bound")
+            << QStringLiteral("function main(c) { c.rules = new Array(4998).fill(0); return c; }")
+            << 0 << values.arg(5000);
+        // 2,003 values handed in allow 8,012.
+        QTest::newRow("a large configuration raises the bound")
+            << QStringLiteral("function main(c) { c.more = c.list.concat(c.list, c.list); "
+                              "return c; }")
+            << 2000 << QString();
+        QTest::newRow("and bounds it still")
+            << QStringLiteral("function main(c) { c.more = c.list.concat(c.list, c.list, c.list); "
+                              "return c; }")
+            << 2000 << values.arg(8012);
+    }
+
+    void resultPastItsBoundsIsRefused()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, handedValues);
+        QFETCH(QString, expected);
+        ScriptEvaluator::Settings settings = runner();
+        settings.resultValues = 5000;
+        settings.resultBytes = 65536;
+        Json config{{"mode", "rule"}};
+        if (handedValues > 0)
+            config["list"] = Json(std::vector<int>(std::size_t(handedValues), 7));
+        try {
+            const Json result = evaluate(script, config, 5s, settings);
+            QVERIFY2(expected.isEmpty(), qPrintable(QString::fromStdString(result.dump())));
+            QCOMPARE(result.value("mode", std::string()), std::string("rule"));
+        } catch (const ScriptEvaluator::Error &error) {
+            const QString text = QString::fromUtf8(error.what());
+            QVERIFY2(!expected.isEmpty() && text.startsWith(QStringLiteral("ERROR: ")) &&
+                         text.contains(expected),
+                     error.what());
+            QVERIFY(text.contains(QStringLiteral("the configuration was not changed")));
+        }
+    }
+
     void readsTheRunnersAnswer_data()
     {
         QTest::addColumn<QByteArray>("output");

@@ -2,9 +2,14 @@
 // that whatever the script does (loops, blocking waits, native work that cannot be
 // interrupted, unbounded memory) can be ended from outside by ending the process.
 //
-// Standard input: one JSON object {"script": <text>, "config": <object>}.
+// Standard input: one JSON object {"script": <text>, "config": <object>, "resultValues":
+// <number>, "resultBytes": <number>}.
 // Standard output: one JSON object, {"result": <object or null>} with what `main` returned
 // (null for null or undefined), or {"error": <text>} with what the user is shown.
+// The result is bounded where it is made: it may hold at most "resultValues" JSON values,
+// counted as they are written out (a value the result reaches twice counts twice), and its
+// text at most "resultBytes" bytes. Past either bound the answer is an error, so neither this
+// process nor the application ever holds the expansion of a small object shared many times.
 // The application sets this process's CPU and memory limits and ends it at its deadline.
 #include <QByteArray>
 #include <QString>
@@ -92,9 +97,20 @@ void write(const QByteArray &bytes)
     std::fflush(stdout);
 }
 
+// An error text is cut here already: a script can throw a message of any size, and the
+// application shows a few thousand characters of it at most.
+constexpr qsizetype kErrorTextLimit = 65536;
+
 // {"error": text}, the text escaped by the engine's own JSON writer.
-int fail(JSContextRef context, const QString &text)
+int fail(JSContextRef context, QString text)
 {
+    if (text.size() > kErrorTextLimit) {
+        qsizetype kept = kErrorTextLimit;
+        if (text.at(kept - 1).isHighSurrogate())
+            --kept;
+        text.truncate(kept);
+        text += QStringLiteral("…");
+    }
     JsString wide(JSStringCreateWithCharacters(reinterpret_cast<const JSChar *>(text.utf16()),
                                                static_cast<std::size_t>(text.size())));
     JSValueRef ignored = nullptr;
@@ -116,6 +132,65 @@ QByteArray readAll(std::FILE *input)
 // The global the configuration is handed over in, hidden from enumeration.
 const char *const kConfigName = "__tavrixConfig";
 
+// Evaluated before the user's script: JSON.stringify as it is at the start, with a replacer
+// that counts every value it is called for and stops the writing past the limit by throwing
+// the sentinel. The replacer sees each value as it is written (after getters and toJSON ran),
+// so what is counted is what would be written, however the script builds or disguises it.
+const char *const kBoundedWriter = R"((function () {
+  'use strict';
+  const stringify = JSON.stringify;
+  const tooMany = Object.freeze({});
+  const write = function (value, limit) {
+    let count = 0;
+    return stringify(value, function (key, item) {
+      if (++count > limit) throw tooMany;
+      return item;
+    });
+  };
+  return [write, tooMany];
+})())";
+
+// The bounded writer, kept out of the script's reach: the script cannot replace or see it.
+struct BoundedWriter {
+    JSObjectRef write = nullptr;
+    JSValueRef tooMany = nullptr;
+};
+
+BoundedWriter boundedWriter(JSContextRef context)
+{
+    JsString source(JSStringCreateWithUTF8CString(kBoundedWriter));
+    JSValueRef ignored = nullptr;
+    JSValueRef pair = JSEvaluateScript(context, source.get(), nullptr, nullptr, 1, &ignored);
+    JSObjectRef list = pair ? JSValueToObject(context, pair, &ignored) : nullptr;
+    if (!list)
+        return {};
+    BoundedWriter writer;
+    JSValueRef write = JSObjectGetPropertyAtIndex(context, list, 0, &ignored);
+    writer.write = write ? JSValueToObject(context, write, &ignored) : nullptr;
+    writer.tooMany = JSObjectGetPropertyAtIndex(context, list, 1, &ignored);
+    JSValueProtect(context, write);
+    JSValueProtect(context, writer.tooMany);
+    return writer;
+}
+
+// "64 MiB", or the bytes when the size is no whole number of MiB.
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 mib = qint64(1) << 20;
+    if (bytes >= mib && bytes % mib == 0)
+        return QString::number(bytes / mib) + QStringLiteral(" MiB");
+    return QString::number(bytes) + QStringLiteral(" bytes");
+}
+
+double numberProperty(JSContextRef context, JSValueRef object, const char *name)
+{
+    JSValueRef value = property(context, object, name);
+    if (!value || !JSValueIsNumber(context, value))
+        return 0;
+    JSValueRef ignored = nullptr;
+    return JSValueToNumber(context, value, &ignored);
+}
+
 int run(JSGlobalContextRef context)
 {
     const char *const notAnObject = "ERROR: main must return the configuration object";
@@ -126,8 +201,11 @@ int run(JSGlobalContextRef context)
     JSValueRef request = JSValueMakeFromJSONString(context, json.get());
     JSValueRef script = property(context, request, "script");
     JSValueRef config = property(context, request, "config");
+    const double valueLimit = numberProperty(context, request, "resultValues");
+    const double byteLimit = numberProperty(context, request, "resultBytes");
+    const BoundedWriter writer = boundedWriter(context);
     if (!script || !JSValueIsString(context, script) || !config ||
-        !JSValueIsObject(context, config))
+        !JSValueIsObject(context, config) || valueLimit < 1 || byteLimit < 1 || !writer.write)
         return fail(context, QStringLiteral("ERROR: the script could not be handed over"));
 
     // The script defines `main` and is called with the configuration, which goes in as a
@@ -155,13 +233,31 @@ int run(JSGlobalContextRef context)
     if (!object || JSValueIsArray(context, result) || JSObjectIsFunction(context, object) ||
         isThenable(context, result))
         return fail(context, QString::fromLatin1(notAnObject));
-    JsString text(JSValueCreateJSONString(context, result, 0, &exception));
+    const JSValueRef arguments[] = {result, JSValueMakeNumber(context, valueLimit)};
+    JSValueRef written =
+        JSObjectCallAsFunction(context, writer.write, nullptr, 2, arguments, &exception);
+    if (exception && JSValueIsStrictEqual(context, exception, writer.tooMany)) {
+        return fail(context,
+                    QStringLiteral("ERROR: the script's result holds more than %1 values (a value "
+                                   "it reaches more than once counts each time); the "
+                                   "configuration was not changed")
+                        .arg(static_cast<qint64>(valueLimit)));
+    }
     if (exception)
         return fail(context, exceptionText(context, exception));
-    if (!text)
+    if (!written || !JSValueIsString(context, written))
         return fail(context, QString::fromLatin1(notAnObject));
-    QByteArray out = "{\"result\":";
-    out += view(text.get()).toUtf8();
+    const QByteArray prefix = "{\"result\":";
+    QByteArray out = prefix;
+    {
+        JsString text(JSValueToStringCopy(context, written, &exception));
+        out += view(text.get()).toUtf8();
+    }
+    if (static_cast<double>(out.size() - prefix.size()) > byteLimit) {
+        return fail(context, QStringLiteral("ERROR: the script's result is larger than the %1 "
+                                            "allowed; the configuration was not changed")
+                                 .arg(sizeText(static_cast<qint64>(byteLimit))));
+    }
     out += '}';
     write(out);
     return 0;
