@@ -1,36 +1,35 @@
 #include "core_config/script_evaluator.h"
 
-#include "models/json_parse.h"
+#include "core_config/json_text.h"
+#include "core_config/script_runner_standby.h"
 
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QProcess>
+#include <QPromise>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroProcess>
 
 #include <nlohmann/json.hpp>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
 #include <exception>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
-#include <unistd.h>
+#include <unordered_map>
 #include <utility>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
+#include <vector>
 
 namespace {
 
 using std::chrono::milliseconds;
-
-// Address space the engine reserves at its start without using it (its allocator's and
-// code's regions). The runner lowers its limit to what it has in use plus the script's
-// allowance once the engine stands; this is the bound until then.
-constexpr qint64 kEngineReservation = qint64(16) << 30;
 
 QString limitText(milliseconds limit)
 {
@@ -56,56 +55,20 @@ QString sizeText(qint64 bytes)
     fail(QStringLiteral("ERROR: the script's result could not be read: ") + QString::fromUtf8(why));
 }
 
-// The JSON values of a tree: itself and every value inside it.
-qint64 valueCount(const Json &value)
-{
-    qint64 count = 1;
-    if (value.is_structured()) {
-        for (const Json &child : value)
-            count += valueCount(child);
-    }
-    return count;
-}
-
-struct Request {
-    QByteArray text;
-    // What the result's text may take.
-    qint64 resultBytes = 0;
+// One member of the configuration as the runner reads it: "key":value, and its JSON values.
+struct MemberText {
+    std::vector<QByteArray> chunks;
+    qint64 bytes = 0;
+    qint64 values = 0;
 };
 
-// What the runner reads: the script, the configuration and the bounds of the result as one
-// JSON object.
-Request request(const QString &content, const Json &config,
-                const ScriptEvaluator::Settings &settings)
+MemberText memberText(const std::string &key, const Json &value)
 {
-    const std::string configText = config.dump(-1, ' ', false, Json::error_handler_t::replace);
-    const qint64 growth = ScriptEvaluator::kResultGrowth;
-    const qint64 resultValues = std::max(settings.resultValues, growth * valueCount(config));
-    const qint64 resultBytes =
-        std::max(settings.resultBytes, growth * static_cast<qint64>(configText.size()));
-    std::string text = R"({"script":)";
-    text += Json(content.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace);
-    text += R"(,"resultValues":)" + std::to_string(resultValues);
-    text += R"(,"resultBytes":)" + std::to_string(resultBytes);
-    text += R"(,"config":)";
-    text += configText;
-    text += '}';
-    return {QByteArray::fromStdString(text), resultBytes};
-}
-
-// Runs in the child between fork and exec: only calls that are safe there. The limits hold
-// even when this application is gone or stuck: CPU time ends the runner with SIGXCPU (then
-// SIGKILL), the alarm a second after the deadline, and on Linux it dies with its parent.
-void limitChild(rlim_t cpuSeconds, rlim_t addressSpace)
-{
-    const rlimit cpu{cpuSeconds, cpuSeconds + 1};
-    setrlimit(RLIMIT_CPU, &cpu);
-    const rlimit memory{addressSpace, addressSpace};
-    setrlimit(RLIMIT_AS, &memory);
-    alarm(static_cast<unsigned>(cpuSeconds + 1));
-#ifdef __linux__
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-#endif
+    JsonTextChunks text;
+    text.appendJson(Json(key));
+    text.append(':');
+    text.appendJson(value);
+    return {text.take(), text.size(), text.values() - 1};
 }
 
 bool endedByTimeLimit(int signal)
@@ -113,116 +76,357 @@ bool endedByTimeLimit(int signal)
     return signal == SIGXCPU || signal == SIGKILL || signal == SIGALRM;
 }
 
-} // namespace
-
-Json ScriptEvaluator::readResult(std::string_view output, Json config)
+// The members of an object in order, a key given twice in its first place with its last
+// value (as a parsed tree keeps it).
+std::vector<std::pair<std::string, record::JsonValue>> membersOf(record::JsonValue object)
 {
-    Json answer;
+    std::vector<std::pair<std::string, record::JsonValue>> members;
+    members.reserve(object.size());
+    std::unordered_map<std::string_view, std::size_t> seen;
+    object.forEachMember([&](std::string_view key, record::JsonValue value) {
+        const auto [at, added] = seen.emplace(key, members.size());
+        if (added)
+            members.emplace_back(std::string(key), value);
+        else
+            members[at->second].second = value;
+    });
+    return members;
+}
+
+// What the runner answered: the members of the result, or nothing when the script returned
+// null or undefined. Throws Error for the script's error and for an answer that is unreadable
+// or no configuration.
+std::optional<std::vector<std::pair<std::string, record::JsonValue>>>
+answerOf(record::JsonDocument &document, std::string_view output)
+{
+    record::JsonValue answer;
     try {
-        answer = parseJson(output);
+        answer = document.parse(output);
     } catch (const Json::exception &error) {
         failUnreadable(error.what());
     }
-    if (!answer.is_object())
+    if (!answer.isObject())
         failUnreadable("not an object");
-    if (const auto error = answer.find("error"); error != answer.end()) {
-        if (!error->is_string())
+    if (const record::JsonValue error = answer.find("error"); !error.absent()) {
+        if (!error.isString())
             failUnreadable("an error that is no text");
-        fail(QString::fromStdString(error->get<std::string>()));
+        const std::string_view text = error.string();
+        fail(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
-    const auto result = answer.find("result");
-    if (result == answer.end())
+    const record::JsonValue result = answer.find("result");
+    if (result.absent())
         failUnreadable("no result");
-    if (result->is_null())
-        return config;
-    if (!result->is_object())
+    if (!result.present())
+        return std::nullopt;
+    if (!result.isObject())
         fail(QStringLiteral("ERROR: main must return the configuration object"));
-    return std::move(*result);
+    return membersOf(result);
+}
+
+// Every member of the configuration handed in, turned into text on worker threads at once.
+// The futures hand their results out by copy, so each text travels behind a pointer.
+std::vector<QFuture<std::shared_ptr<MemberText>>>
+memberTexts(const std::shared_ptr<const Json> &config)
+{
+    std::vector<QFuture<std::shared_ptr<MemberText>>> texts;
+    const auto &members = config->get_ref<const Json::object_t &>();
+    texts.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        texts.push_back(QtConcurrent::run([config, i] {
+            const auto &member = *(config->get_ref<const Json::object_t &>().begin() +
+                                   static_cast<std::ptrdiff_t>(i));
+            return std::make_shared<MemberText>(memberText(member.first, member.second));
+        }));
+    }
+    return texts;
+}
+
+// The runner's answer read back on worker threads: the document parsed on one, then each
+// member of the result built on one of its own. The configuration handed in comes back for a
+// script that returned nothing.
+QCoro::Task<Json> readBack(QByteArray output, std::shared_ptr<Json> handedIn)
+{
+    struct Parsed {
+        std::shared_ptr<record::JsonDocument> document;
+        std::optional<std::vector<std::pair<std::string, record::JsonValue>>> members;
+        std::exception_ptr failure;
+    };
+    auto parsing = QtConcurrent::run([output = std::move(output)] {
+        Parsed parsed;
+        parsed.document = std::make_shared<record::JsonDocument>();
+        try {
+            parsed.members = answerOf(
+                *parsed.document,
+                std::string_view(output.constData(), static_cast<std::size_t>(output.size())));
+        } catch (...) {
+            parsed.failure = std::current_exception();
+        }
+        return parsed;
+    });
+    const Parsed parsed = co_await std::move(parsing);
+    if (parsed.failure)
+        std::rethrow_exception(parsed.failure);
+    if (!parsed.members) {
+        Json config = std::move(*handedIn);
+        co_return config;
+    }
+    // The futures hand their results out by copy, so each tree travels behind a pointer.
+    std::vector<QFuture<std::shared_ptr<Json>>> building;
+    building.reserve(parsed.members->size());
+    for (const auto &member : *parsed.members) {
+        building.push_back(QtConcurrent::run([document = parsed.document, value = member.second] {
+            return std::make_shared<Json>(value.tree());
+        }));
+    }
+    Json result = Json::object();
+    auto &fields = result.get_ref<Json::object_t &>();
+    fields.reserve(building.size());
+    for (std::size_t i = 0; i < building.size(); ++i) {
+        const std::shared_ptr<Json> tree = co_await std::move(building[i]);
+        fields.emplace_back((*parsed.members)[i].first, std::move(*tree));
+    }
+    // The configuration handed in is freed off the interface thread.
+    QThreadPool::globalInstance()->start(
+        [doomed = std::move(handedIn)]() mutable { doomed.reset(); });
+    co_return result;
+}
+
+// The runner's answer, collected as it arrives. The wait for it is over once the answer is
+// whole (it ends in a line break, which no JSON text holds), once the runner has ended, or
+// once the time is up. An answer past its bound ends the runner.
+class AnswerWait {
+public:
+    explicit AnswerWait(QProcess *runner)
+        : m_runner(runner)
+    {
+        m_over.start();
+        QObject::connect(runner, &QProcess::readyReadStandardOutput, &m_context,
+                         [this] { collect(); });
+        QObject::connect(runner, &QProcess::finished, &m_context, [this] {
+            collect();
+            end();
+        });
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_context, [this] {
+            m_timedOut = true;
+            end();
+        });
+    }
+
+    void setLimit(qint64 bytes) { m_limit = bytes; }
+    // Finishes when the wait is over; starts the clock of `timeout`.
+    QFuture<void> over(milliseconds timeout)
+    {
+        m_timer.start(timeout);
+        return m_over.future();
+    }
+    bool timedOut() const { return m_timedOut; }
+    bool tooLarge() const { return m_tooLarge; }
+    bool whole() const { return !m_tooLarge && m_output.endsWith('\n'); }
+    QByteArray take()
+    {
+        collect();
+        return std::move(m_output);
+    }
+
+private:
+    void collect()
+    {
+        if (m_tooLarge)
+            return;
+        m_output += m_runner->readAllStandardOutput();
+        if (m_output.size() > m_limit) {
+            m_tooLarge = true;
+            m_output.clear();
+            m_runner->kill();
+        } else if (m_output.endsWith('\n')) {
+            end();
+        }
+    }
+
+    void end()
+    {
+        if (!m_over.future().isFinished())
+            m_over.finish();
+    }
+
+    QProcess *m_runner;
+    QObject m_context;
+    QTimer m_timer;
+    QPromise<void> m_over;
+    QByteArray m_output;
+    qint64 m_limit = std::numeric_limits<qint64>::max();
+    bool m_timedOut = false;
+    bool m_tooLarge = false;
+};
+
+// A runner that has written its answer ends on its own at once; it is deleted when it has,
+// and killed should it not.
+void reapLater(std::unique_ptr<QProcess> process)
+{
+    QProcess *runner = process.release();
+    if (runner->state() == QProcess::NotRunning) {
+        runner->deleteLater();
+        return;
+    }
+    QObject::connect(runner, &QProcess::finished, runner, &QObject::deleteLater);
+    QTimer::singleShot(1000, runner, [runner] { runner->kill(); });
+}
+
+// Runs one script on `process`, a runner starting or started under the limits of `settings`
+// and `limit`. The request is written as its parts are ready: the script, each member of the
+// configuration, then the bounds of the result, which follow from the configuration's size.
+QCoro::Task<Json> runOn(std::unique_ptr<QProcess> process, ScriptEvaluator::Settings settings,
+                        QString content, Json config, milliseconds limit)
+{
+    if (!config.is_object())
+        fail(QStringLiteral("ERROR: the script could not be handed over"));
+    QElapsedTimer clock;
+    clock.start();
+    auto handedIn = std::make_shared<Json>(std::move(config));
+    auto texts = memberTexts(handedIn);
+
+    QProcess *running = process.get();
+    AnswerWait answer(running);
+    if (running->state() == QProcess::Starting) {
+        auto starting = qCoro(running).waitForStarted(limit);
+        co_await std::move(starting);
+    }
+    if (running->state() != QProcess::Running)
+        fail(QStringLiteral("ERROR: the script engine could not be started: ") +
+             running->errorString());
+
+    running->write("{\"script\":");
+    running->write(QByteArray::fromStdString(
+        Json(content.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace)));
+    running->write(",\"config\":{");
+    qint64 values = 1;
+    qint64 bytes = 2;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::shared_ptr<MemberText> member = co_await std::move(texts[i]);
+        if (i > 0)
+            running->write(",");
+        for (const QByteArray &chunk : member->chunks)
+            running->write(chunk);
+        values += member->values;
+        bytes += member->bytes + 1;
+    }
+    const qint64 growth = ScriptEvaluator::kResultGrowth;
+    const qint64 resultValues = std::max(settings.resultValues, growth * values);
+    const qint64 resultBytes = std::max(settings.resultBytes, growth * bytes);
+    // The runner refuses a larger result itself; this bound holds whatever it writes. The
+    // margin is room for an error text, which the runner cuts to 64 Ki characters.
+    answer.setLimit(resultBytes + (qint64(1) << 20));
+    running->write(QByteArrayLiteral("},\"resultValues\":") + QByteArray::number(resultValues) +
+                   QByteArrayLiteral(",\"resultBytes\":") + QByteArray::number(resultBytes) + '}');
+    running->closeWriteChannel();
+
+    // The answer is read back as soon as it is whole, while the runner ends. An answer cut
+    // short is judged by how the runner ended.
+    const auto left = [&] {
+        return std::max(milliseconds(1), limit - milliseconds(clock.elapsed()));
+    };
+    co_await answer.over(left());
+    if (!answer.whole()) {
+        bool finished = running->state() == QProcess::NotRunning;
+        if (!finished && !answer.timedOut()) {
+            auto finishing = qCoro(running).waitForFinished(left());
+            finished = co_await std::move(finishing);
+        }
+        if (!finished) {
+            running->kill();
+            auto reaping = qCoro(running).waitForFinished(milliseconds(1000));
+            co_await std::move(reaping);
+        }
+        if (!finished ||
+            (running->exitStatus() == QProcess::CrashExit && endedByTimeLimit(running->exitCode())))
+            fail(QStringLiteral("ERROR: the script did not finish within %1 and was stopped")
+                     .arg(limitText(limit)));
+        if (answer.tooLarge())
+            fail(QStringLiteral("ERROR: the script's result is larger than the %1 allowed; the "
+                                "configuration was not changed")
+                     .arg(sizeText(resultBytes)));
+        if (running->exitStatus() == QProcess::CrashExit || running->exitCode() != 0)
+            fail(QStringLiteral("ERROR: the script was stopped: it needed more than the %1 of "
+                                "memory a script may use, or the engine failed (signal %2)")
+                     .arg(sizeText(settings.memoryLimit))
+                     .arg(running->exitCode()));
+    }
+    QByteArray output = answer.take();
+    reapLater(std::move(process));
+    Json result = co_await readBack(std::move(output), std::move(handedIn));
+    co_return result;
+}
+
+ScriptRunnerStandby::Limits limitsOf(const ScriptEvaluator::Settings &settings, milliseconds limit)
+{
+    return {settings.runnerPath, settings.memoryLimit, limit};
+}
+
+// Runs the script, then has the next runner started once the interface thread is free again:
+// starting a process takes that thread a moment, which the build that waits for this script
+// should not pay.
+QCoro::Task<Json> runThenPrepare(std::weak_ptr<ScriptRunnerStandby> standby,
+                                 std::unique_ptr<QProcess> process,
+                                 ScriptEvaluator::Settings settings, QString content, Json config,
+                                 milliseconds limit)
+{
+    const auto prepareNext = [standby, limits = limitsOf(settings, limit)] {
+        QTimer::singleShot(0, [standby, limits] {
+            if (const auto alive = standby.lock())
+                alive->prepare(limits);
+        });
+    };
+    try {
+        auto running =
+            runOn(std::move(process), settings, std::move(content), std::move(config), limit);
+        Json result = co_await std::move(running);
+        prepareNext();
+        co_return result;
+    } catch (...) {
+        prepareNext();
+        throw;
+    }
+}
+
+} // namespace
+
+ScriptEvaluator::ScriptEvaluator(Settings settings)
+    : m_settings(std::move(settings))
+    , m_standby(std::make_shared<ScriptRunnerStandby>())
+{
+}
+
+ScriptEvaluator::~ScriptEvaluator() = default;
+
+QCoro::Task<Json> ScriptEvaluator::run(QString content, Json config, milliseconds limit)
+{
+    return runThenPrepare(m_standby, m_standby->take(limitsOf(m_settings, limit)), m_settings,
+                          std::move(content), std::move(config), limit);
+}
+
+void ScriptEvaluator::release()
+{
+    m_standby->clear();
 }
 
 QCoro::Task<Json> ScriptEvaluator::evaluate(Settings settings, QString content, Json config,
                                             milliseconds limit)
 {
-    // The configuration's text is built off the interface thread; the configuration stays
-    // for a script that returns nothing.
-    auto handedIn = std::make_shared<Json>(std::move(config));
-    auto building = QtConcurrent::run([handedIn, content = std::move(content), settings] {
-        return request(content, *handedIn, settings);
-    });
-    Request handedOver = co_await std::move(building);
+    return runOn(ScriptRunnerStandby::launch(limitsOf(settings, limit)), std::move(settings),
+                 std::move(content), std::move(config), limit);
+}
 
-    bool outputTooLarge = false;
-    auto process = std::make_unique<QProcess>();
-    process->setStandardErrorFile(QProcess::nullDevice());
-    const auto cpuSeconds = static_cast<rlim_t>((limit.count() + 999) / 1000);
-    const auto addressSpace = static_cast<rlim_t>(kEngineReservation + settings.memoryLimit);
-    process->setChildProcessModifier(
-        [cpuSeconds, addressSpace] { limitChild(cpuSeconds, addressSpace); });
-    // The runner refuses a larger result itself; this bound holds whatever it writes. The
-    // margin is room for an error text, which the runner cuts to 64 Ki characters.
-    const qint64 outputLimit = handedOver.resultBytes + (qint64(1) << 20);
-    QProcess *running = process.get();
-    QObject::connect(running, &QProcess::readyReadStandardOutput, running,
-                     [running, outputLimit, &outputTooLarge] {
-                         if (running->bytesAvailable() > outputLimit) {
-                             outputTooLarge = true;
-                             running->kill();
-                         }
-                     });
-
-    QElapsedTimer clock;
-    clock.start();
-    const QStringList arguments{QStringLiteral("--memory=%1").arg(settings.memoryLimit)};
-    auto starting =
-        qCoro(running).start(settings.runnerPath, arguments, QIODevice::ReadWrite, limit);
-    if (!co_await std::move(starting))
-        fail(QStringLiteral("ERROR: the script engine could not be started: ") +
-             running->errorString());
-    running->write(handedOver.text);
-    handedOver.text = QByteArray();
-    running->closeWriteChannel();
-    const milliseconds left = std::max(milliseconds(1), limit - milliseconds(clock.elapsed()));
-    auto finishing = qCoro(running).waitForFinished(left);
-    const bool finished = co_await std::move(finishing);
-    if (!finished) {
-        running->kill();
-        auto reaping = qCoro(running).waitForFinished(milliseconds(1000));
-        co_await std::move(reaping);
-    }
-    if (!finished ||
-        (running->exitStatus() == QProcess::CrashExit && endedByTimeLimit(running->exitCode())))
-        fail(QStringLiteral("ERROR: the script did not finish within %1 and was stopped")
-                 .arg(limitText(limit)));
-    if (outputTooLarge)
-        fail(QStringLiteral("ERROR: the script's result is larger than the %1 allowed; the "
-                            "configuration was not changed")
-                 .arg(sizeText(handedOver.resultBytes)));
-    if (running->exitStatus() == QProcess::CrashExit || running->exitCode() != 0)
-        fail(QStringLiteral("ERROR: the script was stopped: it needed more than the %1 of memory "
-                            "a script may use, or the engine failed (signal %2)")
-                 .arg(sizeText(settings.memoryLimit))
-                 .arg(running->exitCode()));
-
-    // Read back off the interface thread: the configuration may be megabytes. The future
-    // hands its result out by copy, so the configuration travels behind a pointer.
-    struct Outcome {
-        std::shared_ptr<Json> value;
-        std::exception_ptr failure;
-    };
-    auto reading = QtConcurrent::run([output = running->readAllStandardOutput(), handedIn] {
-        Outcome outcome;
-        try {
-            outcome.value = std::make_shared<Json>(readResult(
-                std::string_view(output.constData(), static_cast<std::size_t>(output.size())),
-                std::move(*handedIn)));
-        } catch (...) {
-            outcome.failure = std::current_exception();
-        }
-        return outcome;
-    });
-    const Outcome outcome = co_await std::move(reading);
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    Json value = std::move(*outcome.value);
-    co_return value;
+Json ScriptEvaluator::readResult(std::string_view output, Json config)
+{
+    record::JsonDocument document;
+    const auto members = answerOf(document, output);
+    if (!members)
+        return config;
+    Json result = Json::object();
+    auto &fields = result.get_ref<Json::object_t &>();
+    fields.reserve(members->size());
+    for (const auto &[key, value] : *members)
+        fields.emplace_back(key, value.tree());
+    return result;
 }

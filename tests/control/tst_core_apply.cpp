@@ -239,10 +239,9 @@ private slots:
         ScriptProps scripts;
         scripts.scripts.push_back(Script{QStringLiteral("s"), QStringLiteral("Shared"),
                                          QStringLiteral("function main(config) {\n"
-                                                        "  let list = ['x'];\n"
-                                                        "  for (let i = 0; i < 24; i++)\n"
-                                                        "    list = [list, list];\n"
-                                                        "  config.rules = list;\n"
+                                                        "  const shared = [0, 0, 0, 0, 0, 0, 0];\n"
+                                                        "  config.rules = new Array(600000)"
+                                                        ".fill(shared);\n"
                                                         "  return config;\n}"),
                                          std::nullopt});
         scripts.currentId = QStringLiteral("s");

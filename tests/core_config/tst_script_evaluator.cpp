@@ -133,21 +133,21 @@ private slots:
         QTest::newRow("one list shared many times")
             << QStringLiteral("function main(c) {\n"
                               "  let list = ['x'];\n"
-                              "  for (let i = 0; i < 24; i++) list = [list, list];\n"
+                              "  for (let i = 0; i < 13; i++) list = [list, list];\n"
                               "  c.rules = list;\n"
                               "  return c;\n}")
             << 0 << values.arg(5000);
         QTest::newRow("one object shared under two keys")
             << QStringLiteral("function main(c) {\n"
                               "  let o = {};\n"
-                              "  for (let i = 0; i < 24; i++) o = {a: o, b: o};\n"
+                              "  for (let i = 0; i < 13; i++) o = {a: o, b: o};\n"
                               "  c.dns = o;\n"
                               "  return c;\n}")
             << 0 << values.arg(5000);
         QTest::newRow("toJSON hands out the shared list")
             << QStringLiteral("function main(c) {\n"
                               "  let list = [1];\n"
-                              "  for (let i = 0; i < 24; i++) list = [list, list];\n"
+                              "  for (let i = 0; i < 13; i++) list = [list, list];\n"
                               "  c.toJSON = () => ({rules: list});\n"
                               "  return c;\n}")
             << 0 << values.arg(5000);

@@ -4,14 +4,19 @@
 //
 // Standard input: one JSON object {"script": <text>, "config": <object>, "resultValues":
 // <number>, "resultBytes": <number>}.
-// Standard output: one JSON object, {"result": <object or null>} with what `main` returned
-// (null for null or undefined), or {"error": <text>} with what the user is shown.
+// Standard output: one JSON object and a line break, {"result": <object or null>} with what
+// `main` returned (null for null or undefined), or {"error": <text>} with what the user is
+// shown. The application reads the answer once its line break is in, while the runner ends.
 // The result is bounded where it is made: it may hold at most "resultValues" JSON values,
-// counted as they are written out (a value the result reaches twice counts twice), and its
-// text at most "resultBytes" bytes. Past either bound the answer is an error, so neither this
-// process nor the application ever holds the expansion of a small object shared many times.
-// The application sets this process's CPU and memory limits and ends it at its deadline.
+// counted in the text the engine writes (a value the result reaches twice counts twice), and
+// its text at most "resultBytes" bytes. Past either bound the answer is an error: the
+// application never reads the expansion of a small object shared many times, and this process
+// writes it only within its own memory limit.
+// The application sets this process's CPU and memory limits and ends it at its deadline. It
+// may start the runner ahead of the script, which then waits for its request with the engine
+// up; with --seconds=N the runner ends itself N + 1 seconds after its request began.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -21,7 +26,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -91,9 +99,12 @@ bool isThenable(JSContextRef context, JSValueRef value)
     return function && JSObjectIsFunction(context, function);
 }
 
-void write(const QByteArray &bytes)
+// Writes the answer, its parts one after the other, and the line break that ends it.
+void answer(std::initializer_list<QByteArrayView> parts)
 {
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    for (const QByteArrayView part : parts)
+        std::fwrite(part.data(), 1, static_cast<std::size_t>(part.size()), stdout);
+    std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
@@ -116,61 +127,51 @@ int fail(JSContextRef context, QString text)
     JSValueRef ignored = nullptr;
     JsString quoted(
         JSValueCreateJSONString(context, JSValueMakeString(context, wide.get()), 0, &ignored));
-    write("{\"error\":" + view(quoted.get()).toUtf8() + "}");
+    answer({"{\"error\":", view(quoted.get()).toUtf8(), "}"});
     return 0;
 }
 
-QByteArray readAll(std::FILE *input)
+// Reads the request to its end. The runner may be started ahead and wait here for a long
+// time; its alarm is armed once the request begins, a second after the script's deadline.
+QByteArray readRequest(std::FILE *input, unsigned deadlineSeconds)
 {
     QByteArray bytes;
     char chunk[1 << 16];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, input)) > 0;)
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, input)) > 0;) {
+        if (bytes.isEmpty() && deadlineSeconds > 0)
+            alarm(deadlineSeconds + 1);
         bytes.append(chunk, static_cast<qsizetype>(got));
+    }
     return bytes;
 }
 
 // The global the configuration is handed over in, hidden from enumeration.
 const char *const kConfigName = "__tavrixConfig";
 
-// Evaluated before the user's script: JSON.stringify as it is at the start, with a replacer
-// that counts every value it is called for and stops the writing past the limit by throwing
-// the sentinel. The replacer sees each value as it is written (after getters and toJSON ran),
-// so what is counted is what would be written, however the script builds or disguises it.
-const char *const kBoundedWriter = R"((function () {
-  'use strict';
-  const stringify = JSON.stringify;
-  const tooMany = Object.freeze({});
-  const write = function (value, limit) {
-    let count = 0;
-    return stringify(value, function (key, item) {
-      if (++count > limit) throw tooMany;
-      return item;
-    });
-  };
-  return [write, tooMany];
-})())";
-
-// The bounded writer, kept out of the script's reach: the script cannot replace or see it.
-struct BoundedWriter {
-    JSObjectRef write = nullptr;
-    JSValueRef tooMany = nullptr;
-};
-
-BoundedWriter boundedWriter(JSContextRef context)
+// The JSON values a compact JSON text holds: every member or element of a container is one,
+// and the text itself one more. Each comma outside strings parts two values of a container,
+// and each container that is not empty holds one value more than its commas.
+qint64 valueCount(QStringView text)
 {
-    JsString source(JSStringCreateWithUTF8CString(kBoundedWriter));
-    JSValueRef ignored = nullptr;
-    JSValueRef pair = JSEvaluateScript(context, source.get(), nullptr, nullptr, 1, &ignored);
-    JSObjectRef list = pair ? JSValueToObject(context, pair, &ignored) : nullptr;
-    if (!list)
-        return {};
-    BoundedWriter writer;
-    JSValueRef write = JSObjectGetPropertyAtIndex(context, list, 0, &ignored);
-    writer.write = write ? JSValueToObject(context, write, &ignored) : nullptr;
-    writer.tooMany = JSObjectGetPropertyAtIndex(context, list, 1, &ignored);
-    JSValueProtect(context, write);
-    JSValueProtect(context, writer.tooMany);
-    return writer;
+    qint64 values = 1;
+    bool inString = false;
+    for (qsizetype i = 0, end = text.size(); i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        if (inString) {
+            if (c == u'\\')
+                ++i;
+            else if (c == u'"')
+                inString = false;
+        } else if (c == u'"') {
+            inString = true;
+        } else if (c == u',') {
+            ++values;
+        } else if ((c == u'[' || c == u'{') && i + 1 < end && text[i + 1] != u']' &&
+                   text[i + 1] != u'}') {
+            ++values;
+        }
+    }
+    return values;
 }
 
 // "64 MiB", or the bytes when the size is no whole number of MiB.
@@ -191,11 +192,11 @@ double numberProperty(JSContextRef context, JSValueRef object, const char *name)
     return JSValueToNumber(context, value, &ignored);
 }
 
-int run(JSGlobalContextRef context)
+int run(JSGlobalContextRef context, unsigned deadlineSeconds)
 {
     const char *const notAnObject = "ERROR: main must return the configuration object";
     // Read as UTF-16, which the engine keeps as it is; its UTF-8 reader is its slowest way in.
-    const QString input = QString::fromUtf8(readAll(stdin));
+    const QString input = QString::fromUtf8(readRequest(stdin, deadlineSeconds));
     JsString json(JSStringCreateWithCharacters(reinterpret_cast<const JSChar *>(input.utf16()),
                                                static_cast<std::size_t>(input.size())));
     JSValueRef request = JSValueMakeFromJSONString(context, json.get());
@@ -203,9 +204,8 @@ int run(JSGlobalContextRef context)
     JSValueRef config = property(context, request, "config");
     const double valueLimit = numberProperty(context, request, "resultValues");
     const double byteLimit = numberProperty(context, request, "resultBytes");
-    const BoundedWriter writer = boundedWriter(context);
     if (!script || !JSValueIsString(context, script) || !config ||
-        !JSValueIsObject(context, config) || valueLimit < 1 || byteLimit < 1 || !writer.write)
+        !JSValueIsObject(context, config) || valueLimit < 1 || byteLimit < 1)
         return fail(context, QStringLiteral("ERROR: the script could not be handed over"));
 
     // The script defines `main` and is called with the configuration, which goes in as a
@@ -224,7 +224,7 @@ int run(JSGlobalContextRef context)
     if (exception)
         return fail(context, exceptionText(context, exception));
     if (!result || JSValueIsUndefined(context, result) || JSValueIsNull(context, result)) {
-        write("{\"result\":null}");
+        answer({"{\"result\":null}"});
         return 0;
     }
     JSValueRef ignored = nullptr;
@@ -233,33 +233,29 @@ int run(JSGlobalContextRef context)
     if (!object || JSValueIsArray(context, result) || JSObjectIsFunction(context, object) ||
         isThenable(context, result))
         return fail(context, QString::fromLatin1(notAnObject));
-    const JSValueRef arguments[] = {result, JSValueMakeNumber(context, valueLimit)};
-    JSValueRef written =
-        JSObjectCallAsFunction(context, writer.write, nullptr, 2, arguments, &exception);
-    if (exception && JSValueIsStrictEqual(context, exception, writer.tooMany)) {
+    // The engine's own writer, which the script cannot replace: it writes what getters and
+    // toJSON give, and every place the result reaches a shared value, each time.
+    JsString text(JSValueCreateJSONString(context, result, 0, &exception));
+    if (exception)
+        return fail(context, exceptionText(context, exception));
+    if (!text)
+        return fail(context, QString::fromLatin1(notAnObject));
+    const QStringView written = view(text.get());
+    if (static_cast<double>(valueCount(written)) > valueLimit) {
         return fail(context,
                     QStringLiteral("ERROR: the script's result holds more than %1 values (a value "
                                    "it reaches more than once counts each time); the "
                                    "configuration was not changed")
                         .arg(static_cast<qint64>(valueLimit)));
     }
-    if (exception)
-        return fail(context, exceptionText(context, exception));
-    if (!written || !JSValueIsString(context, written))
-        return fail(context, QString::fromLatin1(notAnObject));
-    const QByteArray prefix = "{\"result\":";
-    QByteArray out = prefix;
-    {
-        JsString text(JSValueToStringCopy(context, written, &exception));
-        out += view(text.get()).toUtf8();
-    }
-    if (static_cast<double>(out.size() - prefix.size()) > byteLimit) {
+    const QByteArray body = written.toUtf8();
+    text.reset();
+    if (static_cast<double>(body.size()) > byteLimit) {
         return fail(context, QStringLiteral("ERROR: the script's result is larger than the %1 "
                                             "allowed; the configuration was not changed")
                                  .arg(sizeText(static_cast<qint64>(byteLimit))));
     }
-    out += '}';
-    write(out);
+    answer({"{\"result\":", body, "}"});
     return 0;
 }
 
@@ -292,18 +288,45 @@ void capMemoryGrowth(unsigned long long allowance)
 #endif
 }
 
+// The request and the result are megabytes; through pipes of the default 64 KiB each would
+// take dozens of turns of the application's event loop, which a busy machine makes slow.
+void widenPipes()
+{
+#ifdef F_SETPIPE_SZ
+    constexpr int kPipeSize = 1 << 20;
+    fcntl(STDIN_FILENO, F_SETPIPE_SZ, kPipeSize);
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeSize);
+#endif
+}
+
 const char *const kMemoryOption = "--memory=";
+const char *const kDeadlineOption = "--seconds=";
+
+// The number after `option` when `argument` starts with it.
+std::optional<unsigned long long> optionValue(const char *argument, const char *option)
+{
+    const std::size_t length = std::strlen(option);
+    if (std::strncmp(argument, option, length) != 0)
+        return std::nullopt;
+    return std::strtoull(argument + length, nullptr, 10);
+}
 
 } // namespace
 
+// Everything up to reading the request is done first, so that a runner started ahead of its
+// script has the engine standing when the request comes.
 int main(int argc, char *argv[])
 {
+    widenPipes();
     JSGlobalContextRef context = JSGlobalContextCreate(nullptr);
+    unsigned deadlineSeconds = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], kMemoryOption, std::strlen(kMemoryOption)) == 0)
-            capMemoryGrowth(std::strtoull(argv[i] + std::strlen(kMemoryOption), nullptr, 10));
+        if (const auto allowance = optionValue(argv[i], kMemoryOption))
+            capMemoryGrowth(*allowance);
+        else if (const auto seconds = optionValue(argv[i], kDeadlineOption))
+            deadlineSeconds = static_cast<unsigned>(*seconds);
     }
-    const int code = run(context);
+    const int code = run(context, deadlineSeconds);
     // The process ends here: the engine's heap goes with it, unreleased.
     std::_Exit(code);
 }
