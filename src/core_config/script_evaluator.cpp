@@ -1,6 +1,6 @@
 #include "core_config/script_evaluator.h"
 
-#include "core_config/json_text.h"
+#include "core_config/config_text.h"
 #include "core_config/script_runner_standby.h"
 
 #include <QElapsedTimer>
@@ -55,22 +55,6 @@ QString sizeText(qint64 bytes)
     fail(QStringLiteral("ERROR: the script's result could not be read: ") + QString::fromUtf8(why));
 }
 
-// One member of the configuration as the runner reads it: "key":value, and its JSON values.
-struct MemberText {
-    std::vector<QByteArray> chunks;
-    qint64 bytes = 0;
-    qint64 values = 0;
-};
-
-MemberText memberText(const std::string &key, const Json &value)
-{
-    JsonTextChunks text;
-    text.appendJson(Json(key));
-    text.append(':');
-    text.appendJson(value);
-    return {text.take(), text.size(), text.values() - 1};
-}
-
 bool endedByTimeLimit(int signal)
 {
     return signal == SIGXCPU || signal == SIGKILL || signal == SIGALRM;
@@ -121,24 +105,6 @@ answerOf(record::JsonDocument &document, std::string_view output)
     if (!result.isObject())
         fail(QStringLiteral("ERROR: main must return the configuration object"));
     return membersOf(result);
-}
-
-// Every member of the configuration handed in, turned into text on worker threads at once.
-// The futures hand their results out by copy, so each text travels behind a pointer.
-std::vector<QFuture<std::shared_ptr<MemberText>>>
-memberTexts(const std::shared_ptr<const Json> &config)
-{
-    std::vector<QFuture<std::shared_ptr<MemberText>>> texts;
-    const auto &members = config->get_ref<const Json::object_t &>();
-    texts.reserve(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        texts.push_back(QtConcurrent::run([config, i] {
-            const auto &member = *(config->get_ref<const Json::object_t &>().begin() +
-                                   static_cast<std::ptrdiff_t>(i));
-            return std::make_shared<MemberText>(memberText(member.first, member.second));
-        }));
-    }
-    return texts;
 }
 
 // The runner's answer read back on worker threads: the document parsed on one, then each
@@ -273,20 +239,25 @@ void reapLater(std::unique_ptr<QProcess> process)
     QTimer::singleShot(1000, runner, [runner] { runner->kill(); });
 }
 
-// Runs one script on `process`, a runner starting or started under the limits of `settings`
-// and `limit`. The request is written as its parts are ready: the script, each member of the
-// configuration, then the bounds of the result, which follow from the configuration's size.
-QCoro::Task<Json> runOn(std::unique_ptr<QProcess> process, ScriptEvaluator::Settings settings,
-                        QString content, Json config, milliseconds limit)
+// Runs one script on `runner`, a runner starting or started under the limits of `settings`
+// and `limit`. The request is one line: the script, the bounds of the result (which follow
+// from the configuration's size) and the configuration, unless the runner was given the same
+// one ahead. The configuration's text is left in `written` for the next runner.
+QCoro::Task<Json> runOn(ScriptRunnerStandby::Runner runner, ScriptEvaluator::Settings settings,
+                        QString content, Json config, milliseconds limit,
+                        std::shared_ptr<std::optional<ConfigText>> written)
 {
     if (!config.is_object())
         fail(QStringLiteral("ERROR: the script could not be handed over"));
     QElapsedTimer clock;
     clock.start();
     auto handedIn = std::make_shared<Json>(std::move(config));
-    auto texts = memberTexts(handedIn);
+    auto writing = ConfigText::of(handedIn);
+    const ConfigText text = co_await std::move(writing);
+    if (written)
+        *written = text;
 
-    QProcess *running = process.get();
+    QProcess *running = runner.process.get();
     AnswerWait answer(running);
     if (running->state() == QProcess::Starting) {
         auto starting = qCoro(running).waitForStarted(limit);
@@ -296,29 +267,24 @@ QCoro::Task<Json> runOn(std::unique_ptr<QProcess> process, ScriptEvaluator::Sett
         fail(QStringLiteral("ERROR: the script engine could not be started: ") +
              running->errorString());
 
-    running->write("{\"script\":");
-    running->write(QByteArray::fromStdString(
-        Json(content.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace)));
-    running->write(",\"config\":{");
-    qint64 values = 1;
-    qint64 bytes = 2;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::shared_ptr<MemberText> member = co_await std::move(texts[i]);
-        if (i > 0)
-            running->write(",");
-        for (const QByteArray &chunk : member->chunks)
-            running->write(chunk);
-        values += member->values;
-        bytes += member->bytes + 1;
-    }
     const qint64 growth = ScriptEvaluator::kResultGrowth;
-    const qint64 resultValues = std::max(settings.resultValues, growth * values);
-    const qint64 resultBytes = std::max(settings.resultBytes, growth * bytes);
+    const qint64 resultValues = std::max(settings.resultValues, growth * text.values());
+    const qint64 resultBytes = std::max(settings.resultBytes, growth * text.bytes());
     // The runner refuses a larger result itself; this bound holds whatever it writes. The
     // margin is room for an error text, which the runner cuts to 64 Ki characters.
     answer.setLimit(resultBytes + (qint64(1) << 20));
-    running->write(QByteArrayLiteral("},\"resultValues\":") + QByteArray::number(resultValues) +
-                   QByteArrayLiteral(",\"resultBytes\":") + QByteArray::number(resultBytes) + '}');
+    running->write("{\"script\":");
+    running->write(QByteArray::fromStdString(
+        Json(content.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace)));
+    running->write(QByteArrayLiteral(",\"resultValues\":") + QByteArray::number(resultValues) +
+                   QByteArrayLiteral(",\"resultBytes\":") + QByteArray::number(resultBytes));
+    if (runner.givenAhead && *runner.givenAhead == text) {
+        running->write(",\"preloaded\":true");
+    } else {
+        running->write(",\"config\":");
+        text.writeTo(*running);
+    }
+    running->write("}\n");
     running->closeWriteChannel();
 
     // The answer is read back as soon as it is whole, while the runner ends. An answer cut
@@ -353,7 +319,7 @@ QCoro::Task<Json> runOn(std::unique_ptr<QProcess> process, ScriptEvaluator::Sett
                      .arg(running->exitCode()));
     }
     QByteArray output = answer.take();
-    reapLater(std::move(process));
+    reapLater(std::move(runner.process));
     Json result = co_await readBack(std::move(output), std::move(handedIn));
     co_return result;
 }
@@ -363,23 +329,25 @@ ScriptRunnerStandby::Limits limitsOf(const ScriptEvaluator::Settings &settings, 
     return {settings.runnerPath, settings.memoryLimit, limit};
 }
 
-// Runs the script, then has the next runner started once the interface thread is free again:
-// starting a process takes that thread a moment, which the build that waits for this script
-// should not pay.
+// Runs the script, then has the next runner started once the interface thread is free again
+// (starting a process takes that thread a moment, which the build that waits for this script
+// should not pay), given this script's configuration ahead: the next script is likely given
+// the same one.
 QCoro::Task<Json> runThenPrepare(std::weak_ptr<ScriptRunnerStandby> standby,
-                                 std::unique_ptr<QProcess> process,
+                                 ScriptRunnerStandby::Runner runner,
                                  ScriptEvaluator::Settings settings, QString content, Json config,
                                  milliseconds limit)
 {
-    const auto prepareNext = [standby, limits = limitsOf(settings, limit)] {
-        QTimer::singleShot(0, [standby, limits] {
+    auto written = std::make_shared<std::optional<ConfigText>>();
+    const auto prepareNext = [standby, written, limits = limitsOf(settings, limit)] {
+        QTimer::singleShot(0, [standby, written, limits] {
             if (const auto alive = standby.lock())
-                alive->prepare(limits);
+                alive->prepare(limits, std::move(*written));
         });
     };
     try {
-        auto running =
-            runOn(std::move(process), settings, std::move(content), std::move(config), limit);
+        auto running = runOn(std::move(runner), settings, std::move(content), std::move(config),
+                             limit, written);
         Json result = co_await std::move(running);
         prepareNext();
         co_return result;
@@ -413,8 +381,8 @@ void ScriptEvaluator::release()
 QCoro::Task<Json> ScriptEvaluator::evaluate(Settings settings, QString content, Json config,
                                             milliseconds limit)
 {
-    return runOn(ScriptRunnerStandby::launch(limitsOf(settings, limit)), std::move(settings),
-                 std::move(content), std::move(config), limit);
+    return runOn({ScriptRunnerStandby::launch(limitsOf(settings, limit)), std::nullopt},
+                 std::move(settings), std::move(content), std::move(config), limit, nullptr);
 }
 
 Json ScriptEvaluator::readResult(std::string_view output, Json config)

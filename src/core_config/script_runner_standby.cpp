@@ -64,28 +64,37 @@ std::unique_ptr<QProcess> ScriptRunnerStandby::launch(const Limits &limits)
     return process;
 }
 
-std::unique_ptr<QProcess> ScriptRunnerStandby::take(const Limits &limits)
+ScriptRunnerStandby::Runner ScriptRunnerStandby::take(const Limits &limits)
 {
-    std::unique_ptr<QProcess> waiting = std::move(m_waiting);
+    Runner waiting = std::move(m_waiting);
+    m_waiting = Runner();
     const bool fits = m_limits == limits;
     m_limits.reset();
-    if (waiting && fits && waiting->state() != QProcess::NotRunning)
+    if (waiting.process && fits && waiting.process->state() != QProcess::NotRunning)
         return waiting;
-    end(std::move(waiting));
-    return launch(limits);
+    end(std::move(waiting.process));
+    return {launch(limits), std::nullopt};
 }
 
-void ScriptRunnerStandby::prepare(const Limits &limits)
+void ScriptRunnerStandby::prepare(const Limits &limits, std::optional<ConfigText> ahead)
 {
-    if (m_waiting && m_limits == limits && m_waiting->state() != QProcess::NotRunning)
+    if (m_waiting.process && m_limits == limits && m_waiting.givenAhead == ahead &&
+        m_waiting.process->state() != QProcess::NotRunning)
         return;
     clear();
-    m_waiting = launch(limits);
+    m_waiting.process = launch(limits);
+    if (ahead) {
+        m_waiting.process->write("{\"preload\":");
+        ahead->writeTo(*m_waiting.process);
+        m_waiting.process->write("}\n");
+    }
+    m_waiting.givenAhead = std::move(ahead);
     m_limits = limits;
 }
 
 void ScriptRunnerStandby::clear()
 {
-    end(std::move(m_waiting));
+    end(std::move(m_waiting.process));
+    m_waiting = Runner();
     m_limits.reset();
 }

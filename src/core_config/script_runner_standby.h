@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core_config/config_text.h"
+
 #include <QString>
 
 #include <chrono>
@@ -10,8 +12,9 @@ class QProcess;
 
 // Starts tavrix-script-runner processes under the limits of a script's run, and keeps one
 // started ahead: the next script then finds the engine up instead of waiting for the process,
-// its libraries and the engine to start. A runner serves one script and ends; the one waiting
-// is a fresh process under the same limits as one started for the script itself.
+// its libraries and the engine to start, nor for it to read a configuration it was given ahead.
+// A runner serves one script and ends; the one waiting is a fresh process under the same
+// limits as one started for the script itself.
 class ScriptRunnerStandby {
 public:
     struct Limits {
@@ -28,11 +31,19 @@ public:
     ScriptRunnerStandby(const ScriptRunnerStandby &) = delete;
     ScriptRunnerStandby &operator=(const ScriptRunnerStandby &) = delete;
 
-    // A runner under these limits, started or starting: the waiting one when it has them and
-    // is alive, else a new one.
-    std::unique_ptr<QProcess> take(const Limits &limits);
-    // Starts a runner for the next script, unless one under these limits waits already.
-    void prepare(const Limits &limits);
+    // A runner process, started or starting, and the configuration given to it ahead.
+    struct Runner {
+        std::unique_ptr<QProcess> process;
+        std::optional<ConfigText> givenAhead;
+    };
+
+    // A runner under these limits: the waiting one when it has them and is alive, else a new
+    // one.
+    Runner take(const Limits &limits);
+    // Starts a runner for the next script and gives it `ahead`, the configuration the next
+    // script will likely be given, to read while it waits. Keeps the one that waits when it has
+    // these limits and that configuration.
+    void prepare(const Limits &limits, std::optional<ConfigText> ahead);
     // Ends the waiting runner, if any.
     void clear();
 
@@ -41,5 +52,5 @@ public:
 
 private:
     std::optional<Limits> m_limits;
-    std::unique_ptr<QProcess> m_waiting;
+    Runner m_waiting;
 };

@@ -2,8 +2,9 @@
 // that whatever the script does (loops, blocking waits, native work that cannot be
 // interrupted, unbounded memory) can be ended from outside by ending the process.
 //
-// Standard input: one JSON object {"script": <text>, "config": <object>, "resultValues":
-// <number>, "resultBytes": <number>}.
+// Standard input: one line, the request {"script": <text>, "config": <object>, "resultValues":
+// <number>, "resultBytes": <number>}; before it, the line {"preload": <object>} may give the
+// configuration ahead, and the request then says "preloaded": true instead of "config".
 // Standard output: one JSON object and a line break, {"result": <object or null>} with what
 // `main` returned (null for null or undefined), or {"error": <text>} with what the user is
 // shown. The application reads the answer once its line break is in, while the runner ends.
@@ -14,7 +15,7 @@
 // writes it only within its own memory limit.
 // The application sets this process's CPU and memory limits and ends it at its deadline. It
 // may start the runner ahead of the script, which then waits for its request with the engine
-// up; with --seconds=N the runner ends itself N + 1 seconds after its request began.
+// up; with --seconds=N the runner ends itself N + 1 seconds after its request is in.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -23,6 +24,7 @@
 #include <JavaScriptCore/JavaScript.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -131,18 +134,62 @@ int fail(JSContextRef context, QString text)
     return 0;
 }
 
-// Reads the request to its end. The runner may be started ahead and wait here for a long
-// time; its alarm is armed once the request begins, a second after the script's deadline.
-QByteArray readRequest(std::FILE *input, unsigned deadlineSeconds)
-{
-    QByteArray bytes;
-    char chunk[1 << 16];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, input)) > 0;) {
-        if (bytes.isEmpty() && deadlineSeconds > 0)
-            alarm(deadlineSeconds + 1);
-        bytes.append(chunk, static_cast<qsizetype>(got));
+// Standard input, line by line; a line may be megabytes.
+class LineReader {
+public:
+    // The next line without its break; the rest of the input at its end; nothing after that.
+    std::optional<QByteArray> next()
+    {
+        for (;;) {
+            const qsizetype at = m_buffer.indexOf('\n', m_scanned);
+            if (at >= 0) {
+                QByteArray line;
+                if (at + 1 == m_buffer.size()) {
+                    line = std::move(m_buffer);
+                    line.chop(1);
+                    m_buffer = QByteArray();
+                } else {
+                    line = m_buffer.left(at);
+                    m_buffer.remove(0, at + 1);
+                }
+                m_scanned = 0;
+                return line;
+            }
+            m_scanned = m_buffer.size();
+            if (m_ended) {
+                if (m_buffer.isEmpty())
+                    return std::nullopt;
+                m_scanned = 0;
+                return std::exchange(m_buffer, QByteArray());
+            }
+            readMore();
+        }
     }
-    return bytes;
+
+private:
+    void readMore()
+    {
+        constexpr qsizetype kRead = qsizetype(1) << 20;
+        const qsizetype used = m_buffer.size();
+        m_buffer.resize(used + kRead);
+        const ssize_t got = ::read(STDIN_FILENO, m_buffer.data() + used, kRead);
+        m_buffer.resize(used + std::max<qsizetype>(got, 0));
+        m_ended = got <= 0;
+    }
+
+    QByteArray m_buffer;
+    qsizetype m_scanned = 0;
+    bool m_ended = false;
+};
+
+// A JSON text read by the engine. It is handed over as UTF-16, which the engine keeps as it
+// is; its UTF-8 reader is its slowest way in.
+JSValueRef parsed(JSContextRef context, const QByteArray &text)
+{
+    const QString wide = QString::fromUtf8(text);
+    JsString json(JSStringCreateWithCharacters(reinterpret_cast<const JSChar *>(wide.utf16()),
+                                               static_cast<std::size_t>(wide.size())));
+    return JSValueMakeFromJSONString(context, json.get());
 }
 
 // The global the configuration is handed over in, hidden from enumeration.
@@ -192,16 +239,17 @@ double numberProperty(JSContextRef context, JSValueRef object, const char *name)
     return JSValueToNumber(context, value, &ignored);
 }
 
-int run(JSGlobalContextRef context, unsigned deadlineSeconds)
+// Runs the request in `line`. Its configuration is the one given ahead when it says so.
+int run(JSGlobalContextRef context, const QByteArray &line, JSValueRef givenAhead)
 {
     const char *const notAnObject = "ERROR: main must return the configuration object";
-    // Read as UTF-16, which the engine keeps as it is; its UTF-8 reader is its slowest way in.
-    const QString input = QString::fromUtf8(readRequest(stdin, deadlineSeconds));
-    JsString json(JSStringCreateWithCharacters(reinterpret_cast<const JSChar *>(input.utf16()),
-                                               static_cast<std::size_t>(input.size())));
-    JSValueRef request = JSValueMakeFromJSONString(context, json.get());
+    JSValueRef request = parsed(context, line);
     JSValueRef script = property(context, request, "script");
-    JSValueRef config = property(context, request, "config");
+    JSValueRef preloaded = property(context, request, "preloaded");
+    JSValueRef config =
+        preloaded && JSValueIsBoolean(context, preloaded) && JSValueToBoolean(context, preloaded)
+            ? givenAhead
+            : property(context, request, "config");
     const double valueLimit = numberProperty(context, request, "resultValues");
     const double byteLimit = numberProperty(context, request, "resultBytes");
     if (!script || !JSValueIsString(context, script) || !config ||
@@ -300,6 +348,7 @@ void widenPipes()
 }
 
 const char *const kMemoryOption = "--memory=";
+const char *const kPreloadStart = "{\"preload\":";
 const char *const kDeadlineOption = "--seconds=";
 
 // The number after `option` when `argument` starts with it.
@@ -326,7 +375,21 @@ int main(int argc, char *argv[])
         else if (const auto seconds = optionValue(argv[i], kDeadlineOption))
             deadlineSeconds = static_cast<unsigned>(*seconds);
     }
-    const int code = run(context, deadlineSeconds);
+    LineReader input;
+    std::optional<QByteArray> line = input.next();
+    // A configuration given ahead is read while the runner waits for its script.
+    JSValueRef givenAhead = nullptr;
+    if (line && line->startsWith(kPreloadStart)) {
+        givenAhead = property(context, parsed(context, *line), "preload");
+        if (givenAhead)
+            JSValueProtect(context, givenAhead);
+        line = input.next();
+    }
+    if (deadlineSeconds > 0)
+        alarm(deadlineSeconds + 1);
+    const int code =
+        line ? run(context, *line, givenAhead)
+             : fail(context, QStringLiteral("ERROR: the script could not be handed over"));
     // The process ends here: the engine's heap goes with it, unreleased.
     std::_Exit(code);
 }
