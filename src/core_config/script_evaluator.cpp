@@ -1,6 +1,7 @@
 #include "core_config/script_evaluator.h"
 
 #include "core_config/config_text.h"
+#include "core_config/script_answer.h"
 #include "core_config/script_runner_standby.h"
 
 #include <QElapsedTimer>
@@ -23,7 +24,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,116 +50,14 @@ QString sizeText(qint64 bytes)
     throw ScriptEvaluator::Error(text.toStdString());
 }
 
-[[noreturn]] void failUnreadable(const char *why)
-{
-    fail(QStringLiteral("ERROR: the script's result could not be read: ") + QString::fromUtf8(why));
-}
-
 bool endedByTimeLimit(int signal)
 {
     return signal == SIGXCPU || signal == SIGKILL || signal == SIGALRM;
 }
 
-// The members of an object in order, a key given twice in its first place with its last
-// value (as a parsed tree keeps it).
-std::vector<std::pair<std::string, record::JsonValue>> membersOf(record::JsonValue object)
-{
-    std::vector<std::pair<std::string, record::JsonValue>> members;
-    members.reserve(object.size());
-    std::unordered_map<std::string_view, std::size_t> seen;
-    object.forEachMember([&](std::string_view key, record::JsonValue value) {
-        const auto [at, added] = seen.emplace(key, members.size());
-        if (added)
-            members.emplace_back(std::string(key), value);
-        else
-            members[at->second].second = value;
-    });
-    return members;
-}
-
-// What the runner answered: the members of the result, or nothing when the script returned
-// null or undefined. Throws Error for the script's error and for an answer that is unreadable
-// or no configuration.
-std::optional<std::vector<std::pair<std::string, record::JsonValue>>>
-answerOf(record::JsonDocument &document, std::string_view output)
-{
-    record::JsonValue answer;
-    try {
-        answer = document.parse(output);
-    } catch (const Json::exception &error) {
-        failUnreadable(error.what());
-    }
-    if (!answer.isObject())
-        failUnreadable("not an object");
-    if (const record::JsonValue error = answer.find("error"); !error.absent()) {
-        if (!error.isString())
-            failUnreadable("an error that is no text");
-        const std::string_view text = error.string();
-        fail(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    }
-    const record::JsonValue result = answer.find("result");
-    if (result.absent())
-        failUnreadable("no result");
-    if (!result.present())
-        return std::nullopt;
-    if (!result.isObject())
-        fail(QStringLiteral("ERROR: main must return the configuration object"));
-    return membersOf(result);
-}
-
-// The runner's answer read back on worker threads: the document parsed on one, then each
-// member of the result built on one of its own. The configuration handed in comes back for a
-// script that returned nothing.
-QCoro::Task<Json> readBack(QByteArray output, std::shared_ptr<Json> handedIn)
-{
-    struct Parsed {
-        std::shared_ptr<record::JsonDocument> document;
-        std::optional<std::vector<std::pair<std::string, record::JsonValue>>> members;
-        std::exception_ptr failure;
-    };
-    auto parsing = QtConcurrent::run([output = std::move(output)] {
-        Parsed parsed;
-        parsed.document = std::make_shared<record::JsonDocument>();
-        try {
-            parsed.members = answerOf(
-                *parsed.document,
-                std::string_view(output.constData(), static_cast<std::size_t>(output.size())));
-        } catch (...) {
-            parsed.failure = std::current_exception();
-        }
-        return parsed;
-    });
-    const Parsed parsed = co_await std::move(parsing);
-    if (parsed.failure)
-        std::rethrow_exception(parsed.failure);
-    if (!parsed.members) {
-        Json config = std::move(*handedIn);
-        co_return config;
-    }
-    // The futures hand their results out by copy, so each tree travels behind a pointer.
-    std::vector<QFuture<std::shared_ptr<Json>>> building;
-    building.reserve(parsed.members->size());
-    for (const auto &member : *parsed.members) {
-        building.push_back(QtConcurrent::run([document = parsed.document, value = member.second] {
-            return std::make_shared<Json>(value.tree());
-        }));
-    }
-    Json result = Json::object();
-    auto &fields = result.get_ref<Json::object_t &>();
-    fields.reserve(building.size());
-    for (std::size_t i = 0; i < building.size(); ++i) {
-        const std::shared_ptr<Json> tree = co_await std::move(building[i]);
-        fields.emplace_back((*parsed.members)[i].first, std::move(*tree));
-    }
-    // The configuration handed in is freed off the interface thread.
-    QThreadPool::globalInstance()->start(
-        [doomed = std::move(handedIn)]() mutable { doomed.reset(); });
-    co_return result;
-}
-
 // The runner's answer, collected as it arrives. The wait for it is over once the answer is
-// whole (it ends in a line break, which no JSON text holds), once the runner has ended, or
-// once the time is up. An answer past its bound ends the runner.
+// whole, once the runner has ended, or once the time is up. An answer past its bound ends the
+// runner.
 class AnswerWait {
 public:
     explicit AnswerWait(QProcess *runner)
@@ -188,24 +86,19 @@ public:
     }
     bool timedOut() const { return m_timedOut; }
     bool tooLarge() const { return m_tooLarge; }
-    bool whole() const { return !m_tooLarge && m_output.endsWith('\n'); }
-    QByteArray take()
-    {
-        collect();
-        return std::move(m_output);
-    }
+    bool whole() const { return !m_tooLarge && m_answer.whole(); }
+    ScriptAnswer &answer() { return m_answer; }
 
 private:
     void collect()
     {
         if (m_tooLarge)
             return;
-        m_output += m_runner->readAllStandardOutput();
-        if (m_output.size() > m_limit) {
+        const bool whole = m_answer.add(m_runner->readAllStandardOutput());
+        if (m_answer.size() > m_limit) {
             m_tooLarge = true;
-            m_output.clear();
             m_runner->kill();
-        } else if (m_output.endsWith('\n')) {
+        } else if (whole) {
             end();
         }
     }
@@ -220,7 +113,7 @@ private:
     QObject m_context;
     QTimer m_timer;
     QPromise<void> m_over;
-    QByteArray m_output;
+    ScriptAnswer m_answer;
     qint64 m_limit = std::numeric_limits<qint64>::max();
     bool m_timedOut = false;
     bool m_tooLarge = false;
@@ -318,10 +211,18 @@ QCoro::Task<Json> runOn(ScriptRunnerStandby::Runner runner, ScriptEvaluator::Set
                      .arg(sizeText(settings.memoryLimit))
                      .arg(running->exitCode()));
     }
-    QByteArray output = answer.take();
     reapLater(std::move(runner.process));
-    Json result = co_await readBack(std::move(output), std::move(handedIn));
-    co_return result;
+    auto reading = answer.answer().result();
+    std::optional<Json> result = co_await std::move(reading);
+    if (!result) {
+        Json config = std::move(*handedIn);
+        co_return config;
+    }
+    // The configuration handed in is freed off the interface thread.
+    QThreadPool::globalInstance()->start(
+        [doomed = std::move(handedIn)]() mutable { doomed.reset(); });
+    Json value = std::move(*result);
+    co_return value;
 }
 
 ScriptRunnerStandby::Limits limitsOf(const ScriptEvaluator::Settings &settings, milliseconds limit)
@@ -387,14 +288,6 @@ QCoro::Task<Json> ScriptEvaluator::evaluate(Settings settings, QString content, 
 
 Json ScriptEvaluator::readResult(std::string_view output, Json config)
 {
-    record::JsonDocument document;
-    const auto members = answerOf(document, output);
-    if (!members)
-        return config;
-    Json result = Json::object();
-    auto &fields = result.get_ref<Json::object_t &>();
-    fields.reserve(members->size());
-    for (const auto &[key, value] : *members)
-        fields.emplace_back(key, value.tree());
-    return result;
+    std::optional<Json> result = ScriptAnswer::read(output);
+    return result ? std::move(*result) : std::move(config);
 }

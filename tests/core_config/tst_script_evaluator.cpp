@@ -227,6 +227,27 @@ private slots:
                                  << QStringLiteral("ERROR: the script's result could not be read");
         QTest::newRow("too deep") << QByteArray(R"({"result":)") + QByteArray(100000, '[')
                                   << QStringLiteral("ERROR: the script's result could not be read");
+        // The result member by member, then the line that ends it.
+        QTest::newRow("members") << QByteArray("+{\"b\":[1]}\n+{\"a\":{\"c\":null}}\n"
+                                               "{\"result\":{}}\n")
+                                 << QStringLiteral(R"({"b":[1],"a":{"c":null}})");
+        QTest::newRow("a key again keeps its place and takes the last value")
+            << QByteArray("+{\"a\":1}\n+{\"b\":2}\n+{\"a\":3}\n{\"result\":{\"b\":4}}")
+            << QStringLiteral(R"({"a":3,"b":4})");
+        QTest::newRow("members then null")
+            << QByteArray("+{\"b\":2}\n{\"result\":null}\n") << QStringLiteral(R"({"a":1})");
+        QTest::newRow("members then an error")
+            << QByteArray("+{\"b\":2}\n{\"error\":\"ERROR: too many\"}\n")
+            << QStringLiteral("ERROR: too many");
+        QTest::newRow("members cut short")
+            << QByteArray("+{\"b\":2}\n+{\"c\":")
+            << QStringLiteral("ERROR: the script's result could not be read");
+        QTest::newRow("a member that is no object")
+            << QByteArray("+[1]\n{\"result\":{}}\n")
+            << QStringLiteral("ERROR: the script's result could not be read");
+        QTest::newRow("an end before the end")
+            << QByteArray("{\"result\":{}}\n+{\"b\":2}\n{\"result\":{}}\n")
+            << QStringLiteral("ERROR: the script's result could not be read");
     }
 
     void readsTheRunnersAnswer()
@@ -241,6 +262,33 @@ private slots:
         } catch (const ScriptEvaluator::Error &error) {
             QVERIFY2(QString::fromUtf8(error.what()).startsWith(expected), error.what());
         }
+    }
+
+    // The runner started ahead is given the last configuration to read while it waits: a
+    // script handed the same configuration runs on a pristine copy of it (the last script's
+    // changes are gone), and one handed another configuration sees that one.
+    void runnerStartedAheadRunsOnTheConfigurationHandedIn()
+    {
+        ScriptEvaluator evaluator(runner());
+        const auto run = [&evaluator](const char *script, const Json &config) {
+            Json result = runTask(evaluator.run(QString::fromUtf8(script), config, 5s), 15s);
+            // The next runner is started once the event loop runs, as between two applies.
+            QTest::qWait(50);
+            return result;
+        };
+        const Json config = {{"mode", "rule"}, {"rules", {"MATCH,DIRECT"}}};
+        const char *const look = "function main(c) { c.seen = [c.mode, c.rules.length, typeof "
+                                 "c.left]; return c; }";
+        QCOMPARE(run("function main(c) { c.left = 1; c.rules.push('x'); c.mode = 'global'; "
+                     "return c; }",
+                     config)
+                     .dump(),
+                 Json({{"mode", "global"}, {"rules", {"MATCH,DIRECT", "x"}}, {"left", 1}}).dump());
+        QCOMPARE(run(look, config)["seen"].dump(), Json({"rule", 1, "undefined"}).dump());
+        const Json other = {{"mode", "direct"}, {"rules", Json::array()}};
+        QCOMPARE(run(look, other)["seen"].dump(), Json({"direct", 0, "undefined"}).dump());
+        QCOMPARE(run("function main(c) {}", other).dump(), other.dump());
+        QCOMPARE(run(look, config)["seen"].dump(), Json({"rule", 1, "undefined"}).dump());
     }
 
     void missingRunnerFailsTheScript()

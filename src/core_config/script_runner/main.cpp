@@ -5,9 +5,10 @@
 // Standard input: one line, the request {"script": <text>, "config": <object>, "resultValues":
 // <number>, "resultBytes": <number>}; before it, the line {"preload": <object>} may give the
 // configuration ahead, and the request then says "preloaded": true instead of "config".
-// Standard output: one JSON object and a line break, {"result": <object or null>} with what
-// `main` returned (null for null or undefined), or {"error": <text>} with what the user is
-// shown. The application reads the answer once its line break is in, while the runner ends.
+// Standard output: lines. The result's members, each as {"key":value} after a "+", as soon as
+// each is written; then one JSON object: {"result": {}} for the object of those members,
+// {"result": null} when `main` returned null or undefined, or {"error": <text>} with what the
+// user is shown (members before it are void). The application reads each line as it comes.
 // The result is bounded where it is made: it may hold at most "resultValues" JSON values,
 // counted in the text the engine writes (a value the result reaches twice counts twice), and
 // its text at most "resultBytes" bytes. Past either bound the answer is an error: the
@@ -192,9 +193,6 @@ JSValueRef parsed(JSContextRef context, const QByteArray &text)
     return JSValueMakeFromJSONString(context, json.get());
 }
 
-// The global the configuration is handed over in, hidden from enumeration.
-const char *const kConfigName = "__tavrixConfig";
-
 // The JSON values a compact JSON text holds: every member or element of a container is one,
 // and the text itself one more. Each comma outside strings parts two values of a container,
 // and each container that is not empty holds one value more than its commas.
@@ -221,6 +219,89 @@ qint64 valueCount(QStringView text)
     return values;
 }
 
+// The global the configuration is handed over in, hidden from enumeration.
+const char *const kConfigName = "__tavrixConfig";
+
+// Evaluated before the user's script, over the built-ins as they are then: writes the result
+// member by member, as JSON.stringify(result) would write it, handing each member's text
+// {"key":value} to `emit`. Gives false when the result, after its toJSON, is no object to
+// write members of.
+const char *const kMemberWriter = R"((function () {
+  'use strict';
+  const keys = Object.keys;
+  const stringify = JSON.stringify;
+  const create = Object.create;
+  const isArray = Array.isArray;
+  const tagOf = Function.prototype.call.bind(Object.prototype.toString);
+  const boxed = ['[object Number]', '[object String]', '[object Boolean]', '[object BigInt]'];
+  return function (result, emit) {
+    if (typeof result.toJSON === 'function')
+      result = result.toJSON('');
+    if (result === null || typeof result !== 'object' || isArray(result) ||
+        boxed.indexOf(tagOf(result)) >= 0)
+      return false;
+    const names = keys(result);
+    for (let i = 0; i < names.length; i++) {
+      const holder = create(null);
+      holder[names[i]] = result[names[i]];
+      const text = stringify(holder);
+      if (text !== '{}')
+        emit(text);
+    }
+    return true;
+  };
+})())";
+
+// What the result's members add up to while they are written, against its bounds.
+struct ResultBounds {
+    double valueLimit = 0;
+    double byteLimit = 0;
+    qint64 values = 1; // the result itself
+    qint64 bytes = 2;  // its braces
+    qint64 members = 0;
+    bool tooMany = false;
+    bool tooLarge = false;
+};
+ResultBounds g_bounds;
+
+// emit(text): counts one member's text {"key":value} against the bounds and writes it as a line
+// of its own, "+" and the text; past a bound it throws, which ends the writing.
+JSValueRef emitMember(JSContextRef context, JSObjectRef, JSObjectRef, size_t count,
+                      const JSValueRef arguments[], JSValueRef *exception)
+{
+    JsString text(count > 0 ? JSValueToStringCopy(context, arguments[0], exception) : nullptr);
+    if (!text)
+        return JSValueMakeUndefined(context);
+    const QStringView member = view(text.get());
+    const QByteArray line = member.toUtf8();
+    g_bounds.values += valueCount(member) - 1;
+    g_bounds.bytes += line.size() - 2 + (g_bounds.members > 0 ? 1 : 0);
+    ++g_bounds.members;
+    g_bounds.tooMany = static_cast<double>(g_bounds.values) > g_bounds.valueLimit;
+    g_bounds.tooLarge = static_cast<double>(g_bounds.bytes) > g_bounds.byteLimit;
+    if (g_bounds.tooMany || g_bounds.tooLarge) {
+        *exception = JSValueMakeNull(context);
+        return JSValueMakeUndefined(context);
+    }
+    std::fputc('+', stdout);
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return JSValueMakeUndefined(context);
+}
+
+// The member writer, kept out of the script's reach.
+JSObjectRef memberWriter(JSContextRef context)
+{
+    JsString source(JSStringCreateWithUTF8CString(kMemberWriter));
+    JSValueRef ignored = nullptr;
+    JSValueRef writer = JSEvaluateScript(context, source.get(), nullptr, nullptr, 1, &ignored);
+    JSObjectRef function = writer ? JSValueToObject(context, writer, &ignored) : nullptr;
+    if (function)
+        JSValueProtect(context, function);
+    return function;
+}
+
 // "64 MiB", or the bytes when the size is no whole number of MiB.
 QString sizeText(qint64 bytes)
 {
@@ -240,7 +321,8 @@ double numberProperty(JSContextRef context, JSValueRef object, const char *name)
 }
 
 // Runs the request in `line`. Its configuration is the one given ahead when it says so.
-int run(JSGlobalContextRef context, const QByteArray &line, JSValueRef givenAhead)
+int run(JSGlobalContextRef context, JSObjectRef writer, const QByteArray &line,
+        JSValueRef givenAhead)
 {
     const char *const notAnObject = "ERROR: main must return the configuration object";
     JSValueRef request = parsed(context, line);
@@ -253,7 +335,7 @@ int run(JSGlobalContextRef context, const QByteArray &line, JSValueRef givenAhea
     const double valueLimit = numberProperty(context, request, "resultValues");
     const double byteLimit = numberProperty(context, request, "resultBytes");
     if (!script || !JSValueIsString(context, script) || !config ||
-        !JSValueIsObject(context, config) || valueLimit < 1 || byteLimit < 1)
+        !JSValueIsObject(context, config) || valueLimit < 1 || byteLimit < 1 || !writer)
         return fail(context, QStringLiteral("ERROR: the script could not be handed over"));
 
     // The script defines `main` and is called with the configuration, which goes in as a
@@ -281,29 +363,31 @@ int run(JSGlobalContextRef context, const QByteArray &line, JSValueRef givenAhea
     if (!object || JSValueIsArray(context, result) || JSObjectIsFunction(context, object) ||
         isThenable(context, result))
         return fail(context, QString::fromLatin1(notAnObject));
-    // The engine's own writer, which the script cannot replace: it writes what getters and
-    // toJSON give, and every place the result reaches a shared value, each time.
-    JsString text(JSValueCreateJSONString(context, result, 0, &exception));
-    if (exception)
-        return fail(context, exceptionText(context, exception));
-    if (!text)
-        return fail(context, QString::fromLatin1(notAnObject));
-    const QStringView written = view(text.get());
-    if (static_cast<double>(valueCount(written)) > valueLimit) {
+    // The result is written member by member, each as soon as it is ready, so that the
+    // application reads one while the next is written. The writer is the engine's own, which
+    // the script cannot replace: it writes what getters and toJSON give, and every place the
+    // result reaches a shared value, each time.
+    g_bounds = ResultBounds{valueLimit, byteLimit};
+    const JSValueRef arguments[] = {result,
+                                    JSObjectMakeFunctionWithCallback(context, nullptr, emitMember)};
+    JSValueRef written = JSObjectCallAsFunction(context, writer, nullptr, 2, arguments, &exception);
+    if (g_bounds.tooMany) {
         return fail(context,
                     QStringLiteral("ERROR: the script's result holds more than %1 values (a value "
                                    "it reaches more than once counts each time); the "
                                    "configuration was not changed")
                         .arg(static_cast<qint64>(valueLimit)));
     }
-    const QByteArray body = written.toUtf8();
-    text.reset();
-    if (static_cast<double>(body.size()) > byteLimit) {
+    if (g_bounds.tooLarge) {
         return fail(context, QStringLiteral("ERROR: the script's result is larger than the %1 "
                                             "allowed; the configuration was not changed")
                                  .arg(sizeText(static_cast<qint64>(byteLimit))));
     }
-    answer({"{\"result\":", body, "}"});
+    if (exception)
+        return fail(context, exceptionText(context, exception));
+    if (!written || !JSValueToBoolean(context, written))
+        return fail(context, QString::fromLatin1(notAnObject));
+    answer({"{\"result\":{}}"});
     return 0;
 }
 
@@ -375,6 +459,7 @@ int main(int argc, char *argv[])
         else if (const auto seconds = optionValue(argv[i], kDeadlineOption))
             deadlineSeconds = static_cast<unsigned>(*seconds);
     }
+    const JSObjectRef writer = memberWriter(context);
     LineReader input;
     std::optional<QByteArray> line = input.next();
     // A configuration given ahead is read while the runner waits for its script.
@@ -388,7 +473,7 @@ int main(int argc, char *argv[])
     if (deadlineSeconds > 0)
         alarm(deadlineSeconds + 1);
     const int code =
-        line ? run(context, *line, givenAhead)
+        line ? run(context, writer, *line, givenAhead)
              : fail(context, QStringLiteral("ERROR: the script could not be handed over"));
     // The process ends here: the engine's heap goes with it, unreleased.
     std::_Exit(code);
