@@ -4,7 +4,9 @@
 #include "ostrel_panel/http/panel_http_client.h"
 #include "ostrel_panel/storage/panel_storage.h"
 #include "panel_test_support.h"
+#include "support/endless_body_server.h"
 
+#include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +68,9 @@ private slots:
     void addressStoredAfterBuildIsUsed();
     void placeholderAddressWithoutStoredOne();
     void repliesAreDecodedAndStatusFailuresCarryThem();
+    void bodyWithoutLengthStopsAtTheCapWhileStreaming();
+    void bodyThatCannotBeUnpackedFails_data();
+    void bodyThatCannotBeUnpackedFails();
     void refusedTokenLogsOut_data();
     void refusedTokenLogsOut();
     void directRetryCuresProxyFailure();
@@ -185,6 +190,73 @@ void TestPanelHttp::repliesAreDecodedAndStatusFailuresCarryThem()
         if (QByteArray(path).startsWith("/huge"))
             QVERIFY2(QByteArray(broken.what()).contains("larger than"), broken.what());
     }
+}
+
+// A body without a length from a server that sends as fast as it can: refused at the cap while
+// it streams, having taken in little more than the cap (the network thread reads ahead a
+// bounded buffer, the kernel holds some), far short of what is on offer.
+void TestPanelHttp::bodyWithoutLengthStopsAtTheCapWhileStreaming()
+{
+    PanelTestEnvironment env;
+    testsupport::EndlessBodyServer server(qint64(2) << 30);
+    env.storeBaseUrl(server.url().section(u'/', 0, 2));
+    // An interface thread busy now and then (a page being built): the body keeps coming in
+    // meanwhile.
+    QTimer busy;
+    connect(&busy, &QTimer::timeout, this, [] {
+        QElapsedTimer spin;
+        spin.start();
+        while (spin.elapsed() < 20) {
+        }
+    });
+    busy.start(25);
+    const PanelHttpException failure = failureOf(get(QStringLiteral("/endless")));
+    QVERIFY2(QByteArray(failure.what()).contains("larger than"), failure.what());
+    const qint64 most =
+        PanelHttpClient::kMaxReplyBytes + testsupport::socketBuffersCeiling() + (qint64(8) << 20);
+    QVERIFY2(server.sent() < most, qPrintable(QStringLiteral("%1 MiB sent, at most %2 expected")
+                                                  .arg(server.sent() >> 20)
+                                                  .arg(most >> 20)));
+}
+
+// A reply the server says is gzip but that Qt cannot unpack comes with status 200 and an empty
+// or cut body: a failure, never an answer.
+void TestPanelHttp::bodyThatCannotBeUnpackedFails_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("fails");
+    // {"data":{"a":1}} compressed.
+    const QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xab\x56\x4a\x49\x2c\x49"
+                          "\x54\xb2\xaa\x56\x02\x12\x86\xb5\xb5\x00\x75\xad\x5b\x96\x10\x00"
+                          "\x00\x00",
+                          34);
+    QTest::newRow("whole") << gzip << false;
+    QTest::newRow("something after it") << gzip + "trailing" << true;
+    QTest::newRow("its check is wrong") << gzip.left(26) + QByteArray(8, '\0') << true;
+}
+
+void TestPanelHttp::bodyThatCannotBeUnpackedFails()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, fails);
+    PanelTestEnvironment env;
+    ScriptedHttpServer server;
+    server.setHandler([body](const RecordedRequest &) {
+        ScriptedReply reply = ScriptedReply::text(body);
+        reply.contentType = "application/json";
+        reply.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        return reply;
+    });
+    env.storeBaseUrl(server.baseUrl());
+    if (!fails) {
+        QVERIFY(runTask(get(QStringLiteral("/packed"))).body == Json({{"data", {{"a", 1}}}}));
+        return;
+    }
+    const PanelHttpException failure = failureOf(get(QStringLiteral("/packed")));
+    QCOMPARE(failure.kind(), PanelHttpFailureKind::unknown);
+    QVERIFY(!failure.response());
+    QVERIFY(!PanelHttp::isConnectionError(failure));
+    QVERIFY2(QByteArray(failure.what()).contains("could not be read"), failure.what());
 }
 
 void TestPanelHttp::refusedTokenLogsOut_data()
