@@ -1,4 +1,4 @@
-#include "common/base/bounded_text.h"
+#include "models/record/bounded_text.h"
 #include "common/base/date_time_extension.h"
 #include "common/base/naming.h"
 #include "common/base/num_ext.h"
