@@ -282,8 +282,10 @@ void ScriptEvaluator::release()
 QCoro::Task<Json> ScriptEvaluator::evaluate(Settings settings, QString content, Json config,
                                             milliseconds limit)
 {
-    return runOn({ScriptRunnerStandby::launch(limitsOf(settings, limit)), std::nullopt},
-                 std::move(settings), std::move(content), std::move(config), limit, nullptr);
+    ScriptRunnerStandby::Runner runner{ScriptRunnerStandby::launch(limitsOf(settings, limit)),
+                                       std::nullopt};
+    return runOn(std::move(runner), std::move(settings), std::move(content), std::move(config),
+                 limit, nullptr);
 }
 
 Json ScriptEvaluator::readResult(std::string_view output, Json config)

@@ -42,7 +42,10 @@ private:
 // moved, which its hash table keeps linear overall.
 class LinearTree : public nlohmann::json_sax<Json> {
 public:
-    Json root;
+    explicit LinearTree(Json &root)
+        : m_root(root)
+    {
+    }
 
     bool null() override { return place(nullptr); }
     bool boolean(bool value) override { return place(value); }
@@ -75,7 +78,7 @@ private:
     Json &slot()
     {
         if (m_frames.empty())
-            return root;
+            return m_root;
         Frame &frame = m_frames.back();
         if (frame.object)
             return frame.object->at(m_key);
@@ -107,6 +110,7 @@ private:
         return true;
     }
 
+    Json &m_root;
     std::vector<Frame> m_frames;
     std::string m_key;
 };
@@ -128,9 +132,10 @@ Json parseRequestBody(const QByteArray &bytes)
 {
     if (bytes.trimmed().isEmpty())
         return Json::object();
-    LinearTree tree;
-    if (Json::sax_parse(bytes.begin(), bytes.end(), &tree) && tree.root.is_object())
-        return std::move(tree.root);
+    Json root;
+    LinearTree tree(root);
+    if (Json::sax_parse(bytes.begin(), bytes.end(), &tree) && root.is_object())
+        return root;
     // Form bodies are accepted too, as the panel does.
     return formFields(bytes);
 }

@@ -209,11 +209,11 @@ qint64 valueCount(QStringView text)
                 inString = false;
         } else if (c == u'"') {
             inString = true;
-        } else if (c == u',') {
-            ++values;
-        } else if ((c == u'[' || c == u'{') && i + 1 < end && text[i + 1] != u']' &&
-                   text[i + 1] != u'}') {
-            ++values;
+        } else {
+            const bool opensFilled = (c == u'[' || c == u'{') && i + 1 < end &&
+                                     text[i + 1] != u']' && text[i + 1] != u'}';
+            if (c == u',' || opensFilled)
+                ++values;
         }
     }
     return values;
