@@ -3,7 +3,7 @@
 #include "common/net/http_error.h"
 #include "loopback_http_server.h"
 #include "self_signed_tls_server.h"
-#include "support/endless_body_server.h"
+#include "support/outside_bodies.h"
 #include "support/run_task.h"
 
 #include <QElapsedTimer>
@@ -19,7 +19,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using testsupport::EndlessBodyServer;
-using testsupport::socketBuffersCeiling;
 
 HttpRequest requestFor(const QString &url, HttpLimits limits = {1000ms, 2000ms})
 {
@@ -191,23 +190,12 @@ void TestHttpClient::lengthlessBodyStopsAtTheLimitWhileStreaming()
     const HttpClient client(HttpClient::ProxyChoice::Direct);
     HttpLimits limits{2000ms, 20000ms};
     limits.maxBody = kLimit;
-    // An interface thread busy now and then (a page being built): the body keeps coming in
-    // meanwhile.
-    QTimer busy;
-    connect(&busy, &QTimer::timeout, this, [] {
-        QElapsedTimer spin;
-        spin.start();
-        while (spin.elapsed() < 20) {
-        }
-    });
-    busy.start(25);
+    const testsupport::BusyInterfaceThread busy;
     const auto error = failureOf(client, requestFor(server.url(), limits));
     QVERIFY(error);
     QVERIFY2(QByteArray(error->what()).contains("larger than 8388608 bytes"), error->what());
-    // Stopped while the body streams: the limit, a read's worth and what the kernel's buffers
-    // held then, far short of the 2 GiB on offer. The buffers grow with the client's pace, so
-    // on a loaded machine they may hold tens of MiB.
-    const qint64 most = kLimit + socketBuffersCeiling() + (qint64(8) << 20);
+    // Stopped while the body streams, far short of the 2 GiB on offer.
+    const qint64 most = testsupport::mostTakenPast(kLimit);
     QVERIFY2(server.sent() < most, qPrintable(QStringLiteral("%1 MiB sent, at most %2 expected")
                                                   .arg(server.sent() >> 20)
                                                   .arg(most >> 20)));
@@ -217,17 +205,7 @@ void TestHttpClient::lengthlessBodyStopsAtTheLimitWhileStreaming()
 // or cut body: a failure, never a success with what could be read.
 void TestHttpClient::bodyThatCannotBeUnpackedFails_data()
 {
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("fails");
-    // {"data":{"a":1}} compressed.
-    const QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xab\x56\x4a\x49\x2c\x49"
-                          "\x54\xb2\xaa\x56\x02\x12\x86\xb5\xb5\x00\x75\xad\x5b\x96\x10\x00"
-                          "\x00\x00",
-                          34);
-    QTest::newRow("whole") << gzip << false;
-    QTest::newRow("something after it") << gzip + "trailing" << true;
-    QTest::newRow("its check is wrong") << gzip.left(26) + QByteArray(8, '\0') << true;
-    QTest::newRow("not gzip at all") << QByteArray(64, '\x7f') << true;
+    testsupport::addPackedBodyRows();
 }
 
 void TestHttpClient::bodyThatCannotBeUnpackedFails()

@@ -4,7 +4,7 @@
 #include "ostrel_panel/http/panel_http_client.h"
 #include "ostrel_panel/storage/panel_storage.h"
 #include "panel_test_support.h"
-#include "support/endless_body_server.h"
+#include "support/outside_bodies.h"
 
 #include <QElapsedTimer>
 #include <QNetworkProxy>
@@ -200,20 +200,10 @@ void TestPanelHttp::bodyWithoutLengthStopsAtTheCapWhileStreaming()
     PanelTestEnvironment env;
     testsupport::EndlessBodyServer server(qint64(2) << 30);
     env.storeBaseUrl(server.url().section(u'/', 0, 2));
-    // An interface thread busy now and then (a page being built): the body keeps coming in
-    // meanwhile.
-    QTimer busy;
-    connect(&busy, &QTimer::timeout, this, [] {
-        QElapsedTimer spin;
-        spin.start();
-        while (spin.elapsed() < 20) {
-        }
-    });
-    busy.start(25);
+    const testsupport::BusyInterfaceThread busy;
     const PanelHttpException failure = failureOf(get(QStringLiteral("/endless")));
     QVERIFY2(QByteArray(failure.what()).contains("larger than"), failure.what());
-    const qint64 most =
-        PanelHttpClient::kMaxReplyBytes + testsupport::socketBuffersCeiling() + (qint64(8) << 20);
+    const qint64 most = testsupport::mostTakenPast(PanelHttpClient::kMaxReplyBytes);
     QVERIFY2(server.sent() < most, qPrintable(QStringLiteral("%1 MiB sent, at most %2 expected")
                                                   .arg(server.sent() >> 20)
                                                   .arg(most >> 20)));
@@ -223,16 +213,7 @@ void TestPanelHttp::bodyWithoutLengthStopsAtTheCapWhileStreaming()
 // or cut body: a failure, never an answer.
 void TestPanelHttp::bodyThatCannotBeUnpackedFails_data()
 {
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("fails");
-    // {"data":{"a":1}} compressed.
-    const QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xab\x56\x4a\x49\x2c\x49"
-                          "\x54\xb2\xaa\x56\x02\x12\x86\xb5\xb5\x00\x75\xad\x5b\x96\x10\x00"
-                          "\x00\x00",
-                          34);
-    QTest::newRow("whole") << gzip << false;
-    QTest::newRow("something after it") << gzip + "trailing" << true;
-    QTest::newRow("its check is wrong") << gzip.left(26) + QByteArray(8, '\0') << true;
+    testsupport::addPackedBodyRows();
 }
 
 void TestPanelHttp::bodyThatCannotBeUnpackedFails()

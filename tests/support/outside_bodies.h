@@ -1,11 +1,14 @@
 #pragma once
 
-// A server for tests of how far a client reads a body past its bound: it answers one request
-// with a body without a length, written as fast as the client takes it.
+// Bodies from outside for the tests of both HTTP clients: one without a length that never
+// ends (how far a client reads past its bound), and packed ones Qt cannot unpack.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QTest>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -90,5 +93,47 @@ private:
     std::atomic<qint64> m_sent{0};
     std::thread m_thread;
 };
+
+// The most a client may have taken of an endless body when it stops at `limit`: the limit, a
+// read's worth and what the kernel's buffers held then. The buffers grow with the client's
+// pace, so on a loaded machine they may hold tens of MiB.
+inline qint64 mostTakenPast(qint64 limit)
+{
+    return limit + socketBuffersCeiling() + (qint64(8) << 20);
+}
+
+// An interface thread busy now and then (a page being built), while a body keeps coming in.
+class BusyInterfaceThread {
+public:
+    BusyInterfaceThread()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            QElapsedTimer spin;
+            spin.start();
+            while (spin.elapsed() < 20) {
+            }
+        });
+        m_timer.start(25);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// The rows of a table of bodies said to be gzip: "body" and whether it "fails" to unpack; the
+// whole one is {"data":{"a":1}}.
+inline void addPackedBodyRows()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("fails");
+    const QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xab\x56\x4a\x49\x2c\x49"
+                          "\x54\xb2\xaa\x56\x02\x12\x86\xb5\xb5\x00\x75\xad\x5b\x96\x10\x00"
+                          "\x00\x00",
+                          34);
+    QTest::newRow("whole") << gzip << false;
+    QTest::newRow("something after it") << gzip + "trailing" << true;
+    QTest::newRow("its check is wrong") << gzip.left(26) + QByteArray(8, '\0') << true;
+    QTest::newRow("not gzip at all") << QByteArray(64, '\x7f') << true;
+}
 
 } // namespace testsupport
