@@ -1,6 +1,7 @@
 #include "proxy_registry.h"
 
 #include "name_filter.h"
+#include "pattern_cache.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,7 +63,8 @@ ProxyRegistry::Proxy proxyOf(const Json &entry)
 }
 } // namespace
 
-void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &providers)
+void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &providers,
+                         PatternCache &patterns)
 {
     m_proxies.clear();
     m_groups.clear();
@@ -107,7 +109,7 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
     for (const auto &entry : groupEntries) {
         if (!entry.is_object())
             continue;
-        Group group = buildGroup(entry, providers, types);
+        Group group = buildGroup(entry, providers, types, patterns);
         if (group.name == "GLOBAL") {
             ownGlobal = std::move(group);
             continue;
@@ -122,7 +124,8 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
 
 ProxyRegistry::Group
 ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &providers,
-                          const std::unordered_map<std::string, std::string> &types) const
+                          const std::unordered_map<std::string, std::string> &types,
+                          PatternCache &patterns) const
 {
     Group group;
     group.name = entry.value("name", std::string());
@@ -132,7 +135,7 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
         return found != entry.end() && found->is_string() ? found->get<std::string>()
                                                           : std::string();
     };
-    const NameFilter filter(text("filter"));
+    const NameFilter filter(text("filter"), patterns);
     const bool allProxies = flagOf(entry, "include-all") || flagOf(entry, "include-all-proxies");
     const bool allProviders =
         flagOf(entry, "include-all") || flagOf(entry, "include-all-providers");
@@ -189,7 +192,7 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
         }
     }
 
-    const NameFilter excludeFilter(text("exclude-filter"));
+    const NameFilter excludeFilter(text("exclude-filter"), patterns);
     const std::string excludeType = text("exclude-type");
     if (!excludeFilter.empty() || !excludeType.empty()) {
         std::erase_if(members, [&](const std::string &name) {

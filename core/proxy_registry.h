@@ -11,6 +11,8 @@
 
 namespace pelmo {
 
+class PatternCache;
+
 // The proxies and groups of the applied configuration, with each group's current member.
 class ProxyRegistry {
 public:
@@ -35,8 +37,9 @@ public:
     // configuration after them under "include-all-proxies"), then the proxies of each provider
     // it uses ("use", or every provider by name under "include-all-providers"), those of the
     // providers and of "include-all-proxies" passing its "filter"; then "exclude-filter" and
-    // "exclude-type" take members out.
-    void load(const Json &config, const std::vector<ProxyProvider> &providers = {});
+    // "exclude-type" take members out. Patterns come from `patterns`.
+    void load(const Json &config, const std::vector<ProxyProvider> &providers,
+              PatternCache &patterns);
 
     // The map "getProxies" answers: every proxy, group and built-in by name, GLOBAL included.
     Json proxiesMap() const;
@@ -58,7 +61,8 @@ public:
 
 private:
     Group buildGroup(const Json &entry, const std::vector<ProxyProvider> &providers,
-                     const std::unordered_map<std::string, std::string> &types) const;
+                     const std::unordered_map<std::string, std::string> &types,
+                     PatternCache &patterns) const;
 
     std::vector<Proxy> m_proxies; // the configuration's own first, then the providers'
     std::size_t m_ownProxies = 0;
