@@ -47,7 +47,8 @@ const std::pair<const char *, const char *> kProviderFiles[] = {
 };
 
 // "name Type: member, member" for each group in the order the core lists them (GLOBAL
-// last), with " hidden" and " icon=..." where the group has them.
+// last), with " now=..." where the group starts on another member than its first, and
+// " hidden" and " icon=..." where the group has them.
 std::vector<std::string> groupsOf(const std::string &profile)
 {
     QTemporaryDir home;
@@ -79,6 +80,8 @@ std::vector<std::string> groupsOf(const std::string &profile)
             EXPECT_TRUE(map.contains(member.get<std::string>())) << member;
             line += (line.back() == ':' ? " " : ", ") + member.get<std::string>();
         }
+        if (entry["now"] != entry["all"][0])
+            line += " now=" + entry["now"].get<std::string>();
         if (entry["hidden"].get<bool>())
             line += " hidden";
         if (entry.contains("icon"))
@@ -117,12 +120,12 @@ TEST_F(CoreGroups, MembersOrderAndOptions)
          {"Main Selector: Auto, HK 01, DIRECT icon=https://icons.test/main.png",
           "Auto URLTest: US 01, HK 01 hidden", "Chain Relay: HK 01, US 01", "Spare Fallback: JP 01",
           "Spread LoadBalance: HK 02, JP 01"}},
-        {"include-all-proxies after the explicit ones, filtered in the profile's order",
+        {"include-all-proxies after the explicit ones, in name order",
          R"p(proxy-groups:
   - {name: HK, type: select, proxies: [DIRECT, JP 01], include-all-proxies: true, filter: "JP`HK"}
   - {name: All, type: select, include-all-proxies: true}
 )p",
-         {"HK Selector: DIRECT, JP 01, HK 01, HK 02", "All Selector: HK 01, US 01, HK 02, JP 01"}},
+         {"HK Selector: DIRECT, JP 01, HK 01, HK 02", "All Selector: HK 01, HK 02, JP 01, US 01"}},
         {"providers in use order after the explicit ones, pattern by pattern",
          R"p(proxy-providers:
   alpha: {type: file, path: providers/alpha.yaml}
@@ -199,8 +202,24 @@ proxy-groups:
   - {name: Behind, type: select, proxies: [HK 01, US 01], exclude-filter: "(?<=H)K"}
   - {name: Broken, type: select, proxies: [HK 01], include-all-proxies: true, filter: "(HK", exclude-filter: "[HK"}
 )p",
-         {"Lookahead Selector: DIRECT, US 01, JP 01", "Behind Selector: US 01",
+         {"Lookahead Selector: DIRECT, JP 01, US 01", "Behind Selector: US 01",
           "Broken Selector: HK 01"}},
+        {"a group left empty holds its empty-fallback; a selector starts on its default",
+         R"p(proxy-providers:
+  alpha: {type: file, path: providers/alpha.yaml}
+proxy-groups:
+  - {name: Rejecting, type: select, use: [alpha], filter: "^JP", empty-fallback: REJECT}
+  - {name: To a group, type: url-test, include-all-proxies: true, filter: "^KR", empty-fallback: Rejecting}
+  - {name: Unknown, type: select, use: [alpha], exclude-filter: "a-", empty-fallback: Nowhere}
+  - {name: Itself, type: select, use: [alpha], filter: "^JP", empty-fallback: Itself}
+  - {name: Not empty, type: select, use: [alpha], empty-fallback: REJECT, default-selected: a-US}
+  - {name: Not a member, type: select, proxies: [HK 01, JP 01], default-selected: US 01}
+  - {name: Chooses itself, type: url-test, proxies: [HK 01, JP 01], default-selected: JP 01}
+)p",
+         {"Rejecting Selector: REJECT", "To a group URLTest: Rejecting",
+          "Unknown Selector: COMPATIBLE", "Itself Selector: COMPATIBLE",
+          "Not empty Selector: a-HK, a-US, a-hk-slow now=a-US",
+          "Not a member Selector: HK 01, JP 01", "Chooses itself URLTest: HK 01, JP 01"}},
     };
     for (const auto &c : cases) {
         auto groups = groupsOf(c.profile);

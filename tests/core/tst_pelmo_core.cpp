@@ -240,19 +240,23 @@ void TestPelmoCore::logsAPatternPastTheMatchLimitOnce()
                                   {{"type", "inline"},
                                    {"filter", hostile},
                                    {"payload", Json::array({{{"name", "aa"}, {"type", "ss"}}})}}}};
-    config["proxy-groups"] = Json::array(
-        {{{"name", "Matching"}, {"type", "select"}, {"include-all", true}, {"filter", hostile}},
-         {{"name", "Excluding"},
-          {"type", "select"},
-          {"proxies", {"aaaa", "DIRECT"}},
-          {"exclude-filter", hostile}},
-         {{"name", "Provided"}, {"type", "select"}, {"use", {"inline"}}}});
+    config["proxy-groups"] =
+        Json::array({{{"name", "Matching"},
+                      {"type", "select"},
+                      {"include-all", true},
+                      {"filter", hostile},
+                      {"empty-fallback", "REJECT"}},
+                     {{"name", "Excluding"},
+                      {"type", "select"},
+                      {"proxies", {"aaaa", "DIRECT"}},
+                      {"exclude-filter", hostile}},
+                     {{"name", "Provided"}, {"type", "select"}, {"use", {"inline"}}}});
     call("startLog");
     const Json setup = {{"config", config}, {"selected-map", Json::object()}, {"test-url", ""}};
     QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
 
     const auto proxies = call("getProxies")["data"];
-    QCOMPARE(proxies["Matching"]["all"], Json::array({"COMPATIBLE"}));
+    QCOMPARE(proxies["Matching"]["all"], Json::array({"REJECT"}));
     QCOMPARE(proxies["Excluding"]["all"], Json::array({"aaaa", "DIRECT"}));
     QCOMPARE(proxies["Provided"]["all"], Json::array({"COMPATIBLE"}));
     const auto warnings = std::count_if(m_messages.begin(), m_messages.end(), [](const Json &m) {
