@@ -130,11 +130,12 @@ std::string NamePattern::replaceAll(std::string_view text, std::string_view targ
 std::string NamePattern::expand(std::string_view subject, std::string_view target) const
 {
     const PCRE2_SIZE *span = pcre2_get_ovector_pointer(m_engine->matchData);
-    const std::uint32_t pairs = pcre2_get_ovector_count(m_engine->matchData);
-    const auto groupText = [&](std::uint32_t group) {
-        if (group >= pairs || span[2 * group] == PCRE2_UNSET)
+    const std::size_t pairs = pcre2_get_ovector_count(m_engine->matchData);
+    const auto groupText = [&](std::size_t group) {
+        const std::size_t start = 2 * group;
+        if (group >= pairs || span[start] == PCRE2_UNSET)
             return std::string_view();
-        return subject.substr(span[2 * group], span[2 * group + 1] - span[2 * group]);
+        return subject.substr(span[start], span[start + 1] - span[start]);
     };
     std::string out;
     for (std::size_t i = 0; i < target.size(); ++i) {
@@ -171,13 +172,13 @@ std::string NamePattern::expand(std::string_view subject, std::string_view targe
         // A group the pattern does not have stands for nothing.
         if (std::ranges::all_of(group, [](char d) { return d >= '0' && d <= '9'; })) {
             if (group.size() <= 6)
-                out += groupText(static_cast<std::uint32_t>(std::stoul(std::string(group))));
+                out += groupText(std::stoul(std::string(group)));
         } else {
             const std::string name(group);
             const int number = pcre2_substring_number_from_name(
                 m_engine->code, reinterpret_cast<PCRE2_SPTR>(name.c_str()));
             if (number > 0)
-                out += groupText(static_cast<std::uint32_t>(number));
+                out += groupText(static_cast<std::size_t>(number));
         }
         i = next - 1;
     }
