@@ -24,6 +24,7 @@ private slots:
     void readsProfilesAndReportsMissingOnes();
     void readsAProfileAsItsFileNowHoldsItAfterACheck();
     void appliesConfigurationWithSelections();
+    void logsAPatternPastTheMatchLimitOnce();
     void testsDelaysOverRealConnections();
     void toleratesLineEndingsAndSkipsBadLines();
     void geodataUpdatesStayInsideTheHome();
@@ -219,6 +220,54 @@ void TestPelmoCore::appliesConfigurationWithSelections()
     QCOMPARE(call("getProxies")["data"]["Proxy"]["now"], Json("Tokyo 01"));
     const Json wrong = {{"group-name", "Proxy"}, {"proxy-name", "Mars"}};
     QVERIFY(!call("changeProxy", wrong.dump())["data"].get<std::string>().empty());
+}
+
+// A pattern that backtracks without end on one name matches nothing in every group and
+// provider that writes it, even names it matched at once; the log says so once.
+void TestPelmoCore::logsAPatternPastTheMatchLimitOnce()
+{
+    const std::string hostile = "^(a|aa)+$";
+    const std::string longName = std::string(40, 'a') + "!";
+    const Json proxy = {{"type", "ss"}, {"server", "127.0.0.1"}, {"port", 9}};
+    Json config = {{"mode", "rule"}, {"log-level", "info"}, {"proxies", Json::array()}};
+    for (const std::string &name : {longName, std::string("aaaa")}) {
+        config["proxies"].push_back(proxy);
+        config["proxies"].back()["name"] = name;
+    }
+    // The provider is read before the groups: it kept "aa" until a group's match went past
+    // the limit.
+    config["proxy-providers"] = {{"inline",
+                                  {{"type", "inline"},
+                                   {"filter", hostile},
+                                   {"payload", Json::array({{{"name", "aa"}, {"type", "ss"}}})}}}};
+    config["proxy-groups"] =
+        Json::array({{{"name", "Matching"},
+                      {"type", "select"},
+                      {"include-all", true},
+                      {"filter", hostile},
+                      {"empty-fallback", "REJECT"}},
+                     {{"name", "Excluding"},
+                      {"type", "select"},
+                      {"proxies", {"aaaa", "DIRECT"}},
+                      {"exclude-filter", hostile}},
+                     {{"name", "Provided"}, {"type", "select"}, {"use", {"inline"}}}});
+    call("startLog");
+    const Json setup = {{"config", config}, {"selected-map", Json::object()}, {"test-url", ""}};
+    QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
+
+    const auto proxies = call("getProxies")["data"];
+    QCOMPARE(proxies["Matching"]["all"], Json::array({"REJECT"}));
+    QCOMPARE(proxies["Excluding"]["all"], Json::array({"aaaa", "DIRECT"}));
+    QCOMPARE(proxies["Provided"]["all"], Json::array({"COMPATIBLE"}));
+    const auto warnings = std::count_if(m_messages.begin(), m_messages.end(), [](const Json &m) {
+        return m["type"] == "log" &&
+               m["data"]["Payload"].get<std::string>().find("match limit") != std::string::npos;
+    });
+    QCOMPARE(warnings, 1);
+    QVERIFY(std::any_of(m_messages.begin(), m_messages.end(), [&hostile](const Json &m) {
+        return m["type"] == "log" && m["data"]["LogLevel"] == "warning" &&
+               m["data"]["Payload"].get<std::string>().find(hostile) != std::string::npos;
+    }));
 }
 
 void TestPelmoCore::testsDelaysOverRealConnections()
