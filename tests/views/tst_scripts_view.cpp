@@ -29,6 +29,8 @@
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <map>
+
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_L10nPlugin)
@@ -66,6 +68,60 @@ QString longScript(int lines)
     for (int i = 0; i < lines; ++i)
         text += QStringLiteral("  const v%1 = config['k%1'] || 0; // line %1\n").arg(i);
     return text;
+}
+
+// What a code area draws of its code: the part right of its line numbers, 400 wide, from the
+// top down to the line that holds the caret (left out, so that its blinking does not count).
+QImage drawnCode(QQuickWindow *window, QQuickItem *codeEditor)
+{
+    auto *flick = codeEditor->property("flickable").value<QQuickItem *>();
+    auto *edit = codeEditor->property("edit").value<QQuickItem *>();
+    const QRectF caret = edit->property("cursorRectangle").toRectF();
+    const QPointF origin = flick->mapToScene({0, 0});
+    const QRect area(origin.toPoint(),
+                     QSize(400, qRound(edit->mapToItem(flick, caret.topLeft()).y())));
+    return window->grabWindow().copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+// Two pictures of text are the same up to the renderer's rounding of glyph edges.
+bool samePicture(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
+                std::abs(qBlue(p) - qBlue(q)) > 16)
+                return false;
+        }
+    }
+    return true;
+}
+
+// How a code area draws each text, with the caret at its end: the pictures a folded text must
+// match once the folded lines are taken out.
+std::map<QString, QImage> drawnTexts(const QString &fontFamily, const QStringList &texts)
+{
+    std::map<QString, QImage> drawn;
+    ScreenHarness screen;
+    if (!screen.showText(R"(
+            import QtQuick
+            import Tavrix.Views.Scripts
+            CodeEditor { objectName: "reference" })",
+                         {1280, 800}))
+        return drawn;
+    QQuickItem *code = screen.find(QStringLiteral("reference"));
+    code->setProperty("fontFamily", fontFamily);
+    auto *edit = code->property("edit").value<QQuickItem *>();
+    for (const QString &text : texts) {
+        edit->setProperty("text", text);
+        edit->setProperty("cursorPosition", int(text.size()));
+        QTest::qWait(20);
+        drawn[text] = drawnCode(screen.window(), code);
+    }
+    return drawn;
 }
 
 // The scripts page over a standalone world holding `scripts`; the page's source is the
@@ -794,7 +850,15 @@ private slots:
         QTRY_COMPARE(lineTop(4), top2 + step);
         QCOMPARE(lineTop(5), top2 + 2 * step);
         QCOMPARE(edit->property("text").toString(), text);
-        // A click below the fold and typing reach their line; the fold stays.
+        // Clicks below the fold, also on the line right after it, and typing reach their line;
+        // the fold stays.
+        QRectF after;
+        QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, after),
+                                  Q_ARG(int, lineStart(4) + 1));
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                          edit->mapToScene(after.center()).toPoint());
+        QTRY_COMPARE(edit->property("cursorPosition").toInt(), lineStart(4) + 1);
+        QCOMPARE(lineTop(4), top2 + step);
         QRectF end;
         QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end),
                                   Q_ARG(int, lineStart(5) + 2));
@@ -906,6 +970,88 @@ private slots:
         screen.type(QStringLiteral("z"));
         QTRY_VERIFY(currentText().endsWith(QLatin1String("}\nz")));
         settle();
+        QVERIFY(screen.clean());
+    }
+
+    // What is drawn follows the folds: folding an inner and then the outer block, typing a
+    // line above a fold and on a folded line, undoing, resizing the window and opening the
+    // folds again each draw exactly what the same editor draws of the text without the folded
+    // lines.
+    void foldsAreDrawnAsFolded()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        const QString text = QStringLiteral("function main(config) {\n"
+                                            "  if (config) {\n"
+                                            "    return config;\n"
+                                            "  }\n"
+                                            "  return config;\n"
+                                            "}\n"
+                                            "const x = 1;\n");
+        const QString innerFolded = QString(text).remove(QStringLiteral("    return config;\n"));
+        const QString lineAbove = QStringLiteral("// x\n") + innerFolded;
+        const QString outerFolded = QStringLiteral("function main(config) {\n}\nconst x = 1;\n");
+        const QString typedOnFold = QString(outerFolded).insert(23, QStringLiteral(" // x"));
+        const std::map<QString, QImage> drawn =
+            drawnTexts(ScriptEditorState::fontFamily(),
+                       {text, innerFolded, lineAbove, outerFolded, typedOnFold});
+        QCOMPARE(drawn.size(), std::size_t(5));
+
+        ScriptsScreen fixture({script("a", "Fold", text.toUtf8().constData())});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.showEditorOn(QStringLiteral("a")));
+        QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
+        QQuickItem *code = screen.find(QStringLiteral("codeEditor"));
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        QQuickItem *gutter = screen.find(QStringLiteral("lineNumbers"));
+        const auto keys = [&screen](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(screen.window(), key, modifiers);
+        };
+        const auto clickMarker = [&](int line) {
+            QRectF box;
+            QMetaObject::invokeMethod(gutter, "markerRect", Q_RETURN_ARG(QRectF, box),
+                                      Q_ARG(int, line));
+            QVERIFY2(!box.isEmpty(), qPrintable(QString::number(line)));
+            QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                              gutter->mapToScene(box.center()).toPoint());
+        };
+        const auto undoAll = [&] {
+            for (int i = 0; i < 8 && edit->property("text").toString() != text; ++i)
+                keys(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(edit->property("text").toString(), text);
+        };
+        // Compared with the caret at the end, below what is compared.
+        const auto drawnAs = [&](const QString &shown) {
+            keys(Qt::Key_End, Qt::ControlModifier);
+            return samePicture(drawnCode(screen.window(), code), drawn.at(shown));
+        };
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+        QTRY_VERIFY(drawnAs(text));
+
+        clickMarker(1);
+        QTRY_VERIFY(drawnAs(innerFolded));
+        keys(Qt::Key_Home, Qt::ControlModifier);
+        screen.type(QStringLiteral("// x"));
+        keys(Qt::Key_Return);
+        QTRY_VERIFY(drawnAs(lineAbove));
+        undoAll();
+        QTRY_VERIFY(drawnAs(innerFolded));
+
+        clickMarker(0);
+        QTRY_VERIFY(drawnAs(outerFolded));
+        screen.resize(900, 700);
+        QTRY_COMPARE(edit->width(), code->property("flickable").value<QQuickItem *>()->width());
+        QTRY_VERIFY(drawnAs(outerFolded));
+        keys(Qt::Key_Home, Qt::ControlModifier);
+        keys(Qt::Key_End);
+        screen.type(QStringLiteral(" // x"));
+        QTRY_VERIFY(drawnAs(typedOnFold));
+        undoAll();
+        QTRY_VERIFY(drawnAs(outerFolded));
+
+        clickMarker(0);
+        QTRY_VERIFY(drawnAs(innerFolded));
+        clickMarker(1);
+        QTRY_VERIFY(drawnAs(text));
         QVERIFY(screen.clean());
     }
 

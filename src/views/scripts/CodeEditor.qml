@@ -26,7 +26,7 @@ Rectangle {
         else if (flick.contentX + flick.width <= rect.x + rect.width + 16)
             flick.contentX = rect.x + rect.width + 16 - flick.width
         if (flick.contentY >= rect.y)
-            flick.contentY = rect.y
+            flick.contentY = Math.max(0, rect.y)
         else if (flick.contentY + flick.height <= rect.y + rect.height)
             flick.contentY = rect.y + rect.height - flick.height
     }
