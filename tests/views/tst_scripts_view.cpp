@@ -137,11 +137,10 @@ struct ScriptsScreen {
     ScriptsScreen(const ScriptsScreen &) = delete;
     ScriptsScreen &operator=(const ScriptsScreen &) = delete;
 
-    // Shows the page at 1280 x 800 and opens the editor on the script `id`, which covers the
-    // page as in the window.
-    bool showEditorOn(const QString &id)
+    // Shows the page at 1280 x 800.
+    bool show()
     {
-        if (!screen.showText(R"(
+        return screen.showText(R"(
             import QtQuick
             import Tavrix.Widgets
             import Tavrix.Views.Scripts
@@ -149,7 +148,13 @@ struct ScriptsScreen {
                 ScriptsView { id: page; objectName: "page"; anchors.fill: parent }
                 OverlayHost { backdrop: page }
             })",
-                             {1280, 800}))
+                               {1280, 800});
+    }
+    // Shows the page and opens the editor on the script `id`, which covers the page as in the
+    // window.
+    bool showEditorOn(const QString &id)
+    {
+        if (!show())
             return false;
         QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
                                   Q_ARG(QVariant, id));
@@ -668,6 +673,66 @@ private slots:
             QCOMPARE(screen.find(QStringLiteral("findResult"))->property("text").toString(),
                      QStringLiteral("1/2"));
         }
+        QVERIFY(screen.clean());
+    }
+
+    // Escape belongs to what has the keyboard: in the find bar it closes the bar, in the code
+    // it asks whether to save. A dismissed question (Escape, a tap beside the dialog) is no
+    // answer: the editor stays open with its text. Only Cancel drops the new script.
+    void escapeLeavesTheFindBarBeforeTheEditor()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        ScriptsScreen fixture({});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.show());
+        screen.click(QStringLiteral("addButton"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+        screen.type(QStringLiteral("x"));
+        const QString typed = edit->property("text").toString();
+        QVERIFY(typed.contains(QLatin1Char('x')));
+        const auto editorOpenWithText = [&] {
+            return screen.findVisible(QStringLiteral("codeEdit")) == edit &&
+                   edit->property("text").toString() == typed &&
+                   !screen.findVisible(QStringLiteral("messageText"));
+        };
+
+        QTest::keySequence(screen.window(), QKeySequence::Find);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("findField")));
+        screen.type(QStringLiteral("return"));
+        QTRY_COMPARE(screen.find(QStringLiteral("findResult"))->property("text").toString(),
+                     QStringLiteral("1/1"));
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("findField")));
+        QCOMPARE(screen.window()->activeFocusItem(), edit);
+        QTest::qWait(50);
+        QVERIFY(editorOpenWithText());
+
+        // Escape in the code asks; Escape on the question, then a tap beside it, dismiss it.
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("messageText")));
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
+        QTest::qWait(50);
+        QVERIFY(editorOpenWithText());
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("messageText")));
+        QTest::qWait(400); // the dialog's entrance
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, QPoint(20, 780));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
+        QTest::qWait(50);
+        QVERIFY(editorOpenWithText());
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+
+        // Cancel is the decision to drop it.
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("cancelButton")));
+        QTest::qWait(400);
+        screen.click(QStringLiteral("cancelButton"));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
+        QVERIFY(fixture.source.scripts().value().scripts.empty());
         QVERIFY(screen.clean());
     }
 

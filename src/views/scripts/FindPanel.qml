@@ -26,6 +26,11 @@ Rectangle {
     implicitHeight: mobile ? 112 : 60
     color: colors.surface
 
+    // Escape anywhere in the bar closes it: the bar takes the key before the window's back
+    // action sees it.
+    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+    Keys.onEscapePressed: root.closeRequested()
+
     TextField {
         id: field
 
@@ -40,7 +45,6 @@ Rectangle {
         onTextEdited: if (root.finder) root.finder.query = text
         Keys.onReturnPressed: if (root.finder) root.finder.next()
         Keys.onEnterPressed: if (root.finder) root.finder.next()
-        Keys.onEscapePressed: root.closeRequested()
 
         Row {
             anchors.right: parent.right
