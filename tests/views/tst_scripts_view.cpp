@@ -2,6 +2,7 @@
 #include "loopback_http_server.h"
 #include "standalone_world.h"
 #include "state/message_manager.h"
+#include "support/accessibility_walk.h"
 #include "support/screen_harness.h"
 #include "support/shown_messages.h"
 #include "views/scripts/code_folding.h"
@@ -1158,6 +1159,79 @@ private slots:
         font.setBold(true);
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("JetBrains Mono"));
         QCOMPARE(QFontInfo(font).weight(), int(QFont::Bold));
+        QVERIFY(screen.clean());
+    }
+
+    // A screen reader reads what the page shows: the empty list's text; the code as text with
+    // its caret, also when the reader was up before the editor opened; the find bar's toggles
+    // with their state, reached and pressed from the keyboard, and its count.
+    void readerReadsTheEditor()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        const QString content = QStringLiteral("return a;\nreturn b;\n");
+        ScriptsScreen fixture({});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.show());
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("emptyText")));
+        const auto read = [&](const QString &objectName) {
+            const QQuickItem *item = screen.find(objectName);
+            for (const AccessibleNode &node : accessibleTree(screen.window())) {
+                if (item && node.item() == item)
+                    return node;
+            }
+            return AccessibleNode{};
+        };
+        QCOMPARE(read(QStringLiteral("emptyText")).role, QAccessible::StaticText);
+        QCOMPARE(read(QStringLiteral("emptyText")).name, QStringLiteral("No Script"));
+
+        fixture.source.scripts().setValue(ScriptProps{{}, {script("a", "Two", "")}});
+        Script two = fixture.source.scripts().value().scripts.front();
+        two.content = content;
+        fixture.source.scripts().setValue(ScriptProps{{}, {two}});
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
+                                  Q_ARG(QVariant, QStringLiteral("a")));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+        QRectF caret;
+        QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, caret),
+                                  Q_ARG(int, 8));
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                          edit->mapToScene(caret.center()).toPoint());
+        QTRY_COMPARE(edit->property("cursorPosition").toInt(), 8);
+        // Asked as a bridge asks, with no news of a reader since the code was made.
+        QAccessibleInterface *code = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(code);
+        QCOMPARE(code->role(), QAccessible::EditableText);
+        QVERIFY(code->state().multiLine);
+        QCOMPARE(code->text(QAccessible::Name), QStringLiteral("Script"));
+        QAccessibleTextInterface *text = code->textInterface();
+        QVERIFY(text);
+        // Lines end as paragraphs do in a reader's text.
+        QCOMPARE(text->text(0, text->characterCount()).replace(QChar::ParagraphSeparator, u'\n'),
+                 content);
+        QCOMPARE(text->cursorPosition(), 8);
+
+        QTest::keySequence(screen.window(), QKeySequence::Find);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("findField")));
+        screen.type(QStringLiteral("return"));
+        QTRY_COMPARE(read(QStringLiteral("findResult")).name, QStringLiteral("1/2"));
+        QCOMPARE(read(QStringLiteral("findResult")).role, QAccessible::StaticText);
+        const AccessibleNode matchCase = read(QStringLiteral("caseToggle"));
+        QCOMPARE(matchCase.name, QStringLiteral("Match Case"));
+        QVERIFY(matchCase.state.checkable && !matchCase.state.checked);
+        QCOMPARE(read(QStringLiteral("regexToggle")).name, QStringLiteral("RegExp"));
+        screen.key(Qt::Key_Tab);
+        QCOMPARE(screen.window()->activeFocusItem(), screen.find(QStringLiteral("caseToggle")));
+        screen.key(Qt::Key_Space);
+        QTRY_VERIFY(read(QStringLiteral("caseToggle")).state.checked);
+        screen.key(Qt::Key_Tab);
+        QCOMPARE(screen.window()->activeFocusItem(), screen.find(QStringLiteral("regexToggle")));
+        screen.key(Qt::Key_Return);
+        QTRY_VERIFY(read(QStringLiteral("regexToggle")).state.checked);
+        QCOMPARE(read(QStringLiteral("findResult")).name, QStringLiteral("1/2"));
+        const QStringList unnamed = unnamedControls(accessibleTree(screen.window()));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
         QVERIFY(screen.clean());
     }
 };

@@ -90,6 +90,9 @@ Rectangle {
             persistentSelection: true
             focus: true
             activeFocusOnTab: true
+            // Read as text: the code and the caret.
+            Accessible.role: Accessible.EditableText
+            Accessible.multiLine: true
             Accessible.name: AppLocalizations.script
             color: "#383A42"
             selectionColor: "#E5E5E6"

@@ -55,14 +55,16 @@ Rectangle {
             FindToggle {
                 objectName: "caseToggle"
                 label: "Aa"
+                Accessible.name: AppLocalizations.matchCase
                 on: root.finder !== null && root.finder.caseSensitive
-                onToggled: root.finder.caseSensitive = !root.finder.caseSensitive
+                onClicked: root.finder.caseSensitive = !root.finder.caseSensitive
             }
             FindToggle {
                 objectName: "regexToggle"
                 label: ".*"
+                Accessible.name: AppLocalizations.regExp
                 on: root.finder !== null && root.finder.regex
-                onToggled: root.finder.regex = !root.finder.regex
+                onClicked: root.finder.regex = !root.finder.regex
             }
         }
     }
@@ -90,6 +92,8 @@ Rectangle {
                 objectName: "findResult"
                 Layout.leftMargin: root.mobile ? 0 : 4
                 text: root.finder ? root.finder.resultText : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.textTheme.bodyMedium
                 color: root.colors.onSurface
             }
