@@ -918,18 +918,17 @@ private slots:
         QCOMPARE(edit->property("text").toString(), text);
         // Clicks below the fold, also on the line right after it, and typing reach their line;
         // the fold stays.
-        QRectF after;
-        QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, after),
-                                  Q_ARG(int, lineStart(4) + 1));
-        QTest::mouseClick(screen.window(), Qt::LeftButton, {},
-                          edit->mapToScene(after.center()).toPoint());
+        const auto clickAt = [&](int position) {
+            QRectF rect;
+            QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, rect),
+                                      Q_ARG(int, position));
+            QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                              edit->mapToScene(rect.center()).toPoint());
+        };
+        clickAt(lineStart(4) + 1);
         QTRY_COMPARE(edit->property("cursorPosition").toInt(), lineStart(4) + 1);
         QCOMPARE(lineTop(4), top2 + step);
-        QRectF end;
-        QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end),
-                                  Q_ARG(int, lineStart(5) + 2));
-        QTest::mouseClick(screen.window(), Qt::LeftButton, {},
-                          edit->mapToScene(end.center()).toPoint());
+        clickAt(lineStart(5) + 2);
         QTRY_COMPARE(edit->property("cursorPosition").toInt(), lineStart(5) + 2);
         screen.type(QStringLiteral("x"));
         QTRY_VERIFY(edit->property("text").toString().contains(QLatin1String("  xreturn")));
