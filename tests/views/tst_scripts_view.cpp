@@ -694,6 +694,15 @@ private slots:
         screen.type(QStringLiteral("x"));
         const QString typed = edit->property("text").toString();
         QVERIFY(typed.contains(QLatin1Char('x')));
+        // The question has come in: a press lands where its buttons are drawn.
+        const auto questionShown = [&] {
+            for (QQuickItem *at = screen.findVisible(QStringLiteral("messageText")); at;
+                 at = at->parentItem()) {
+                if (at->property("route").isValid() && at->property("progress").isValid())
+                    return at->property("progress").toReal() >= 1;
+            }
+            return false;
+        };
         const auto editorOpenWithText = [&] {
             return screen.findVisible(QStringLiteral("codeEdit")) == edit &&
                    edit->property("text").toString() == typed &&
@@ -720,7 +729,6 @@ private slots:
         QVERIFY(editorOpenWithText());
         screen.key(Qt::Key_Escape);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("messageText")));
-        QTest::qWait(400); // the dialog's entrance
         QTest::mouseClick(screen.window(), Qt::LeftButton, {}, QPoint(20, 780));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
         QTest::qWait(50);
@@ -729,8 +737,7 @@ private slots:
 
         // Cancel is the decision to drop it.
         screen.key(Qt::Key_Escape);
-        QTRY_VERIFY(screen.findVisible(QStringLiteral("cancelButton")));
-        QTest::qWait(400);
+        QTRY_VERIFY(questionShown());
         screen.click(QStringLiteral("cancelButton"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
         QVERIFY(fixture.source.scripts().value().scripts.empty());
