@@ -25,6 +25,7 @@ private slots:
     void readsAProfileAsItsFileNowHoldsItAfterACheck();
     void appliesConfigurationWithSelections();
     void logsAPatternPastTheMatchLimitOnce();
+    void refusesAHostileProfileAndKeepsItsConfiguration();
     void testsDelaysOverRealConnections();
     void toleratesLineEndingsAndSkipsBadLines();
     void geodataUpdatesStayInsideTheHome();
@@ -268,6 +269,29 @@ void TestPelmoCore::logsAPatternPastTheMatchLimitOnce()
         return m["type"] == "log" && m["data"]["LogLevel"] == "warning" &&
                m["data"]["Payload"].get<std::string>().find(hostile) != std::string::npos;
     }));
+}
+
+// A profile that anchors a long list at each of 150 levels, without a single alias, took the
+// core past a gigabyte and past this test's wait for an answer: it is refused at once, the
+// core goes on answering and the configuration it runs stays as it was.
+void TestPelmoCore::refusesAHostileProfileAndKeepsItsConfiguration()
+{
+    const Json setup = {{"config", loadProfile()}, {"selected-map", {{"Proxy", "Osaka 02"}}}};
+    QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
+
+    std::string hostile = "a: &a0\n";
+    for (int level = 1; level < 150; ++level)
+        hostile +=
+            std::string(std::size_t(2 * level), ' ') + "b: &a" + std::to_string(level) + "\n";
+    hostile += std::string(300, ' ') + "b: [";
+    for (int i = 0; i < 100000; ++i)
+        hostile += "1, ";
+    hostile += "1]\n";
+    const Json refused = call("validateConfig", hostile);
+    QVERIFY(refused.is_object());
+    QCOMPARE(refused["data"], Json("yaml: document contains excessive aliasing"));
+
+    QCOMPARE(call("getProxies")["data"]["Proxy"]["now"], Json("Osaka 02"));
 }
 
 void TestPelmoCore::testsDelaysOverRealConnections()
