@@ -31,9 +31,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 644);
-    EXPECT_EQ(catalogue("zh_CN").size(), 644);
-    EXPECT_EQ(catalogue("zh_TC").size(), 642);
+    EXPECT_EQ(catalogue("en").size(), 646);
+    EXPECT_EQ(catalogue("zh_CN").size(), 646);
+    EXPECT_EQ(catalogue("zh_TC").size(), 644);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -47,7 +47,7 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 406);
+    EXPECT_EQ(readers[MessageReader::Accessor], 408);
     EXPECT_EQ(oneArgumentAccessors, 11);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
