@@ -8,6 +8,7 @@
 #include "l10n/intl/catalogue_data.h"
 #include "pages/app_qml_modules.h"
 #include "support/accessibility_walk.h"
+#include "support/focus_pixels.h"
 #include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
@@ -69,21 +70,6 @@ struct GalleryView {
         return engine->singletonInstance<QObject *>(qmlTypeId(module, 1, 0, name));
     }
 };
-
-// The contrast ratio of two opaque colours (1 to 21), as the accessibility guidelines define it.
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &colour) {
-        const auto channel = [](double value) {
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-               0.0722 * channel(colour.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 const AccessibleNode *nodeOf(const QList<AccessibleNode> &nodes, const QObject *object)
 {
@@ -147,38 +133,30 @@ QRectF layoutRect(const QQuickItem *item)
     return {at, QSizeF(item->width(), item->height())};
 }
 
-// The keyboard focus can be seen on `item`: a control drawing its visual focus, our focus
-// ring on it (or on the current entry of a view), a text field's cursor.
-bool showsFocus(QQuickItem *item)
-{
-    if (item->property("visualFocus").toBool())
-        return true;
-    if (item->property("cursorVisible").toBool())
-        return true;
-    QList<QQuickItem *> shown{item};
-    if (auto *current = item->property("currentItem").value<QQuickItem *>())
-        shown << current;
-    for (QQuickItem *within : shown) {
-        if (within->property("focused").toBool())
-            return true;
-        for (QQuickItem *ring : itemsNamed(within, "focusRing")) {
-            if (ring->isVisible())
-                return true;
-        }
-    }
-    return false;
-}
+// Where a stop of the Tab order lay in its page, kept for when a list has let its row go.
+struct StopPlace {
+    QString item;
+    QRectF place;
+};
 
 // A control is reached by the keyboard when a stop of the Tab order is the control, lies in
-// it or holds it, or is the view it is an entry of (the arrows move between the entries).
-bool reached(const QList<QQuickItem *> &stops, const QQuickItem *control)
+// it or holds it, or is the view it is an entry of (the arrows move between the entries). A
+// row a list made again after the walk passed it was reached where its stop lay.
+bool reached(const QList<QPointer<QQuickItem>> &stops, const QList<StopPlace> &places,
+             const QQuickItem *control)
 {
-    return std::any_of(stops.cbegin(), stops.cend(), [control](const QQuickItem *stop) {
-        return stop == control || stop->isAncestorOf(control) || control->isAncestorOf(stop) ||
-               (stop->parentItem() && stop->parentItem()->parentItem() &&
-                stop->parentItem()->parentItem()->inherits("QQuickItemView") &&
-                stop->parentItem()->parentItem()->isAncestorOf(control));
+    const bool live = std::any_of(stops.cbegin(), stops.cend(), [control](const QQuickItem *stop) {
+        return stop &&
+               (stop == control || stop->isAncestorOf(control) || control->isAncestorOf(stop) ||
+                (stop->parentItem() && stop->parentItem()->parentItem() &&
+                 stop->parentItem()->parentItem()->inherits("QQuickItemView") &&
+                 stop->parentItem()->parentItem()->isAncestorOf(control)));
     });
+    const QRectF at = layoutRect(control);
+    return live || std::any_of(places.cbegin(), places.cend(), [&](const StopPlace &stop) {
+               return stop.place.contains(at) ||
+                      (stop.item == describe(control) && stop.place == at);
+           });
 }
 
 qsizetype interactiveCount(QQuickWindow *window)
@@ -525,9 +503,12 @@ private slots:
         QQuickItem *tab = focusedTab();
         QVERIFY(tab);
         QCOMPARE(tab->property("name").toString(), first);
-        QVERIFY(tab->property("visualFocus").toBool());
-        const QList<QQuickItem *> rings = itemsNamed(tab, "focusRing");
-        QVERIFY(!rings.isEmpty() && rings.front()->isVisible());
+        QQuickItem *indicator = view.find("focusIndicator");
+        QVERIFY(indicator);
+        const auto ringedItem = [indicator] {
+            return indicator->property("target").value<QQuickItem *>();
+        };
+        QCOMPARE(ringedItem(), tab);
 
         QTest::keyClick(view.window, Qt::Key_Right);
         QCOMPARE(picked.size(), 1);
@@ -536,9 +517,7 @@ private slots:
         QVERIFY(focusedTab());
         QCOMPARE(focusedTab()->property("name").toString(), second);
         // The view hands its focus to the new current tab: it still shows the keyboard's focus.
-        QVERIFY(focusedTab()->property("visualFocus").toBool());
-        const QList<QQuickItem *> movedRings = itemsNamed(focusedTab(), "focusRing");
-        QVERIFY(!movedRings.isEmpty() && movedRings.front()->isVisible());
+        QCOMPARE(ringedItem(), focusedTab());
         QCOMPARE(selectedTab(), QStringList{second});
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
             picked.clear();
@@ -619,12 +598,16 @@ private slots:
         const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("keyboard")));
         QVERIFY(view.window);
         QStringList faults;
-        QList<QQuickItem *> stops;
+        // Rows a list scrolls out of view may go (and come again as new items).
+        QList<QPointer<QQuickItem>> stops;
+        QList<StopPlace> places;
         // The keyboard starts where the screen puts it (a first field), else at the window.
         view.window->contentItem()->forceActiveFocus();
         if (QQuickItem *start = view.window->activeFocusItem();
-            start && start != view.window->contentItem() && start->activeFocusOnTab())
+            start && start != view.window->contentItem() && start->activeFocusOnTab()) {
             stops << start;
+            places << StopPlace{describe(start), layoutRect(start)};
+        }
         const bool placedStart = !stops.isEmpty();
         bool round = false;
         for (int i = 0; i < 300 && !round; ++i) {
@@ -652,11 +635,9 @@ private slots:
                 faults << QStringLiteral("Tab goes round without the first stop");
                 break;
             }
-            if (!showsFocus(focused))
-                faults << QStringLiteral("no visible focus: ") + describe(focused);
             // Where the screen puts the keyboard at its last stop (the script editor's code),
             // Tab comes round to the top from there.
-            if (!stops.isEmpty() && !(placedStart && stops.size() == 1)) {
+            if (!stops.isEmpty() && stops.back() && !(placedStart && stops.size() == 1)) {
                 const QRectF before = layoutRect(stops.back());
                 const QRectF now = layoutRect(focused);
                 const bool sameColumn = now.left() < before.right() && before.left() < now.right();
@@ -665,13 +646,32 @@ private slots:
                                   QStringLiteral(" then ") + describe(focused);
             }
             stops << focused;
+            places << StopPlace{describe(focused), layoutRect(focused)};
         }
         if (!round && faults.isEmpty())
             faults << QStringLiteral("Tab does not come back round");
 
         for (const AccessibleNode &node : accessibleTree(view.window)) {
-            if (node.interactive() && node.item() && !reached(stops, node.item()))
+            if (node.interactive() && node.item() && !reached(stops, places, node.item()))
                 faults << QStringLiteral("not reached by Tab: ") + node.path;
+        }
+
+        // Every stop shows where the keyboard is: the pixels round it change, between focused
+        // and not, by 3:1 or more.
+        // (Showing a stop may scroll a list, which builds its rows afresh.)
+        const QList<QPointer<QQuickItem>> &guarded = stops;
+        for (const QPointer<QQuickItem> &stop : guarded) {
+            // A row a list let go, waiting in its pool to be used again, is no stop.
+            if (!stop || !stop->isVisible())
+                continue;
+            const FocusPixels pixels = focusShownBy(view.window, stop);
+            if (!pixels.shown())
+                faults << QStringLiteral("no visible focus: %1 (%2 of %3 pixels change by 3:1, "
+                                         "at most %4:1)")
+                              .arg(describe(stop))
+                              .arg(pixels.changed)
+                              .arg(pixels.needed)
+                              .arg(pixels.strongest, 0, 'f', 1);
         }
 
         // Space, else Enter, on each stop acts on it: the key is taken. What it opens is
@@ -679,7 +679,6 @@ private slots:
         // changes the page (an edit mode) comes after those it changes. The system's file
         // picker cannot open on the offscreen platform.
         const int depth = Navigator::instance()->depth();
-        const QList<QPointer<QQuickItem>> guarded(stops.cbegin(), stops.cend());
         for (auto at = guarded.crbegin(); at != guarded.crend(); ++at) {
             QQuickItem *stop = *at;
             if (!stop || !stop->isVisible() || !stop->isEnabled() ||
@@ -716,6 +715,73 @@ private slots:
             faults << QStringLiteral("Tab order: ") + order.join(QStringLiteral(", "));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The ring follows the keyboard: Tab draws it round the control it reaches, a press of the
+    // pointer takes it away (the control keeps its focus) and the next key brings it back; a
+    // control the keyboard reaches in a scrolled list comes into view with its ring inside the
+    // list, not over what lies round it.
+    void focusRingFollowsTheKeyboard()
+    {
+        auto view = showQmlItem(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Tavrix.Widgets
+            Rectangle {
+                width: 400; height: 300
+                color: "white"
+                Button { objectName: "first"; x: 20; y: 20; text: "First"; Accessible.name: text }
+                Flickable {
+                    objectName: "list"
+                    x: 20; y: 100; width: 200; height: 120
+                    clip: true
+                    contentHeight: 400
+                    Button {
+                        objectName: "below"; y: 300; width: 200; text: "Below"
+                        Accessible.name: text
+                    }
+                }
+                FocusIndicator {}
+            })",
+                                QSize(400, 300));
+        QVERIFY(view);
+        const auto named = [&view](const char *name) {
+            return itemsNamed(view->contentItem(), name).value(0);
+        };
+        QQuickItem *indicator = named("focusIndicator");
+        QVERIFY(indicator);
+        const auto ringed = [indicator] {
+            return indicator->property("target").value<QQuickItem *>();
+        };
+        QQuickItem *first = named("first");
+        QQuickItem *below = named("below");
+        QQuickItem *list = named("list");
+
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QVERIFY(first->hasActiveFocus());
+        QCOMPARE(ringed(), first);
+        const QImage ringShown = view->grabWindow().copy();
+
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(390, 290));
+        QVERIFY(first->hasActiveFocus());
+        QCOMPARE(ringed(), nullptr);
+        const QImage ringGone = view->grabWindow();
+        const FocusPixels pixels =
+            compareFocus(ringShown, sceneRectOf(first), ringGone, sceneRectOf(first));
+        QVERIFY2(pixels.shown(), qPrintable(QString::number(pixels.changed)));
+        QTest::keyClick(view.get(), Qt::Key_Shift);
+        QCOMPARE(ringed(), nullptr);
+
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QVERIFY(below->hasActiveFocus());
+        QCOMPARE(ringed(), below);
+        const QRectF shown = list->mapRectFromItem(below, {0, 0, below->width(), below->height()});
+        QVERIFY2(shown.top() >= 0 && shown.bottom() <= list->height(),
+                 qPrintable(QStringLiteral("%1..%2").arg(shown.top()).arg(shown.bottom())));
+        const QRectF ring = indicator->mapRectToScene(indicator->property("ring").toRectF());
+        const QRectF viewport = list->mapRectToScene({0, 0, list->width(), list->height()});
+        QVERIFY(viewport.contains(ring));
+        QVERIFY(focusShownBy(view.get(), below).shown());
     }
 
     // The list and map editors edit the focused entry on Space and Enter, as on a tap.

@@ -153,9 +153,6 @@ Item {
         opacity: !root.tappable ? 0 : tap.pressed ? 0.1 : tap.containsMouse || root.activeFocus
                                                                 ? 0.08 : 0
     }
-    FocusRing {
-        shown: root.activeFocus && root.tappable
-    }
     MouseArea {
         id: tap
 

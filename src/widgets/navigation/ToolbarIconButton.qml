@@ -14,6 +14,7 @@ ToolButton {
     implicitHeight: 48
     focusPolicy: Qt.TabFocus
     Accessible.name: ToolTip.text
+    FocusRing.radius: width / 2
     ToolTip.visible: hovered && ToolTip.text !== ""
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
