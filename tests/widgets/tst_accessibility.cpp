@@ -784,6 +784,59 @@ private slots:
         QVERIFY(focusShownBy(view.get(), below).shown());
     }
 
+    // The controls that showed nothing for the keyboard's focus, or too little (a faint
+    // circle, a slight darkening), show it with 3:1 against what lies round them, light and
+    // dark: reached with Tab as a user does.
+    void focusShowsOnEveryKindOfControl_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("controls");
+        QTest::addColumn<bool>("dark");
+        // A control named "card/control" is the control of that name in that card.
+        const QStringList dashboard{
+            QStringLiteral("switchCard_8/cardSwitch"), QStringLiteral("switchCard_6/cardSwitch"),
+            QStringLiteral("editButton"), QStringLiteral("detectionSettings"),
+            QStringLiteral("planAction")};
+        const QStringList back{QStringLiteral("leadingButton")};
+        for (bool dark : {false, true}) {
+            const char *theme = dark ? " dark" : " light";
+            QTest::newRow(qPrintable(QStringLiteral("dashboard") + theme))
+                << QStringLiteral("dashboardscreen") << dashboard << dark;
+            QTest::newRow(qPrintable(QStringLiteral("back") + theme))
+                << QStringLiteral("iconconfigscreen") << back << dark;
+        }
+    }
+
+    void focusShowsOnEveryKindOfControl()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, controls);
+        QFETCH(bool, dark);
+        Theme::instance()->setThemeMode(dark ? Theme::Mode::Dark : Theme::Mode::Light);
+        const GalleryView view = load(
+            page, {1000, 720}, engineOf(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        QVERIFY(view.window);
+        QStringList faults;
+        for (const QString &path : std::as_const(controls)) {
+            QQuickItem *control = view.window->contentItem();
+            for (const QString &name : path.split(QLatin1Char('/')))
+                control = control ? itemsNamed(control, name.toLatin1()).value(0) : nullptr;
+            QVERIFY2(control, qPrintable(path));
+            unfocus(view.window);
+            for (int i = 0; i < 60 && !control->hasActiveFocus(); ++i)
+                QTest::keyClick(view.window, Qt::Key_Tab);
+            QVERIFY2(control->hasActiveFocus(), qPrintable(path + QStringLiteral(": not reached")));
+            const FocusPixels pixels = focusShownBy(view.window, control);
+            if (!pixels.shown())
+                faults << QStringLiteral("%1: %2 of %3 pixels change by 3:1")
+                              .arg(path)
+                              .arg(pixels.changed)
+                              .arg(pixels.needed);
+        }
+        Theme::instance()->setThemeMode(Theme::Mode::Light);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // The list and map editors edit the focused entry on Space and Enter, as on a tap.
     void editorsActOnSpaceAndEnter_data()
     {
