@@ -6,10 +6,13 @@
 Render::Render(QWindow *window, std::chrono::milliseconds pauseDelay, QObject *parent)
     : QObject(parent)
     , m_window(window)
+    , m_pausedFrameGap(Timings::current().renderPausedFrame)
 {
     m_pauseTimer.setSingleShot(true);
     m_pauseTimer.setInterval(pauseDelay);
     connect(&m_pauseTimer, &QTimer::timeout, this, &Render::pauseNow);
+    m_heldFrame.setSingleShot(true);
+    connect(&m_heldFrame, &QTimer::timeout, this, &Render::requestFrame);
     if (m_window)
         m_window->installEventFilter(this);
 }
@@ -26,11 +29,9 @@ void Render::resume()
     if (!m_paused)
         return;
     m_paused = false;
+    m_heldFrame.stop();
     emit pausedChanged(false);
-    if (auto *quickWindow = qobject_cast<QQuickWindow *>(m_window.data()))
-        quickWindow->update();
-    else if (m_window)
-        m_window->requestUpdate();
+    requestFrame();
 }
 
 void Render::active()
@@ -47,11 +48,29 @@ void Render::pauseNow()
     emit pausedChanged(true);
 }
 
+void Render::requestFrame()
+{
+    if (auto *quickWindow = qobject_cast<QQuickWindow *>(m_window.data()))
+        quickWindow->update();
+    else if (m_window)
+        m_window->requestUpdate();
+}
+
 bool Render::eventFilter(QObject *watched, QEvent *event)
 {
-    // Every frame of a Qt Quick window starts with an update request; holding those
-    // back stops drawing even when the content changes.
-    if (m_paused && watched == m_window && event->type() == QEvent::UpdateRequest)
-        return true;
-    return QObject::eventFilter(watched, event);
+    // Every frame of a Qt Quick window starts with an update request: a paused window lets one
+    // through when the gap since the last frame has passed and holds the others back until
+    // then, so a change is always drawn while a running animation draws only now and then.
+    if (watched != m_window || event->type() != QEvent::UpdateRequest)
+        return QObject::eventFilter(watched, event);
+    if (m_paused && m_sinceFrame.isValid()) {
+        const auto waited = std::chrono::milliseconds(m_sinceFrame.elapsed());
+        if (waited < m_pausedFrameGap) {
+            if (!m_heldFrame.isActive())
+                m_heldFrame.start(m_pausedFrameGap - waited);
+            return true;
+        }
+    }
+    m_sinceFrame.start();
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "common/async/timings.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -9,9 +10,11 @@
 
 #include <chrono>
 
-// Stops and restarts frame production of one window so that a hidden or idle window
-// costs no drawing. While paused the window's update requests are held back; resuming
-// lets one frame through at once.
+// Slows frame production of one window down so that a hidden or idle window costs next to no
+// drawing. While paused the window still draws every change of what it shows, the first at
+// once and then at most one frame per `Timings::renderPausedFrame` (animations and tickers
+// move in steps of that); its update requests in between are held back. Resuming lets frames
+// run freely again and asks for one at once.
 class Render : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +40,13 @@ protected:
 
 private:
     void pauseNow();
+    void requestFrame();
 
     QPointer<QWindow> m_window;
     QTimer m_pauseTimer;
+    // While paused: the frame held back until the gap since the last one has passed.
+    QTimer m_heldFrame;
+    std::chrono::milliseconds m_pausedFrameGap;
+    QElapsedTimer m_sinceFrame;
     bool m_paused = false;
 };
