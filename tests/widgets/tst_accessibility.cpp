@@ -15,6 +15,7 @@
 #include "views/dashboard/dashboard_context.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/page_table.h"
+#include "widgets/style/clip_area.h"
 #include "widgets/style/motion.h"
 #include "widgets/style/theme.h"
 
@@ -106,6 +107,25 @@ const QSet<QString> &translatedEnglish()
 bool notLocalised(const QString &name)
 {
     return name == QLatin1String("Sniffer") || name == QLatin1String("Auto");
+}
+
+// Screens whose Chinese texts are kept the same by design: the provider panel's own pages, and
+// the lists of the user's own names (proxies, providers, scripts, log lines). On other screens
+// the panel's cards (the plan and the node selection on the dashboard) are by design too.
+const QSet<QString> &chineseByDesign()
+{
+    static const QSet<QString> pages{
+        QStringLiteral("accounthostscreen"),  QStringLiteral("accountscreen"),
+        QStringLiteral("invitesscreen"),      QStringLiteral("loginscreen"),
+        QStringLiteral("newticketscreen"),    QStringLiteral("nodesscreen"),
+        QStringLiteral("orderdetailscreen"),  QStringLiteral("ordersscreen"),
+        QStringLiteral("purchasescreen"),     QStringLiteral("registerscreen"),
+        QStringLiteral("resetscreen"),        QStringLiteral("shopscreen"),
+        QStringLiteral("ticketdetailscreen"), QStringLiteral("ticketsscreen"),
+        QStringLiteral("trafficscreen"),      QStringLiteral("logsscreen"),
+        QStringLiteral("providersscreen"),    QStringLiteral("proxiesscreen"),
+        QStringLiteral("scriptsscreen")};
+    return pages;
 }
 
 // An item for messages: its QML type and objectName.
@@ -239,6 +259,28 @@ class TestAccessibility : public QObject {
     static QStringList unnamed(const GalleryView &view)
     {
         return unnamedControls(accessibleTree(view.window));
+    }
+
+    // The texts shown in Chinese characters on an English screen, as messages; the panel's
+    // cards are the panel's own.
+    static QStringList chineseTexts(const GalleryView &view)
+    {
+        static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+        QStringList faults;
+        const QList<QQuickItem *> items = itemTree(view.window->contentItem());
+        for (QQuickItem *item : items) {
+            if (!item->isVisible() || !item->property("text").toString().contains(han))
+                continue;
+            bool panelCard = false;
+            for (const QQuickItem *above = item; above && !panelCard; above = above->parentItem())
+                panelCard = above->objectName() == QLatin1String("planInfoCard") ||
+                            above->objectName() == QLatin1String("nodeSelectionCard");
+            if (!panelCard)
+                faults << QStringLiteral("Chinese in English: ") + describe(item) +
+                              QStringLiteral(" \"") + item->property("text").toString() +
+                              QLatin1Char('"');
+        }
+        return faults;
     }
 
     // Names every interactive node in English, switches to Chinese and names them again: a
@@ -580,6 +622,74 @@ private slots:
         QCOMPARE(readAs("startText"), view.find("startText")->property("text").toString());
     }
 
+    // What a page shows is read: each item of the name that can be seen is in the reader's tree
+    // with its role and the text it shows. Entries of the logs, connections and requests; the
+    // login and reset pages' errors after a refused attempt; the ticket's status line and its
+    // messages; the detection card's title and address. (Before the keyboard walk, whose
+    // presses close the canned connections.)
+    void shownTextIsRead_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("role");
+        // The item's property whose text the reader gets as the name.
+        QTest::addColumn<QString>("nameFrom");
+        const auto row = [](const char *name, const char *page, bool demo, const char *item,
+                            QAccessible::Role role, const char *nameFrom) {
+            QTest::newRow(name) << QString::fromLatin1(page) << demo << QString::fromLatin1(item)
+                                << int(role) << QString::fromLatin1(nameFrom);
+        };
+        row("log entries", "logsscreen", false, "logEntry", QAccessible::ListItem, "payload");
+        row("connections", "connectionsscreen", false, "trackerEntry", QAccessible::ListItem,
+            "summary");
+        row("requests", "requestsscreen", false, "trackerEntry", QAccessible::ListItem, "summary");
+        row("login error", "loginscreen", true, "errorText", QAccessible::AlertMessage, "text");
+        row("reset error", "resetscreen", true, "reset_error", QAccessible::AlertMessage, "text");
+        row("ticket status", "ticketdetailscreen", false, "statusLine", QAccessible::StaticText,
+            "text");
+        row("ticket messages", "ticketdetailscreen", false, "message", QAccessible::StaticText,
+            "text");
+        row("detection title", "dashboardscreen", false, "detectionTitle", QAccessible::StaticText,
+            "text");
+        row("detection address", "dashboardscreen", false, "ipText", QAccessible::StaticText,
+            "text");
+    }
+
+    void shownTextIsRead()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, demo);
+        QFETCH(QString, item);
+        QFETCH(int, role);
+        QFETCH(QString, nameFrom);
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        if (demo)
+            QMetaObject::invokeMethod(view.page(), "demo");
+        const auto shown = [&view, &item] {
+            QList<QQuickItem *> out;
+            for (QQuickItem *candidate : itemsNamed(view.window->contentItem(), item.toLatin1())) {
+                if (!ClipArea::visibleRect(candidate).isEmpty())
+                    out << candidate;
+            }
+            return out;
+        };
+        QTRY_VERIFY(!shown().isEmpty());
+        // What shows is read once the page has settled.
+        QTest::qWait(50);
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        for (QQuickItem *candidate : shown()) {
+            const QString text = candidate->property(nameFrom.toLatin1()).toString();
+            QVERIFY2(!text.isEmpty(), qPrintable(describe(candidate)));
+            const AccessibleNode *node = nodeOf(nodes, candidate);
+            QVERIFY2(node,
+                     qPrintable(describe(candidate) + QStringLiteral(" is not read: ") + text));
+            QCOMPARE(node->role, QAccessible::Role(role));
+            QCOMPARE(node->name, text);
+        }
+    }
+
     // Each screen as a keyboard user gets it: Tab alone, from the start, reaches every control
     // a reader is offered, in reading order, and comes back round; every stop shows its
     // focus, and Space or Enter acts on it.
@@ -919,9 +1029,13 @@ private slots:
         QVERIFY(view.window);
         QStringList faults = unnamed(view);
         // The language switch comes from the settings, with no overlay open. The pages of
-        // single components show sample texts of their own.
-        if (page.endsWith(QLatin1String("screen")))
+        // single components show sample texts of their own. In English a screen shows no
+        // Chinese but what is kept the same by design.
+        if (page.endsWith(QLatin1String("screen"))) {
+            if (!dark && !chineseByDesign().contains(page))
+                faults += chineseTexts(view);
             faults += namesFollowTheLanguage(view);
+        }
 
         QQuickItem *shown = view.page();
         QVERIFY(shown);
@@ -932,6 +1046,111 @@ private slots:
         }
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A control is told apart from its neighbours and says what it is: the delete button of a
+    // swatch marked with a long press, each card of the dashboard's add sheet, the account
+    // page's switches.
+    void markedSwatchOffersDelete()
+    {
+        const GalleryView view =
+            load(QStringLiteral("themescreen"), {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        QQuickItem *swatch = view.find("swatch0");
+        QVERIFY(swatch);
+        const QPoint centre =
+            swatch->mapToScene({swatch->width() / 2, swatch->height() / 2}).toPoint();
+        // The swatch's own delete button (each swatch has one, shown while it is marked).
+        QQuickItem *remove = itemsNamed(swatch, "deleteSwatchButton").value(0);
+        QVERIFY(remove && !remove->isVisible());
+        QTest::mousePress(view.window, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(remove->isVisible());
+        QTest::mouseRelease(view.window, Qt::LeftButton, {}, centre);
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        const AccessibleNode *button = nodeOf(nodes, remove);
+        QVERIFY(button);
+        QCOMPARE(button->role, QAccessible::Button);
+        QCOMPARE(button->name, QStringLiteral("Delete"));
+    }
+
+    void addSheetNamesEachCard()
+    {
+        const GalleryView view =
+            load(QStringLiteral("dashboardscreen"), {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        QMetaObject::invokeMethod(view.page(), "demo");
+        QTRY_VERIFY(view.find("addCardButton") && view.find("addCardButton")->isVisible());
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        view.find("addCardButton")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(view.window, Qt::Key_Space);
+        QTRY_VERIFY(!itemsNamed(view.window->contentItem(), "addCard").isEmpty());
+        QTest::qWait(100);
+        QStringList names;
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        for (QQuickItem *button : itemsNamed(view.window->contentItem(), "addCard")) {
+            const AccessibleNode *node = nodeOf(nodes, button);
+            if (!node)
+                continue;
+            const int kind = button->parentItem()->parentItem()->property("kind").toInt();
+            QCOMPARE(node->name, QStringLiteral("Add ") + DashboardContext::cardLabel(kind));
+            names << node->name;
+        }
+        QVERIFY(names.size() > 1);
+        names.removeDuplicates();
+        QCOMPARE(names.size(), itemsNamed(view.window->contentItem(), "addCard").size());
+        QTest::keyClick(view.window, Qt::Key_Escape);
+    }
+
+    void accountSwitchesAreSwitches()
+    {
+        const GalleryView view =
+            load(QStringLiteral("accountscreen"), {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        const QList<QQuickItem *> switches = itemsNamed(view.window->contentItem(), "switch");
+        QCOMPARE(switches.size(), 3);
+        for (QQuickItem *item : switches) {
+            const AccessibleNode *node = nodeOf(nodes, item);
+            QVERIFY(node);
+            QVERIFY2(node->role == QAccessible::CheckBox, qPrintable(node->path));
+            QVERIFY(node->state.checkable);
+            QCOMPARE(bool(node->state.checked), item->property("checked").toBool());
+        }
+    }
+
+    // In the narrow window the rows of the tools page that lie under the bottom bar (scrolled
+    // out of the page's list) are not read as shown; those in the list are.
+    void rowsUnderTheBottomBarAreNotRead()
+    {
+        const GalleryView view = load(QStringLiteral("shellscreen"), {480, 800});
+        QVERIFY(view.window);
+        QObject *home = view.singleton("Tavrix.Pages", "HomeModel");
+        QVERIFY(home);
+        QMetaObject::invokeMethod(home, "toPage", Q_ARG(int, int(PageLabel::tools)));
+        QTRY_VERIFY(view.find("toolsList") && view.find("toolsList")->isVisible());
+        QQuickItem *bar = view.find("bottomBar");
+        QVERIFY(bar && bar->isVisible());
+        const qreal barTop = bar->mapToScene({0, 0}).y();
+        QTest::qWait(100);
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        int underBar = 0;
+        int inList = 0;
+        for (QQuickItem *row : itemTree(view.find("toolsList"))) {
+            if (!row->property("settingsRow").toBool() || !row->isVisible())
+                continue;
+            const QRectF at = row->mapRectToScene({0, 0, row->width(), row->height()});
+            if (at.top() >= barTop && at.top() < view.window->height()) {
+                ++underBar;
+                QVERIFY2(!nodeOf(nodes, row),
+                         qPrintable(describe(row) + QStringLiteral(" is read")));
+            } else if (at.bottom() <= barTop) {
+                ++inList;
+                QVERIFY2(nodeOf(nodes, row),
+                         qPrintable(describe(row) + QStringLiteral(" is not read")));
+            }
+        }
+        QVERIFY(underBar > 0);
+        QVERIFY(inList > 0);
     }
 
     // The shell shows one navigation page at a time, in the wide and the narrow layout: the

@@ -1,5 +1,6 @@
 #include "widgets/style/focus_tracker.h"
 
+#include "widgets/style/clip_area.h"
 #include "widgets/style/focus_ring.h"
 
 #include <QKeyEvent>
@@ -241,14 +242,10 @@ void FocusTracker::refresh()
     QRectF ring;
     qreal radius = 0;
     if (target && target->isVisible() && target->window() == m_window) {
-        QQuickItem *root = m_window->contentItem();
-        QRectF visible = mapRectFromItem(root, boxOf(root));
+        const QRectF visible = mapRectFromScene(ClipArea::drawableRect(target));
         qreal opacity = target->opacity();
-        for (QQuickItem *above = target->parentItem(); above; above = above->parentItem()) {
+        for (QQuickItem *above = target->parentItem(); above; above = above->parentItem())
             opacity *= above->opacity();
-            if (above->clip())
-                visible &= mapRectFromItem(above, above->clipRect());
-        }
         constexpr qreal kOutset = kGap + kThickness;
         // What cannot be seen (faded out all the way) shows no ring either.
         if (opacity > 0.01)
