@@ -3,6 +3,7 @@
 #include "widgets/style/clip_area.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 
 InView::InView(QObject *object)
     : QObject(object)
