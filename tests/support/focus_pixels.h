@@ -56,7 +56,11 @@ inline FocusPixels compareFocus(const QImage &focused, QRect focusedAt, const QI
             const QPoint at(x, y);
             if (!focused.rect().contains(at) || !unfocused.rect().contains(at + shift))
                 continue;
-            const double ratio = contrast(focused.pixelColor(at), unfocused.pixelColor(at + shift));
+            const QRgb before = unfocused.pixel(at + shift);
+            const QRgb after = focused.pixel(at);
+            if (before == after)
+                continue;
+            const double ratio = contrast(QColor(after), QColor(before));
             result.strongest = std::max(result.strongest, ratio);
             if (ratio >= 3.0)
                 ++result.changed;
@@ -85,11 +89,45 @@ inline void unfocus(QQuickWindow *window)
     parking->forceActiveFocus();
 }
 
+// The window as it looks with the keyboard's focus on no control. A walk over many controls
+// takes the picture again only once a view of the window has scrolled (a control the keyboard
+// reached was scrolled into view) or the window changed size: the rest stays as it was.
+class UnfocusedPicture {
+public:
+    QImage take(QQuickWindow *window)
+    {
+        unfocus(window);
+        const QList<qreal> scrolled = scrollPositions(window);
+        if (m_picture.isNull() || scrolled != m_scrolled || m_picture.size() != window->size()) {
+            m_picture = window->grabWindow().copy();
+            m_scrolled = scrolled;
+        }
+        return m_picture;
+    }
+
+private:
+    static QList<qreal> scrollPositions(QQuickWindow *window)
+    {
+        QList<qreal> positions;
+        for (const QQuickItem *item : window->contentItem()->findChildren<QQuickItem *>()) {
+            if (item->inherits("QQuickFlickable"))
+                positions << item->property("contentX").toReal()
+                          << item->property("contentY").toReal();
+        }
+        return positions;
+    }
+
+    QImage m_picture;
+    QList<qreal> m_scrolled;
+};
+
 // `item` with the keyboard's focus and without, as the window draws it, round what the
 // window's focus indicator puts its ring round (the item, or the entry of it that has the
 // keyboard: a view's current row); an indicator elsewhere shows nothing of the item's focus.
-// The keyboard must have been used in the window (a key pressed).
-inline FocusPixels focusShownBy(QQuickWindow *window, QQuickItem *item)
+// The keyboard must have been used in the window (a key pressed). A walk over many controls
+// hands in its `unfocused` picture to keep.
+inline FocusPixels focusShownBy(QQuickWindow *window, QQuickItem *item,
+                                UnfocusedPicture *unfocused = nullptr)
 {
     item->forceActiveFocus(Qt::TabFocusReason);
     QQuickItem *indicator = window->findChild<QQuickItem *>(QStringLiteral("focusIndicator"));
@@ -99,8 +137,7 @@ inline FocusPixels focusShownBy(QQuickWindow *window, QQuickItem *item)
     const QRect focusedAt = sceneRectOf(item);
     // A deep copy: the next picture may be drawn into the same memory.
     const QImage focused = window->grabWindow().copy();
-    unfocus(window);
-    const QRect unfocusedAt = sceneRectOf(item);
-    const QImage unfocused = window->grabWindow();
-    return compareFocus(focused, focusedAt, unfocused, unfocusedAt);
+    UnfocusedPicture once;
+    const QImage without = (unfocused ? unfocused : &once)->take(window);
+    return compareFocus(focused, focusedAt, without, sceneRectOf(item));
 }

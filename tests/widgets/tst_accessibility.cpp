@@ -770,11 +770,12 @@ private slots:
         // and not, by 3:1 or more.
         // (Showing a stop may scroll a list, which builds its rows afresh.)
         const QList<QPointer<QQuickItem>> &guarded = stops;
+        UnfocusedPicture unfocused;
         for (const QPointer<QQuickItem> &stop : guarded) {
             // A row a list let go, waiting in its pool to be used again, is no stop.
             if (!stop || !stop->isVisible())
                 continue;
-            const FocusPixels pixels = focusShownBy(view.window, stop);
+            const FocusPixels pixels = focusShownBy(view.window, stop, &unfocused);
             if (!pixels.shown())
                 faults << QStringLiteral("no visible focus: %1 (%2 of %3 pixels change by 3:1, "
                                          "at most %4:1)")
