@@ -177,6 +177,44 @@ private slots:
         QVERIFY2(frames.size() > 5, qPrintable(QString::number(frames.size())));
     }
 
+    // Out of sight, a paused window draws nothing, changes included; back in sight it draws
+    // what it now shows at once.
+    void pausedWindowOutOfSightDrawsOnItsReturn_data()
+    {
+        QTest::addColumn<bool>("minimise");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("hidden") << false;
+    }
+
+    void pausedWindowOutOfSightDrawsOnItsReturn()
+    {
+        QFETCH(bool, minimise);
+        QQuickWindow quickWindow;
+        quickWindow.resize(400, 400);
+        auto *box = new Box(quickWindow.contentItem());
+        box->setSize({100, 100});
+        Render render(&quickWindow, kPauseDelay);
+        showAndSettle(quickWindow);
+        render.pause();
+        QTRY_VERIFY(render.isPaused());
+        if (minimise)
+            quickWindow.setWindowState(Qt::WindowMinimized);
+        else
+            quickWindow.hide();
+
+        QSignalSpy frames(&quickWindow, &QQuickWindow::frameSwapped);
+        box->setColor(Qt::red);
+        QTest::qWait(300);
+        QCOMPARE(frames.size(), 0);
+
+        if (minimise)
+            quickWindow.setWindowState(Qt::WindowNoState);
+        else
+            quickWindow.show();
+        QTRY_VERIFY(frames.size() > 0);
+        QVERIFY(render.isPaused());
+    }
+
     // A paused window comes back for whoever uses it: the pointer, and the keyboard alone.
     void userActivityResumesFrames_data()
     {

@@ -129,9 +129,9 @@ private slots:
         rig.state.stopUpdateTasks();
     }
 
-    // With frames paused the window's update requests are held back: of three at once one is
-    // drawn (a change is always shown); the first focus lets them all through again.
-    void pausedWindowHoldsFramesBack()
+    // With frames paused a window out of sight (this one is never shown) draws nothing; the
+    // first focus lets its update requests through again.
+    void pausedWindowOutOfSightDrawsNothing()
     {
         Rig rig;
         rig.manager->onWindowBlur();
@@ -144,7 +144,7 @@ private slots:
             }
         };
         requestFrames();
-        QCOMPARE(rig.counter.count, 1);
+        QCOMPARE(rig.counter.count, 0);
 
         rig.manager->onWindowFocus();
         rig.waitToggle();
