@@ -2,6 +2,7 @@
 
 #include "json_text.h"
 #include "models/record/json_limits.h"
+#include "models/record/member_index.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,21 +56,34 @@ Json plainScalarToJson(std::string_view text)
     return std::string(text);
 }
 
-// What an alias may copy in all, as an estimate of the bytes of the tree it adds: a
-// document of a few lines can otherwise name a small list a billion times over ("billion
-// laughs"). Real profiles repeat shared group settings and name lists, far below this.
-constexpr std::size_t kAliasBudgetFloor = std::size_t(16) << 20;
-constexpr std::size_t kAliasBudgetPerTextByte = 4;
-// The estimated size of one node of the tree, besides the text it holds.
-constexpr std::size_t kNodeCost = 32;
-// The keys a mapping has room for when it begins.
+// What reading a document may build in all, as an estimate of the bytes of its tree. Every
+// node counts, whether the text writes it, an alias copies it or an anchor keeps a copy of it
+// for later aliases: a few lines can otherwise name a small list a billion times over
+// ("billion laughs"), and a megabyte that anchors a long list at each of hundreds of levels
+// would be copied at each of them. Profiles as providers write them build seven to twelve
+// times their text, merged group settings and shared name lists included.
+constexpr std::size_t kBudgetFloor = std::size_t(16) << 20;
+constexpr std::size_t kBudgetPerTextByte = 32;
+// The estimated size of one value or one member of a mapping, besides the text it holds.
+constexpr std::size_t kNodeCost = 48;
+// The members a mapping has room for when it begins.
 constexpr std::size_t kMappingRoom = 4;
+constexpr std::size_t kMappingCost = kNodeCost + kMappingRoom * kNodeCost;
+
+// The parser goes through every open bracket ([ or {) for each token it reads, so a long
+// text inside many of them costs the product of the two. Profiles open a handful.
+constexpr int kMaxFlowDepth = 32;
+// The parser checks each tag directive (a line "%TAG ...") against every one before it.
+constexpr std::size_t kMaxDirectives = 64;
 
 // A node the reader has begun (a mapping or a sequence) and not yet ended.
 struct OpenNode {
     Json value;
     std::string anchor;
+    bool flow = false;              // written in brackets
     std::size_t cost = kNodeCost;   // the estimated size of the tree built so far
+    int height = 1;                 // the levels of the tree built so far, this one included
+    record::MemberIndex members;    // a mapping's keys
     std::optional<std::string> key; // a mapping's key that waits for its value
     bool keyIsMerge = false;        // that key is the merge key "<<"
     // The mappings merged into this one ("<<: *a" or "<<: [*a, *b]"), first one first, and
@@ -85,22 +99,42 @@ Json withMergedKeys(OpenNode &node)
     if (node.merged.empty())
         return std::move(node.value);
     Json out = Json::object();
+    record::MemberIndex members;
     auto &own = node.value.get_ref<Json::object_t &>();
     std::size_t index = 0;
     const auto takeOwnUpTo = [&](std::size_t end) {
-        for (auto it = std::next(own.begin(), static_cast<std::ptrdiff_t>(index));
-             index < end && it != own.end(); ++it, ++index)
-            out[it->first] = std::move(it->second);
+        for (; index < end && index < own.size(); ++index) {
+            auto &member = *(own.begin() + static_cast<std::ptrdiff_t>(index));
+            members.set(out, member.first, std::move(member.second));
+        }
     };
     takeOwnUpTo(node.mergedAt);
-    for (const Json &source : node.merged) {
-        for (const auto &[key, value] : source.items()) {
-            if (own.find(key) == own.end() && !out.contains(key))
-                out[key] = value;
+    for (Json &source : node.merged) {
+        for (auto &[key, value] : source.get_ref<Json::object_t &>()) {
+            if (!node.members.contains(node.value, key) && !members.contains(out, key))
+                members.set(out, key, std::move(value));
         }
     }
     takeOwnUpTo(own.size());
     return out;
+}
+
+// Refuses a document that gives more tag directives than a profile could need before its
+// parser goes through them.
+void refuseManyDirectives(std::string_view text)
+{
+    std::size_t directives = 0;
+    std::size_t line = 0;
+    for (std::size_t at = 0; at < text.size(); ++line) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view row = text.substr(at, end - at);
+        if (row.starts_with("---"))
+            return; // the first document begins
+        if (row.starts_with('%') && ++directives > kMaxDirectives)
+            yamlError("line " + std::to_string(line + 1) + ": more than " +
+                      std::to_string(kMaxDirectives) + " directives");
+        at = end + 1;
+    }
 }
 
 // Builds the JSON tree straight from the parser's events: profiles run to megabytes, and a
@@ -108,7 +142,8 @@ Json withMergedKeys(OpenNode &node)
 class TreeBuilder {
 public:
     explicit TreeBuilder(const std::string &text)
-        : m_aliasBudget(std::max(kAliasBudgetFloor, text.size() * kAliasBudgetPerTextByte))
+        : m_budget(std::max(kBudgetFloor, text.size() * kBudgetPerTextByte))
+        , m_left(m_budget)
     {
         if (!yaml_parser_initialize(&m_parser))
             throw std::runtime_error("yaml: out of memory");
@@ -128,6 +163,7 @@ public:
                 failParse();
             const std::unique_ptr<yaml_event_t, void (*)(yaml_event_t *)> owned(&event,
                                                                                 yaml_event_delete);
+            m_line = event.start_mark.line + 1;
             switch (event.type) {
             case YAML_SCALAR_EVENT:
                 scalar(event);
@@ -136,12 +172,12 @@ public:
                 alias(text(event.data.alias.anchor));
                 break;
             case YAML_SEQUENCE_START_EVENT:
-                checkDepth();
-                m_open.push_back({Json::array(), text(event.data.sequence_start.anchor)});
+                open(Json::array(), event.data.sequence_start.anchor,
+                     event.data.sequence_start.style == YAML_FLOW_SEQUENCE_STYLE, kNodeCost);
                 break;
             case YAML_MAPPING_START_EVENT:
-                checkDepth();
-                m_open.push_back({Json::object(), text(event.data.mapping_start.anchor)});
+                open(Json::object(), event.data.mapping_start.anchor,
+                     event.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE, kMappingCost);
                 // A mapping's keys cannot be moved when its storage grows, only copied: room
                 // for the few keys of a profile's entries is made at once.
                 m_open.back().value.get_ref<Json::object_t &>().reserve(kMappingRoom);
@@ -150,10 +186,13 @@ public:
             case YAML_MAPPING_END_EVENT: {
                 OpenNode node = std::move(m_open.back());
                 m_open.pop_back();
+                m_flowDepth -= node.flow ? 1 : 0;
                 Json value = withMergedKeys(node);
-                if (!node.anchor.empty())
-                    m_anchors[node.anchor] = {value, std::nullopt, node.cost};
-                place(std::move(value), std::nullopt, node.cost);
+                if (!node.anchor.empty()) {
+                    spend(node.cost, Built::asCopy);
+                    m_anchors[node.anchor] = {value, std::nullopt, node.cost, node.height};
+                }
+                place(std::move(value), std::nullopt, node.cost, node.height);
                 break;
             }
             case YAML_DOCUMENT_END_EVENT:
@@ -172,12 +211,17 @@ private:
         Json value;
         std::optional<std::string> scalarText; // what a scalar said, for use as a key
         std::size_t cost = kNodeCost;
+        int height = 0;
     };
+
+    enum class Built { fromText, asCopy };
 
     static std::string text(const yaml_char_t *chars)
     {
         return chars ? std::string(reinterpret_cast<const char *>(chars)) : std::string();
     }
+
+    std::string line() const { return "line " + std::to_string(m_line) + ": "; }
 
     [[noreturn]] void failParse() const
     {
@@ -185,12 +229,37 @@ private:
         yamlError("line " + std::to_string(m_parser.problem_mark.line + 1) + ": " + problem);
     }
 
-    // The tree is printed and copied level by level, as a JSON text's is.
-    void checkDepth() const
+    // The tree is printed and copied level by level, as a JSON text's is: a node of `height`
+    // levels may not go below the open ones past the limit, whether the text nests it or an
+    // alias copies it there.
+    void checkDepth(int height) const
     {
-        if (m_open.size() >= static_cast<std::size_t>(record::kMaxJsonDepth))
-            yamlError("line " + std::to_string(m_parser.mark.line + 1) + ": nesting deeper than " +
-                      std::to_string(record::kMaxJsonDepth) + " levels");
+        if (m_open.size() + static_cast<std::size_t>(height) >
+            static_cast<std::size_t>(record::kMaxJsonDepth))
+            yamlError(line() + "nesting deeper than " + std::to_string(record::kMaxJsonDepth) +
+                      " levels");
+    }
+
+    void open(Json value, const yaml_char_t *anchor, bool flow, std::size_t cost)
+    {
+        checkDepth(1);
+        if (flow && ++m_flowDepth > kMaxFlowDepth)
+            yamlError(line() + "brackets nested deeper than " + std::to_string(kMaxFlowDepth) +
+                      " levels");
+        spend(cost, Built::fromText);
+        m_open.push_back({std::move(value), text(anchor), flow, cost});
+    }
+
+    void spend(std::size_t cost, Built how)
+    {
+        if (cost <= m_left) {
+            m_left -= cost;
+            return;
+        }
+        if (how == Built::asCopy)
+            yamlError("document contains excessive aliasing");
+        yamlError(line() + "document too large: its tree would take more than " +
+                  std::to_string(m_budget >> 20) + " MiB");
     }
 
     void scalar(const yaml_event_t &event)
@@ -200,6 +269,7 @@ private:
         const std::string_view tag =
             data.tag ? std::string_view(reinterpret_cast<const char *>(data.tag)) : "";
         const std::size_t cost = kNodeCost + raw.size();
+        spend(cost, Built::fromText);
         const bool mergeKey = raw == "<<" && (data.style == YAML_PLAIN_SCALAR_STYLE ||
                                               tag == "tag:yaml.org,2002:merge");
         // A mapping's key is only ever used as text: no value is made of it. (An anchored
@@ -216,11 +286,12 @@ private:
             data.style != YAML_PLAIN_SCALAR_STYLE || tag == "!" || tag == "tag:yaml.org,2002:str";
         Json value = isText ? Json(std::string(raw)) : plainScalarToJson(raw);
         if (!data.anchor) {
-            place(std::move(value), std::nullopt, cost);
+            place(std::move(value), std::nullopt, cost, 0);
             return;
         }
-        m_anchors[text(data.anchor)] = {value, std::string(raw), cost};
-        place(std::move(value), std::string(raw), cost, mergeKey);
+        spend(cost, Built::asCopy);
+        m_anchors[text(data.anchor)] = {value, std::string(raw), cost, 0};
+        place(std::move(value), std::string(raw), cost, 0, mergeKey);
     }
 
     bool awaitsKey() const
@@ -233,16 +304,15 @@ private:
         const auto found = m_anchors.find(name);
         if (found == m_anchors.end())
             yamlError("unknown anchor '" + name + "' referenced");
-        const std::size_t cost = found->second.cost;
-        if (cost > m_aliasBudget)
-            yamlError("document contains excessive aliasing");
-        m_aliasBudget -= cost;
-        place(found->second.value, found->second.scalarText, cost);
+        const Anchored &anchored = found->second;
+        checkDepth(anchored.height);
+        spend(anchored.cost, Built::asCopy);
+        place(anchored.value, anchored.scalarText, anchored.cost, anchored.height);
     }
 
     // Puts a finished node where it belongs: the document, a sequence's next item, a
     // mapping's key or that key's value (the last value of a key given twice wins).
-    void place(Json value, std::optional<std::string> scalarText, std::size_t cost,
+    void place(Json value, std::optional<std::string> scalarText, std::size_t cost, int height,
                bool mergeKey = false)
     {
         if (m_open.empty()) {
@@ -251,6 +321,7 @@ private:
         }
         OpenNode &parent = m_open.back();
         parent.cost += cost;
+        parent.height = std::max(parent.height, height + 1);
         if (parent.value.is_array()) {
             parent.value.push_back(std::move(value));
         } else if (!parent.key) {
@@ -262,14 +333,7 @@ private:
             merge(parent, std::move(value));
             parent.key.reset();
         } else {
-            // Appended in place of operator[], which copies the key and default-makes the
-            // value first.
-            auto &object = parent.value.get_ref<Json::object_t &>();
-            if (const auto found = object.find(*parent.key); found != object.end())
-                found->second = std::move(value);
-            else
-                static_cast<Json::object_t::Container &>(object).emplace_back(
-                    std::move(*parent.key), std::move(value));
+            parent.members.set(parent.value, std::move(*parent.key), std::move(value));
             parent.key.reset();
         }
     }
@@ -292,8 +356,11 @@ private:
     }
 
     yaml_parser_t m_parser{};
-    std::size_t m_aliasBudget;
+    const std::size_t m_budget;
+    std::size_t m_left;
     std::vector<OpenNode> m_open;
+    int m_flowDepth = 0;    // open nodes written in brackets
+    std::size_t m_line = 1; // where the event being read starts
     std::map<std::string, Anchored> m_anchors;
     Json m_root;
 };
@@ -374,6 +441,7 @@ Json parseConfigDocument(const std::string &text)
         if (document.is_discarded())
             throw std::runtime_error("config is not valid JSON");
     } else {
+        refuseManyDirectives(text);
         TreeBuilder builder(text);
         document = builder.build();
     }

@@ -35,6 +35,18 @@ std::string text(const Json &data)
     return data.is_string() ? data.get<std::string>() : std::string();
 }
 
+// A text of the profile as a log line shows it: at most 200 bytes, cut between characters.
+std::string shortened(const std::string &text)
+{
+    constexpr std::size_t kMost = 200;
+    if (text.size() <= kMost)
+        return text;
+    std::size_t end = kMost;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "…";
+}
+
 long long residentBytes()
 {
     std::ifstream statm("/proc/self/statm");
@@ -204,12 +216,12 @@ CoreEngine::Reply CoreEngine::setupConfig(Json params)
     // Setup parameters carry the rules under "rule"; a profile file has them under "rules".
     const auto rules = config.find("rule");
     m_rules = rules != config.end() && rules->is_array() ? *rules : Json::array();
-    m_proxyProviders = readProxyProviders(config, ProviderPaths(m_homeDir));
+    m_patterns = PatternCache();
+    loadProxies(config);
     for (const auto &provider : m_proxyProviders) {
         if (!provider.error.empty())
             log("warning", "[Provider] " + provider.name + " pull error: " + provider.error);
     }
-    m_registry.load(config, m_proxyProviders);
     m_registry.applySelections(params.value("selected-map", Json::object()));
     m_mode = config.value("mode", std::string("rule"));
     m_logLevel = config.value("log-level", std::string("info"));
@@ -390,9 +402,23 @@ void CoreEngine::reloadProxyProviders()
     // Nothing is downloaded: a provider is read again from its file, and the groups that use
     // it take its proxies as they are now, keeping what each selector had chosen.
     const Json chosen = m_registry.selections();
-    m_proxyProviders = readProxyProviders(m_config, ProviderPaths(m_homeDir));
-    m_registry.load(m_config, m_proxyProviders);
+    loadProxies(m_config);
     m_registry.applySelections(chosen);
+}
+
+void CoreEngine::loadProxies(const Json &config)
+{
+    // A pattern that goes past the match limit matches nothing; what it matched before it did
+    // is built again without it, until no other pattern goes past the limit.
+    std::size_t pastLimit = 0;
+    do {
+        pastLimit = m_patterns.pastLimitCount();
+        m_proxyProviders = readProxyProviders(config, ProviderPaths(m_homeDir), m_patterns);
+        m_registry.load(config, m_proxyProviders, m_patterns);
+    } while (m_patterns.pastLimitCount() != pastLimit);
+    for (const auto &pattern : m_patterns.takePastLimit())
+        log("warning", "[Pattern] " + shortened(pattern) + " went past the match limit of " +
+                           std::to_string(NamePattern::kMatchLimit) + " steps and matches nothing");
 }
 
 CoreEngine::Reply CoreEngine::providers() const

@@ -4,6 +4,7 @@
 #include "config_document.h"
 #include "connection_tracker.h"
 #include "mixed_proxy_server.h"
+#include "pattern_cache.h"
 #include "proxy_registry.h"
 
 #include <QObject>
@@ -61,6 +62,8 @@ private:
     Reply providers() const;
     int providerProxyCount(const std::string &provider) const;
     void reloadProxyProviders();
+    // Reads the providers and builds the groups of `config`.
+    void loadProxies(const Json &config);
     Json providerJson(const std::string &name) const;
     Reply updateGeoData(const Json &params);
     Reply startListener();
@@ -80,6 +83,8 @@ private:
     std::string m_logLevel = "info";
     int m_mixedPort = 7890;
     bool m_logging = false;
+    // The patterns of the applied configuration; those past the match limit are logged once.
+    PatternCache m_patterns;
     std::vector<ProxyProvider> m_proxyProviders;
     ProxyRegistry m_registry;
     ConnectionTracker m_tracker;

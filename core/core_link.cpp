@@ -1,5 +1,7 @@
 #include "core_link.h"
 
+#include "json_text.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -128,7 +130,7 @@ Json toEngineJson(simdjson::dom::element element)
     case Type::BOOL:
         return Json(element.get_bool().value_unsafe());
     default:
-        return Json::parse(simdjson::minify(element));
+        return parseJsonText(simdjson::minify(element));
     }
 }
 

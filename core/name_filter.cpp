@@ -1,6 +1,6 @@
 #include "name_filter.h"
 
-#include <re2/re2.h>
+#include "pattern_cache.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,18 +8,6 @@
 
 namespace pelmo {
 namespace {
-
-// Compiling a pattern of a profile takes at most this much memory.
-constexpr int64_t kMaxProgramBytes = 1 << 20;
-
-std::shared_ptr<const re2::RE2> compile(std::string_view pattern)
-{
-    RE2::Options options;
-    options.set_log_errors(false);
-    options.set_max_mem(kMaxProgramBytes);
-    return std::make_shared<const re2::RE2>(re2::StringPiece(pattern.data(), pattern.size()),
-                                            options);
-}
 
 std::vector<std::string_view> split(std::string_view text, char separator)
 {
@@ -41,92 +29,25 @@ bool sameLetters(std::string_view a, std::string_view b)
     });
 }
 
-// A replacement text of the profile's form ("$1", "${name}", "$$") in RE2's ("\1").
-std::string rewriteOf(const std::string &target, const re2::RE2 &re)
-{
-    std::string out;
-    for (std::size_t i = 0; i < target.size(); ++i) {
-        const char c = target[i];
-        if (c == '\\') {
-            out += "\\\\";
-            continue;
-        }
-        if (c != '$' || i + 1 == target.size()) {
-            out += c;
-            continue;
-        }
-        if (target[i + 1] == '$') {
-            out += '$';
-            ++i;
-            continue;
-        }
-        std::string group;
-        std::size_t next = i + 1;
-        if (target[next] == '{') {
-            const auto close = target.find('}', next);
-            if (close == std::string::npos) {
-                out += c;
-                continue;
-            }
-            group = target.substr(next + 1, close - next - 1);
-            next = close + 1;
-        } else {
-            while (next < target.size() &&
-                   (std::isalnum(static_cast<unsigned char>(target[next])) || target[next] == '_'))
-                group += target[next++];
-        }
-        if (group.empty()) {
-            out += c;
-            continue;
-        }
-        int number = -1;
-        if (std::ranges::all_of(group,
-                                [](char d) { return std::isdigit(static_cast<unsigned char>(d)); }))
-            number = group.size() < 3 ? std::stoi(group) : -1;
-        else if (const auto named = re.NamedCapturingGroups().find(group);
-                 named != re.NamedCapturingGroups().end())
-            number = named->second;
-        // A group the pattern does not have stands for nothing.
-        if (number >= 0 && number <= std::min(re.NumberOfCapturingGroups(), 9))
-            out += "\\" + std::to_string(number);
-        i = next - 1;
-    }
-    return out;
-}
-
 } // namespace
 
-NameFilter::NameFilter(const std::string &text)
+NameFilter::NameFilter(const std::string &text, PatternCache &patterns)
 {
     if (text.empty())
         return;
     for (const auto part : split(text, '`'))
-        m_patterns.push_back(compile(part));
+        m_patterns.push_back(&patterns.get(part));
 }
 
 bool NameFilter::matches(std::size_t pattern, const std::string &name) const
 {
-    const auto &re = *m_patterns.at(pattern);
-    return re.ok() && RE2::PartialMatch(name, re);
+    return m_patterns.at(pattern)->matches(name);
 }
 
 bool NameFilter::matchesAny(const std::string &name) const
 {
-    for (std::size_t i = 0; i < m_patterns.size(); ++i) {
-        if (matches(i, name))
-            return true;
-    }
-    return false;
-}
-
-std::vector<std::string> NameFilter::errors() const
-{
-    std::vector<std::string> out;
-    for (const auto &re : m_patterns) {
-        if (!re->ok())
-            out.push_back(re->pattern() + ": " + re->error());
-    }
-    return out;
+    return std::ranges::any_of(m_patterns,
+                               [&name](NamePattern *pattern) { return pattern->matches(name); });
 }
 
 bool typeListed(const std::string &list, const std::string &type)
@@ -135,17 +56,6 @@ bool typeListed(const std::string &list, const std::string &type)
         return false;
     return std::ranges::any_of(split(list, '|'),
                                [&](std::string_view name) { return sameLetters(name, type); });
-}
-
-std::string replaceAll(const std::string &text, const std::string &pattern,
-                       const std::string &target)
-{
-    const auto re = compile(pattern);
-    if (!re->ok())
-        return text;
-    std::string out = text;
-    RE2::GlobalReplace(&out, *re, rewriteOf(target, *re));
-    return out;
 }
 
 } // namespace pelmo

@@ -1,6 +1,7 @@
 #include "proxy_providers.h"
 
 #include "name_filter.h"
+#include "pattern_cache.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ bool inside(const QString &path, const QString &root)
 }
 
 // The name an override gives a proxy: prefix and suffix first, then each rename in order.
-std::string overriddenName(std::string name, const Json &override)
+std::string overriddenName(std::string name, const Json &override, PatternCache &patterns)
 {
     name = textAt(override, "additional-prefix") + name + textAt(override, "additional-suffix");
     const auto renames = override.find("proxy-name");
@@ -38,7 +39,8 @@ std::string overriddenName(std::string name, const Json &override)
         return name;
     for (const Json &rename : *renames) {
         if (rename.is_object())
-            name = replaceAll(name, textAt(rename, "pattern"), textAt(rename, "target"));
+            name =
+                patterns.get(textAt(rename, "pattern")).replaceAll(name, textAt(rename, "target"));
     }
     return name;
 }
@@ -82,10 +84,10 @@ std::string ProviderPaths::resolve(const std::string &path) const
     return {};
 }
 
-Json selectProviderProxies(const Json &provider, const Json &proxies)
+Json selectProviderProxies(const Json &provider, const Json &proxies, PatternCache &patterns)
 {
-    const NameFilter filter(textAt(provider, "filter"));
-    const NameFilter excludeFilter(textAt(provider, "exclude-filter"));
+    const NameFilter filter(textAt(provider, "filter"), patterns);
+    const NameFilter excludeFilter(textAt(provider, "exclude-filter"), patterns);
     const std::string excludeType = textAt(provider, "exclude-type");
     const auto overrideEntry = provider.find("override");
     const Json override = overrideEntry != provider.end() && overrideEntry->is_object()
@@ -103,13 +105,14 @@ Json selectProviderProxies(const Json &provider, const Json &proxies)
             (!filter.empty() && !filter.matchesAny(name)))
             continue;
         Json entry = proxy;
-        entry["name"] = overriddenName(name, override);
+        entry["name"] = overriddenName(name, override, patterns);
         kept.push_back(std::move(entry));
     }
     return kept;
 }
 
-std::vector<ProxyProvider> readProxyProviders(const Json &config, const ProviderPaths &paths)
+std::vector<ProxyProvider> readProxyProviders(const Json &config, const ProviderPaths &paths,
+                                              PatternCache &patterns)
 {
     std::vector<ProxyProvider> out;
     const auto section = config.find("proxy-providers");
@@ -141,7 +144,7 @@ std::vector<ProxyProvider> readProxyProviders(const Json &config, const Provider
                                              ": no such file or directory");
                 proxies = proxiesOfDocument(source.readAll().toStdString());
             }
-            provider.proxies = selectProviderProxies(entry, proxies);
+            provider.proxies = selectProviderProxies(entry, proxies, patterns);
         } catch (const std::exception &error) {
             provider.error = error.what();
         }

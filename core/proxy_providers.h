@@ -9,6 +9,8 @@
 
 namespace pelmo {
 
+class PatternCache;
+
 // One entry of a profile's "proxy-providers" with the proxies the core takes from it.
 struct ProxyProvider {
     std::string name;
@@ -34,11 +36,13 @@ private:
 };
 
 // The proxy providers of a configuration, in its order. Network updates are not made: an
-// "http" provider is read from the file at its path, where the last download left it.
-std::vector<ProxyProvider> readProxyProviders(const Json &config, const ProviderPaths &paths);
+// "http" provider is read from the file at its path, where the last download left it. The
+// providers' patterns come from `patterns`.
+std::vector<ProxyProvider> readProxyProviders(const Json &config, const ProviderPaths &paths,
+                                              PatternCache &patterns);
 
 // What a provider keeps of a list of proxy entries: its "filter", "exclude-filter" and
 // "exclude-type" applied, then the name changes of its "override".
-Json selectProviderProxies(const Json &provider, const Json &proxies);
+Json selectProviderProxies(const Json &provider, const Json &proxies, PatternCache &patterns);
 
 } // namespace pelmo

@@ -1,6 +1,7 @@
 #include "proxy_registry.h"
 
 #include "name_filter.h"
+#include "pattern_cache.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,7 +63,8 @@ ProxyRegistry::Proxy proxyOf(const Json &entry)
 }
 } // namespace
 
-void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &providers)
+void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &providers,
+                         PatternCache &patterns)
 {
     m_proxies.clear();
     m_groups.clear();
@@ -76,15 +78,20 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
         for (const auto &entry : provider.proxies)
             m_proxies.push_back(proxyOf(entry));
     }
-    // The type of every name a group may list, for "exclude-type" (only read when a group
-    // has one: a large profile lists a hundred thousand names).
-    std::unordered_map<std::string, std::string> types;
+    // The type of every name a group may list, for "exclude-type" and to know the proxy an
+    // "empty-fallback" names (only gathered when a group has one of them: a large profile
+    // lists a hundred thousand names).
+    Names names;
     const auto &groupEntries = listOf(config, "proxy-groups");
-    if (std::ranges::any_of(groupEntries, [](const Json &entry) {
-            const auto found = entry.is_object() ? entry.find("exclude-type") : entry.end();
+    const auto writes = [&groupEntries](const char *key) {
+        return std::ranges::any_of(groupEntries, [key](const Json &entry) {
+            const auto found = entry.is_object() ? entry.find(key) : entry.end();
             return found != entry.end() && found->is_string() &&
                    !found->get_ref<const std::string &>().empty();
-        })) {
+        });
+    };
+    auto &types = names.types;
+    if (writes("exclude-type") || writes("empty-fallback")) {
         types.reserve(m_proxies.size() + groupEntries.size() + std::size(kBuiltIns));
         for (const auto &[name, type] : kBuiltIns)
             types.emplace(name, type);
@@ -95,6 +102,17 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
         }
         for (const auto &proxy : m_proxies)
             types.emplace(proxy.name, proxy.type);
+    }
+    // Groups that take every proxy of the profile take them in name order.
+    if (std::ranges::any_of(groupEntries, [](const Json &entry) {
+            return entry.is_object() &&
+                   (flagOf(entry, "include-all") || flagOf(entry, "include-all-proxies"));
+        })) {
+        names.ownByName.reserve(m_ownProxies);
+        for (std::size_t i = 0; i < m_ownProxies; ++i)
+            names.ownByName.push_back(&m_proxies[i].name);
+        std::ranges::sort(names.ownByName,
+                          [](const std::string *a, const std::string *b) { return *a < *b; });
     }
 
     // GLOBAL lists the built-ins, the profile's own proxies and its groups, in that order. A
@@ -107,7 +125,7 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
     for (const auto &entry : groupEntries) {
         if (!entry.is_object())
             continue;
-        Group group = buildGroup(entry, providers, types);
+        Group group = buildGroup(entry, providers, names, patterns);
         if (group.name == "GLOBAL") {
             ownGlobal = std::move(group);
             continue;
@@ -120,9 +138,9 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
                                          std::nullopt, std::nullopt, std::nullopt});
 }
 
-ProxyRegistry::Group
-ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &providers,
-                          const std::unordered_map<std::string, std::string> &types) const
+ProxyRegistry::Group ProxyRegistry::buildGroup(const Json &entry,
+                                               const std::vector<ProxyProvider> &providers,
+                                               const Names &names, PatternCache &patterns) const
 {
     Group group;
     group.name = entry.value("name", std::string());
@@ -132,7 +150,7 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
         return found != entry.end() && found->is_string() ? found->get<std::string>()
                                                           : std::string();
     };
-    const NameFilter filter(text("filter"));
+    const NameFilter filter(text("filter"), patterns);
     const bool allProxies = flagOf(entry, "include-all") || flagOf(entry, "include-all-proxies");
     const bool allProviders =
         flagOf(entry, "include-all") || flagOf(entry, "include-all-providers");
@@ -150,9 +168,9 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
         hasSource = true;
     }
     if (allProxies) {
-        for (std::size_t i = 0; i < m_ownProxies; ++i) {
-            if (filter.empty() || filter.matchesAny(m_proxies[i].name))
-                add(m_proxies[i].name);
+        for (const std::string *name : names.ownByName) {
+            if (filter.empty() || filter.matchesAny(*name))
+                add(*name);
         }
     }
     std::vector<std::string> used;
@@ -189,21 +207,30 @@ ProxyRegistry::buildGroup(const Json &entry, const std::vector<ProxyProvider> &p
         }
     }
 
-    const NameFilter excludeFilter(text("exclude-filter"));
+    const NameFilter excludeFilter(text("exclude-filter"), patterns);
     const std::string excludeType = text("exclude-type");
     if (!excludeFilter.empty() || !excludeType.empty()) {
         std::erase_if(members, [&](const std::string &name) {
-            const auto type = types.find(name);
+            const auto type = names.types.find(name);
             return excludeFilter.matchesAny(name) ||
-                   (type != types.end() && typeListed(excludeType, type->second));
+                   (type != names.types.end() && typeListed(excludeType, type->second));
         });
     }
-    // A group with nothing left holds COMPATIBLE, as a real core's does; one that names no
-    // member at all keeps the connection direct.
-    if (members.empty())
-        members.push_back(hasSource ? "COMPATIBLE" : "DIRECT");
+    // A group with nothing left holds the proxy its "empty-fallback" names, else COMPATIBLE,
+    // as a real core's does; one that names no member at all keeps the connection direct.
+    if (members.empty()) {
+        const std::string fallback = text("empty-fallback");
+        if (!fallback.empty() && fallback != group.name && names.types.contains(fallback))
+            members.push_back(fallback);
+        else
+            members.push_back(hasSource ? "COMPATIBLE" : "DIRECT");
+    }
     group.members = std::move(members);
-    group.now = group.members.front();
+    // A selector starts on the member its "default-selected" names, else on its first.
+    const std::string chosen = group.type == "Selector" ? text("default-selected") : "";
+    group.now = std::ranges::find(group.members, chosen) != group.members.end()
+                    ? chosen
+                    : group.members.front();
     if (entry.contains("hidden") && entry["hidden"].is_boolean())
         group.hidden = entry["hidden"].get<bool>();
     if (entry.contains("icon") && entry["icon"].is_string())

@@ -11,6 +11,8 @@
 
 namespace pelmo {
 
+class PatternCache;
+
 // The proxies and groups of the applied configuration, with each group's current member.
 class ProxyRegistry {
 public:
@@ -32,11 +34,14 @@ public:
 
     // The proxies of the configuration and of its providers, and the groups with their
     // members in the order a group lists them: its own "proxies" (with every proxy of the
-    // configuration after them under "include-all-proxies"), then the proxies of each provider
-    // it uses ("use", or every provider by name under "include-all-providers"), those of the
-    // providers and of "include-all-proxies" passing its "filter"; then "exclude-filter" and
-    // "exclude-type" take members out.
-    void load(const Json &config, const std::vector<ProxyProvider> &providers = {});
+    // configuration after them, by name, under "include-all-proxies"), then the proxies of
+    // each provider it uses ("use", or every provider by name under "include-all-providers"),
+    // those of the providers and of "include-all-proxies" passing its "filter"; then
+    // "exclude-filter" and "exclude-type" take members out. A group left empty holds its
+    // "empty-fallback"; a selector starts on its "default-selected". Patterns come from
+    // `patterns`.
+    void load(const Json &config, const std::vector<ProxyProvider> &providers,
+              PatternCache &patterns);
 
     // The map "getProxies" answers: every proxy, group and built-in by name, GLOBAL included.
     Json proxiesMap() const;
@@ -57,8 +62,13 @@ public:
     std::vector<std::string> chainFrom(const std::string &name) const;
 
 private:
+    // What groups look names up in, gathered once per load where a group needs it.
+    struct Names {
+        std::unordered_map<std::string, std::string> types; // every name a group may list
+        std::vector<const std::string *> ownByName;         // the profile's proxies, by name
+    };
     Group buildGroup(const Json &entry, const std::vector<ProxyProvider> &providers,
-                     const std::unordered_map<std::string, std::string> &types) const;
+                     const Names &names, PatternCache &patterns) const;
 
     std::vector<Proxy> m_proxies; // the configuration's own first, then the providers'
     std::size_t m_ownProxies = 0;

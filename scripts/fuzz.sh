@@ -12,7 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${TAVRIX_JOBS:-$(nproc)}"
 out="$root/build-fuzz"
 targets=(subscription share_link core_link preferences panel_reply remote_config script_result
-         provider_figures)
+         provider_figures config_document json_text)
 
 cmake -S "$root/tests/fuzz" -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -30,8 +30,11 @@ export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 for target in "${targets[@]}"; do
   mkdir -p "$out/corpus/$target" "$out/artifacts/$target"
+  # The readers of whole documents expand their inputs: see tests/fuzz/fuzz_tests.cmake.
+  rss=4096
+  [[ "$target" =~ ^(config_document|json_text)$ ]] && rss=1024
   echo "== fuzz_$target for ${seconds}s"
-  "$out/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  "$out/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss" \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$out/artifacts/$target/" \
     "$out/corpus/$target" "$root/tests/fuzz/corpus/$target"
 done

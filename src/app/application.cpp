@@ -534,6 +534,13 @@ QCoro::Task<> Application::openConfiguration(int version)
     s.state->setAppState(std::move(appState));
 
     s.secrets = AppSecureStore::forPlatform();
+    // The login's password is stored only when the user asked to be remembered: when it can
+    // be kept for this run only, the user learns that the next start asks for a login again.
+    connect(s.secrets.get(), &AppSecureStore::heldForThisRunOnly, this,
+            [state = s.state](const QString &key) {
+                if (key == QLatin1String(PanelStorage::kPasswordKey))
+                    state->showNotifier(AppLocalizations::instance().loginNotRemembered());
+            });
     s.preferences = std::make_unique<Preferences>(paths.sharedPreferencesPath(), s.secrets);
     s.state->setPreferencesStore(s.preferences->store());
     s.panelPreferences = std::make_shared<PanelPreferencesAdapter>(s.preferences->store());

@@ -1,30 +1,96 @@
 #pragma once
 
+#include "common/async/async_lock.h"
 #include "common/config/secure_store.h"
 #include "ostrel_panel/storage/panel_secure_store.h"
 
-#include <memory>
+#include <QObject>
+#include <QString>
 
-// The one credential store of the process, for the application's own secrets and the
-// panel's: the platform keychain where its service answers or can be started. Where none can
-// (no session bus, as in headless runs, or a bus without a secret service), secrets are kept
-// in memory for this run only and are never written anywhere in the clear: the user logs in
-// again at the next start.
-class AppSecureStore : public SecureStore, public PanelSecureStore {
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+// The one credential store of the process, for the application's own secrets and the panel's.
+//
+// Nothing waits on the desktop's store: a secret is held in memory as soon as it is given and
+// written to the system's store (the platform keychain, where its service answers or can be
+// started) in the background, one operation at a time; a read gives what this run holds, or
+// asks the system's store once. A system store that fails, or does not answer within the
+// answer limit (a keyring that waits on an unlock prompt nobody can see), is set aside for the
+// rest of the run: the log says why, reads give nothing new, and written secrets stay in
+// memory, each one announced by `heldForThisRunOnly`. An operation that was still waiting then
+// is not given up: when it succeeds after all (the user answered the prompt), the store is
+// taken back and what was written meanwhile follows.
+//
+// Without a system store (no session bus, as in headless runs, or a bus without a secret
+// service) secrets are kept in memory for this run only and never written anywhere in the
+// clear: the user logs in again at the next start.
+class AppSecureStore : public QObject, public SecureStore, public PanelSecureStore {
+    Q_OBJECT
+
 public:
-    // The platform keychain, or the in-memory store when the platform offers none.
-    static std::shared_ptr<AppSecureStore> forPlatform();
+    // How long the desktop's secret service may take to answer before it is set aside.
+    static constexpr std::chrono::seconds kAnswerLimit{3};
+
+    // The platform keychain, or the store in memory when the platform offers none.
+    // `answerLimit` is the secret service's (on macOS the keychain's dialog has two minutes).
+    static std::shared_ptr<AppSecureStore>
+    forPlatform(std::chrono::milliseconds answerLimit = kAnswerLimit);
     static bool keychainServiceReachable();
 
-    explicit AppSecureStore(std::unique_ptr<PanelSecureStore> backend, bool persistent);
+    // `system` is the system's store, or null for one in memory only.
+    AppSecureStore(std::shared_ptr<PanelSecureStore> system, std::chrono::milliseconds answerLimit);
+    ~AppSecureStore() override;
 
-    bool isPersistent() const { return m_persistent; }
+    // Whether secrets written now reach the system's store.
+    bool isPersistent() const { return m_system && !m_setAside; }
+    // Nothing written waits for the system's store: all of it is there, or it is set aside.
+    bool isSettled() const;
 
+    // Nothing for a key this run holds nothing under and the system's store cannot give now.
     QCoro::Task<std::optional<QString>> read(QString key) override;
+    // Both return at once; the system's store follows in the background.
     QCoro::Task<> write(QString key, QString secret) override;
     QCoro::Task<> remove(QString key) override;
 
+signals:
+    // The secret written under `key` is kept for this run only.
+    void heldForThisRunOnly(const QString &key);
+
 private:
-    std::unique_ptr<PanelSecureStore> m_backend;
-    bool m_persistent;
+    struct Secret {
+        std::optional<QString> value;
+        // The system's store does not have this value yet.
+        bool unsynced = false;
+        quint64 version = 0;
+    };
+    struct Answer {
+        enum class Kind { given, failed, late } kind = Kind::late;
+        std::optional<QString> value; // what a read found
+        QString failure;
+    };
+    using Operation = std::function<QCoro::Task<std::optional<QString>>(PanelSecureStore &)>;
+
+    void hold(const QString &key, std::optional<QString> value);
+    void startSync();
+    QCoro::Task<> sync();
+    // Runs `operation` on the system's store and waits for it up to the answer limit. An
+    // answer that comes later calls `late` when it is a success, and takes the store back.
+    QCoro::Task<Answer> ask(Operation operation, std::function<void()> late);
+    void markSynced(const QString &key, quint64 version);
+    void setAside(const QString &reason);
+    void takeBack();
+
+    std::shared_ptr<PanelSecureStore> m_system;
+    std::chrono::milliseconds m_answerLimit;
+    bool m_setAside = false;
+    bool m_syncing = false;
+    quint64 m_versions = 0;
+    std::map<QString, Secret> m_secrets;
+    // One operation of the system's store at a time: a locked keyring asks once, not once per
+    // waiting caller.
+    AsyncLock m_turns;
 };

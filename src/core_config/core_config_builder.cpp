@@ -283,13 +283,29 @@ void filterGroups(Json &raw, const Config &config)
     const auto isKnown = [&known](const std::string &name) {
         return std::find(known.begin(), known.end(), name) != known.end();
     };
-    // Groups list the same nodes over and over: each name is matched once.
+    // Groups list the same nodes over and over: each name is matched once, and all of them
+    // before any is taken out, so that a filter that goes past the match limit takes out none.
     std::unordered_map<std::string, bool> matches;
-    const auto excluded = [&](const std::string &name) {
-        const auto [it, inserted] = matches.try_emplace(name, false);
-        if (inserted)
-            it->second = filter->matches(QString::fromStdString(name));
-        return it->second;
+    if (filter) {
+        for (const Json &group : *groups) {
+            const Json *proxies = group.is_object() ? find(group, "proxies") : nullptr;
+            if (!proxies || !proxies->is_array())
+                continue;
+            for (const Json &member : *proxies) {
+                if (member.is_string() && !isKnown(member.get_ref<const std::string &>())) {
+                    const auto [it, inserted] =
+                        matches.try_emplace(member.get_ref<const std::string &>(), false);
+                    if (inserted)
+                        it->second = filter->matches(QString::fromStdString(it->first));
+                }
+            }
+        }
+        if (filter->pastLimit())
+            matches.clear();
+    }
+    const auto excluded = [&matches](const std::string &name) {
+        const auto found = matches.find(name);
+        return found != matches.end() && found->second;
     };
 
     for (Json &group : *groups) {

@@ -1,12 +1,104 @@
-// Which credential store the process takes: the system's only where its secret service
-// answers on the session bus (or the bus can start it), else one in memory for the run.
+// The process's credential store: secrets held in memory at once and written to the system's
+// store in the background; a system store that fails, or does not answer in time, is set
+// aside for the run, and one that answers late after all is taken back. And which store the
+// process takes, on a session bus of the test's own.
 #include "common/base/common_print.h"
 #include "controller/app_secure_store.h"
 #include "support/private_session_bus.h"
 #include "support/run_task.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <QCoro/QCoroSignal>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kToken = QStringLiteral("ostrel_panel_token");
+const QString kPassword = QStringLiteral("ostrel_panel_password");
+
+// The system's store as the test plays it. It answers as a working keychain, fails every
+// operation, keeps every operation waiting until release() (a keyring waiting on an unlock
+// prompt), or reports writes as done while keeping nothing (a keyring whose unlock prompt was
+// dismissed).
+class ScriptedKeychain : public QObject, public PanelSecureStore {
+    Q_OBJECT
+
+public:
+    enum class Mode { answers, fails, waits, forgets };
+    Q_ENUM(Mode)
+
+    explicit ScriptedKeychain(Mode mode)
+        : m_mode(mode)
+    {
+    }
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        co_await begin(QStringLiteral("read ") + key);
+        const auto found = kept.find(key);
+        co_return found == kept.end() ? std::nullopt : std::optional<QString>(found->second);
+    }
+    QCoro::Task<> write(QString key, QString secret) override
+    {
+        co_await begin(QStringLiteral("write ") + key);
+        if (m_mode != Mode::forgets)
+            kept[key] = secret;
+    }
+    QCoro::Task<> remove(QString key) override
+    {
+        co_await begin(QStringLiteral("remove ") + key);
+        kept.erase(key);
+    }
+
+    // The user answers the prompt: waiting operations go on, and later ones no longer wait.
+    void release()
+    {
+        m_mode = Mode::answers;
+        emit released();
+    }
+
+    std::map<QString, QString> kept;
+    QStringList calls;
+
+signals:
+    void released();
+
+private:
+    QCoro::Task<> begin(QString call)
+    {
+        calls << call;
+        if (m_mode == Mode::waits)
+            co_await qCoro(this, &ScriptedKeychain::released);
+        if (m_mode == Mode::fails)
+            throw std::runtime_error("the keychain refused");
+    }
+
+    Mode m_mode;
+};
+
+// The store's log lines while it lives.
+class LogLines {
+public:
+    LogLines()
+    {
+        CommonPrint::setSink([this](const QString &line) {
+            if (line.contains(QLatin1String("[SecureStore]")))
+                lines << line;
+        });
+    }
+    ~LogLines() { CommonPrint::setSink({}); }
+    LogLines(const LogLines &) = delete;
+    LogLines &operator=(const LogLines &) = delete;
+
+    QStringList lines;
+};
+
+} // namespace
 
 class TestAppSecureStore : public QObject {
     Q_OBJECT
@@ -14,34 +106,149 @@ class TestAppSecureStore : public QObject {
     PrivateSessionBus m_bus;
 
 private slots:
-    void initTestCase()
+    // A write comes back at once: the secret reads back from memory while the system's store
+    // is still busy, and reaches the store when it answers.
+    void writesReturnAtOnceAndReachTheStoreInTheBackground()
+    {
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
+        AppSecureStore store(keychain, 5s);
+        QElapsedTimer clock;
+        clock.start();
+        runTask(store.write(kToken, QStringLiteral("t")));
+        QCOMPARE(runTask(store.read(kToken)), std::optional(QStringLiteral("t")));
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(!store.isSettled());
+
+        keychain->release();
+        QTRY_VERIFY(store.isSettled());
+        QCOMPARE(keychain->kept, (std::map<QString, QString>{{kToken, QStringLiteral("t")}}));
+        QVERIFY(store.isPersistent());
+    }
+
+    // A system store that fails, does not answer within the limit, or does not keep what it
+    // says it wrote, is set aside once: the log says why, the secrets written so far and from
+    // now on are announced as kept for this run only, and the store is asked nothing more.
+    void aStoreThatLetsAWriteDownIsSetAside_data()
+    {
+        QTest::addColumn<ScriptedKeychain::Mode>("mode");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("fails") << ScriptedKeychain::Mode::fails << QStringLiteral("refused");
+        QTest::newRow("does not answer")
+            << ScriptedKeychain::Mode::waits << QStringLiteral("did not answer within 100 ms");
+        QTest::newRow("reports a write it did not make")
+            << ScriptedKeychain::Mode::forgets << QStringLiteral("did not keep");
+    }
+
+    void aStoreThatLetsAWriteDownIsSetAside()
+    {
+        QFETCH(ScriptedKeychain::Mode, mode);
+        QFETCH(QString, why);
+        LogLines log;
+        auto keychain = std::make_shared<ScriptedKeychain>(mode);
+        AppSecureStore store(keychain, 100ms);
+        QSignalSpy held(&store, &AppSecureStore::heldForThisRunOnly);
+
+        runTask(store.write(kToken, QStringLiteral("t")));
+        QTRY_VERIFY(!store.isPersistent());
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY2(log.lines.front().contains(why), qPrintable(log.lines.front()));
+        QCOMPARE(held.count(), 1);
+        QCOMPARE(held.takeFirst().front().toString(), kToken);
+
+        const QStringList asked = keychain->calls;
+        runTask(store.write(kPassword, QStringLiteral("p")));
+        QCOMPARE(held.count(), 1);
+        QCOMPARE(held.takeFirst().front().toString(), kPassword);
+        QCOMPARE(runTask(store.read(QStringLiteral("other"))), std::optional<QString>());
+        QCOMPARE(runTask(store.read(kPassword)), std::optional(QStringLiteral("p")));
+        QTest::qWait(150);
+        QCOMPARE(keychain->calls, asked);
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY(store.isSettled());
+    }
+
+    // A read that fails or does not answer within the limit gives nothing (a start-up without
+    // a stored token, not a failed one) in no more than the limit; one that answers is asked
+    // once for the run.
+    void aReadGivesWhatTheStoreGivesInTime_data()
+    {
+        QTest::addColumn<ScriptedKeychain::Mode>("mode");
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::addColumn<bool>("persistent");
+        QTest::newRow("answers") << ScriptedKeychain::Mode::answers
+                                 << std::optional(QStringLiteral("t")) << true;
+        QTest::newRow("fails") << ScriptedKeychain::Mode::fails << std::optional<QString>()
+                               << false;
+        QTest::newRow("does not answer")
+            << ScriptedKeychain::Mode::waits << std::optional<QString>() << false;
+    }
+
+    void aReadGivesWhatTheStoreGivesInTime()
+    {
+        QFETCH(ScriptedKeychain::Mode, mode);
+        QFETCH(std::optional<QString>, token);
+        QFETCH(bool, persistent);
+        auto keychain = std::make_shared<ScriptedKeychain>(mode);
+        keychain->kept[kToken] = QStringLiteral("t");
+        AppSecureStore store(keychain, 200ms);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runTask(store.read(kToken)), token);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(store.isPersistent(), persistent);
+        QCOMPARE(runTask(store.read(kToken)), token);
+        QCOMPARE(keychain->calls, QStringList{QStringLiteral("read ") + kToken});
+    }
+
+    // The user answers the unlock prompt after the store was set aside: the waiting write
+    // goes through, the store is taken back and what changed meanwhile follows (the password
+    // kept, the token of a logout removed).
+    void aLateAnswerTakesTheStoreBack()
+    {
+        LogLines log;
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
+        AppSecureStore store(keychain, 100ms);
+        runTask(store.write(kToken, QStringLiteral("t")));
+        QTRY_VERIFY(!store.isPersistent());
+        runTask(store.write(kPassword, QStringLiteral("p")));
+        runTask(store.remove(kToken));
+        QCOMPARE(keychain->calls, QStringList{QStringLiteral("write ") + kToken});
+
+        keychain->release();
+        QTRY_VERIFY(store.isPersistent() && store.isSettled());
+        QCOMPARE(keychain->kept, (std::map<QString, QString>{{kPassword, QStringLiteral("p")}}));
+        QCOMPARE(log.lines.size(), 2);
+        QVERIFY(log.lines.back().contains(QLatin1String("answered after all")));
+    }
+
+    // -- Which store the process takes (last: Qt keeps the first session bus connection) ------
+
+    // A session bus without a secret service (a desktop without a keyring; nothing installed
+    // on the machine is started by the test's bus): the secrets stay in memory, readable and
+    // writable, and the log says why once.
+    void aBusWithoutASecretServiceKeepsSecretsInMemory()
     {
         if (!m_bus.start())
             QSKIP("dbus-daemon is not installed");
-    }
-
-    void cleanupTestCase() { m_bus.stop(); }
-
-    // A session bus without a secret service (a desktop without a keyring): the secrets stay
-    // in memory, readable and writable, and the log says why once.
-    void aBusWithoutASecretServiceKeepsSecretsInMemory()
-    {
-        QStringList lines;
-        CommonPrint::setSink([&lines](const QString &line) { lines << line; });
-        const std::shared_ptr<AppSecureStore> store = AppSecureStore::forPlatform();
-        CommonPrint::setSink({});
+        std::shared_ptr<AppSecureStore> store;
+        {
+            LogLines log;
+            store = AppSecureStore::forPlatform();
+            QCOMPARE(log.lines.size(), 1);
+        }
         QVERIFY(!store->isPersistent());
-        QCOMPARE(lines.filter(QStringLiteral("[SecureStore]")).size(), 1);
-        QCOMPARE(runTask(store->read(QStringLiteral("ostrel_panel_token"))),
-                 std::optional<QString>());
-        runTask(store->write(QStringLiteral("ostrel_panel_token"), QStringLiteral("t")));
-        QCOMPARE(runTask(store->read(QStringLiteral("ostrel_panel_token"))),
-                 std::optional(QStringLiteral("t")));
+        QSignalSpy held(store.get(), &AppSecureStore::heldForThisRunOnly);
+        QCOMPARE(runTask(store->read(kToken)), std::optional<QString>());
+        runTask(store->write(kToken, QStringLiteral("t")));
+        QCOMPARE(runTask(store->read(kToken)), std::optional(QStringLiteral("t")));
+        QCOMPARE(held.count(), 1);
     }
 
     // With the secret service on the bus the system's store is taken.
     void aBusWithASecretServiceUsesIt()
     {
+        if (m_bus.address().isEmpty())
+            QSKIP("dbus-daemon is not installed");
         QDBusConnection bus = QDBusConnection::sessionBus();
         QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.secrets")));
         QVERIFY(AppSecureStore::forPlatform()->isPersistent());

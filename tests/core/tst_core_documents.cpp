@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -102,6 +103,9 @@ TEST(CoreDocuments, YamlMergeKeys)
 
 TEST(CoreDocuments, RefusedDocumentsSayWhy)
 {
+    std::string nestedItems; // "- - - ... 1": each dash a list inside the one before
+    for (int i = 0; i < 100000; ++i)
+        nestedItems += "- ";
     const struct {
         std::string text;
         const char *message;
@@ -114,8 +118,10 @@ TEST(CoreDocuments, RefusedDocumentsSayWhy)
         {"a: &a {x: 1}\nb: {<<: [*a, 2]}\n", "yaml: map merge requires map or sequence of maps"},
         {"- a\n- b\n", "config is not a mapping"},
         // Nesting a printed tree could not follow without overflowing the stack.
+        {"a:\n" + nestedItems + "1\n", "yaml: line 2: nesting deeper than 512 levels"},
+        // The parser's work for each token grows with the brackets open around it.
         {"a: " + std::string(100000, '[') + std::string(100000, ']'),
-         "yaml: line 1: nesting deeper than 512 levels"},
+         "yaml: line 1: brackets nested deeper than 32 levels"},
         {"", "config is not a mapping"},
         {"{\"a\": ", "config is not valid JSON"},
     };
@@ -169,6 +175,95 @@ TEST(CoreDocuments, AliasExpansionIsBounded)
     const Json document = pelmo::parseConfigDocument(groups);
     ASSERT_EQ(document["proxy-groups"].size(), 100u);
     EXPECT_EQ(document["proxy-groups"][99]["proxies"][999], "node-999");
+}
+
+// Shapes of hostile profiles, each at a size that took the reader many times its bound here
+// (or memory without bound) when it copied every anchored node uncounted, let aliases nest
+// past the depth limit or found each key by going through a mapping's members: each ends at
+// once, refused with its reason or read whole.
+TEST(CoreDocuments, HostileShapesEndWithinTheirBounds)
+{
+    const auto repeat = [](int count, const auto &piece) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += piece(i);
+        return out;
+    };
+    const auto keys = [&](int count) {
+        return repeat(count, [](int i) {
+            return "  k" + std::to_string(i) + ": " + std::to_string(i) + "\n";
+        });
+    };
+    const auto nestedAnchors = [&](int levels, const std::string &inside) {
+        return "a: &a0\n" +
+               repeat(levels - 1,
+                      [](int i) {
+                          return std::string(std::size_t(2 * i + 2), ' ') + "b: &a" +
+                                 std::to_string(i + 1) + "\n";
+                      }) +
+               std::string(std::size_t(2 * levels), ' ') + "b: " + inside + "\n";
+    };
+    const auto items = [&](int levels) { // "- - ... ": each a list inside the one before
+        return repeat(levels, [](int) { return std::string("- "); });
+    };
+    const auto brackets = [](int levels, const std::string &inside) {
+        return std::string(static_cast<std::size_t>(levels), '[') + inside +
+               std::string(static_cast<std::size_t>(levels), ']');
+    };
+    const struct {
+        const char *shape;
+        std::string text;
+        const char *refusal;     // the start of the error, or null when the document reads
+        std::size_t members = 0; // of the mapping "m" of a document that reads
+        const char *firstKey = nullptr;
+    } rows[] = {
+        // No alias at all: every level keeps a copy of what it holds for aliases to come.
+        {"anchors nested around a long text", nestedAnchors(300, std::string(512 << 10, 'x')),
+         "yaml: document contains excessive aliasing"},
+        // An alias copies its levels below the open ones.
+        {"aliases nesting past the limit", "a: &a\n" + items(300) + "1\nb:\n" + items(300) + "*a\n",
+         "yaml: line 4: nesting deeper than 512 levels"},
+        // The parser's work for each value grows with the brackets open around it.
+        {"values inside 500 brackets",
+         "a: " + brackets(500, repeat(700000, [](int) { return "1,"; }) + "1"),
+         "yaml: line 1: brackets nested deeper than 32 levels"},
+        // The parser checks each tag directive against every one before it.
+        {"tag directives",
+         repeat(50000,
+                [](int i) { return "%TAG !t" + std::to_string(i) + "! tag:example.test:\n"; }) +
+             "---\na: 1\n",
+         "yaml: line 65: more than 64 directives"},
+        {"a mapping of many keys", "m:\n" + keys(15000), nullptr, 15000, "k0"},
+        // Merged keys stand where "<<" stood; the mapping's own k7 wins.
+        {"a mapping of many keys that merges another",
+         "base: &base {k7: merged, extra: merged}\nm:\n  <<: *base\n" + keys(15000), nullptr, 15001,
+         "extra"},
+        {"a JSON profile cut short",
+         "{" + repeat(15000, [](int i) { return "\"k" + std::to_string(i) + "\": 1, "; }),
+         "config is not valid JSON"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.shape);
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            const Json document = pelmo::parseConfigDocument(row.text);
+            if (row.refusal) {
+                ADD_FAILURE() << "read";
+            } else {
+                const Json &m = document["m"];
+                ASSERT_EQ(m.size(), row.members);
+                EXPECT_EQ(m.begin().key(), row.firstKey);
+                EXPECT_EQ(m["k7"], 7);
+                EXPECT_EQ(m["k14999"], 14999);
+            }
+        } catch (const std::runtime_error &error) {
+            if (!row.refusal)
+                ADD_FAILURE() << error.what();
+            else
+                EXPECT_EQ(std::string(error.what()).rfind(row.refusal, 0), 0u) << error.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    }
 }
 
 // Parameter texts read as nlohmann would read them.

@@ -1,6 +1,9 @@
 // The groups the stand-in core reports for the group and provider options of real-world
 // profiles: members, their order, types, hidden groups and icons.
 #include "config_document.h"
+#include "name_filter.h"
+#include "name_pattern.h"
+#include "pattern_cache.h"
 #include "proxy_providers.h"
 #include "proxy_registry.h"
 
@@ -44,7 +47,8 @@ const std::pair<const char *, const char *> kProviderFiles[] = {
 };
 
 // "name Type: member, member" for each group in the order the core lists them (GLOBAL
-// last), with " hidden" and " icon=..." where the group has them.
+// last), with " now=..." where the group starts on another member than its first, and
+// " hidden" and " icon=..." where the group has them.
 std::vector<std::string> groupsOf(const std::string &profile)
 {
     QTemporaryDir home;
@@ -60,9 +64,12 @@ std::vector<std::string> groupsOf(const std::string &profile)
         text.replace(at, 5, home.path().toStdString());
     const Json config = pelmo::parseConfigDocument(std::string(kProxies) + text);
     EXPECT_EQ(pelmo::validateConfig(config), "");
+    pelmo::PatternCache patterns;
     pelmo::ProxyRegistry registry;
-    registry.load(
-        config, pelmo::readProxyProviders(config, pelmo::ProviderPaths(home.path().toStdString())));
+    registry.load(config,
+                  pelmo::readProxyProviders(config, pelmo::ProviderPaths(home.path().toStdString()),
+                                            patterns),
+                  patterns);
     const Json map = registry.proxiesMap();
     std::vector<std::string> out;
     for (const auto &group : registry.groups()) {
@@ -73,6 +80,8 @@ std::vector<std::string> groupsOf(const std::string &profile)
             EXPECT_TRUE(map.contains(member.get<std::string>())) << member;
             line += (line.back() == ':' ? " " : ", ") + member.get<std::string>();
         }
+        if (entry["now"] != entry["all"][0])
+            line += " now=" + entry["now"].get<std::string>();
         if (entry["hidden"].get<bool>())
             line += " hidden";
         if (entry.contains("icon"))
@@ -111,12 +120,12 @@ TEST_F(CoreGroups, MembersOrderAndOptions)
          {"Main Selector: Auto, HK 01, DIRECT icon=https://icons.test/main.png",
           "Auto URLTest: US 01, HK 01 hidden", "Chain Relay: HK 01, US 01", "Spare Fallback: JP 01",
           "Spread LoadBalance: HK 02, JP 01"}},
-        {"include-all-proxies after the explicit ones, filtered in the profile's order",
+        {"include-all-proxies after the explicit ones, in name order",
          R"p(proxy-groups:
   - {name: HK, type: select, proxies: [DIRECT, JP 01], include-all-proxies: true, filter: "JP`HK"}
   - {name: All, type: select, include-all-proxies: true}
 )p",
-         {"HK Selector: DIRECT, JP 01, HK 01, HK 02", "All Selector: HK 01, US 01, HK 02, JP 01"}},
+         {"HK Selector: DIRECT, JP 01, HK 01, HK 02", "All Selector: HK 01, HK 02, JP 01, US 01"}},
         {"providers in use order after the explicit ones, pattern by pattern",
          R"p(proxy-providers:
   alpha: {type: file, path: providers/alpha.yaml}
@@ -187,12 +196,30 @@ proxy-groups:
 )p",
          {"Remote Selector: remote-SG, inline-KR", "Empty Selector: COMPATIBLE",
           "Filtered away Selector: COMPATIBLE", "Nothing named Selector: DIRECT"}},
-        {"a pattern outside the core's dialect matches nothing",
+        {"look-around in filters; a pattern that does not compile matches nothing",
          R"p(proxy-groups:
   - {name: Lookahead, type: select, proxies: [DIRECT], include-all-proxies: true, filter: "^((?!HK).)*$"}
-  - {name: Kept, type: select, proxies: [HK 01, US 01], exclude-filter: "(?<=H)K"}
+  - {name: Behind, type: select, proxies: [HK 01, US 01], exclude-filter: "(?<=H)K"}
+  - {name: Broken, type: select, proxies: [HK 01], include-all-proxies: true, filter: "(HK", exclude-filter: "[HK"}
 )p",
-         {"Lookahead Selector: DIRECT", "Kept Selector: HK 01, US 01"}},
+         {"Lookahead Selector: DIRECT, JP 01, US 01", "Behind Selector: US 01",
+          "Broken Selector: HK 01"}},
+        {"a group left empty holds its empty-fallback; a selector starts on its default",
+         R"p(proxy-providers:
+  alpha: {type: file, path: providers/alpha.yaml}
+proxy-groups:
+  - {name: Rejecting, type: select, use: [alpha], filter: "^JP", empty-fallback: REJECT}
+  - {name: To a group, type: url-test, include-all-proxies: true, filter: "^KR", empty-fallback: Rejecting}
+  - {name: Unknown, type: select, use: [alpha], exclude-filter: "a-", empty-fallback: Nowhere}
+  - {name: Itself, type: select, use: [alpha], filter: "^JP", empty-fallback: Itself}
+  - {name: Not empty, type: select, use: [alpha], empty-fallback: REJECT, default-selected: a-US}
+  - {name: Not a member, type: select, proxies: [HK 01, JP 01], default-selected: US 01}
+  - {name: Chooses itself, type: url-test, proxies: [HK 01, JP 01], default-selected: JP 01}
+)p",
+         {"Rejecting Selector: REJECT", "To a group URLTest: Rejecting",
+          "Unknown Selector: COMPATIBLE", "Itself Selector: COMPATIBLE",
+          "Not empty Selector: a-HK, a-US, a-hk-slow now=a-US",
+          "Not a member Selector: HK 01, JP 01", "Chooses itself URLTest: HK 01, JP 01"}},
     };
     for (const auto &c : cases) {
         auto groups = groupsOf(c.profile);
@@ -200,6 +227,100 @@ proxy-groups:
         EXPECT_EQ(groups.back().rfind(kGlobal, 0), 0u) << c.name << ": " << groups.back();
         groups.pop_back();
         EXPECT_EQ(groups, c.groups) << c.name;
+    }
+}
+
+// Pattern forms taken from widely used profile templates, each matched against names as
+// subscriptions write them: look-around, inline flags mid-pattern (they hold to the end of
+// their group), back-references, Chinese and English alternatives, emoji flags, characters
+// rather than bytes, several patterns separated by a backtick.
+TEST(CorePatterns, FormsOfRealTemplates)
+{
+    const std::string kRegion = "^(?=.*(?i)(港|HK|Hong))(?!.*(?i)(剩余|到期|官网)).*$";
+    const struct {
+        std::string filter;
+        const char *name;
+        bool matches;
+    } cases[] = {
+        {kRegion, "🇭🇰 香港 01 | IPLC", true},
+        {kRegion, "hk-02 家宽", true},
+        {kRegion, "Hong Kong 03", true},
+        {kRegion, "剩余流量：120 GB | HK", false},
+        {kRegion, "套餐到期：2026-01-01 hong", false},
+        {kRegion, "🇺🇸 US 01", false},
+        // "(?i)" mid-pattern: from where it stands to the end of its group.
+        {"HK(?i)-iplc", "HK-IPLC", true},
+        {"HK(?i)-iplc", "hk-iplc", false},
+        {"(?:(?i)hk)-IPLC", "hK-IPLC", true},
+        {"(?:(?i)hk)-IPLC", "hk-iplc", false},
+        {"(?i)ä", "Ä 01", true},
+        // Look-behind and back-references.
+        {"(?<=\\s)JP\\d+", "Tokyo JP01", true},
+        {"(?<=\\s)JP\\d+", "TokyoJP01", false},
+        {"(?<!家宽)US", "家宽US 01", false},
+        {"(?<!家宽)US", "IPLC US 01", true},
+        {"^(\\w)\\1", "香香 01", true},
+        {"^(\\w)\\1", "香港 01", false},
+        // Alternatives of Chinese and English names, emoji flags.
+        {"香港|HK|Hong Kong|🇭🇰", "🇭🇰 Premium", true},
+        {"🇯🇵|日本|JP", "🇰🇷 Seoul", false},
+        {"^(?!.*(?:🇨🇳|回国)).*(?:🇸🇬|新加坡)", "🇸🇬 新加坡 02", true},
+        {"^(?!.*(?:🇨🇳|回国)).*(?:🇸🇬|新加坡)", "🇸🇬 回国 02", false},
+        // A character is a code point (a flag is two, a Chinese character one); classes
+        // follow Unicode.
+        {"^..\\s", "🇭🇰 HK", true},
+        {"^.\\s", "🇭🇰 HK", false},
+        {"^[^a-z]{4}$", "香港节点", true},
+        {"^\\p{Han}+\\d+$", "东京01", true},
+        {"\\d{2}$", "Node ０１", true},
+        // Several patterns separated by a backtick; one that does not compile matches nothing.
+        {"^JP`香港", "香港 01", true},
+        {"^JP`香港", "Tokyo JP", false},
+        {"(HK`US", "US 01", true},
+        {"(HK`US", "(HK 01", false},
+    };
+    for (const auto &c : cases) {
+        pelmo::PatternCache patterns;
+        EXPECT_EQ(pelmo::NameFilter(c.filter, patterns).matchesAny(c.name), c.matches)
+            << c.filter << " on " << c.name;
+    }
+}
+
+// A pattern that would backtrack without end stops at the match limit and from then on
+// matches nothing, not even names it matches at once; its renames leave names as they are.
+TEST(CorePatterns, PastTheMatchLimitMatchesNothing)
+{
+    pelmo::NamePattern pattern("^(a|aa)+$");
+    EXPECT_TRUE(pattern.matches("aaaa"));
+    EXPECT_FALSE(pattern.pastLimit());
+    EXPECT_FALSE(pattern.matches(std::string(40, 'a') + "!"));
+    EXPECT_TRUE(pattern.pastLimit());
+    EXPECT_FALSE(pattern.matches("aaaa"));
+    EXPECT_EQ(pattern.replaceAll("aaaa", "b"), "aaaa");
+}
+
+// Renames of a provider's override: "$1", "${1}", "$name", "${name}", "$$", a group the
+// pattern does not have, empty matches, and characters rather than bytes.
+TEST(CorePatterns, Renames)
+{
+    const struct {
+        const char *pattern;
+        const char *target;
+        const char *name;
+        const char *renamed;
+    } cases[] = {
+        {"(\\w+) (\\d+)", "$2-$1", "HK 01", "01-HK"},
+        {"(\\w+) (\\d+)", "${2}x$$", "HK 01", "01x$"},
+        {"(?<area>\\w+) \\d+", "$area/${area}", "HK 01", "HK/HK"},
+        {"(HK)", "$2$9$none[$1]", "HK 01", "[HK] 01"},
+        {"(?i)hk", "香港", "hk 01 HK 02", "香港 01 香港 02"},
+        {"x*", "-", "香港", "-香-港-"},
+        {"^(?=.*IPLC).*?(\\d+)$", "专线 $1", "HK IPLC 07", "专线 07"},
+        {"(", "x", "HK 01", "HK 01"},
+    };
+    for (const auto &c : cases) {
+        pelmo::NamePattern pattern(c.pattern);
+        EXPECT_EQ(pattern.replaceAll(c.name, c.target), c.renamed) << c.pattern;
     }
 }
 

@@ -24,6 +24,8 @@ private slots:
     void readsProfilesAndReportsMissingOnes();
     void readsAProfileAsItsFileNowHoldsItAfterACheck();
     void appliesConfigurationWithSelections();
+    void logsAPatternPastTheMatchLimitOnce();
+    void refusesAHostileProfileAndKeepsItsConfiguration();
     void testsDelaysOverRealConnections();
     void toleratesLineEndingsAndSkipsBadLines();
     void geodataUpdatesStayInsideTheHome();
@@ -219,6 +221,77 @@ void TestPelmoCore::appliesConfigurationWithSelections()
     QCOMPARE(call("getProxies")["data"]["Proxy"]["now"], Json("Tokyo 01"));
     const Json wrong = {{"group-name", "Proxy"}, {"proxy-name", "Mars"}};
     QVERIFY(!call("changeProxy", wrong.dump())["data"].get<std::string>().empty());
+}
+
+// A pattern that backtracks without end on one name matches nothing in every group and
+// provider that writes it, even names it matched at once; the log says so once.
+void TestPelmoCore::logsAPatternPastTheMatchLimitOnce()
+{
+    const std::string hostile = "^(a|aa)+$";
+    const std::string longName = std::string(40, 'a') + "!";
+    const Json proxy = {{"type", "ss"}, {"server", "127.0.0.1"}, {"port", 9}};
+    Json config = {{"mode", "rule"}, {"log-level", "info"}, {"proxies", Json::array()}};
+    for (const std::string &name : {longName, std::string("aaaa")}) {
+        config["proxies"].push_back(proxy);
+        config["proxies"].back()["name"] = name;
+    }
+    // The provider is read before the groups: it kept "aa" until a group's match went past
+    // the limit.
+    config["proxy-providers"] = {{"inline",
+                                  {{"type", "inline"},
+                                   {"filter", hostile},
+                                   {"payload", Json::array({{{"name", "aa"}, {"type", "ss"}}})}}}};
+    config["proxy-groups"] =
+        Json::array({{{"name", "Matching"},
+                      {"type", "select"},
+                      {"include-all", true},
+                      {"filter", hostile},
+                      {"empty-fallback", "REJECT"}},
+                     {{"name", "Excluding"},
+                      {"type", "select"},
+                      {"proxies", {"aaaa", "DIRECT"}},
+                      {"exclude-filter", hostile}},
+                     {{"name", "Provided"}, {"type", "select"}, {"use", {"inline"}}}});
+    call("startLog");
+    const Json setup = {{"config", config}, {"selected-map", Json::object()}, {"test-url", ""}};
+    QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
+
+    const auto proxies = call("getProxies")["data"];
+    QCOMPARE(proxies["Matching"]["all"], Json::array({"REJECT"}));
+    QCOMPARE(proxies["Excluding"]["all"], Json::array({"aaaa", "DIRECT"}));
+    QCOMPARE(proxies["Provided"]["all"], Json::array({"COMPATIBLE"}));
+    const auto warnings = std::count_if(m_messages.begin(), m_messages.end(), [](const Json &m) {
+        return m["type"] == "log" &&
+               m["data"]["Payload"].get<std::string>().find("match limit") != std::string::npos;
+    });
+    QCOMPARE(warnings, 1);
+    QVERIFY(std::any_of(m_messages.begin(), m_messages.end(), [&hostile](const Json &m) {
+        return m["type"] == "log" && m["data"]["LogLevel"] == "warning" &&
+               m["data"]["Payload"].get<std::string>().find(hostile) != std::string::npos;
+    }));
+}
+
+// A profile that anchors a long list at each of 150 levels, without a single alias, took the
+// core past a gigabyte and past this test's wait for an answer: it is refused at once, the
+// core goes on answering and the configuration it runs stays as it was.
+void TestPelmoCore::refusesAHostileProfileAndKeepsItsConfiguration()
+{
+    const Json setup = {{"config", loadProfile()}, {"selected-map", {{"Proxy", "Osaka 02"}}}};
+    QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
+
+    std::string hostile = "a: &a0\n";
+    for (int level = 1; level < 150; ++level)
+        hostile +=
+            std::string(std::size_t(2 * level), ' ') + "b: &a" + std::to_string(level) + "\n";
+    hostile += std::string(300, ' ') + "b: [";
+    for (int i = 0; i < 100000; ++i)
+        hostile += "1, ";
+    hostile += "1]\n";
+    const Json refused = call("validateConfig", hostile);
+    QVERIFY(refused.is_object());
+    QCOMPARE(refused["data"], Json("yaml: document contains excessive aliasing"));
+
+    QCOMPARE(call("getProxies")["data"]["Proxy"]["now"], Json("Osaka 02"));
 }
 
 void TestPelmoCore::testsDelaysOverRealConnections()

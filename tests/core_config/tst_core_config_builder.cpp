@@ -369,6 +369,26 @@ void TestCoreConfigBuilder::stepChangesOutput_data()
             "path":"PROVIDER_REMOTE","exclude-filter":"HK"},
             "local":{"type":"file","path":"./local.yaml","exclude-filter":"Test|HK"}})");
     row(
+        "node filter with a look-ahead",
+        [](Inputs &in) { in.config.nodeExcludeFilter = QStringLiteral("^(?!US).*-\\d+$"); },
+        "/proxy-groups/0",
+        R"({"name":"Proxy","type":"select","proxies":["Auto","US-01","Expired-Info","DIRECT"],
+            "timeout":5000})");
+    // A filter that goes past the match limit on one name takes out none, not even the
+    // names it matched before.
+    row(
+        "node filter past the match limit",
+        [](Inputs &in) {
+            in.config.nodeExcludeFilter = QStringLiteral("^(a|aa)+$|HK");
+            in.yaml += "proxy-groups:\n"
+                       "  - {name: Proxy, type: select, proxies: [HK-01, US-01, DIRECT]}\n"
+                       "  - {name: Long, type: select, proxies: [" +
+                       std::string(40, 'a') + "!]}\n";
+        },
+        "/proxy-groups/0",
+        R"({"name":"Proxy","type":"select","proxies":["HK-01","US-01","DIRECT"],
+            "timeout":5000})");
+    row(
         "node filter that does not compile",
         [](Inputs &in) {
             in.config.nodeExcludeFilter = QStringLiteral("(HK");

@@ -1,6 +1,6 @@
 // The application's start and its companions as a user meets them, each in a fresh home
 // against the demo panel, the stand-in core and the stand-in macOS tools: a silent launch, a
-// core that cannot be initialised, a desktop without a secret service, the tray's texts.
+// core that cannot be initialised, a keychain that cannot ask the user, the tray's texts.
 
 #include "clash/clash_core.h"
 #include "common/desktop/system_tray.h"
@@ -13,10 +13,12 @@
 #include "views/dashboard/dashboard_context.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -149,18 +151,42 @@ private slots:
         QVERIFY(app.clean());
     }
 
-    // A desktop session whose bus has no secret service: the login goes through (the token
-    // is kept in memory for the run) instead of failing on the credential store.
-    void logInOnADesktopWithoutASecretService()
+    // A desktop whose secret service can be started but cannot ask the user anything (no
+    // prompter in the session): the keychain installed on the machine where there is one,
+    // else a service that waits on its prompt for good. The login does not wait on it: the
+    // dashboard shows within 2 s of pressing Return, and since the user asked to be
+    // remembered, a notice says this login will not be after a restart.
+    void logInWhereTheKeychainCannotPrompt()
     {
         AppFixture app;
         PrivateSessionBus bus;
+        const QString keyring =
+            QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        bus.addService(QStringLiteral("org.freedesktop.secrets"),
+                       keyring.isEmpty() ? QStringList{QCoreApplication::applicationDirPath() +
+                                                           QStringLiteral("/fake_secret_service"),
+                                                       QStringLiteral("--no-prompt")}
+                                         : QStringList{keyring, QStringLiteral("--start"),
+                                                       QStringLiteral("--foreground"),
+                                                       QStringLiteral("--components=secrets")});
         if (!bus.start())
             QSKIP("dbus-daemon is not installed");
         app.startPanel();
         app.start();
-        STEP(app.logInAsDemo());
-        QVERIFY(app.findVisible(QStringLiteral("homePage")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 30000);
+        app.window()->resize(1280, 800);
+        STEP(app.click(QStringLiteral("rememberBox")));
+        STEP(app.fillIn(QStringLiteral("emailField"), QStringLiteral("demo@tavrix.local")));
+        STEP(app.fillIn(QStringLiteral("passwordField"), QStringLiteral("tavrix-demo")));
+
+        QElapsedTimer clock;
+        clock.start();
+        app.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("dashboardView")), 15000);
+        qInfo("the dashboard showed %lld ms after Return", clock.elapsed());
+        QVERIFY(clock.elapsed() < 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.notice(), AppLocalizations::instance().loginNotRemembered(),
+                                  10000);
         QVERIFY(app.clean());
     }
 

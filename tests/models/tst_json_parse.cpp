@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 // The fast parser must give exactly the tree that Json::parse gives.
 TEST(JsonParse, SameTreeAsTheReferenceParser)
 {
@@ -26,17 +29,48 @@ TEST(JsonParse, SameTreeAsTheReferenceParser)
     }
 }
 
+// Both ways a text is read: the fast parser, and the tree reader for what the fast parser
+// refuses (here a whole number too large for 64 bits).
 TEST(JsonParse, KeyGivenTwiceKeepsFirstPlaceAndLastValue)
 {
     std::string many = "{";
     for (int i = 0; i < 40; ++i)
         many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
-    many += "\"k3\":\"last\"}";
-    const Json parsed = parseJson(many);
-    EXPECT_EQ(parsed.dump(), Json::parse(many).dump());
-    EXPECT_EQ(parsed.size(), 40u);
-    EXPECT_EQ(parsed["k3"], "last");
-    EXPECT_EQ(parsed.begin().key(), "k0");
+    for (const std::string &last : {std::string("\"last\""), std::string("1e30"),
+                                    std::string("123456789012345678901234567890")}) {
+        SCOPED_TRACE(last);
+        const std::string text = many + "\"k3\":" + last + "}";
+        const Json parsed = parseJson(text);
+        EXPECT_EQ(parsed.dump(), Json::parse(text).dump());
+        EXPECT_EQ(parsed.size(), 40u);
+        EXPECT_EQ(parsed["k3"], Json::parse(last));
+        EXPECT_EQ(parsed.begin().key(), "k0");
+    }
+}
+
+// A panel reply cut short, or one with a number the fast parser refuses, goes to the tree
+// reader. Finding each key by going through the ones before it, it took about 14 s here for
+// 15,000 keys (and minutes in the application for replies of 100,000).
+TEST(JsonParse, RefusedTextIsReadInLinearTime)
+{
+    std::string keys = "{";
+    for (int i = 0; i < 15000; ++i)
+        keys += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    const std::string whole = keys + "\"k7\":123456789012345678901234567890}";
+    for (const std::string &text : {keys, whole}) {
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            const Json parsed = parseJson(text);
+            EXPECT_EQ(text, whole);
+            ASSERT_EQ(parsed.size(), 15000u);
+            EXPECT_EQ(parsed.begin().key(), "k0");
+            EXPECT_TRUE(parsed["k7"].is_number_float());
+            EXPECT_EQ(parsed["k14999"], 14999);
+        } catch (const Json::parse_error &) {
+            EXPECT_EQ(text, keys);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    }
 }
 
 TEST(JsonParse, NumbersKeepTheirKinds)
@@ -49,7 +83,9 @@ TEST(JsonParse, NumbersKeepTheirKinds)
 
 TEST(JsonParse, BadTextFailsLikeTheReferenceParser)
 {
-    for (const char *text : {"", "{", R"({"a":})", "[1,]", "{\"a\":\"\xff\"}", "[1] x", "nul"}) {
+    // A number past a double's range is refused as text that does not parse.
+    for (const char *text :
+         {"", "{", R"({"a":})", "[1,]", "{\"a\":\"\xff\"}", "[1] x", "nul", "[1e400]"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(parseJson(text), Json::parse_error);
     }

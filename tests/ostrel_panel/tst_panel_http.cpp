@@ -5,6 +5,7 @@
 #include "ostrel_panel/storage/panel_storage.h"
 #include "panel_test_support.h"
 
+#include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +67,7 @@ private slots:
     void addressStoredAfterBuildIsUsed();
     void placeholderAddressWithoutStoredOne();
     void repliesAreDecodedAndStatusFailuresCarryThem();
+    void largeRepliesAreDecoded();
     void refusedTokenLogsOut_data();
     void refusedTokenLogsOut();
     void directRetryCuresProxyFailure();
@@ -184,6 +186,44 @@ void TestPanelHttp::repliesAreDecodedAndStatusFailuresCarryThem()
         QVERIFY(!PanelHttp::isConnectionError(broken));
         if (QByteArray(path).startsWith("/huge"))
             QVERIFY2(QByteArray(broken.what()).contains("larger than"), broken.what());
+    }
+}
+
+// A large reply (here 300 KB) is read off the interface thread: whole, cut short (16,000 keys
+// held the window about 15 s here, and 100,000 for minutes, when each key was looked for
+// among the ones before it) or with a number past a double's range, which is malformed JSON
+// like any other.
+void TestPanelHttp::largeRepliesAreDecoded()
+{
+    PanelTestEnvironment env;
+    ScriptedHttpServer server;
+    QByteArray keys = "{\"data\":{";
+    for (int i = 0; i < 16000; ++i)
+        keys += "\"key-" + QByteArray::number(100000 + i) + "\":" + QByteArray::number(i) + ",";
+    server.setHandler([keys](const RecordedRequest &request) {
+        QByteArray body = keys;
+        if (request.path == QStringLiteral("/whole"))
+            body += "\"key-100007\":\"last\"}}";
+        else if (request.path == QStringLiteral("/overflow"))
+            body += "\"key-100007\":1e400}}";
+        ScriptedReply reply = ScriptedReply::text(body);
+        reply.contentType = "application/json";
+        return reply;
+    });
+    env.storeBaseUrl(server.baseUrl());
+
+    const PanelResponse whole = runTask(get(QStringLiteral("/whole")));
+    const Json &data = whole.body["data"];
+    QCOMPARE(data.size(), std::size_t(16000));
+    QCOMPARE(data.begin().key(), std::string("key-100000"));
+    QCOMPARE(data["key-100007"].get<std::string>(), std::string("last"));
+    for (const char *path : {"/cut", "/overflow"}) {
+        QElapsedTimer timer;
+        timer.start();
+        const PanelHttpException broken = failureOf(get(QString::fromLatin1(path)));
+        QCOMPARE(broken.kind(), PanelHttpFailureKind::unknown);
+        QVERIFY2(QByteArray(broken.what()).contains("not valid JSON"), broken.what());
+        QVERIFY2(timer.elapsed() < 5000, path);
     }
 }
 

@@ -57,9 +57,15 @@ public:
         s_current = this;
         m_previousHandler = qInstallMessageHandler(&AppFixture::onMessage);
         QQuickStyle::setStyle(QStringLiteral("Material"));
-        // Nothing of the machine's own is touched: no keychain (secrets stay in memory for the
-        // run), no autostart entry or settings outside the home.
+        // Nothing of the machine's own is touched: no session bus but one the test starts (so
+        // no keychain: secrets stay in memory for the run), no autostart entry or settings
+        // outside the home.
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QString runtimeDir = m_home.filePath(QStringLiteral("run"));
+        QDir().mkpath(runtimeDir);
+        QFile::setPermissions(runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.toLocal8Bit());
         qputenv("HOME", m_home.path().toLocal8Bit());
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             const QString dir = m_home.filePath(QString::fromLatin1(name).toLower());

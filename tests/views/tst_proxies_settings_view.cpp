@@ -102,10 +102,18 @@ private slots:
         QTest::newRow("placeholder") << QStringLiteral("HK|Hong Kong|🇭🇰") << "";
         QTest::newRow("classes") << "^(?i)[a-z]+\\d{2}$"
                                  << "";
-        QTest::newRow("unbalanced") << "(HK" << format + ": missing ): (HK";
-        QTest::newRow("look-ahead") << "HK(?=1)" << format + ": invalid perl operator: (?=";
-        QTest::newRow("look-behind") << "(?<!x)HK" << format + ": invalid perl operator: (?<";
-        QTest::newRow("back-reference") << "(a)\\1" << format + ": invalid escape sequence: \\1";
+        // The core's dialect: look-around, back-references, inline flags anywhere.
+        QTest::newRow("look-around") << "^(?=.*(?i)(港|HK))(?!.*(?<=剩余)流量).*$"
+                                     << "";
+        QTest::newRow("back-reference") << "(a)\\1"
+                                        << "";
+        QTest::newRow("unbalanced")
+            << "(HK" << format + ": missing closing parenthesis at offset 3";
+        QTest::newRow("class") << "[香港"
+                               << format +
+                                      ": missing terminating ] for character class at offset 3";
+        QTest::newRow("look-behind of any length")
+            << "(?<=a+)HK" << format + ": lookbehind assertion is not fixed length at offset 0";
     }
     void validator()
     {
@@ -114,17 +122,26 @@ private slots:
         QCOMPARE(NodeExcludeValidator().validate(text), error);
     }
 
-    // The icon map tries its entries in order and matches anywhere, case-sensitive; a pattern
-    // that does not compile matches nothing; a pattern that would run away with a
-    // backtracking engine matches in linear time.
+    // Patterns match anywhere, case-sensitive, in the core's dialect and on characters (a
+    // flag emoji is two, a Chinese character one); a pattern that does not compile matches
+    // nothing; one that goes past the match limit matches nothing from then on.
     void patterns()
     {
         QVERIFY(CorePattern(QStringLiteral("^HK")).matches(QStringLiteral("HK-Auto")));
         QVERIFY(!CorePattern(QStringLiteral("^HK")).matches(QStringLiteral("Auto-HK")));
         QVERIFY(!CorePattern(QStringLiteral("hk")).matches(QStringLiteral("HK")));
+        QVERIFY(CorePattern(QStringLiteral("HK(?i)-iplc")).matches(QStringLiteral("HK-Iplc")));
+        QVERIFY(!CorePattern(QStringLiteral("HK(?i)-iplc")).matches(QStringLiteral("hk-iplc")));
+        QVERIFY(CorePattern(QStringLiteral("^(?!.*剩余).*(?<=🇭🇰 )香港$"))
+                    .matches(QStringLiteral("🇭🇰 香港")));
+        QVERIFY(CorePattern(QStringLiteral("^..\\s.{2}$")).matches(QStringLiteral("🇭🇰 香港")));
         QVERIFY(!CorePattern(QStringLiteral("(")).matches(QStringLiteral("(")));
-        QVERIFY(
-            !CorePattern(QStringLiteral("(a+)+$")).matches(QString(40, QLatin1Char('a')) + "!"));
+
+        CorePattern runaway(QStringLiteral("^(a|aa)+$"));
+        QVERIFY(runaway.matches(QStringLiteral("aaaa")));
+        QVERIFY(!runaway.matches(QString(40, QLatin1Char('a')) + "!"));
+        QVERIFY(runaway.pastLimit());
+        QVERIFY(!runaway.matches(QStringLiteral("aaaa")));
     }
 
     // The filter is stored trimmed and the apply asked for; a refused one stores nothing.

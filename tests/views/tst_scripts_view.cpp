@@ -2,6 +2,7 @@
 #include "loopback_http_server.h"
 #include "standalone_world.h"
 #include "state/message_manager.h"
+#include "support/accessibility_walk.h"
 #include "support/screen_harness.h"
 #include "support/shown_messages.h"
 #include "views/scripts/code_folding.h"
@@ -28,6 +29,8 @@
 #include <QtTest>
 
 #include <QCoro/QCoroNetworkReply>
+
+#include <map>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_EnumsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_WidgetsPlugin)
@@ -68,6 +71,60 @@ QString longScript(int lines)
     return text;
 }
 
+// What a code area draws of its code: the part right of its line numbers, 400 wide, from the
+// top down to the line that holds the caret (left out, so that its blinking does not count).
+QImage drawnCode(QQuickWindow *window, QQuickItem *codeEditor)
+{
+    auto *flick = codeEditor->property("flickable").value<QQuickItem *>();
+    auto *edit = codeEditor->property("edit").value<QQuickItem *>();
+    const QRectF caret = edit->property("cursorRectangle").toRectF();
+    const QPointF origin = flick->mapToScene({0, 0});
+    const QRect area(origin.toPoint(),
+                     QSize(400, qRound(edit->mapToItem(flick, caret.topLeft()).y())));
+    return window->grabWindow().copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+// Two pictures of text are the same up to the renderer's rounding of glyph edges.
+bool samePicture(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
+                std::abs(qBlue(p) - qBlue(q)) > 16)
+                return false;
+        }
+    }
+    return true;
+}
+
+// How a code area draws each text, with the caret at its end: the pictures a folded text must
+// match once the folded lines are taken out.
+std::map<QString, QImage> drawnTexts(const QString &fontFamily, const QStringList &texts)
+{
+    std::map<QString, QImage> drawn;
+    ScreenHarness screen;
+    if (!screen.showText(R"(
+            import QtQuick
+            import Tavrix.Views.Scripts
+            CodeEditor { objectName: "reference" })",
+                         {1280, 800}))
+        return drawn;
+    QQuickItem *code = screen.find(QStringLiteral("reference"));
+    code->setProperty("fontFamily", fontFamily);
+    auto *edit = code->property("edit").value<QQuickItem *>();
+    for (const QString &text : texts) {
+        edit->setProperty("text", text);
+        edit->setProperty("cursorPosition", int(text.size()));
+        QTest::qWait(20);
+        drawn[text] = drawnCode(screen.window(), code);
+    }
+    return drawn;
+}
+
 // The scripts page over a standalone world holding `scripts`; the page's source is the
 // process's for as long as the fixture lives (also when a check fails half-way).
 struct ScriptsScreen {
@@ -81,11 +138,10 @@ struct ScriptsScreen {
     ScriptsScreen(const ScriptsScreen &) = delete;
     ScriptsScreen &operator=(const ScriptsScreen &) = delete;
 
-    // Shows the page at 1280 x 800 and opens the editor on the script `id`, which covers the
-    // page as in the window.
-    bool showEditorOn(const QString &id)
+    // Shows the page at 1280 x 800.
+    bool show()
     {
-        if (!screen.showText(R"(
+        return screen.showText(R"(
             import QtQuick
             import Tavrix.Widgets
             import Tavrix.Views.Scripts
@@ -93,7 +149,13 @@ struct ScriptsScreen {
                 ScriptsView { id: page; objectName: "page"; anchors.fill: parent }
                 OverlayHost { backdrop: page }
             })",
-                             {1280, 800}))
+                               {1280, 800});
+    }
+    // Shows the page and opens the editor on the script `id`, which covers the page as in the
+    // window.
+    bool showEditorOn(const QString &id)
+    {
+        if (!show())
             return false;
         QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
                                   Q_ARG(QVariant, id));
@@ -615,6 +677,73 @@ private slots:
         QVERIFY(screen.clean());
     }
 
+    // Escape belongs to what has the keyboard: in the find bar it closes the bar, in the code
+    // it asks whether to save. A dismissed question (Escape, a tap beside the dialog) is no
+    // answer: the editor stays open with its text. Only Cancel drops the new script.
+    void escapeLeavesTheFindBarBeforeTheEditor()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        ScriptsScreen fixture({});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.show());
+        screen.click(QStringLiteral("addButton"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+        screen.type(QStringLiteral("x"));
+        const QString typed = edit->property("text").toString();
+        QVERIFY(typed.contains(QLatin1Char('x')));
+        // The question has come in: a press lands where its buttons are drawn.
+        const auto questionShown = [&] {
+            for (QQuickItem *at = screen.findVisible(QStringLiteral("messageText")); at;
+                 at = at->parentItem()) {
+                if (at->property("route").isValid() && at->property("progress").isValid())
+                    return at->property("progress").toReal() >= 1;
+            }
+            return false;
+        };
+        const auto editorOpenWithText = [&] {
+            return screen.findVisible(QStringLiteral("codeEdit")) == edit &&
+                   edit->property("text").toString() == typed &&
+                   !screen.findVisible(QStringLiteral("messageText"));
+        };
+
+        QTest::keySequence(screen.window(), QKeySequence::Find);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("findField")));
+        screen.type(QStringLiteral("return"));
+        QTRY_COMPARE(screen.find(QStringLiteral("findResult"))->property("text").toString(),
+                     QStringLiteral("1/1"));
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("findField")));
+        QCOMPARE(screen.window()->activeFocusItem(), edit);
+        QTest::qWait(50);
+        QVERIFY(editorOpenWithText());
+
+        // Escape in the code asks; Escape on the question, then a tap beside it, dismiss it.
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("messageText")));
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
+        QTest::qWait(50);
+        QVERIFY(editorOpenWithText());
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("messageText")));
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, QPoint(20, 780));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
+        QTest::qWait(50);
+        QVERIFY(editorOpenWithText());
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+
+        // Cancel is the decision to drop it.
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(questionShown());
+        screen.click(QStringLiteral("cancelButton"));
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
+        QVERIFY(fixture.source.scripts().value().scripts.empty());
+        QVERIFY(screen.clean());
+    }
+
     // The selection menu stays with the text: a selection made while it is shown changes its
     // entries, and a tap in the editor that leaves only a caret removes it.
     void selectionMenuFollowsTheSelection()
@@ -794,12 +923,19 @@ private slots:
         QTRY_COMPARE(lineTop(4), top2 + step);
         QCOMPARE(lineTop(5), top2 + 2 * step);
         QCOMPARE(edit->property("text").toString(), text);
-        // A click below the fold and typing reach their line; the fold stays.
-        QRectF end;
-        QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end),
-                                  Q_ARG(int, lineStart(5) + 2));
-        QTest::mouseClick(screen.window(), Qt::LeftButton, {},
-                          edit->mapToScene(end.center()).toPoint());
+        // Clicks below the fold, also on the line right after it, and typing reach their line;
+        // the fold stays.
+        const auto clickAt = [&](int position) {
+            QRectF rect;
+            QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, rect),
+                                      Q_ARG(int, position));
+            QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                              edit->mapToScene(rect.center()).toPoint());
+        };
+        clickAt(lineStart(4) + 1);
+        QTRY_COMPARE(edit->property("cursorPosition").toInt(), lineStart(4) + 1);
+        QCOMPARE(lineTop(4), top2 + step);
+        clickAt(lineStart(5) + 2);
         QTRY_COMPARE(edit->property("cursorPosition").toInt(), lineStart(5) + 2);
         screen.type(QStringLiteral("x"));
         QTRY_VERIFY(edit->property("text").toString().contains(QLatin1String("  xreturn")));
@@ -909,6 +1045,88 @@ private slots:
         QVERIFY(screen.clean());
     }
 
+    // What is drawn follows the folds: folding an inner and then the outer block, typing a
+    // line above a fold and on a folded line, undoing, resizing the window and opening the
+    // folds again each draw exactly what the same editor draws of the text without the folded
+    // lines.
+    void foldsAreDrawnAsFolded()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        const QString text = QStringLiteral("function main(config) {\n"
+                                            "  if (config) {\n"
+                                            "    return config;\n"
+                                            "  }\n"
+                                            "  return config;\n"
+                                            "}\n"
+                                            "const x = 1;\n");
+        const QString innerFolded = QString(text).remove(QStringLiteral("    return config;\n"));
+        const QString lineAbove = QStringLiteral("// x\n") + innerFolded;
+        const QString outerFolded = QStringLiteral("function main(config) {\n}\nconst x = 1;\n");
+        const QString typedOnFold = QString(outerFolded).insert(23, QStringLiteral(" // x"));
+        const std::map<QString, QImage> drawn =
+            drawnTexts(ScriptEditorState::fontFamily(),
+                       {text, innerFolded, lineAbove, outerFolded, typedOnFold});
+        QCOMPARE(drawn.size(), std::size_t(5));
+
+        ScriptsScreen fixture({script("a", "Fold", text.toUtf8().constData())});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.showEditorOn(QStringLiteral("a")));
+        QTRY_COMPARE(screen.find(QStringLiteral("editorPage"))->mapToScene({0, 0}).x(), 0.0);
+        QQuickItem *code = screen.find(QStringLiteral("codeEditor"));
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        QQuickItem *gutter = screen.find(QStringLiteral("lineNumbers"));
+        const auto keys = [&screen](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(screen.window(), key, modifiers);
+        };
+        const auto clickMarker = [&](int line) {
+            QRectF box;
+            QMetaObject::invokeMethod(gutter, "markerRect", Q_RETURN_ARG(QRectF, box),
+                                      Q_ARG(int, line));
+            QVERIFY2(!box.isEmpty(), qPrintable(QString::number(line)));
+            QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                              gutter->mapToScene(box.center()).toPoint());
+        };
+        const auto undoAll = [&] {
+            for (int i = 0; i < 8 && edit->property("text").toString() != text; ++i)
+                keys(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(edit->property("text").toString(), text);
+        };
+        // Compared with the caret at the end, below what is compared.
+        const auto drawnAs = [&](const QString &shown) {
+            keys(Qt::Key_End, Qt::ControlModifier);
+            return samePicture(drawnCode(screen.window(), code), drawn.at(shown));
+        };
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+        QTRY_VERIFY(drawnAs(text));
+
+        clickMarker(1);
+        QTRY_VERIFY(drawnAs(innerFolded));
+        keys(Qt::Key_Home, Qt::ControlModifier);
+        screen.type(QStringLiteral("// x"));
+        keys(Qt::Key_Return);
+        QTRY_VERIFY(drawnAs(lineAbove));
+        undoAll();
+        QTRY_VERIFY(drawnAs(innerFolded));
+
+        clickMarker(0);
+        QTRY_VERIFY(drawnAs(outerFolded));
+        screen.resize(900, 700);
+        QTRY_COMPARE(edit->width(), code->property("flickable").value<QQuickItem *>()->width());
+        QTRY_VERIFY(drawnAs(outerFolded));
+        keys(Qt::Key_Home, Qt::ControlModifier);
+        keys(Qt::Key_End);
+        screen.type(QStringLiteral(" // x"));
+        QTRY_VERIFY(drawnAs(typedOnFold));
+        undoAll();
+        QTRY_VERIFY(drawnAs(outerFolded));
+
+        clickMarker(0);
+        QTRY_VERIFY(drawnAs(innerFolded));
+        clickMarker(1);
+        QTRY_VERIFY(drawnAs(text));
+        QVERIFY(screen.clean());
+    }
+
     // A 5,000-line script opens with its line numbers; the find bar counts over it; leaving
     // without a change closes at once.
     void editorWithLargeScript()
@@ -947,6 +1165,79 @@ private slots:
         font.setBold(true);
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("JetBrains Mono"));
         QCOMPARE(QFontInfo(font).weight(), int(QFont::Bold));
+        QVERIFY(screen.clean());
+    }
+
+    // A screen reader reads what the page shows: the empty list's text; the code as text with
+    // its caret, also when the reader was up before the editor opened; the find bar's toggles
+    // with their state, reached and pressed from the keyboard, and its count.
+    void readerReadsTheEditor()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        const QString content = QStringLiteral("return a;\nreturn b;\n");
+        ScriptsScreen fixture({});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.show());
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("emptyText")));
+        const auto read = [&](const QString &objectName) {
+            const QQuickItem *item = screen.find(objectName);
+            for (const AccessibleNode &node : accessibleTree(screen.window())) {
+                if (item && node.item() == item)
+                    return node;
+            }
+            return AccessibleNode{};
+        };
+        QCOMPARE(read(QStringLiteral("emptyText")).role, QAccessible::StaticText);
+        QCOMPARE(read(QStringLiteral("emptyText")).name, QStringLiteral("No Script"));
+
+        fixture.source.scripts().setValue(ScriptProps{{}, {script("a", "Two", "")}});
+        Script two = fixture.source.scripts().value().scripts.front();
+        two.content = content;
+        fixture.source.scripts().setValue(ScriptProps{{}, {two}});
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("page")), "openEditor",
+                                  Q_ARG(QVariant, QStringLiteral("a")));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+        QRectF caret;
+        QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, caret),
+                                  Q_ARG(int, 8));
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                          edit->mapToScene(caret.center()).toPoint());
+        QTRY_COMPARE(edit->property("cursorPosition").toInt(), 8);
+        // Asked as a bridge asks, with no news of a reader since the code was made.
+        QAccessibleInterface *code = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(code);
+        QCOMPARE(code->role(), QAccessible::EditableText);
+        QVERIFY(code->state().multiLine);
+        QCOMPARE(code->text(QAccessible::Name), QStringLiteral("Script"));
+        QAccessibleTextInterface *text = code->textInterface();
+        QVERIFY(text);
+        // Lines end as paragraphs do in a reader's text.
+        QCOMPARE(text->text(0, text->characterCount()).replace(QChar::ParagraphSeparator, u'\n'),
+                 content);
+        QCOMPARE(text->cursorPosition(), 8);
+
+        QTest::keySequence(screen.window(), QKeySequence::Find);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("findField")));
+        screen.type(QStringLiteral("return"));
+        QTRY_COMPARE(read(QStringLiteral("findResult")).name, QStringLiteral("1/2"));
+        QCOMPARE(read(QStringLiteral("findResult")).role, QAccessible::StaticText);
+        const AccessibleNode matchCase = read(QStringLiteral("caseToggle"));
+        QCOMPARE(matchCase.name, QStringLiteral("Match Case"));
+        QVERIFY(matchCase.state.checkable && !matchCase.state.checked);
+        QCOMPARE(read(QStringLiteral("regexToggle")).name, QStringLiteral("RegExp"));
+        screen.key(Qt::Key_Tab);
+        QCOMPARE(screen.window()->activeFocusItem(), screen.find(QStringLiteral("caseToggle")));
+        screen.key(Qt::Key_Space);
+        QTRY_VERIFY(read(QStringLiteral("caseToggle")).state.checked);
+        screen.key(Qt::Key_Tab);
+        QCOMPARE(screen.window()->activeFocusItem(), screen.find(QStringLiteral("regexToggle")));
+        screen.key(Qt::Key_Return);
+        QTRY_VERIFY(read(QStringLiteral("regexToggle")).state.checked);
+        QCOMPARE(read(QStringLiteral("findResult")).name, QStringLiteral("1/2"));
+        const QStringList unnamed = unnamedControls(accessibleTree(screen.window()));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
         QVERIFY(screen.clean());
     }
 };

@@ -713,6 +713,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+    // Nor the desktop's bus through the runtime folder's socket.
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 
     // As main() starts.

@@ -1,13 +1,14 @@
 #include "models/record/json_value.h"
 
 #include "models/record/json_limits.h"
+#include "models/record/json_tree_reader.h"
+#include "models/record/member_index.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <simdjson.h>
 #include <type_traits>
-#include <unordered_map>
 
 namespace record {
 
@@ -50,38 +51,16 @@ RawElement rawOf(Element element)
     return raw;
 }
 
-// Past this many keys a key given twice is found through a hash table.
-constexpr std::size_t kLinearKeySearch = 16;
-
 Json treeOf(Element element);
 
 // A key given twice keeps its first place and its last value, as the tree parser does.
 Json treeOfObject(simdjson::dom::object object)
 {
     Json out = Json::object();
-    auto &fields = out.get_ref<Json::object_t &>();
-    fields.reserve(object.size());
-    std::unordered_map<std::string_view, std::size_t> index;
-    const bool hashed = object.size() > kLinearKeySearch;
-    for (const auto field : object) {
-        std::size_t existing = fields.size();
-        if (hashed) {
-            const auto [it, added] = index.emplace(field.key, fields.size());
-            if (!added)
-                existing = it->second;
-        } else {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                if ((fields.begin() + static_cast<std::ptrdiff_t>(i))->first == field.key) {
-                    existing = i;
-                    break;
-                }
-            }
-        }
-        if (existing < fields.size())
-            (fields.begin() + static_cast<std::ptrdiff_t>(existing))->second = treeOf(field.value);
-        else
-            fields.emplace_back(std::string(field.key), treeOf(field.value));
-    }
+    out.get_ref<Json::object_t &>().reserve(object.size());
+    MemberIndex members;
+    for (const auto field : object)
+        members.set(out, std::string(field.key), treeOf(field.value));
     return out;
 }
 
@@ -393,7 +372,7 @@ JsonValue JsonDocument::parse(std::string_view text)
     padded.append(simdjson::SIMDJSON_PADDING, '\0'); // the parser reads past the end
     const auto document = m_state->parser.parse(padded.data(), text.size(), false);
     if (document.error() != simdjson::SUCCESS) {
-        m_state->refused = Json::parse(text.begin(), text.end());
+        m_state->refused = readJsonTree(text);
         return JsonValue(m_state->refused);
     }
     const RawElement raw = rawOf(document.value_unsafe());

@@ -10,7 +10,9 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 
 namespace {
@@ -228,30 +230,45 @@ bool isTransportError(QNetworkReply::NetworkError error)
            error == E::InsecureRedirectError;
 }
 
-PanelResponse readResponse(QNetworkReply *reply, int status, const QByteArray &bytes,
-                           bool *malformedJson)
+PanelResponse responseHead(QNetworkReply *reply, int status)
 {
     PanelResponse response;
     response.status = status;
     response.url = reply->url();
     for (const auto &pair : reply->rawHeaderPairs())
         response.headers.append({pair.first, pair.second});
-    *malformedJson = false;
-    if (bytes.isEmpty())
-        return response;
-    if (isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray())) {
-        try {
-            record::JsonDocument document;
-            response.body =
-                document.parse(std::string_view(bytes.constData(), bytes.size())).tree();
-            return response;
-        } catch (const nlohmann::ordered_json::parse_error &) {
-            *malformedJson = true;
-        }
-    }
-    response.body = bytes.toStdString();
     return response;
 }
+
+// The body as the pages read it: a JSON tree when the reply says it is JSON and it parses,
+// the text otherwise. (The implicit destructor is noexcept; clang-tidy counts the allocation
+// inside the JSON value's destructor against it.)
+struct DecodedBody { // NOLINT(bugprone-exception-escape)
+    nlohmann::ordered_json body;
+    bool malformedJson = false;
+};
+
+DecodedBody decodeBody(const QByteArray &bytes, bool json)
+{
+    DecodedBody decoded;
+    if (bytes.isEmpty())
+        return decoded;
+    if (json) {
+        try {
+            record::JsonDocument document;
+            decoded.body = document.parse(std::string_view(bytes.constData(), bytes.size())).tree();
+            return decoded;
+        } catch (const nlohmann::ordered_json::parse_error &) {
+            decoded.malformedJson = true;
+        }
+    }
+    decoded.body = bytes.toStdString();
+    return decoded;
+}
+
+// Replies up to this size are read at once (about a millisecond); a larger one on a worker,
+// so the interface goes on drawing while megabytes are read.
+constexpr qsizetype kDecodedInPlace = qsizetype{256} * 1024;
 
 } // namespace
 
@@ -388,10 +405,22 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
     }
 
     const int status = statusAttribute.toInt();
-    const QByteArray bytes = raw->readAll();
-    bool malformedJson = false;
-    PanelResponse response = readResponse(raw, status, bytes, &malformedJson);
-    qCDebug(lcPanel) << method << url.path() << "->" << status << bytes.size() << "bytes";
+    QByteArray bytes = raw->readAll();
+    const qsizetype size = bytes.size();
+    const bool json =
+        isJsonContentType(raw->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+    PanelResponse response = responseHead(raw, status);
+    DecodedBody decoded;
+    if (size > kDecodedInPlace) {
+        auto decoding =
+            QtConcurrent::run([bytes = std::move(bytes), json] { return decodeBody(bytes, json); });
+        decoded = co_await decoding;
+    } else {
+        decoded = decodeBody(bytes, json);
+    }
+    response.body = std::move(decoded.body);
+    const bool malformedJson = decoded.malformedJson;
+    qCDebug(lcPanel) << method << url.path() << "->" << status << size << "bytes";
     if (status < 200 || status > 299) {
         throw PanelHttpException(PanelHttpFailureKind::badResponse,
                                  QStringLiteral("Request failed with status %1").arg(status),

@@ -20,14 +20,12 @@ std::unique_ptr<Job, void (*)(Job *)> makeJob(const QString &service, const QStr
     return job;
 }
 
-// Starts the job and waits for it within the limit; a timed-out job is reported as a
-// failure of the store.
-QCoro::Task<QKeychain::Error> run(QKeychain::Job *job, std::chrono::milliseconds limit)
+// Starts the job and waits for its end. The job is released only once it has finished: the
+// keychain's library answers into it, however late.
+QCoro::Task<QKeychain::Error> run(QKeychain::Job *job)
 {
     job->start();
-    const auto done = co_await qCoro(job, &QKeychain::Job::finished, limit);
-    if (!done)
-        throw std::runtime_error("the secure credential store did not answer in time");
+    co_await qCoro(job, &QKeychain::Job::finished);
     co_return job->error();
 }
 
@@ -39,16 +37,15 @@ QCoro::Task<QKeychain::Error> run(QKeychain::Job *job, std::chrono::milliseconds
 
 } // namespace
 
-KeychainSecureStore::KeychainSecureStore(QString service, std::chrono::milliseconds limit)
+KeychainSecureStore::KeychainSecureStore(QString service)
     : m_service(std::move(service))
-    , m_limit(limit)
 {
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
     auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
-    const QKeychain::Error error = co_await run(job.get(), m_limit);
+    const QKeychain::Error error = co_await run(job.get());
     if (error == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (error != QKeychain::NoError)
@@ -60,7 +57,7 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString secret)
 {
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(secret);
-    const QKeychain::Error error = co_await run(job.get(), m_limit);
+    const QKeychain::Error error = co_await run(job.get());
     if (error != QKeychain::NoError)
         fail("write", *job);
 }
@@ -68,7 +65,7 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString secret)
 QCoro::Task<> KeychainSecureStore::remove(QString key)
 {
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
-    const QKeychain::Error error = co_await run(job.get(), m_limit);
+    const QKeychain::Error error = co_await run(job.get());
     if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
         fail("delete", *job);
 }

@@ -2,16 +2,16 @@
 
 #include "ostrel_panel/storage/panel_secure_store.h"
 
-#include <chrono>
-
 // The secure store of the desktop: the user's keychain (macOS) or secret service (Linux)
 // through QtKeychain. There is no plain-file fallback: when no keychain is available the
 // operations fail.
+//
+// An operation lasts as long as the keychain takes, an unlock prompt included: it has no time
+// limit of its own, since a job of the keychain must not go away while the keychain may still
+// answer it. Callers that cannot wait put their own limit around it.
 class KeychainSecureStore : public PanelSecureStore {
 public:
-    // The limit covers the keychain asking the user to unlock it.
-    explicit KeychainSecureStore(QString service = QStringLiteral("Tavrix"),
-                                 std::chrono::milliseconds limit = std::chrono::seconds(120));
+    explicit KeychainSecureStore(QString service = QStringLiteral("Tavrix"));
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString secret) override;
@@ -19,5 +19,4 @@ public:
 
 private:
     QString m_service;
-    std::chrono::milliseconds m_limit;
 };

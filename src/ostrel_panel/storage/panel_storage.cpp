@@ -1,8 +1,8 @@
 #include "ostrel_panel/storage/panel_storage.h"
 
 #include "ostrel_panel/api/panel_format_error.h"
-#include "ostrel_panel/storage/keychain_secure_store.h"
 #include "ostrel_panel/storage/memory_preferences_store.h"
+#include "ostrel_panel/storage/memory_secure_store.h"
 #include "ostrel_panel/utils/panel_log.h"
 
 namespace {
@@ -14,7 +14,7 @@ QString key(const char *name)
 
 PanelStorage::PanelStorage()
     : m_preferences(std::make_shared<MemoryPreferencesStore>())
-    , m_secure(std::make_shared<KeychainSecureStore>())
+    , m_secure(std::make_shared<MemorySecureStore>())
 {
 }
 

@@ -24,8 +24,9 @@ public:
 
     static PanelStorage &instance();
 
-    // The application installs its preferences store at start-up; until then values are
-    // kept in memory. The secure store defaults to the platform keychain.
+    // The application installs its stores at start-up; until then values and secrets are
+    // kept in memory (nothing of the desktop's keychain is touched by a program that does not
+    // install one).
     void setPreferencesStore(std::shared_ptr<PanelPreferencesStore> store);
     void setSecureStore(std::shared_ptr<PanelSecureStore> store);
 

@@ -26,7 +26,7 @@ Rectangle {
         else if (flick.contentX + flick.width <= rect.x + rect.width + 16)
             flick.contentX = rect.x + rect.width + 16 - flick.width
         if (flick.contentY >= rect.y)
-            flick.contentY = rect.y
+            flick.contentY = Math.max(0, rect.y)
         else if (flick.contentY + flick.height <= rect.y + rect.height)
             flick.contentY = rect.y + rect.height - flick.height
     }
@@ -90,6 +90,9 @@ Rectangle {
             persistentSelection: true
             focus: true
             activeFocusOnTab: true
+            // Read as text: the code and the caret.
+            Accessible.role: Accessible.EditableText
+            Accessible.multiLine: true
             Accessible.name: AppLocalizations.script
             color: "#383A42"
             selectionColor: "#E5E5E6"

@@ -26,6 +26,11 @@ Rectangle {
     implicitHeight: mobile ? 112 : 60
     color: colors.surface
 
+    // Escape anywhere in the bar closes it: the bar takes the key before the window's back
+    // action sees it.
+    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+    Keys.onEscapePressed: root.closeRequested()
+
     TextField {
         id: field
 
@@ -40,7 +45,6 @@ Rectangle {
         onTextEdited: if (root.finder) root.finder.query = text
         Keys.onReturnPressed: if (root.finder) root.finder.next()
         Keys.onEnterPressed: if (root.finder) root.finder.next()
-        Keys.onEscapePressed: root.closeRequested()
 
         Row {
             anchors.right: parent.right
@@ -51,14 +55,16 @@ Rectangle {
             FindToggle {
                 objectName: "caseToggle"
                 label: "Aa"
+                Accessible.name: AppLocalizations.matchCase
                 on: root.finder !== null && root.finder.caseSensitive
-                onToggled: root.finder.caseSensitive = !root.finder.caseSensitive
+                onClicked: root.finder.caseSensitive = !root.finder.caseSensitive
             }
             FindToggle {
                 objectName: "regexToggle"
                 label: ".*"
+                Accessible.name: AppLocalizations.regExp
                 on: root.finder !== null && root.finder.regex
-                onToggled: root.finder.regex = !root.finder.regex
+                onClicked: root.finder.regex = !root.finder.regex
             }
         }
     }
@@ -86,6 +92,8 @@ Rectangle {
                 objectName: "findResult"
                 Layout.leftMargin: root.mobile ? 0 : 4
                 text: root.finder ? root.finder.resultText : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.textTheme.bodyMedium
                 color: root.colors.onSurface
             }

@@ -60,7 +60,8 @@ CommonScaffold {
             root.closeEditor()
     }
 
-    // Leaving with a changed text asks whether to save it first.
+    // Leaving with a changed text asks whether to save it first. Only an answer decides: the
+    // question dismissed (Escape, a tap beside it) leaves the editor open with its text.
     function leave(scriptId, scriptUrl, edited, title, text) {
         if (!edited) {
             root.closeEditor()
@@ -68,7 +69,9 @@ CommonScaffold {
         }
         const route = Navigator.showDialog(messageDialog, { message: AppLocalizations.saveChanges })
         route.done.connect((value, hasValue) => {
-            if (hasValue && value === true)
+            if (!hasValue)
+                return
+            if (value === true)
                 Qt.callLater(root.save, scriptId, title, text, scriptUrl)
             else
                 Qt.callLater(root.closeEditor)

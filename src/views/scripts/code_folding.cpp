@@ -10,6 +10,8 @@
 #include <algorithm>
 
 namespace {
+// Where hidden lines are laid out: above the text by more than its inset and a line.
+constexpr qreal kHiddenLineY = -1000;
 constexpr qreal kUnwrappedWidth = 1e6;
 
 bool opens(QChar c)
@@ -44,7 +46,7 @@ void CodeFolding::setDocument(QQuickTextDocument *document)
         m_connections << connect(m_document, &QTextDocument::contentsChange, this,
                                  &CodeFolding::onContentsChange);
         m_connections << connect(m_document->documentLayout(), &QAbstractTextDocumentLayout::update,
-                                 this, &CodeFolding::layOutHiddenLines);
+                                 this, &CodeFolding::placeHiddenLines);
     }
     emit documentChanged();
     emit foldsChanged();
@@ -219,6 +221,7 @@ void CodeFolding::apply()
 
     // Each run of lines whose visibility changes is laid out again at once.
     m_applying = true;
+    QTextBlock firstChanged;
     int runStart = -1;
     int runEnd = -1;
     const auto flush = [&] {
@@ -233,43 +236,55 @@ void CodeFolding::apply()
             continue;
         }
         block.setVisible(!hide);
+        if (!firstChanged.isValid())
+            firstChanged = block;
         if (runStart < 0)
             runStart = block.position();
         runEnd = block.position() + block.length();
     }
     flush();
     m_applying = false;
-    layOutHiddenLines();
+    placeHiddenLines();
+    // A change of the folds moves every line below it; an edit, lines drawn along with
+    // hidden ones.
+    if (firstChanged.isValid())
+        redraw(firstChanged, false);
+    else
+        redraw(m_document->begin(), true);
     emit foldsChanged();
 }
 
-void CodeFolding::layOutHiddenLines()
+void CodeFolding::redraw(const QTextBlock &from, bool onlyHidden)
+{
+    // The text item keeps what it drew of each line and draws a line again only when it is
+    // told that the line changed.
+    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    for (QTextBlock block = from; block.isValid(); block = block.next()) {
+        if (!onlyHidden || !block.isVisible())
+            emit layout->updateBlock(block);
+    }
+}
+
+void CodeFolding::placeHiddenLines()
 {
     if (m_applying || !m_document || m_folds.empty())
         return;
-    m_applying = true;
-    // Each hidden line keeps one line of text (coloured invisible by the highlighter).
+    // The document's layout leaves a hidden line as it was last laid out, where the text item
+    // would draw it, and the text item needs every character of a line in a text line. So a
+    // hidden line is laid out as one text line above the text, where it is out of sight and
+    // out of the way of hit tests.
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         QTextLayout *lines = block.layout();
-        if (block.isVisible() || !lines || lines->lineCount() > 0)
+        if (block.isVisible() || !lines)
             continue;
-        lines->beginLayout();
-        for (QTextLine line = lines->createLine(); line.isValid(); line = lines->createLine())
-            line.setLineWidth(kUnwrappedWidth);
-        lines->endLayout();
-    }
-    // Hidden lines sit, without height, where the text goes on after them, so that positions
-    // down the document keep their order for the layout's hit tests.
-    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
-    QPointF after;
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        if (block.isVisible()) {
-            const QRectF rect = layout->blockBoundingRect(block);
-            after = QPointF(block.layout() ? block.layout()->position().x() : rect.left(),
-                            rect.bottom());
-        } else if (block.layout()) {
-            block.layout()->setPosition(after);
+        if (lines->lineCount() != 1 || lines->lineAt(0).y() != kHiddenLineY) {
+            lines->beginLayout();
+            for (QTextLine line = lines->createLine(); line.isValid(); line = lines->createLine()) {
+                line.setLineWidth(kUnwrappedWidth);
+                line.setPosition({0, kHiddenLineY});
+            }
+            lines->endLayout();
         }
+        lines->setPosition({});
     }
-    m_applying = false;
 }

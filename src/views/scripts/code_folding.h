@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class QTextBlock;
 class QTextDocument;
 
 // Folding of a JavaScript text by its brackets: a line that opens a bracket closed further
@@ -64,9 +65,11 @@ private:
     // Shows and hides the blocks as the folds say, keeping only the folds that still start a
     // region.
     void apply();
-    // The document's layout gives hidden lines no text lines, but the text item draws every
-    // line of the document: after each layout pass the hidden ones get theirs back.
-    void layOutHiddenLines();
+    // Lays the hidden lines out of sight after each layout pass.
+    void placeHiddenLines();
+    // Has the text item draw the lines from `from` down again (with `onlyHidden`, only the
+    // hidden ones).
+    void redraw(const QTextBlock &from, bool onlyHidden);
 
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QTextDocument> m_document;

@@ -155,21 +155,10 @@ void JavaScriptHighlighter::highlightBlock(const QString &text)
         list[int(Kind::Number)].setForeground(QColor::fromRgba(kNumber));
         return list;
     }();
-    static const QTextCharFormat folded = [] {
-        QTextCharFormat format;
-        format.setForeground(QColor(Qt::transparent));
-        return format;
-    }();
     const int previous = previousBlockState();
     State state = previous == InBlockComment || previous == InTemplate ? State(previous) : Normal;
     const std::vector<Token> tokens = tokenize(text, state);
-    if (currentBlock().isVisible()) {
-        for (const Token &token : tokens)
-            setFormat(token.start, token.length, formats[int(token.kind)]);
-    } else {
-        // A folded line keeps its laid-out text for the text item, which draws every line:
-        // it is drawn invisible.
-        setFormat(0, int(text.size()), folded);
-    }
+    for (const Token &token : tokens)
+        setFormat(token.start, token.length, formats[int(token.kind)]);
     setCurrentBlockState(state);
 }

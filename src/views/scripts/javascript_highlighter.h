@@ -8,7 +8,6 @@
 
 // JavaScript colouring in the One Light palette: comments, keywords, strings (also template
 // strings and comments that run over several lines) and numbers; everything else is plain.
-// Folded (hidden) lines are coloured invisible.
 class JavaScriptHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:

@@ -1,10 +1,10 @@
 import QtQuick
 import Tavrix.Widgets
 
-// The placeholder of an empty list or page: its label, bold, in the middle. Hidden, it lays
-// out no text: pages keep it hidden while they have content, and the first line laid out in
-// its bold face (with a Chinese label, the Chinese face too) would open those fonts, several
-// milliseconds, in the frame that shows the page.
+// The placeholder of an empty list or page: its label, bold, in the middle, which a screen
+// reader reads while it is shown. Hidden, it lays out no text: pages keep it hidden while they
+// have content, and the first line laid out in its bold face (with a Chinese label, the Chinese
+// face too) would open those fonts, several milliseconds, in the frame that shows the page.
 Item {
     id: root
 
@@ -13,6 +13,8 @@ Item {
 
     implicitWidth: text.implicitWidth
     implicitHeight: text.implicitHeight
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label
 
     Text {
         id: text

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "name_pattern.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace pelmo {
+
+// The patterns of one configuration, each compiled once however many groups and providers
+// write it. A pattern that went past the match limit stays that way for every user of it.
+class PatternCache {
+public:
+    // The pattern of `text`; the reference stays valid for the cache's life.
+    NamePattern &get(std::string_view text);
+
+    // How many patterns have gone past the limit so far.
+    std::size_t pastLimitCount() const;
+    // The patterns that went past the limit since the last call, each named once.
+    std::vector<std::string> takePastLimit();
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<NamePattern>> m_patterns;
+    std::unordered_set<const NamePattern *> m_reported;
+};
+
+} // namespace pelmo

@@ -1,0 +1,101 @@
+// Child of the credential store tests: one run of the application's login and start-up, as far
+// as the credential store takes part, on the session bus it is given.
+//   secret_store_probe login PANEL_URL EMAIL PASSWORD LIMIT_MS
+//       the credential store the application takes, the start-up's token read, then a login
+//       with remembering on against the panel; waits until the store has the secrets or is
+//       set aside
+//   secret_store_probe start LIMIT_MS
+//       the credential store the application takes, then the stored token read as the
+//       start-up's login check reads it
+// LIMIT_MS is the store's answer limit. It prints "[Probe] ..." lines and the store's log lines.
+
+#include "common/async/detached_task.h"
+#include "controller/app_secure_store.h"
+#include "ostrel_panel/services/auth_service.h"
+#include "ostrel_panel/storage/memory_preferences_store.h"
+#include "ostrel_panel/storage/panel_storage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <QCoro/QCoroTimer>
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+QCoro::Task<int> readToken()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<QString> token = co_await PanelStorage::instance().getToken();
+    say(QStringLiteral("[Probe] token %1 after %2 ms")
+            .arg(token && !token->isEmpty() ? QStringLiteral("found") : QStringLiteral("none"))
+            .arg(clock.elapsed()));
+    co_return 0;
+}
+
+QCoro::Task<int> logIn(std::shared_ptr<AppSecureStore> store, QStringList arguments)
+{
+    // As the application starts: the login page shows once the stored token has been read.
+    co_await readToken();
+    PanelStorage &storage = PanelStorage::instance();
+    co_await storage.setBaseUrl(arguments.value(0));
+    QElapsedTimer clock;
+    clock.start();
+    LoginRequest request{arguments.value(1), arguments.value(2)};
+    AuthService service;
+    co_await service.signIn(std::move(request), true);
+    say(QStringLiteral("[Probe] logged in after %1 ms").arg(clock.elapsed()));
+    while (!store->isSettled())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    say(QStringLiteral("[Probe] settled, persistent: %1").arg(store->isPersistent()));
+    co_return 0;
+}
+
+QCoro::Task<> run(QStringList arguments)
+{
+    const QString action = arguments.takeFirst();
+    const std::chrono::milliseconds limit(arguments.takeLast().toInt());
+    const std::shared_ptr<AppSecureStore> store = AppSecureStore::forPlatform(limit);
+    QObject::connect(store.get(), &AppSecureStore::heldForThisRunOnly,
+                     [](const QString &key) { say(QStringLiteral("[Probe] held: ") + key); });
+    PanelStorage::instance().setPreferencesStore(std::make_shared<MemoryPreferencesStore>());
+    PanelStorage::instance().setSecureStore(store);
+
+    int code = 0;
+    try {
+        if (action == QLatin1String("login"))
+            code = co_await logIn(store, arguments);
+        else
+            code = co_await readToken();
+    } catch (const std::exception &error) {
+        say(QStringLiteral("[Probe] failed: ") + QString::fromUtf8(error.what()));
+        code = 1;
+    }
+    QCoreApplication::exit(code);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool login = arguments.value(0) == QLatin1String("login") && arguments.size() == 5;
+    const bool start = arguments.value(0) == QLatin1String("start") && arguments.size() == 2;
+    if (!login && !start) {
+        std::fprintf(stderr, "usage: secret_store_probe login PANEL_URL EMAIL PASSWORD LIMIT_MS | "
+                             "start LIMIT_MS\n");
+        return 64;
+    }
+    QTimer::singleShot(0, &app, [arguments] { startDetached(run(arguments)); });
+    return QCoreApplication::exec();
+}
