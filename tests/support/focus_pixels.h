@@ -122,17 +122,17 @@ private:
 };
 
 // `item` with the keyboard's focus and without, as the window draws it, round what the
-// window's focus indicator puts its ring round (the item, or the entry of it that has the
-// keyboard: a view's current row); an indicator elsewhere shows nothing of the item's focus.
-// The keyboard must have been used in the window (a key pressed). A walk over many controls
-// hands in its `unfocused` picture to keep.
+// window's focus indicator puts its ring round (the item, the entry of it that has the
+// keyboard: a view's current row, or the part of the screen it shows itself in: a code area); an
+// indicator elsewhere shows nothing of the item's focus. The keyboard must have been used in the
+// window (a key pressed). A walk over many controls hands in its `unfocused` picture to keep.
 inline FocusPixels focusShownBy(QQuickWindow *window, QQuickItem *item,
                                 UnfocusedPicture *unfocused = nullptr)
 {
     item->forceActiveFocus(Qt::TabFocusReason);
     QQuickItem *indicator = window->findChild<QQuickItem *>(QStringLiteral("focusIndicator"));
     QQuickItem *ringed = indicator ? indicator->property("target").value<QQuickItem *>() : nullptr;
-    if (ringed && (ringed == item || item->isAncestorOf(ringed)))
+    if (ringed && (ringed == item || item->isAncestorOf(ringed) || ringed->isAncestorOf(item)))
         item = ringed;
     const QRect focusedAt = sceneRectOf(item);
     // A deep copy: the next picture may be drawn into the same memory.

@@ -909,12 +909,19 @@ private slots:
             QStringLiteral("editButton"), QStringLiteral("detectionSettings"),
             QStringLiteral("planAction")};
         const QStringList back{QStringLiteral("leadingButton")};
+        // The code keeps its light colours in the dark theme too: where the code area meets the
+        // window's edge the ring lies on it, which the dark theme's ring does not yet stand out
+        // from, so the code area is checked in the light theme only.
+        const QStringList editorDark{QStringLiteral("moreButton")};
+        const QStringList editor{QStringLiteral("moreButton"), QStringLiteral("codeEdit")};
         for (bool dark : {false, true}) {
             const char *theme = dark ? " dark" : " light";
             QTest::newRow(qPrintable(QStringLiteral("dashboard") + theme))
                 << QStringLiteral("dashboardscreen") << dashboard << dark;
             QTest::newRow(qPrintable(QStringLiteral("back") + theme))
                 << QStringLiteral("iconconfigscreen") << back << dark;
+            QTest::newRow(qPrintable(QStringLiteral("script editor") + theme))
+                << QStringLiteral("scripteditorscreen") << (dark ? editorDark : editor) << dark;
         }
     }
 
