@@ -15,6 +15,8 @@
 
 struct ScriptAnswer::Members {
     std::vector<std::pair<std::string, Json>> trees;
+    // Of a line of further elements: the elements, for the array of the member before.
+    std::optional<std::vector<Json>> elements;
     std::exception_ptr failure;
 };
 
@@ -36,14 +38,18 @@ std::string_view viewOf(const QByteArray &bytes, qsizetype from = 0)
     return {bytes.constData() + from, static_cast<std::size_t>(bytes.size() - from)};
 }
 
-record::JsonValue parsedObject(record::JsonDocument &document, std::string_view text)
+record::JsonValue parsed(record::JsonDocument &document, std::string_view text)
 {
-    record::JsonValue value;
     try {
-        value = document.parse(text);
+        return document.parse(text);
     } catch (const Json::exception &error) {
         unreadable(error.what());
     }
+}
+
+record::JsonValue parsedObject(record::JsonDocument &document, std::string_view text)
+{
+    const record::JsonValue value = parsed(document, text);
     if (!value.isObject())
         unreadable("not an object");
     return value;
@@ -67,6 +73,40 @@ std::shared_ptr<ScriptAnswer::Members> membersOf(std::string_view line)
         members->failure = std::current_exception();
     }
     return members;
+}
+
+// A line of further elements without its "&".
+std::shared_ptr<ScriptAnswer::Members> elementsOf(std::string_view line)
+{
+    auto members = std::make_shared<ScriptAnswer::Members>();
+    try {
+        record::JsonDocument document;
+        const record::JsonValue array = parsed(document, line);
+        if (!array.isArray())
+            unreadable("elements that are no array");
+        auto &elements = members->elements.emplace();
+        elements.reserve(array.size());
+        array.forEachItem(
+            [&elements](record::JsonValue value) { elements.push_back(value.tree()); });
+    } catch (...) {
+        members->failure = std::current_exception();
+    }
+    return members;
+}
+
+// A part line read on the calling thread: a member or further elements.
+std::shared_ptr<ScriptAnswer::Members> partOf(std::string_view line)
+{
+    if (line.empty() || (line.front() != '+' && line.front() != '&')) {
+        auto members = std::make_shared<ScriptAnswer::Members>();
+        try {
+            unreadable("a line before the end that is no member");
+        } catch (...) {
+            members->failure = std::current_exception();
+        }
+        return members;
+    }
+    return line.front() == '+' ? membersOf(line.substr(1)) : elementsOf(line.substr(1));
 }
 
 // The closing line: the result's own members after the member lines', or nothing for null.
@@ -105,6 +145,7 @@ public:
         auto &fields = m_result.get_ref<Json::object_t &>();
         for (auto &[key, tree] : trees) {
             const auto [at, added] = m_places.emplace(key, fields.size());
+            m_last = at->second;
             if (added)
                 fields.emplace_back(std::move(key), std::move(tree));
             else
@@ -112,11 +153,30 @@ public:
                     std::move(tree);
         }
     }
+    // Further elements of the last member's array.
+    void add(ScriptAnswer::Members &&part)
+    {
+        if (!part.elements) {
+            add(std::move(part.trees));
+            return;
+        }
+        auto &fields = m_result.get_ref<Json::object_t &>();
+        if (!m_last)
+            unreadable("elements before any member");
+        Json &array = (fields.begin() + static_cast<std::ptrdiff_t>(*m_last))->second;
+        if (!array.is_array())
+            unreadable("elements after a member that is no array");
+        auto &into = array.get_ref<Json::array_t &>();
+        into.reserve(into.size() + part.elements->size());
+        for (Json &element : *part.elements)
+            into.push_back(std::move(element));
+    }
     Json take() { return std::move(m_result); }
 
 private:
     Json m_result = Json::object();
     std::unordered_map<std::string, std::size_t> m_places;
+    std::optional<std::size_t> m_last;
 };
 
 } // namespace
@@ -137,13 +197,13 @@ bool ScriptAnswer::add(const QByteArray &bytes)
             m_pending.remove(0, at + 1);
         }
         m_scanned = 0;
-        if (!line.startsWith('+')) {
+        if (!line.startsWith('+') && !line.startsWith('&')) {
             m_closing = std::move(line);
             m_pending.clear();
             return true;
         }
         m_members.push_back(
-            QtConcurrent::run([line = std::move(line)] { return membersOf(viewOf(line, 1)); }));
+            QtConcurrent::run([line = std::move(line)] { return partOf(viewOf(line)); }));
     }
     m_scanned = m_pending.size();
     return false;
@@ -184,7 +244,7 @@ QCoro::Task<std::optional<Json>> ScriptAnswer::result()
     ResultObject result;
     result.reserve(count);
     for (const auto &member : read)
-        result.add(std::move(member->trees));
+        result.add(std::move(*member));
     result.add(std::move(*closed.own));
     co_return result.take();
 }
@@ -198,9 +258,7 @@ std::optional<Json> ScriptAnswer::read(std::string_view output)
     for (std::size_t at; (at = output.find('\n')) != std::string_view::npos;) {
         const std::string_view line = output.substr(0, at);
         output.remove_prefix(at + 1);
-        if (line.empty() || line.front() != '+')
-            unreadable("a line before the end that is no member");
-        read.push_back(membersOf(line.substr(1)));
+        read.push_back(partOf(line));
         if (read.back()->failure)
             std::rethrow_exception(read.back()->failure);
         count += read.back()->trees.size();
@@ -211,7 +269,7 @@ std::optional<Json> ScriptAnswer::read(std::string_view output)
     ResultObject result;
     result.reserve(count + own->size());
     for (const auto &member : read)
-        result.add(std::move(member->trees));
+        result.add(std::move(*member));
     result.add(std::move(*own));
     return result.take();
 }

@@ -13,8 +13,9 @@
 #include <vector>
 
 // The script runner's answer: a line for each member of the result ("+" and {"key":value}),
-// then the line that ends it: {"result": {}} for the object of those members (with members of
-// its own after them, if any), {"result": null} when the script returned nothing, or
+// where a long array's further elements follow its member in lines of their own ("&" and
+// [elements...]), then the line that ends it: {"result": {}} for the object of those members (with
+// members of its own after them, if any), {"result": null} when the script returned nothing, or
 // {"error": text}. Each member line is read into a tree on a worker thread as soon as it is
 // in, while the runner writes the next.
 class ScriptAnswer {
@@ -36,7 +37,8 @@ public:
     // The same of a whole answer at once, on the calling thread.
     static std::optional<Json> read(std::string_view output);
 
-    // A member line read into trees, or why it could not be.
+    // A member line read into trees (or a line of further elements into theirs), or why it
+    // could not be.
     struct Members;
 
 private:

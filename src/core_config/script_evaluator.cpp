@@ -218,9 +218,12 @@ QCoro::Task<Json> runOn(ScriptRunnerStandby::Runner runner, ScriptEvaluator::Set
         Json config = std::move(*handedIn);
         co_return config;
     }
-    // The configuration handed in is freed off the interface thread.
-    QThreadPool::globalInstance()->start(
-        [doomed = std::move(handedIn)]() mutable { doomed.reset(); });
+    // The configuration handed in is freed off the interface thread, once the build that
+    // waits for this result is done with the cores.
+    QTimer::singleShot(0, [doomed = std::move(handedIn)]() mutable {
+        QThreadPool::globalInstance()->start(
+            [doomed = std::move(doomed)]() mutable { doomed.reset(); });
+    });
     Json value = std::move(*result);
     co_return value;
 }

@@ -201,8 +201,9 @@ void TestHttpClient::lengthlessBodyStopsAtTheLimitWhileStreaming()
                                                   .arg(most >> 20)));
 }
 
-// A body the server says is gzip but that Qt cannot unpack comes with status 200 and an empty
-// or cut body: a failure, never a success with what could be read.
+// A packed body is unpacked whole, or the reply fails: a stream cut short or corrupt comes
+// with status 200 and is never a success with what could be read, and what a bomb unpacks to
+// stops at the cap.
 void TestHttpClient::bodyThatCannotBeUnpackedFails_data()
 {
     testsupport::addPackedBodyRows();
@@ -210,22 +211,24 @@ void TestHttpClient::bodyThatCannotBeUnpackedFails_data()
 
 void TestHttpClient::bodyThatCannotBeUnpackedFails()
 {
+    QFETCH(QByteArray, encoding);
     QFETCH(QByteArray, body);
-    QFETCH(bool, fails);
+    QFETCH(QByteArray, failure);
     LoopbackHttpServer server;
     LoopbackHttpServer::Reply reply = LoopbackHttpServer::Reply::text(200, body);
-    reply.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    reply.headers.append(qMakePair(QByteArray("Content-Encoding"), encoding));
     server.route("/packed", reply);
     const HttpClient client(HttpClient::ProxyChoice::Direct);
     const HttpRequest request = requestFor(server.url(QStringLiteral("/packed")));
-    if (!fails) {
+    if (failure.isEmpty()) {
         QCOMPARE(runTask(client.get(request)).body, QByteArray(R"({"data":{"a":1}})"));
+        QCOMPARE(server.received().first().header("accept-encoding"), QByteArray("gzip, deflate"));
         return;
     }
     const auto error = failureOf(client, request);
     QVERIFY(error);
     QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
-    QVERIFY2(QByteArray(error->what()).contains("could not be read"), error->what());
+    QVERIFY2(QByteArray(error->what()).contains(failure), error->what());
 }
 
 // A body that comes in pieces for about 500 ms: a total limit of 300 ms ends it, an idle

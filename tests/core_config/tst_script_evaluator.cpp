@@ -161,6 +161,11 @@ private slots:
         QTest::newRow("one long text")
             << QStringLiteral("function main(c) { c.note = 'x'.repeat(70000); return c; }") << 0
             << bytes;
+        QTest::newRow("a long list of texts")
+            << QStringLiteral("function main(c) {\n"
+                              "  c.rules = new Array(3000).fill('abcdefghijklmnopqrstuvwxyz');\n"
+                              "  return c;\n}")
+            << 0 << bytes;
         // The result, its two members and the list's entries.
         QTest::newRow("at the bound")
             << QStringLiteral("function main(c) { c.rules = new Array(4997).fill(0); return c; }")
@@ -194,6 +199,13 @@ private slots:
             const Json result = evaluate(script, config, 5s, settings);
             QVERIFY2(expected.isEmpty(), qPrintable(QString::fromStdString(result.dump())));
             QCOMPARE(result.value("mode", std::string()), std::string("rule"));
+            // A long list comes whole and in order, in however many parts it was written.
+            if (result.contains("rules"))
+                QCOMPARE(result["rules"], Json(std::vector<int>(4997, 0)));
+            if (result.contains("more")) {
+                QCOMPARE(result["more"].size(), std::size_t(6000));
+                QCOMPARE(result["more"].back(), Json(7));
+            }
         } catch (const ScriptEvaluator::Error &error) {
             const QString text = QString::fromUtf8(error.what());
             QVERIFY2(!expected.isEmpty() && text.startsWith(QStringLiteral("ERROR: ")) &&
@@ -244,6 +256,22 @@ private slots:
             << QStringLiteral("ERROR: the script's result could not be read");
         QTest::newRow("a member that is no object")
             << QByteArray("+[1]\n{\"result\":{}}\n")
+            << QStringLiteral("ERROR: the script's result could not be read");
+        // A long array's further elements, each line added to the member before.
+        QTest::newRow("further elements")
+            << QByteArray("+{\"b\":[1]}\n&[2,{\"c\":3}]\n&[4]\n+{\"d\":0}\n{\"result\":{}}\n")
+            << QStringLiteral(R"({"b":[1,2,{"c":3},4],"d":0})");
+        QTest::newRow("further elements of a key given again")
+            << QByteArray("+{\"b\":[1]}\n+{\"d\":0}\n+{\"b\":[5]}\n&[6]\n{\"result\":{}}\n")
+            << QStringLiteral(R"({"b":[5,6],"d":0})");
+        QTest::newRow("elements before any member")
+            << QByteArray("&[1]\n{\"result\":{}}\n")
+            << QStringLiteral("ERROR: the script's result could not be read");
+        QTest::newRow("elements after a member that is no array")
+            << QByteArray("+{\"b\":1}\n&[1]\n{\"result\":{}}\n")
+            << QStringLiteral("ERROR: the script's result could not be read");
+        QTest::newRow("elements that are no array")
+            << QByteArray("+{\"b\":[1]}\n&{\"c\":1}\n{\"result\":{}}\n")
             << QStringLiteral("ERROR: the script's result could not be read");
         QTest::newRow("an end before the end")
             << QByteArray("{\"result\":{}}\n+{\"b\":2}\n{\"result\":{}}\n")

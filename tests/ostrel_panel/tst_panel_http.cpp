@@ -210,8 +210,8 @@ void TestPanelHttp::bodyWithoutLengthStopsAtTheCapWhileStreaming()
                                                   .arg(most >> 20)));
 }
 
-// A reply the server says is gzip but that Qt cannot unpack comes with status 200 and an empty
-// or cut body: a failure, never an answer.
+// A packed reply is unpacked whole, or fails: a stream cut short or corrupt comes with status
+// 200 and is never an answer, and what a bomb unpacks to stops at the cap.
 void TestPanelHttp::bodyThatCannotBeUnpackedFails_data()
 {
     testsupport::addPackedBodyRows();
@@ -219,26 +219,27 @@ void TestPanelHttp::bodyThatCannotBeUnpackedFails_data()
 
 void TestPanelHttp::bodyThatCannotBeUnpackedFails()
 {
+    QFETCH(QByteArray, encoding);
     QFETCH(QByteArray, body);
-    QFETCH(bool, fails);
+    QFETCH(QByteArray, failure);
     PanelTestEnvironment env;
     ScriptedHttpServer server;
-    server.setHandler([body](const RecordedRequest &) {
+    server.setHandler([body, encoding](const RecordedRequest &) {
         ScriptedReply reply = ScriptedReply::text(body);
         reply.contentType = "application/json";
-        reply.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        reply.headers.append(qMakePair(QByteArray("Content-Encoding"), encoding));
         return reply;
     });
     env.storeBaseUrl(server.baseUrl());
-    if (!fails) {
+    if (failure.isEmpty()) {
         QVERIFY(runTask(get(QStringLiteral("/packed"))).body == Json({{"data", {{"a", 1}}}}));
         return;
     }
-    const PanelHttpException failure = failureOf(get(QStringLiteral("/packed")));
-    QCOMPARE(failure.kind(), PanelHttpFailureKind::unknown);
-    QVERIFY(!failure.response());
-    QVERIFY(!PanelHttp::isConnectionError(failure));
-    QVERIFY2(QByteArray(failure.what()).contains("could not be read"), failure.what());
+    const PanelHttpException error = failureOf(get(QStringLiteral("/packed")));
+    QCOMPARE(error.kind(), PanelHttpFailureKind::unknown);
+    QVERIFY(!error.response());
+    QVERIFY(!PanelHttp::isConnectionError(error));
+    QVERIFY2(QByteArray(error.what()).contains(failure), error.what());
 }
 
 // A large reply (here 300 KB) is read off the interface thread: whole, cut short (16,000 keys

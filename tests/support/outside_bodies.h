@@ -120,20 +120,36 @@ private:
     QTimer m_timer;
 };
 
-// The rows of a table of bodies said to be gzip: "body" and whether it "fails" to unpack; the
-// whole one is {"data":{"a":1}}.
+// The rows of a table of packed bodies: the "encoding" the server names, the "body" and the
+// "failure" a client reports (a part of its text), empty where it reads {"data":{"a":1}}.
+// A bomb unpacks to 16 MiB, past either client's cap.
 inline void addPackedBodyRows()
 {
+    QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QByteArray>("failure");
     const QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xab\x56\x4a\x49\x2c\x49"
                           "\x54\xb2\xaa\x56\x02\x12\x86\xb5\xb5\x00\x75\xad\x5b\x96\x10\x00"
                           "\x00\x00",
                           34);
-    QTest::newRow("whole") << gzip << false;
-    QTest::newRow("something after it") << gzip + "trailing" << true;
-    QTest::newRow("its check is wrong") << gzip.left(26) + QByteArray(8, '\0') << true;
-    QTest::newRow("not gzip at all") << QByteArray(64, '\x7f') << true;
+    // qCompress writes the length in four bytes, then the zlib stream.
+    const QByteArray zlib = qCompress(QByteArray(R"({"data":{"a":1}})")).mid(4);
+    const QByteArray unreadable("could not be read");
+    QTest::newRow("whole") << QByteArray("gzip") << gzip << QByteArray();
+    QTest::newRow("cut after the header") << QByteArray("gzip") << gzip.left(10) << unreadable;
+    QTest::newRow("cut mid-stream") << QByteArray("gzip") << gzip.left(20) << unreadable;
+    QTest::newRow("cut before the check") << QByteArray("gzip") << gzip.left(30) << unreadable;
+    QTest::newRow("something after it") << QByteArray("gzip") << gzip + "trailing" << unreadable;
+    QTest::newRow("its check is wrong")
+        << QByteArray("gzip") << gzip.left(26) + QByteArray(8, '\0') << unreadable;
+    QTest::newRow("not gzip at all") << QByteArray("gzip") << QByteArray(64, '\x7f') << unreadable;
+    QTest::newRow("deflate") << QByteArray("deflate") << zlib << QByteArray();
+    QTest::newRow("deflate without its framing")
+        << QByteArray("Deflate") << zlib.mid(2).chopped(4) << QByteArray();
+    QTest::newRow("deflate cut") << QByteArray("deflate") << zlib.chopped(5) << unreadable;
+    QTest::newRow("bomb") << QByteArray("deflate")
+                          << qCompress(QByteArray(qsizetype{16} << 20, '\0')).mid(4)
+                          << QByteArray("larger than");
 }
 
 } // namespace testsupport

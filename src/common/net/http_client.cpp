@@ -120,6 +120,7 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
         networkRequest.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
+    BoundedBody::acceptCompressed(networkRequest);
 
     NetworkReplyPtr reply(manager->get(networkRequest));
 
@@ -217,6 +218,13 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     if (body.passedLimit()) {
         throw HttpError(HttpError::Kind::BadResponse,
                         QStringLiteral("the response body is larger than %1 bytes").arg(maxBody));
+    }
+    // Under an error status the status is the answer; its body is only left empty.
+    if (body.unreadable() && response.status < 400) {
+        throw HttpError(HttpError::Kind::BadResponse,
+                        QStringLiteral("the response body could not be read (cut short or "
+                                       "corrupt encoding)"),
+                        {}, response.status);
     }
     co_return response;
 }

@@ -6,7 +6,9 @@
 // <number>, "resultBytes": <number>}; before it, the line {"preload": <object>} may give the
 // configuration ahead, and the request then says "preloaded": true instead of "config".
 // Standard output: lines. The result's members, each as {"key":value} after a "+", as soon as
-// each is written; then one JSON object: {"result": {}} for the object of those members,
+// each is written; a long array is written in parts: its member line holds its first
+// elements, and each following line "&" and [elements...] adds the next ones to it. Then one
+// JSON object: {"result": {}} for the object of those members,
 // {"result": null} when `main` returned null or undefined, or {"error": <text>} with what the
 // user is shown (members before it are void). The application reads each line as it comes.
 // The result is bounded where it is made: it may hold at most "resultValues" JSON values,
@@ -224,17 +226,21 @@ const char *const kConfigName = "__tavrixConfig";
 
 // Evaluated before the user's script, over the built-ins as they are then: writes the result
 // member by member, as JSON.stringify(result) would write it, handing each member's text
-// {"key":value} to `emit`. Gives false when the result, after its toJSON, is no object to
+// {"key":value} to `emit`; an array of more than `kPart` elements goes as its first elements,
+// then its next ones as [elements...] to `emitMore`, so that the application reads one part
+// while the next is written. Gives false when the result, after its toJSON, is no object to
 // write members of.
 const char *const kMemberWriter = R"((function () {
   'use strict';
+  const kPart = 128;
   const keys = Object.keys;
   const stringify = JSON.stringify;
   const create = Object.create;
   const isArray = Array.isArray;
+  const slice = Function.prototype.call.bind(Array.prototype.slice);
   const tagOf = Function.prototype.call.bind(Object.prototype.toString);
   const boxed = ['[object Number]', '[object String]', '[object Boolean]', '[object BigInt]'];
-  return function (result, emit) {
+  return function (result, emit, emitMore) {
     if (typeof result.toJSON === 'function')
       result = result.toJSON('');
     if (result === null || typeof result !== 'object' || isArray(result) ||
@@ -243,10 +249,19 @@ const char *const kMemberWriter = R"((function () {
     const names = keys(result);
     for (let i = 0; i < names.length; i++) {
       const holder = create(null);
-      holder[names[i]] = result[names[i]];
-      const text = stringify(holder);
-      if (text !== '{}')
-        emit(text);
+      const value = result[names[i]];
+      const length = isArray(value) && typeof value.toJSON !== 'function' ? value.length : 0;
+      if (length <= kPart) {
+        holder[names[i]] = value;
+        const text = stringify(holder);
+        if (text !== '{}')
+          emit(text);
+        continue;
+      }
+      holder[names[i]] = slice(value, 0, kPart);
+      emit(stringify(holder));
+      for (let at = kPart; at < length; at += kPart)
+        emitMore(stringify(slice(value, at, at + kPart)));
     }
     return true;
   };
@@ -264,30 +279,48 @@ struct ResultBounds {
 };
 ResultBounds g_bounds;
 
-// emit(text): counts one member's text {"key":value} against the bounds and writes it as a line
-// of its own, "+" and the text; past a bound it throws, which ends the writing.
-JSValueRef emitMember(JSContextRef context, JSObjectRef, JSObjectRef, size_t count,
-                      const JSValueRef arguments[], JSValueRef *exception)
+// Counts one part of the result's text against the bounds and writes it as a line of its own,
+// `mark` and the text; past a bound it throws, which ends the writing. A member's part
+// {"key":value} adds its value; a further part [elements...] of an array adds its elements,
+// and a comma before them.
+JSValueRef emitPart(JSContextRef context, size_t count, const JSValueRef arguments[],
+                    JSValueRef *exception, char mark)
 {
     JsString text(count > 0 ? JSValueToStringCopy(context, arguments[0], exception) : nullptr);
     if (!text)
         return JSValueMakeUndefined(context);
-    const QStringView member = view(text.get());
-    const QByteArray line = member.toUtf8();
-    g_bounds.values += valueCount(member) - 1;
-    g_bounds.bytes += line.size() - 2 + (g_bounds.members > 0 ? 1 : 0);
-    ++g_bounds.members;
+    const QStringView part = view(text.get());
+    const QByteArray line = part.toUtf8();
+    const bool member = mark == '+';
+    g_bounds.values += valueCount(part) - 1;
+    g_bounds.bytes += line.size() - 2 + (!member || g_bounds.members > 0 ? 1 : 0);
+    if (member)
+        ++g_bounds.members;
     g_bounds.tooMany = static_cast<double>(g_bounds.values) > g_bounds.valueLimit;
     g_bounds.tooLarge = static_cast<double>(g_bounds.bytes) > g_bounds.byteLimit;
     if (g_bounds.tooMany || g_bounds.tooLarge) {
         *exception = JSValueMakeNull(context);
         return JSValueMakeUndefined(context);
     }
-    std::fputc('+', stdout);
+    std::fputc(mark, stdout);
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
     return JSValueMakeUndefined(context);
+}
+
+// emit(text): a member, {"key":value}.
+JSValueRef emitMember(JSContextRef context, JSObjectRef, JSObjectRef, size_t count,
+                      const JSValueRef arguments[], JSValueRef *exception)
+{
+    return emitPart(context, count, arguments, exception, '+');
+}
+
+// emitMore(text): the next elements of the last member's array, [elements...].
+JSValueRef emitElements(JSContextRef context, JSObjectRef, JSObjectRef, size_t count,
+                        const JSValueRef arguments[], JSValueRef *exception)
+{
+    return emitPart(context, count, arguments, exception, '&');
 }
 
 // The member writer, kept out of the script's reach.
@@ -368,9 +401,10 @@ int run(JSGlobalContextRef context, JSObjectRef writer, const QByteArray &line,
     // the script cannot replace: it writes what getters and toJSON give, and every place the
     // result reaches a shared value, each time.
     g_bounds = ResultBounds{valueLimit, byteLimit};
-    const JSValueRef arguments[] = {result,
-                                    JSObjectMakeFunctionWithCallback(context, nullptr, emitMember)};
-    JSValueRef written = JSObjectCallAsFunction(context, writer, nullptr, 2, arguments, &exception);
+    const JSValueRef arguments[] = {
+        result, JSObjectMakeFunctionWithCallback(context, nullptr, emitMember),
+        JSObjectMakeFunctionWithCallback(context, nullptr, emitElements)};
+    JSValueRef written = JSObjectCallAsFunction(context, writer, nullptr, 3, arguments, &exception);
     if (g_bounds.tooMany) {
         return fail(context,
                     QStringLiteral("ERROR: the script's result holds more than %1 values (a value "

@@ -323,6 +323,7 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
     QNetworkRequest networkRequest(url);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
+    BoundedBody::acceptCompressed(networkRequest);
     const PanelHttpTimeouts timeouts = request.timeouts.value_or(PanelHttpTimeouts{});
 
     QNetworkReply *raw = nullptr;
@@ -396,7 +397,8 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
     }
 
     const int status = statusAttribute.toInt();
-    if (replyFailedUnderStatus(error, status)) {
+    // Under an error status the status is the answer; an unreadable body is only left empty.
+    if (replyFailedUnderStatus(error, status) || (body.unreadable() && status < 400)) {
         qCDebug(lcPanel) << method << url.path() << "->" << status << "unreadable:" << error;
         PanelHttpException failure(PanelHttpFailureKind::unknown,
                                    QStringLiteral("The reply could not be read"));
