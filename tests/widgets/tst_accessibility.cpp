@@ -909,10 +909,6 @@ private slots:
             QStringLiteral("editButton"), QStringLiteral("detectionSettings"),
             QStringLiteral("planAction")};
         const QStringList back{QStringLiteral("leadingButton")};
-        // The code keeps its light colours in the dark theme too: where the code area meets the
-        // window's edge the ring lies on it, which the dark theme's ring does not yet stand out
-        // from, so the code area is checked in the light theme only.
-        const QStringList editorDark{QStringLiteral("moreButton")};
         const QStringList editor{QStringLiteral("moreButton"), QStringLiteral("codeEdit")};
         for (bool dark : {false, true}) {
             const char *theme = dark ? " dark" : " light";
@@ -921,7 +917,7 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("back") + theme))
                 << QStringLiteral("iconconfigscreen") << back << dark;
             QTest::newRow(qPrintable(QStringLiteral("script editor") + theme))
-                << QStringLiteral("scripteditorscreen") << (dark ? editorDark : editor) << dark;
+                << QStringLiteral("scripteditorscreen") << editor << dark;
         }
     }
 

@@ -4,7 +4,9 @@ import Tavrix.Widgets
 // The keyboard's focus in a window: a ring in the primary colour round the control that has it
 // (placed by FocusTracker), drawn above everything else the window shows (it moves to the
 // window's root item). Every ThemedApplicationWindow holds one; a control fits the ring to its
-// shape with `FocusRing.radius`.
+// shape with `FocusRing.radius`. A thin line in the surface colour runs inside the ring, so the
+// ring stands out also where it lies on something as light as itself (the code area keeps its
+// light colours in the dark theme).
 FocusTracker {
     id: root
 
@@ -23,5 +25,14 @@ FocusTracker {
         color: "transparent"
         border.width: root.thickness
         border.color: Theme.colors.primary
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: root.thickness
+            radius: Math.max(0, root.ringRadius - root.thickness)
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.colors.surface
+        }
     }
 }
