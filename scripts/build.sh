@@ -17,7 +17,7 @@ if [ "${1:-}" = "--release" ]; then
   cmake --build "$root/build-release" -j "$jobs" "${targets[@]}"
 else
   # clang compiles this tree three to four times faster than GCC 12, most of all the test
-  # executables; tests/tooling keeps a GCC program for GCC's coroutine faults (README).
+  # executables; tests/tooling keeps a GCC program for GCC's coroutine faults (docs/architecture.md).
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRIX_SANITIZE=ON >/dev/null
   cmake --build "$root/build" -j "$jobs"

@@ -1,4 +1,4 @@
-// The shapes of coroutine code that GCC 12.2 with QCoro 0.8 gets wrong (the README's coroutine
+// The shapes of coroutine code that GCC 12.2 with QCoro 0.8 gets wrong (the coroutine
 // rule), each beside its named form. `coroutine_shapes <shape>` runs one faulty shape: it ends
 // in an AddressSanitizer report, or prints "moved from" for co_return. `coroutine_shapes named`
 // runs every named form, which must end clean.
