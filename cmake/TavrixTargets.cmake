@@ -111,15 +111,12 @@ function(tavrix_precompiled_headers target)
 endfunction()
 
 # tavrix_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library whose public include root is src/ (headers are included as
-# "<subsystem>/<file>.h"). DEPS and PRIVATE_DEPS name libraries from outside the tree; the
-# libraries of ours it uses come from cmake/levels.txt (tavrix_link_levels), and the layering
-# test rejects an include of a library the table does not allow, which the shared include
-# root alone would let through.
+# A static library. DEPS and PRIVATE_DEPS name libraries from outside the tree; the libraries
+# of ours it uses, and its include root (headers included as "<subsystem>/<file>.h"), come
+# from cmake/levels.txt (tavrix_link_levels).
 function(tavrix_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tavrix_warnings(${name})
   tavrix_unity(${name})
@@ -130,8 +127,9 @@ endfunction()
 # Registers one test with CTest. FUNCTIONS names test functions that each run as a test of
 # their own, `name.function`.
 # Its sources compile into an object library of their own, `<name>_objects`, with the test's
-# own libraries as a program of its own would (the folder's list sets further include folders
-# and definitions there). The tests of one folder link into one program,
+# own libraries (and their include roots: a test includes what it links) as a program of its
+# own would (the folder's list sets further include folders and definitions there). The tests
+# of one folder link into one program,
 # `tavrix_<folder>_tests`: one link per folder instead of one per test. `build/tests/<name>`
 # is a hard link to that program, which runs the test its name names
 # (tests/support/test_runner.h), so CTest and a developer start a test as before; the target
@@ -147,7 +145,7 @@ function(tavrix_test name)
     set(google_test ON)
   endif()
   add_library(${objects} OBJECT ${ARG_SOURCES})
-  target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${objects} PRIVATE ${libs})
   if(NOT google_test)
     target_compile_definitions(${objects} PRIVATE main=tavrix_test_main_${name})
