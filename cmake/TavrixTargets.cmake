@@ -123,6 +123,14 @@ function(tavrix_library name)
   tavrix_precompiled_headers(${name})
 endfunction()
 
+# What every test runs under in the sanitised build: leak detection on, with the suppressions of
+# tests/support/lsan_suppressions.txt (allocations the toolkit and the system libraries keep
+# until exit, named by their own libraries and functions), so a leak in this tree fails its test.
+set(TAVRIX_SANITIZER_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1")
+
 # tavrix_test(<name> SOURCES ... LIBS ... LABELS ... [FUNCTIONS ...] [TIMEOUT seconds])
 # Registers one test with CTest. FUNCTIONS names test functions that each run as a test of
 # their own, `name.function`.
@@ -188,7 +196,7 @@ function(tavrix_test name)
   set_tests_properties(${tests} PROPERTIES
     LABELS "${ARG_LABELS}"
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIX_TRACE_URLS=http://127.0.0.1:9/cdn-cgi/trace;TAVRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QML2_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;QT_LOGGING_RULES=qt.qpa.*=false")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIX_TRACE_URLS=http://127.0.0.1:9/cdn-cgi/trace;TAVRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QML2_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QT_LOGGING_RULES=qt.qpa.*=false;${TAVRIX_SANITIZER_ENVIRONMENT}")
 endfunction()
 
 # moc for a test, without AUTOMOC's step per target: a source that includes its own moc output
