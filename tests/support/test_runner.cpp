@@ -1,14 +1,8 @@
 #include "test_runner.h"
 
-#include "address_sanitizer.h"
-
-#include <QCoreApplication>
+#include "common/base/leak_check.h"
 
 #include <gtest/gtest.h>
-
-#if defined(TAVRIX_ADDRESS_SANITIZER)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -60,29 +54,17 @@ int runGoogleTests(int argc, char **argv, const TestEntry &test)
     return RUN_ALL_TESTS();
 }
 
-// Leaks are looked for once the test has run, while the application object still stands: its
-// destructor first calls the post routines, and then the toolkit takes down the event loop's
-// state, with the timers and posted events still pending and the coroutines they would resume.
-// Checked later (at exit), that state reads as leaked although nothing let go of it; checked
-// here, what is unreachable is what the test or the code let go of. A leak found ends the
-// program with the report (later checks then do nothing). A test without an application object
-// is checked when it returns. With leak detection off this does nothing.
-void checkForLeaks()
-{
-#if defined(TAVRIX_ADDRESS_SANITIZER)
-    __lsan_do_leak_check();
-#endif
-}
-
+// Leaks are looked for while the test's application object still stands (see leak_check.h), or,
+// for a test without one, when it returns.
 int checkedForLeaks(int result)
 {
-    checkForLeaks();
+    LeakCheck::now();
     return result;
 }
 
 int run(int argc, char **argv, const TestEntry &test)
 {
-    qAddPostRoutine(checkForLeaks);
+    LeakCheck::beforeApplicationTeardown();
     if (test.qtTestMain != nullptr)
         return checkedForLeaks(test.qtTestMain(argc, argv));
     return checkedForLeaks(runGoogleTests(argc, argv, test));
