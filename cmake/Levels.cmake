@@ -43,15 +43,71 @@ macro(tavrix_read_levels file)
   endforeach()
 endmacro()
 
-# tavrix_link_levels(): links every target of the table to the libraries listed for it.
+# tavrix_include_root(<name>): gives the library <name> of the table an include root of its
+# own, <build>/include_roots/<name>, holding only its folders: a symbolic link per folder, named
+# by the folder's path below src/ (or tools/), so that its headers are still included from the
+# top ("common/net/http_client.h"). The root is the library's public include folder: its own
+# sources and whoever links it see it, and nothing else of the tree, so the compiler refuses an
+# include of a library the table does not let a target use. A folder holding another library's
+# folder (models/record, widgets/enums) shows that library too, so it must expose it (PUBLIC).
+# A library whose folder is a top folder of its own (core/) includes its headers by file name
+# and keeps that folder as its include folder.
+function(tavrix_include_root name)
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    return()
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include_roots/${name})
+  set(folders "")
+  foreach(path IN LISTS LEVEL_${name}_PATHS)
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${path} AND path MATCHES "^(src|tools)/(.+)$")
+      set(link ${root}/${CMAKE_MATCH_2})
+      get_filename_component(parent ${link} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${link} SYMBOLIC)
+      list(APPEND folders ${path})
+    endif()
+  endforeach()
+  if(NOT folders)
+    return()
+  endif()
+  foreach(other IN LISTS LEVEL_NAMES)
+    if(other STREQUAL name OR NOT TARGET ${other} OR other IN_LIST LEVEL_${name}_PUBLIC)
+      continue()
+    endif()
+    get_target_property(other_type ${other} TYPE)
+    if(other_type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    foreach(folder IN LISTS folders)
+      foreach(path IN LISTS LEVEL_${other}_PATHS)
+        if(path MATCHES "^${folder}/")
+          message(FATAL_ERROR "levels: ${folder} (${name}) holds ${path} of ${other}, which "
+                              "${name} does not expose (PUBLIC): its include root would show it")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${name} INTERFACE ${root})
+  else()
+    target_include_directories(${name} PUBLIC ${root})
+  endif()
+endfunction()
+
+# tavrix_link_levels(): links every target of the table to the libraries listed for it and
+# gives every library its include root (tavrix_include_root).
 # Called once at the end of the top-level CMakeLists.txt, when every target exists; a target
 # of the table that this configuration does not build (e.g. the stand-ins on macOS) is skipped.
 function(tavrix_link_levels)
   tavrix_read_levels(${PROJECT_SOURCE_DIR}/cmake/levels.txt)
+  # Made afresh each time, so a folder moved or a library removed leaves no root behind.
+  file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/include_roots)
   foreach(name IN LISTS LEVEL_NAMES)
     if(NOT TARGET ${name})
       continue()
     endif()
+    tavrix_include_root(${name})
     foreach(dep IN LISTS LEVEL_${name}_PUBLIC LEVEL_${name}_PRIVATE)
       if(NOT TARGET ${dep})
         message(FATAL_ERROR "levels: ${name} uses ${dep}, which is no target")

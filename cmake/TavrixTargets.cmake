@@ -111,27 +111,33 @@ function(tavrix_precompiled_headers target)
 endfunction()
 
 # tavrix_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library whose public include root is src/ (headers are included as
-# "<subsystem>/<file>.h"). DEPS and PRIVATE_DEPS name libraries from outside the tree; the
-# libraries of ours it uses come from cmake/levels.txt (tavrix_link_levels), and the layering
-# test rejects an include of a library the table does not allow, which the shared include
-# root alone would let through.
+# A static library. DEPS and PRIVATE_DEPS name libraries from outside the tree; the libraries
+# of ours it uses, and its include root (headers included as "<subsystem>/<file>.h"), come
+# from cmake/levels.txt (tavrix_link_levels).
 function(tavrix_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tavrix_warnings(${name})
   tavrix_unity(${name})
   tavrix_precompiled_headers(${name})
 endfunction()
 
+# What every test runs under in the sanitised build: leak detection on, with the suppressions of
+# tests/support/lsan_suppressions.txt (allocations the toolkit and the system libraries keep
+# until exit, named by their own libraries and functions), so a leak in this tree fails its test.
+set(TAVRIX_SANITIZER_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1")
+
 # tavrix_test(<name> SOURCES ... LIBS ... LABELS ... [FUNCTIONS ...] [TIMEOUT seconds])
 # Registers one test with CTest. FUNCTIONS names test functions that each run as a test of
 # their own, `name.function`.
 # Its sources compile into an object library of their own, `<name>_objects`, with the test's
-# own libraries as a program of its own would (the folder's list sets further include folders
-# and definitions there). The tests of one folder link into one program,
+# own libraries (and their include roots: a test includes what it links) as a program of its
+# own would (the folder's list sets further include folders and definitions there). The tests
+# of one folder link into one program,
 # `tavrix_<folder>_tests`: one link per folder instead of one per test. `build/tests/<name>`
 # is a hard link to that program, which runs the test its name names
 # (tests/support/test_runner.h), so CTest and a developer start a test as before; the target
@@ -147,7 +153,7 @@ function(tavrix_test name)
     set(google_test ON)
   endif()
   add_library(${objects} OBJECT ${ARG_SOURCES})
-  target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${objects} PRIVATE ${libs})
   if(NOT google_test)
     target_compile_definitions(${objects} PRIVATE main=tavrix_test_main_${name})
@@ -190,7 +196,7 @@ function(tavrix_test name)
   set_tests_properties(${tests} PROPERTIES
     LABELS "${ARG_LABELS}"
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIX_TRACE_URLS=http://127.0.0.1:9/cdn-cgi/trace;TAVRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QML2_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;QT_LOGGING_RULES=qt.qpa.*=false")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIX_TRACE_URLS=http://127.0.0.1:9/cdn-cgi/trace;TAVRIX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QML2_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;QT_LOGGING_RULES=qt.qpa.*=false;${TAVRIX_SANITIZER_ENVIRONMENT}")
 endfunction()
 
 # moc for a test, without AUTOMOC's step per target: a source that includes its own moc output

@@ -5,8 +5,9 @@
 #     it, and what those expose through PUBLIC in turn (what the link makes visible);
 #   - a C++ file of src/, core/ or tools/ belongs to no entry of the table;
 #   - the table names an unknown library, a folder that does not exist, or has a cycle.
-# The include root stays src/ (headers are included as "<folder>/<file>.h"), so the compiler
-# would accept an upward include; this test is what keeps the levels.
+# The compiler refuses such an include as well (each library has an include root of its own:
+# tavrix_include_root in Levels.cmake); this test also names the rule an include breaks and
+# reads the files a build here does not compile.
 # Tests are not checked: a test may include whatever its own test target links.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)

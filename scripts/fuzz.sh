@@ -26,7 +26,9 @@ if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
 fi
 [ $# -gt 0 ] && targets=("$@")
 
-export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+# Leaks count as findings, as in the tests (tests/support/lsan_suppressions.txt).
+export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$root/tests/support/lsan_suppressions.txt:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 for target in "${targets[@]}"; do
   mkdir -p "$out/corpus/$target" "$out/artifacts/$target"

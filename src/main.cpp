@@ -2,6 +2,7 @@
 #include "app/root_screens.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
+#include "common/base/leak_check.h"
 #include "common/desktop/renderer_choice.h"
 #include "common/platform/exit_watchdog.h"
 #include "common/platform/heap_release.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     SessionBus::preventAutolaunch();
     // Declared before the application so that it watches the application's teardown too.
     std::optional<ExitWatchdog> teardown;
+    LeakCheck::beforeApplicationTeardown();
     QApplication qtApp(argc, argv);
     if (!Application::loadAppConfig())
         return 1;

@@ -1,3 +1,4 @@
+#include "common/async/async_lock.h"
 #include "common/async/debouncer.h"
 #include "common/async/retry.h"
 #include "common/async/throttler.h"
@@ -8,6 +9,7 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +23,27 @@ constexpr qint64 kSlack = 5;
 class TestTimingHelpers : public QObject {
     Q_OBJECT
 private slots:
+    // A lock taken down (with its owner) while coroutines wait for it lets each go on, on a
+    // later turn of the event loop, with a guard that holds nothing; a waiter given the lock
+    // before it went still has it. None waits, and keeps its frame, for good.
+    void waitersOfALockThatIsGoneGoOnWithoutIt()
+    {
+        auto lock = std::make_unique<AsyncLock>();
+        QVERIFY(lock->lock().await_ready()); // taken, and never given back
+        std::vector<bool> held;
+        auto waiter = [](AsyncLock &lock, std::vector<bool> &held) -> QCoro::Task<> {
+            const AsyncLock::Guard guard = co_await lock.lock();
+            held.push_back(guard.holdsLock());
+        };
+        QCoro::Task<> first = waiter(*lock, held);
+        QCoro::Task<> second = waiter(*lock, held);
+        lock.reset();
+        QVERIFY(held.empty()); // not from inside the lock's destructor
+        QTRY_COMPARE_WITH_TIMEOUT(held, (std::vector<bool>{false, false}), 1000);
+        QVERIFY(first.isReady());
+        QVERIFY(second.isReady());
+    }
+
     void debounceRunsLastCallOnceAfterBurst()
     {
         // Calls at 0, 40 and 80 ms with a 120 ms window (the 0/200/400 ms pattern at 1/5).

@@ -81,6 +81,14 @@ private:
     Mode m_mode;
 };
 
+// The prompt is answered at last, as a user does: what still waits on the keychain ends. Left
+// waiting, it would hold the keychain, and the keychain it, for good.
+void answerAtLast(ScriptedKeychain &keychain)
+{
+    keychain.release();
+    QCoreApplication::processEvents();
+}
+
 // The store's log lines while it lives.
 class LogLines {
 public:
@@ -165,6 +173,7 @@ private slots:
         QCOMPARE(keychain->calls, asked);
         QCOMPARE(log.lines.size(), 1);
         QVERIFY(store.isSettled());
+        answerAtLast(*keychain);
     }
 
     // A read that fails or does not answer within the limit gives nothing (a start-up without
@@ -198,6 +207,7 @@ private slots:
         QCOMPARE(store.isPersistent(), persistent);
         QCOMPARE(runTask(store.read(kToken)), token);
         QCOMPARE(keychain->calls, QStringList{QStringLiteral("read ") + kToken});
+        answerAtLast(*keychain);
     }
 
     // The user answers the unlock prompt after the store was set aside: the waiting write

@@ -9,6 +9,7 @@
 #include "app/root_screens.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
+#include "common/base/leak_check.h"
 #include "common/desktop/system_tray.h"
 #include "l10n/app_localizations.h"
 #include "pages/app_qml_modules.h"
@@ -46,6 +47,7 @@ void whenInitialised(Application &app, std::function<void()> then)
 int main(int argc, char *argv[])
 {
     CommonPrint::installMessageHandler();
+    LeakCheck::beforeApplicationTeardown();
     QApplication qtApp(argc, argv);
     const QString path = QCoreApplication::arguments().value(1);
     if (path != QLatin1String("tray") && path != QLatin1String("quit") &&

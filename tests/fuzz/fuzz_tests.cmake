@@ -22,5 +22,5 @@ foreach(target subscription share_link core_link preferences panel_reply remote_
                    ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${target})
   set_tests_properties(fuzz_${target} PROPERTIES
     LABELS "fuzz" TIMEOUT 120 FIXTURES_REQUIRED fuzz_targets
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+    ENVIRONMENT "${TAVRIX_SANITIZER_ENVIRONMENT}")
 endforeach()

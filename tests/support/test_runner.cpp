@@ -1,5 +1,7 @@
 #include "test_runner.h"
 
+#include "common/base/leak_check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,11 +54,20 @@ int runGoogleTests(int argc, char **argv, const TestEntry &test)
     return RUN_ALL_TESTS();
 }
 
+// Leaks are looked for while the test's application object still stands (see leak_check.h), or,
+// for a test without one, when it returns.
+int checkedForLeaks(int result)
+{
+    LeakCheck::now();
+    return result;
+}
+
 int run(int argc, char **argv, const TestEntry &test)
 {
+    LeakCheck::beforeApplicationTeardown();
     if (test.qtTestMain != nullptr)
-        return test.qtTestMain(argc, argv);
-    return runGoogleTests(argc, argv, test);
+        return checkedForLeaks(test.qtTestMain(argc, argv));
+    return checkedForLeaks(runGoogleTests(argc, argv, test));
 }
 
 } // namespace
