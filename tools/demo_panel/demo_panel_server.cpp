@@ -81,6 +81,10 @@ DemoReply DemoPanelServer::reply(const QHttpServerRequest &request, const QStrin
 // What a connection brought since its last whole request, and whether it was refused.
 const char *const kPendingBytes = "demoPendingBytes";
 const char *const kRefused = "demoRefused";
+const char *const kDrainedBytes = "demoDrainedBytes";
+// How long, and how much of, the rest of a refused request is read before the connection closes.
+constexpr auto kDrainTime = std::chrono::seconds(2);
+constexpr qint64 kMaxDrainedBytes = qint64(4) << 20;
 
 void DemoIntake::requestRead(QTcpSocket *socket)
 {
@@ -97,7 +101,11 @@ void DemoIntake::incomingConnection(qintptr descriptor)
     // Connected before the HTTP server's own reading, so this runs first on every arrival.
     connect(socket, &QTcpSocket::readyRead, socket, [socket] {
         if (socket->property(kRefused).toBool()) {
-            socket->readAll();
+            const qint64 drained =
+                socket->property(kDrainedBytes).toLongLong() + socket->readAll().size();
+            socket->setProperty(kDrainedBytes, drained);
+            if (drained > kMaxDrainedBytes)
+                socket->disconnectFromHost();
             return;
         }
         const qint64 pending =
@@ -114,7 +122,10 @@ void DemoIntake::incomingConnection(qintptr descriptor)
                                         "Content-Type: application/json\r\n"
                                         "Connection: close\r\nContent-Length: ") +
                       QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->disconnectFromHost();
+        // Closing with the rest of the body still coming would reset the connection, and a
+        // reset can take the answer with it before the client reads it: the rest is read and
+        // dropped for a while (and up to a bound) first.
+        QTimer::singleShot(kDrainTime, socket, &QTcpSocket::disconnectFromHost);
     });
     addPendingConnection(socket);
 }
