@@ -4,6 +4,7 @@
 #include "common/base/common_print.h"
 #include "enum/enums.h"
 #include "models/app_message.h"
+#include "models/record/bounded_text.h"
 #include "models/record/codec.h"
 
 #include <exception>
@@ -55,9 +56,14 @@ void ClashMessage::dispatch(const Json &payload)
         if (!m_listeners.contains(listener))
             continue;
         switch (message.type) {
-        case AppMessageType::log:
-            listener->onLog(record::readValue<Log>(record::JsonValue(message.data)));
+        case AppMessageType::log: {
+            // A pushed line is text from outside: the logs page and its detail view show it
+            // as it comes from here.
+            Log log = record::readValue<Log>(record::JsonValue(message.data));
+            log.payload = boundedText(log.payload);
+            listener->onLog(log);
             break;
+        }
         case AppMessageType::delay:
             listener->onDelay(record::readValue<Delay>(record::JsonValue(message.data)));
             break;

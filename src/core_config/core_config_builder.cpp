@@ -476,35 +476,40 @@ QCoro::Task<Json> loadProfileConfig(CoreConfigBuilder::Sources sources, QString 
     co_return raw;
 }
 
-QCoro::Task<Json> evaluateScript(CoreConfigBuilder::Sources sources, Json map)
+QCoro::Task<Json> evaluateScript(CoreConfigBuilder::Sources sources,
+                                 std::shared_ptr<ScriptEvaluator> scripts, Json map)
 {
     const Script *script = sources.config().scriptProps.currentScript();
-    if (!script)
+    if (!script) {
+        // No runner waits for a script that is no longer selected.
+        scripts->release();
         co_return map;
+    }
     ensure(map, "proxy-providers");
-    ScriptEvaluator::Settings settings;
-    settings.runnerPath = sources.scriptRunnerPath;
-    auto evaluating = ScriptEvaluator::evaluate(std::move(settings), script->content,
-                                                std::move(map), Timings::current().userScript);
+    auto evaluating = scripts->run(script->content, std::move(map), Timings::current().userScript);
     Json evaluated = co_await std::move(evaluating);
     co_return evaluated;
 }
 
-QCoro::Task<Json> buildRaw(CoreConfigBuilder::Sources sources, ClashConfig overrides)
+QCoro::Task<Json> buildRaw(CoreConfigBuilder::Sources sources,
+                           std::shared_ptr<ScriptEvaluator> scripts, ClashConfig overrides)
 {
     const Profile *profile = sources.config().currentProfile();
     if (!profile)
         co_return Json::object();
     const QString profileId = profile->id;
-    Json raw = co_await evaluateScript(sources, co_await loadProfileConfig(sources, profileId));
+    Json raw = co_await evaluateScript(sources, std::move(scripts),
+                                       co_await loadProfileConfig(sources, profileId));
     patchLoaded(raw, overrides, profileId, sources, uaOf(sources.config()));
     co_return raw;
 }
 
-QCoro::Task<SetupParams> buildSetupParams(CoreConfigBuilder::Sources sources, ClashConfig overrides)
+QCoro::Task<SetupParams> buildSetupParams(CoreConfigBuilder::Sources sources,
+                                          std::shared_ptr<ScriptEvaluator> scripts,
+                                          ClashConfig overrides)
 {
     SetupParams params;
-    params.config = co_await buildRaw(sources, std::move(overrides));
+    params.config = co_await buildRaw(sources, std::move(scripts), std::move(overrides));
     const Config &config = sources.config();
     if (const Profile *profile = config.currentProfile())
         params.selectedMap = profile->selectedMap;
@@ -539,6 +544,8 @@ const QString &CoreConfigBuilder::pushServiceRule()
 
 CoreConfigBuilder::CoreConfigBuilder(Sources sources)
     : m_sources(std::move(sources))
+    , m_scripts(std::make_shared<ScriptEvaluator>(
+          ScriptEvaluator::Settings{.runnerPath = m_sources.scriptRunnerPath}))
 {
 }
 
@@ -549,17 +556,17 @@ QCoro::Task<Json> CoreConfigBuilder::getProfileConfig(QString profileId) const
 
 QCoro::Task<Json> CoreConfigBuilder::handleEvaluate(Json map) const
 {
-    return evaluateScript(m_sources, std::move(map));
+    return evaluateScript(m_sources, m_scripts, std::move(map));
 }
 
 QCoro::Task<Json> CoreConfigBuilder::patchRawConfig(ClashConfig overrides) const
 {
-    return buildRaw(m_sources, std::move(overrides));
+    return buildRaw(m_sources, m_scripts, std::move(overrides));
 }
 
 QCoro::Task<SetupParams> CoreConfigBuilder::getSetupParams(ClashConfig overrides) const
 {
-    return buildSetupParams(m_sources, std::move(overrides));
+    return buildSetupParams(m_sources, m_scripts, std::move(overrides));
 }
 
 QString CoreConfigBuilder::ua() const

@@ -12,11 +12,14 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 
 // Builds what the core runs from the current profile: the profile's configuration as the core
 // parsed it, passed through the selected user script, with the user's overrides and the
 // application's fixed settings laid over it. Also the core state given at initialisation and
 // the client name the core downloads with.
+class ScriptEvaluator;
+
 class CoreConfigBuilder {
 public:
     // What a build reads besides the configuration, given by whoever owns the services.
@@ -62,4 +65,6 @@ public:
 
 private:
     Sources m_sources;
+    // Runs the selected script; shared by the copies of a builder.
+    std::shared_ptr<ScriptEvaluator> m_scripts;
 };

@@ -36,7 +36,9 @@ QString TrafficValue::showValue() const
     const __int128 rest = scaled % divisor;
     if (rest * 2 >= divisor)
         ++cents;
-    const auto integral = static_cast<qint64>(cents / 100);
+    // The magnitude of the most negative count (2^63) is past what a signed integer holds;
+    // the sign is written apart from it.
+    const auto integral = static_cast<quint64>(cents / 100);
     const auto fraction = static_cast<int>(cents % 100);
     return (negative && cents != 0 ? QStringLiteral("-") : QString()) + QString::number(integral) +
            QLatin1Char('.') + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));

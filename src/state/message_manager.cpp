@@ -1,7 +1,7 @@
 #include "state/message_manager.h"
 
 #include "common/async/timings.h"
-#include "common/base/bounded_text.h"
+#include "models/record/bounded_text.h"
 
 #include <QTimer>
 #include <QUuid>

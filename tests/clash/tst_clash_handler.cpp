@@ -319,6 +319,23 @@ private slots:
         QTRY_COMPARE(second.events.size(), 8);
         QCOMPARE(first.events.size(), 3);
     }
+
+    // A log line the core pushes is text from outside: the logs page and its detail view get
+    // it cut where it comes in.
+    void pushedLogLinesAreCut()
+    {
+        FakeTransport core;
+        ClashMessage hub;
+        core.setMessageHub(&hub);
+        RecordingListener listener;
+        hub.addListener(&listener);
+        const std::string huge(std::size_t(3.5 * 1024 * 1024), 'p');
+        core.reply(message("log", {{"LogLevel", "warning"}, {"Payload", huge}}));
+        QTRY_COMPARE(listener.events.size(), 1);
+        QVERIFY2(listener.events[0].size() < 4096 + 64,
+                 qPrintable(QString::number(listener.events[0].size())));
+        QVERIFY(listener.events[0].startsWith(QStringLiteral("log:pppp")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestClashHandler)

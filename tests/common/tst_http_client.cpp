@@ -3,28 +3,22 @@
 #include "common/net/http_error.h"
 #include "loopback_http_server.h"
 #include "self_signed_tls_server.h"
+#include "support/outside_bodies.h"
 #include "support/run_task.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QNetworkProxyFactory>
 #include <QTimer>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <atomic>
-#include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
 namespace {
+
+using testsupport::EndlessBodyServer;
 
 HttpRequest requestFor(const QString &url, HttpLimits limits = {1000ms, 2000ms})
 {
@@ -69,78 +63,6 @@ HttpLimits limitsOf(int headMs, int totalMs, int idleMs)
     return limits;
 }
 
-// The most a loopback connection's socket buffers may hold at once (the ceilings of the receive
-// and the send buffer): bytes the kernel took from the server that the client never read.
-qint64 socketBuffersCeiling()
-{
-    qint64 total = 0;
-    for (const char *path : {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"}) {
-        QFile file(QString::fromLatin1(path));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> fields = file.readAll().simplified().split(' ');
-        if (fields.size() == 3)
-            total += fields.last().toLongLong();
-    }
-    return total;
-}
-
-// A server on its own thread that answers one request with a body without a length, written
-// as fast as the client takes it, until the client goes or `most` bytes are out. Counts what
-// the client took (what the kernel accepted).
-class EndlessBodyServer {
-public:
-    explicit EndlessBodyServer(qint64 most)
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), size);
-        ::listen(m_listener, 1);
-        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &size);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this, most] { serve(most); });
-    }
-    ~EndlessBodyServer()
-    {
-        ::shutdown(m_listener, SHUT_RDWR);
-        m_thread.join();
-        ::close(m_listener);
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/endless").arg(m_port); }
-    qint64 sent() const { return m_sent; }
-
-private:
-    void serve(qint64 most)
-    {
-        const int client = ::accept(m_listener, nullptr, nullptr);
-        if (client < 0)
-            return;
-        char head[4096];
-        (void)::recv(client, head, sizeof head, 0);
-        const char *const status = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
-        (void)::send(client, status, std::strlen(status), MSG_NOSIGNAL);
-        // A small send buffer: what counts as sent is then near what the client took in.
-        const int buffer = 128 * 1024;
-        ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-        const std::string chunk(64 * 1024, 'x');
-        while (m_sent < most) {
-            const ssize_t wrote = ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL);
-            if (wrote <= 0)
-                break;
-            m_sent += wrote;
-        }
-        ::close(client);
-    }
-
-    int m_listener = -1;
-    quint16 m_port = 0;
-    std::atomic<qint64> m_sent{0};
-    std::thread m_thread;
-};
-
 } // namespace
 
 class TestHttpClient : public QObject {
@@ -152,6 +74,8 @@ private slots:
     void oversizedBodyIsRefused_data();
     void oversizedBodyIsRefused();
     void lengthlessBodyStopsAtTheLimitWhileStreaming();
+    void bodyThatCannotBeUnpackedFails_data();
+    void bodyThatCannotBeUnpackedFails();
     void slowBodyUnderIdleOrTotalLimit_data();
     void slowBodyUnderIdleOrTotalLimit();
     void cancelAbortsRunningAndLaterRequests();
@@ -266,26 +190,42 @@ void TestHttpClient::lengthlessBodyStopsAtTheLimitWhileStreaming()
     const HttpClient client(HttpClient::ProxyChoice::Direct);
     HttpLimits limits{2000ms, 20000ms};
     limits.maxBody = kLimit;
-    // An interface thread busy now and then (a page being built): the body keeps coming in
-    // meanwhile.
-    QTimer busy;
-    connect(&busy, &QTimer::timeout, this, [] {
-        QElapsedTimer spin;
-        spin.start();
-        while (spin.elapsed() < 20) {
-        }
-    });
-    busy.start(25);
+    const testsupport::BusyInterfaceThread busy;
     const auto error = failureOf(client, requestFor(server.url(), limits));
     QVERIFY(error);
     QVERIFY2(QByteArray(error->what()).contains("larger than 8388608 bytes"), error->what());
-    // Stopped while the body streams: the limit, a read's worth and what the kernel's buffers
-    // held then, far short of the 2 GiB on offer. The buffers grow with the client's pace, so
-    // on a loaded machine they may hold tens of MiB.
-    const qint64 most = kLimit + socketBuffersCeiling() + (qint64(8) << 20);
+    // Stopped while the body streams, far short of the 2 GiB on offer.
+    const qint64 most = testsupport::mostTakenPast(kLimit);
     QVERIFY2(server.sent() < most, qPrintable(QStringLiteral("%1 MiB sent, at most %2 expected")
                                                   .arg(server.sent() >> 20)
                                                   .arg(most >> 20)));
+}
+
+// A body the server says is gzip but that Qt cannot unpack comes with status 200 and an empty
+// or cut body: a failure, never a success with what could be read.
+void TestHttpClient::bodyThatCannotBeUnpackedFails_data()
+{
+    testsupport::addPackedBodyRows();
+}
+
+void TestHttpClient::bodyThatCannotBeUnpackedFails()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, fails);
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Reply reply = LoopbackHttpServer::Reply::text(200, body);
+    reply.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    server.route("/packed", reply);
+    const HttpClient client(HttpClient::ProxyChoice::Direct);
+    const HttpRequest request = requestFor(server.url(QStringLiteral("/packed")));
+    if (!fails) {
+        QCOMPARE(runTask(client.get(request)).body, QByteArray(R"({"data":{"a":1}})"));
+        return;
+    }
+    const auto error = failureOf(client, request);
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
+    QVERIFY2(QByteArray(error->what()).contains("could not be read"), error->what());
 }
 
 // A body that comes in pieces for about 500 ms: a total limit of 300 ms ends it, an idle

@@ -1,4 +1,3 @@
-#include "common/base/bounded_text.h"
 #include "common/base/date_time_extension.h"
 #include "common/base/naming.h"
 #include "common/base/num_ext.h"
@@ -8,6 +7,7 @@
 #include "common/desktop/tray_menu_model.h"
 #include "common/net/network_interface_ext.h"
 #include "common/net/network_matcher.h"
+#include "models/record/bounded_text.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -8,6 +8,7 @@
 #include "controller/profile_selection.h"
 #include "controller/proxy_groups.h"
 #include "controller/proxy_queries.h"
+#include "core_config/script_evaluator.h"
 #include "l10n/app_localizations.h"
 #include "proxy/core_authorisation.h"
 #include "state/message_manager.h"
@@ -216,6 +217,44 @@ private slots:
             QStringLiteral("Config rollback failed: listen 127.0.0.1:7890: address in use")));
         QTRY_VERIFY(rig.state.messages()->currentText().startsWith(
             QStringLiteral("Config rollback failed")));
+    }
+
+    // A script whose result would expand a small object shared many times into gigabytes
+    // fails with its bound; nothing reaches the core, whose configuration stays.
+    void scriptResultPastItsBoundsKeepsTheConfiguration()
+    {
+        QTemporaryDir home;
+        FakeTransport transport;
+        int setups = 0;
+        transport.respond = [&setups](FakeTransport &core, const Json &action) {
+            const std::string method = action["method"].get<std::string>();
+            setups += method == "setupConfig" ? 1 : 0;
+            core.replyTo(action, method == "forceGc" ? Json(true) : Json(""));
+        };
+        Rig rig(transport, home.path());
+        runToEnd(rig.applier.setupConfig(std::nullopt));
+        QCOMPARE(setups, 1);
+        const SetupParams accepted = rig.state.lastSuccessfulSetupParams->unpack();
+
+        ScriptProps scripts;
+        scripts.scripts.push_back(Script{QStringLiteral("s"), QStringLiteral("Shared"),
+                                         QStringLiteral("function main(config) {\n"
+                                                        "  const shared = [0, 0, 0, 0, 0, 0, 0];\n"
+                                                        "  config.rules = new Array(600000)"
+                                                        ".fill(shared);\n"
+                                                        "  return config;\n}"),
+                                         std::nullopt});
+        scripts.currentId = QStringLiteral("s");
+        rig.config.scriptState()->setValue(scripts);
+        try {
+            runToEnd(rig.applier.setupConfig(std::nullopt));
+            QFAIL("the setup did not fail");
+        } catch (const ScriptEvaluator::Error &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("holds more than")),
+                     error.what());
+        }
+        QCOMPARE(setups, 1);
+        QCOMPARE(rig.state.lastSuccessfulSetupParams->unpack(), accepted);
     }
 
     // The core manager: pushed logs join the list (an error one is shown), a new profile

@@ -120,6 +120,89 @@ private slots:
                  qPrintable(QString::number(largestChildResident() >> 20)));
     }
 
+    // A result is bounded where it is made: its values, counted as they are written (a value
+    // reached twice counts twice), and its size as text. Small bounds here; a configuration
+    // handed in past a quarter of them raises them to four times its own.
+    void resultPastItsBoundsIsRefused_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("handedValues"); // entries of a list in the configuration
+        QTest::addColumn<QString>("expected"); // the error's start, or empty for a result
+        const QString values = QStringLiteral("holds more than %1 values");
+        const QString bytes = QStringLiteral("larger than the 65536 bytes allowed");
+        QTest::newRow("one list shared many times")
+            << QStringLiteral("function main(c) {\n"
+                              "  let list = ['x'];\n"
+                              "  for (let i = 0; i < 13; i++) list = [list, list];\n"
+                              "  c.rules = list;\n"
+                              "  return c;\n}")
+            << 0 << values.arg(5000);
+        QTest::newRow("one object shared under two keys")
+            << QStringLiteral("function main(c) {\n"
+                              "  let o = {};\n"
+                              "  for (let i = 0; i < 13; i++) o = {a: o, b: o};\n"
+                              "  c.dns = o;\n"
+                              "  return c;\n}")
+            << 0 << values.arg(5000);
+        QTest::newRow("toJSON hands out the shared list")
+            << QStringLiteral("function main(c) {\n"
+                              "  let list = [1];\n"
+                              "  for (let i = 0; i < 13; i++) list = [list, list];\n"
+                              "  c.toJSON = () => ({rules: list});\n"
+                              "  return c;\n}")
+            << 0 << values.arg(5000);
+        QTest::newRow("a getter, with JSON.stringify replaced")
+            << QStringLiteral("function main(c) {\n"
+                              "  Object.defineProperty(c, 'rules', {enumerable: true,\n"
+                              "    get() { return new Array(6000).fill('r'); }});\n"
+                              "  JSON.stringify = () => '{}';\n"
+                              "  return c;\n}")
+            << 0 << values.arg(5000);
+        QTest::newRow("one long text")
+            << QStringLiteral("function main(c) { c.note = 'x'.repeat(70000); return c; }") << 0
+            << bytes;
+        // The result, its two members and the list's entries.
+        QTest::newRow("at the bound")
+            << QStringLiteral("function main(c) { c.rules = new Array(4997).fill(0); return c; }")
+            << 0 << QString();
+        QTest::newRow("one past the bound")
+            << QStringLiteral("function main(c) { c.rules = new Array(4998).fill(0); return c; }")
+            << 0 << values.arg(5000);
+        // 2,003 values handed in allow 8,012.
+        QTest::newRow("a large configuration raises the bound")
+            << QStringLiteral("function main(c) { c.more = c.list.concat(c.list, c.list); "
+                              "return c; }")
+            << 2000 << QString();
+        QTest::newRow("and bounds it still")
+            << QStringLiteral("function main(c) { c.more = c.list.concat(c.list, c.list, c.list); "
+                              "return c; }")
+            << 2000 << values.arg(8012);
+    }
+
+    void resultPastItsBoundsIsRefused()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, handedValues);
+        QFETCH(QString, expected);
+        ScriptEvaluator::Settings settings = runner();
+        settings.resultValues = 5000;
+        settings.resultBytes = 65536;
+        Json config{{"mode", "rule"}};
+        if (handedValues > 0)
+            config["list"] = Json(std::vector<int>(std::size_t(handedValues), 7));
+        try {
+            const Json result = evaluate(script, config, 5s, settings);
+            QVERIFY2(expected.isEmpty(), qPrintable(QString::fromStdString(result.dump())));
+            QCOMPARE(result.value("mode", std::string()), std::string("rule"));
+        } catch (const ScriptEvaluator::Error &error) {
+            const QString text = QString::fromUtf8(error.what());
+            QVERIFY2(!expected.isEmpty() && text.startsWith(QStringLiteral("ERROR: ")) &&
+                         text.contains(expected),
+                     error.what());
+            QVERIFY(text.contains(QStringLiteral("the configuration was not changed")));
+        }
+    }
+
     void readsTheRunnersAnswer_data()
     {
         QTest::addColumn<QByteArray>("output");
@@ -144,6 +227,27 @@ private slots:
                                  << QStringLiteral("ERROR: the script's result could not be read");
         QTest::newRow("too deep") << QByteArray(R"({"result":)") + QByteArray(100000, '[')
                                   << QStringLiteral("ERROR: the script's result could not be read");
+        // The result member by member, then the line that ends it.
+        QTest::newRow("members") << QByteArray("+{\"b\":[1]}\n+{\"a\":{\"c\":null}}\n"
+                                               "{\"result\":{}}\n")
+                                 << QStringLiteral(R"({"b":[1],"a":{"c":null}})");
+        QTest::newRow("a key again keeps its place and takes the last value")
+            << QByteArray("+{\"a\":1}\n+{\"b\":2}\n+{\"a\":3}\n{\"result\":{\"b\":4}}")
+            << QStringLiteral(R"({"a":3,"b":4})");
+        QTest::newRow("members then null")
+            << QByteArray("+{\"b\":2}\n{\"result\":null}\n") << QStringLiteral(R"({"a":1})");
+        QTest::newRow("members then an error")
+            << QByteArray("+{\"b\":2}\n{\"error\":\"ERROR: too many\"}\n")
+            << QStringLiteral("ERROR: too many");
+        QTest::newRow("members cut short")
+            << QByteArray("+{\"b\":2}\n+{\"c\":")
+            << QStringLiteral("ERROR: the script's result could not be read");
+        QTest::newRow("a member that is no object")
+            << QByteArray("+[1]\n{\"result\":{}}\n")
+            << QStringLiteral("ERROR: the script's result could not be read");
+        QTest::newRow("an end before the end")
+            << QByteArray("{\"result\":{}}\n+{\"b\":2}\n{\"result\":{}}\n")
+            << QStringLiteral("ERROR: the script's result could not be read");
     }
 
     void readsTheRunnersAnswer()
@@ -158,6 +262,33 @@ private slots:
         } catch (const ScriptEvaluator::Error &error) {
             QVERIFY2(QString::fromUtf8(error.what()).startsWith(expected), error.what());
         }
+    }
+
+    // The runner started ahead is given the last configuration to read while it waits: a
+    // script handed the same configuration runs on a pristine copy of it (the last script's
+    // changes are gone), and one handed another configuration sees that one.
+    void runnerStartedAheadRunsOnTheConfigurationHandedIn()
+    {
+        ScriptEvaluator evaluator(runner());
+        const auto run = [&evaluator](const char *script, const Json &config) {
+            Json result = runTask(evaluator.run(QString::fromUtf8(script), config, 5s), 15s);
+            // The next runner is started once the event loop runs, as between two applies.
+            QTest::qWait(50);
+            return result;
+        };
+        const Json config = {{"mode", "rule"}, {"rules", {"MATCH,DIRECT"}}};
+        const char *const look = "function main(c) { c.seen = [c.mode, c.rules.length, typeof "
+                                 "c.left]; return c; }";
+        QCOMPARE(run("function main(c) { c.left = 1; c.rules.push('x'); c.mode = 'global'; "
+                     "return c; }",
+                     config)
+                     .dump(),
+                 Json({{"mode", "global"}, {"rules", {"MATCH,DIRECT", "x"}}, {"left", 1}}).dump());
+        QCOMPARE(run(look, config)["seen"].dump(), Json({"rule", 1, "undefined"}).dump());
+        const Json other = {{"mode", "direct"}, {"rules", Json::array()}};
+        QCOMPARE(run(look, other)["seen"].dump(), Json({"direct", 0, "undefined"}).dump());
+        QCOMPARE(run("function main(c) {}", other).dump(), other.dump());
+        QCOMPARE(run(look, config)["seen"].dump(), Json({"rule", 1, "undefined"}).dump());
     }
 
     void missingRunnerFailsTheScript()

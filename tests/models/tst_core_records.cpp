@@ -168,6 +168,8 @@ TEST(TrafficValue, TextsAtUnitBoundaries)
         {TB + 1, "1.00 TB"},
         {5 * TB + TB / 8, "5.13 TB"}, // 5.125
         {INT64_MAX, "8388608.00 TB"},
+        {INT64_MIN, "-9223372036854775808.00 B"},
+        {INT64_MIN + 1, "-9223372036854775808.00 B"}, // the nearest double
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bytes);

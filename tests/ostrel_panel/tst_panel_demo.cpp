@@ -18,9 +18,11 @@
 #include "ostrel_panel/storage/panel_storage.h"
 #include "panel_test_support.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +52,18 @@ QCoro::Task<QByteArray> fetchPage(QString url)
     std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(url))));
     co_await qCoro(reply.get()).waitForFinished(10s);
     co_return reply->readAll();
+}
+
+// A POST outside the panel client, with a body of any shape; gives the status, or 0 when no
+// answer came within the time.
+QCoro::Task<int> postTo(QString url, QByteArray body, QByteArray contentType)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+    const bool finished = co_await qCoro(reply.get()).waitForFinished(10s);
+    co_return finished ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
 }
 
 } // namespace
@@ -84,6 +98,9 @@ private slots:
     void refusedTokenFromTheDemo();
     void droppedConnectionsFailWithoutResend();
     void delayedRepliesRunIntoTheTimeLimit();
+    void requestBodiesAreBoundedAndReadInLinearTime_data();
+    void requestBodiesAreBoundedAndReadInLinearTime();
+    void endlessRequestBodyIsCutOff();
 
 private:
     void signIn();
@@ -470,6 +487,75 @@ void TestPanelDemo::delayedRepliesRunIntoTheTimeLimit()
     PanelHttp::instance().setTimings(timings);
     QCOMPARE(runTask(ConfigService().fetchSystemConfig()).siteName,
              std::optional(QStringLiteral("Tavrix Demo")));
+}
+
+// A request body of 40,000 keys or fields is read in a moment (the tree parser found each key
+// by walking the ones before it: a minute, the demo's one thread held); one past the bound is
+// answered 413. The demo answers the next request at once either way.
+void TestPanelDemo::requestBodiesAreBoundedAndReadInLinearTime_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<int>("status");
+    QByteArray json = "{";
+    QByteArray form;
+    for (int i = 0; i < 40000; ++i) {
+        json += "\"k" + QByteArray::number(i) + "\":1,";
+        form += "k" + QByteArray::number(i) + "=1&";
+    }
+    json += R"("email":"demo@tavrix.local","password":"tavrix-demo"})";
+    form += "email=demo%40tavrix.local&password=tavrix-demo";
+    QTest::newRow("40,000 keys") << json << QByteArray("application/json") << 200;
+    QTest::newRow("40,000 form fields")
+        << form << QByteArray("application/x-www-form-urlencoded") << 200;
+    QTest::newRow("past the bound")
+        << QByteArray(1100 * 1024, ' ') << QByteArray("application/json") << 413;
+}
+
+void TestPanelDemo::requestBodiesAreBoundedAndReadInLinearTime()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(int, status);
+    DemoPanelProcess demo;
+    QVERIFY(demo.isRunning());
+    const QString login = demo.baseUrl() + QStringLiteral("/api/v1/passport/auth/login");
+    QCOMPARE(runTask(postTo(login, body, contentType), 15s), status);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(runTask(postTo(login, R"({"email":"demo@tavrix.local","password":"tavrix-demo"})",
+                            "application/json")),
+             200);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A body without a length that never ends is cut off at the bound while it comes.
+void TestPanelDemo::endlessRequestBodyIsCutOff()
+{
+    DemoPanelProcess demo;
+    QVERIFY(demo.isRunning());
+    const QUrl base(demo.baseUrl());
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(base.port()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("POST /api/v1/passport/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                 "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, 'a') + "\r\n";
+    qint64 sent = 0;
+    QByteArray answer;
+    while (sent < (qint64(64) << 20) && socket.state() == QAbstractSocket::ConnectedState &&
+           !answer.contains("\r\n\r\n")) {
+        socket.write(chunk);
+        socket.waitForBytesWritten(1000);
+        sent += chunk.size();
+        socket.waitForReadyRead(1);
+        answer += socket.readAll();
+    }
+    if (socket.state() == QAbstractSocket::ConnectedState)
+        socket.waitForReadyRead(2000);
+    answer += socket.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 413"), answer.left(100).constData());
+    QVERIFY2(sent < (qint64(16) << 20), qPrintable(QString::number(sent >> 20)));
 }
 
 QTEST_GUILESS_MAIN(TestPanelDemo)

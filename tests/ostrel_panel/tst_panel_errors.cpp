@@ -85,6 +85,36 @@ PanelHttpException httpFailure(int status, const Json &body, const QString &mess
     return PanelHttpException(PanelHttpFailureKind::badResponse, message, response);
 }
 
+// A panel's message of megabytes (a 3.5 MiB login refusal held the login page for minutes in
+// text layout) is cut where a failure becomes a page's text, however the panel sends it.
+TEST(FormatPanelApiError, OutsideTextsAreCut)
+{
+    const std::string huge(std::size_t(3.5 * 1024 * 1024), 'w');
+    const Json message = {{"message", huge}};
+    const struct {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"refusal with status 422", formatPanelApiError(httpFailure(422, message))},
+        {"refusal with status 200",
+         formatPanelApiError(ApiBusinessException(QString::fromStdString(huge)))},
+        {"envelope message",
+         formatPanelApiError(httpFailure(400, {{"code", 1}, {"message", huge}}))},
+        {"first of the errors",
+         formatPanelApiError(httpFailure(422, {{"code", 422}, {"errors", {{"email", {huge}}}}}))},
+        {"failure's own message",
+         formatPanelApiError(
+             PanelHttpException(PanelHttpFailureKind::unknown, QString::fromStdString(huge)))},
+        {"message in a text body",
+         panelHttpErrorMessage(httpFailure(500, R"({"message":")" + huge + R"("})"))},
+    };
+    for (const auto &c : cases) {
+        EXPECT_LE(c.text.size(), 4096 + 64) << c.name;
+        EXPECT_TRUE(c.text.startsWith(QStringLiteral("wwww"))) << c.name;
+        EXPECT_TRUE(c.text.contains(QStringLiteral("(cut: "))) << c.name;
+    }
+}
+
 TEST(FormatPanelApiError, BusinessRefusalAsItIs)
 {
     EXPECT_EQ(formatPanelApiError(ApiBusinessException(QStringLiteral(" 原样 "))),

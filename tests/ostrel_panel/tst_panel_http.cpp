@@ -4,6 +4,7 @@
 #include "ostrel_panel/http/panel_http_client.h"
 #include "ostrel_panel/storage/panel_storage.h"
 #include "panel_test_support.h"
+#include "support/outside_bodies.h"
 
 #include <QElapsedTimer>
 #include <QNetworkProxy>
@@ -67,6 +68,9 @@ private slots:
     void addressStoredAfterBuildIsUsed();
     void placeholderAddressWithoutStoredOne();
     void repliesAreDecodedAndStatusFailuresCarryThem();
+    void bodyWithoutLengthStopsAtTheCapWhileStreaming();
+    void bodyThatCannotBeUnpackedFails_data();
+    void bodyThatCannotBeUnpackedFails();
     void largeRepliesAreDecoded();
     void refusedTokenLogsOut_data();
     void refusedTokenLogsOut();
@@ -187,6 +191,54 @@ void TestPanelHttp::repliesAreDecodedAndStatusFailuresCarryThem()
         if (QByteArray(path).startsWith("/huge"))
             QVERIFY2(QByteArray(broken.what()).contains("larger than"), broken.what());
     }
+}
+
+// A body without a length from a server that sends as fast as it can: refused at the cap while
+// it streams, having taken in little more than the cap (the network thread reads ahead a
+// bounded buffer, the kernel holds some), far short of what is on offer.
+void TestPanelHttp::bodyWithoutLengthStopsAtTheCapWhileStreaming()
+{
+    PanelTestEnvironment env;
+    testsupport::EndlessBodyServer server(qint64(2) << 30);
+    env.storeBaseUrl(server.url().section(u'/', 0, 2));
+    const testsupport::BusyInterfaceThread busy;
+    const PanelHttpException failure = failureOf(get(QStringLiteral("/endless")));
+    QVERIFY2(QByteArray(failure.what()).contains("larger than"), failure.what());
+    const qint64 most = testsupport::mostTakenPast(PanelHttpClient::kMaxReplyBytes);
+    QVERIFY2(server.sent() < most, qPrintable(QStringLiteral("%1 MiB sent, at most %2 expected")
+                                                  .arg(server.sent() >> 20)
+                                                  .arg(most >> 20)));
+}
+
+// A reply the server says is gzip but that Qt cannot unpack comes with status 200 and an empty
+// or cut body: a failure, never an answer.
+void TestPanelHttp::bodyThatCannotBeUnpackedFails_data()
+{
+    testsupport::addPackedBodyRows();
+}
+
+void TestPanelHttp::bodyThatCannotBeUnpackedFails()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, fails);
+    PanelTestEnvironment env;
+    ScriptedHttpServer server;
+    server.setHandler([body](const RecordedRequest &) {
+        ScriptedReply reply = ScriptedReply::text(body);
+        reply.contentType = "application/json";
+        reply.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        return reply;
+    });
+    env.storeBaseUrl(server.baseUrl());
+    if (!fails) {
+        QVERIFY(runTask(get(QStringLiteral("/packed"))).body == Json({{"data", {{"a", 1}}}}));
+        return;
+    }
+    const PanelHttpException failure = failureOf(get(QStringLiteral("/packed")));
+    QCOMPARE(failure.kind(), PanelHttpFailureKind::unknown);
+    QVERIFY(!failure.response());
+    QVERIFY(!PanelHttp::isConnectionError(failure));
+    QVERIFY2(QByteArray(failure.what()).contains("could not be read"), failure.what());
 }
 
 // A large reply (here 300 KB) is read off the interface thread: whole, cut short (16,000 keys

@@ -84,6 +84,26 @@ TEST(ReadingRules, TextTextFormAndFlag)
     EXPECT_FALSE(PanelJson::readFlag(object(R"({"f":"1"})"), "f"));
 }
 
+// A field of megabytes (a ticket message, a node's name) is cut where it is read: every page
+// that shows a record shows it cut.
+TEST(ReadingRules, OutsideTextsAreCut)
+{
+    const std::string huge(std::size_t(3.5 * 1024 * 1024), 'm');
+    const Json json = {{"s", huge}, {"message", huge}, {"name", huge}, {"tags", {huge}}};
+    const QString texts[] = {
+        *PanelJson::readText(json, "s"),
+        *PanelJson::readTextForm(json, "s"),
+        ticketMessageFromJson(json).message,
+        serverNodeFromJson({{"id", 1}, {"name", huge}, {"tags", {huge}}}).name,
+        serverNodeFromJson({{"id", 1}, {"name", "n"}, {"tags", {huge}}}).tags.value(0),
+    };
+    for (const QString &text : texts) {
+        EXPECT_LE(text.size(), 65536 + 64);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("mmmm")));
+        EXPECT_TRUE(text.contains(QStringLiteral("(cut: 3670016 characters in all)")));
+    }
+}
+
 // ---- account records -----------------------------------------------------------------
 
 TEST(UserRecord, ReadsARealisticReply)

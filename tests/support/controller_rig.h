@@ -58,6 +58,8 @@ struct ControllerRig {
         .providersFilePath = [](const QString &, const QString &,
                                 const QString &) { return QString(); },
         .remoteHostsMapping = [] { return Json::object(); },
+        .scriptRunnerPath =
+            qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/tavrix-script-runner"),
     }};
     CoreProfileApplier applier{state, app, config, view, core, operations, builder};
     IdlePlatform platform;

@@ -9,6 +9,7 @@
 #include "widgets/navigation/app_navigator_foreign.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -327,6 +328,31 @@ private slots:
         m_auth.holdSignIn = false;
         screen->click(QStringLiteral("loginButton"));
         QTRY_COMPARE(loggedIn.count(), 1);
+        QVERIFY(screen->clean());
+    }
+
+    // A refusal of megabytes (3.5 MiB held the page for minutes in text layout) is drawn cut,
+    // at once, and the page goes on answering.
+    void aHugeRefusalIsDrawnCut()
+    {
+        auto screen = showLoginPage();
+        QVERIFY(screen);
+        m_auth.signInFailure =
+            FakePanelAuth::message(QString(qsizetype(3.5 * 1024 * 1024), QLatin1Char('x')));
+        QTRY_VERIFY(screen->find(QStringLiteral("input"))->hasActiveFocus());
+        screen->type(QStringLiteral("demo@tavrix.local"));
+        QTest::keyClick(screen->window(), Qt::Key_Tab);
+        screen->type(QStringLiteral("123456"));
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(screen->window(), Qt::Key_Return);
+        QTRY_VERIFY(screen->findVisible(QStringLiteral("errorBox")));
+        const QString drawn =
+            screen->find(QStringLiteral("errorText"))->property("text").toString();
+        QVERIFY2(drawn.size() < 4096 + 64, qPrintable(QString::number(drawn.size())));
+        QVERIFY(drawn.startsWith(QStringLiteral("xxxx")));
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        m_auth.signInFailure = nullptr;
         QVERIFY(screen->clean());
     }
 

@@ -71,6 +71,9 @@ private slots:
             << 0 << 3 * kMiB << 0LL << true << "3.00 MB / Unlimited  ·  2 Hours Ago";
         QTest::newRow("used of a total") << 5 << kMiB / 2 << 10 * 1024 * kMiB << true
                                          << "512.00 KB / 10.00 GB  ·  2 Hours Ago  ·  5 entries";
+        QTest::newRow("the most negative figure")
+            << 0 << std::numeric_limits<qint64>::min() << 0LL << true
+            << "-9223372036854775808.00 B / Unlimited  ·  2 Hours Ago";
     }
     void description()
     {

@@ -6,8 +6,10 @@
 #include "core_config/core_config_builder.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -122,6 +124,14 @@ double processCpuMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// Runs the event loop for a moment, as it runs between two applies.
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 struct Median {
     double wallMs = 0;
     double cpuMs = 0; // every thread of the process, the engine's own included
@@ -134,9 +144,12 @@ Median median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &o
     std::vector<double> cpu;
     for (int i = 0; i < rounds; ++i) {
         parsed = profile;
-        // The last round's engine is torn down in the background: let it finish first. The
-        // copy and the last result leave freed memory behind that the allocator would tidy
-        // up on the clock.
+        // Between two applies the application's event loop runs: what a build leaves for it
+        // (the next script's runner is started then) happens before the next one, as it does
+        // for a user. The last round's memory is freed in the background: let that finish
+        // first. The copy and the last result leave freed memory behind that the allocator
+        // would tidy up on the clock.
+        settle();
         QThreadPool::globalInstance()->waitForDone();
         malloc_trim(0);
         const auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,7 @@
 #include "demo_panel_server.h"
 
+#include "demo_request_body.h"
+
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QMetaEnum>
@@ -18,21 +20,6 @@ QByteArray methodName(QHttpServerRequest::Method method)
     const char *key =
         QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(static_cast<int>(method));
     return QByteArray(key ? key : "UNKNOWN").toUpper();
-}
-
-Json parseBody(const QByteArray &bytes)
-{
-    if (bytes.trimmed().isEmpty())
-        return Json::object();
-    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (!json.is_discarded() && json.is_object())
-        return json;
-    // Form bodies are accepted too, as the panel does.
-    Json form = Json::object();
-    const QUrlQuery query(QString::fromUtf8(bytes));
-    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded))
-        form[key.toStdString()] = value.toStdString();
-    return form;
 }
 
 // Numbers and flags become texts: what a panel with sloppy value kinds would send.
@@ -78,7 +65,7 @@ DemoReply DemoPanelServer::reply(const QHttpServerRequest &request, const QStrin
     call.method = methodName(request.method());
     call.path = path;
     call.query = request.query();
-    call.body = parseBody(request.body());
+    call.body = parseRequestBody(request.body());
     call.user = m_panel.userForToken(request.value("authorization"));
     DemoReply reply = m_panel.handle(call);
     if (affected && options.wrongKinds && reply.contentType == "application/json") {
@@ -91,8 +78,50 @@ DemoReply DemoPanelServer::reply(const QHttpServerRequest &request, const QStrin
     return reply;
 }
 
+// What a connection brought since its last whole request, and whether it was refused.
+const char *const kPendingBytes = "demoPendingBytes";
+const char *const kRefused = "demoRefused";
+
+void DemoIntake::requestRead(QTcpSocket *socket)
+{
+    socket->setProperty(kPendingBytes, qint64{0});
+}
+
+void DemoIntake::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    // Connected before the HTTP server's own reading, so this runs first on every arrival.
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+        if (socket->property(kRefused).toBool()) {
+            socket->readAll();
+            return;
+        }
+        const qint64 pending =
+            socket->property(kPendingBytes).toLongLong() + socket->bytesAvailable();
+        socket->setProperty(kPendingBytes, pending);
+        if (pending <= kMaxRequestBytes)
+            return;
+        socket->setProperty(kRefused, true);
+        socket->readAll();
+        const QByteArray body = QByteArrayLiteral(R"({"message":"The request is larger than )") +
+                                QByteArray::number(kMaxRequestBytes) +
+                                QByteArrayLiteral(R"( bytes","data":null})");
+        socket->write(QByteArrayLiteral("HTTP/1.1 413 Payload Too Large\r\n"
+                                        "Content-Type: application/json\r\n"
+                                        "Connection: close\r\nContent-Length: ") +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    });
+    addPendingConnection(socket);
+}
+
 bool DemoPanelServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    DemoIntake::requestRead(socket);
     QString path = request.url().path();
     // Panels often live under /api/v1; the demo answers both ways.
     if (path.startsWith(QStringLiteral("/api/v1/")))

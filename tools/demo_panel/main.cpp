@@ -18,7 +18,11 @@ int main(int argc, char *argv[])
 
     DemoPanel panel(*options);
     DemoPanelServer server(panel);
-    const quint16 port = server.listen(QHostAddress::LocalHost, options->port);
+    DemoIntake intake;
+    const quint16 port =
+        intake.listen(QHostAddress::LocalHost, options->port) ? intake.serverPort() : 0;
+    if (port != 0)
+        server.bind(&intake);
     if (port == 0) {
         std::fprintf(stderr, "tavrix-demo-panel: cannot listen on 127.0.0.1:%u\n",
                      unsigned(options->port));

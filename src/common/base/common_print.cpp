@@ -1,6 +1,6 @@
 #include "common/base/common_print.h"
 
-#include "common/base/bounded_text.h"
+#include "models/record/bounded_text.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

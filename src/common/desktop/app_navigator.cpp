@@ -1,6 +1,6 @@
 #include "common/desktop/app_navigator.h"
 
-#include "common/base/bounded_text.h"
+#include "models/record/bounded_text.h"
 
 AppNavigator::AppNavigator(QObject *parent)
     : QObject(parent)

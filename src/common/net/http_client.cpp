@@ -3,7 +3,9 @@
 #include "common/base/common_print.h"
 #include "common/net/http_error.h"
 #include "common/net/net_log.h"
+#include "http_base/bounded_body.h"
 #include "http_base/network_reply_deleter.h"
+#include "http_base/reply_status.h"
 
 #include <QCoreApplication>
 #include <QMetaEnum>
@@ -17,8 +19,6 @@
 #include <QTimer>
 
 #include <QCoro/QCoroSignal>
-
-#include <algorithm>
 
 namespace {
 
@@ -103,22 +103,6 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     return send(m_manager, m_userAgent, m_proxy, std::move(request));
 }
 
-namespace {
-constexpr qint64 kReadAhead = qint64{256} * 1024;
-
-// Reads what the reply holds onto the end of `body`, in place.
-void appendAvailable(QNetworkReply &reply, QByteArray &body)
-{
-    const qint64 available = reply.bytesAvailable();
-    if (available <= 0)
-        return;
-    const qsizetype at = body.size();
-    body.resize(at + static_cast<qsizetype>(available));
-    const qint64 got = reply.read(body.data() + at, available);
-    body.resize(at + static_cast<qsizetype>(std::max<qint64>(got, 0)));
-}
-} // namespace
-
 QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager> manager,
                                            QByteArray userAgent, ProxyChoice proxy,
                                            HttpRequest request)
@@ -138,9 +122,6 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
         networkRequest.setRawHeader(name, value);
 
     NetworkReplyPtr reply(manager->get(networkRequest));
-    // The network thread reads ahead only this far: without a bound it takes in a body as fast
-    // as the server sends it, far past the limit before the checks below see it.
-    reply->setReadBufferSize(kReadAhead);
 
     enum class Stop { None, HeadTimeout, TotalTimeout, IdleTimeout, Cancelled, TooLarge };
     Stop stop = Stop::None;
@@ -165,27 +146,8 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
                      [&] { abortWith(Stop::TotalTimeout); });
     QObject::connect(&idleTimer, &QTimer::timeout, &context, [&] { abortWith(Stop::IdleTimeout); });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &headTimer, &QTimer::stop);
-    // The body is taken as it arrives, so a server cannot make us hold more than the limit.
-    QByteArray body;
     const qint64 maxBody = request.limits.maxBody;
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBody)
-            abortWith(Stop::TooLarge);
-        // A subscription of megabytes is then read into one buffer, not grown and copied
-        // piece by piece. The length is the server's word: only room, bounded by the limit.
-        else if (length.isValid() && length.toLongLong() > body.capacity())
-            body.reserve(static_cast<qsizetype>(length.toLongLong()));
-    });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &context, [&] {
-        if (stop != Stop::None)
-            return;
-        if (body.size() + reply->bytesAvailable() > maxBody) {
-            abortWith(Stop::TooLarge);
-            return;
-        }
-        appendAvailable(*reply, body);
-    });
+    BoundedBody body(reply.get(), maxBody, [&] { abortWith(Stop::TooLarge); });
     if (request.limits.idle) {
         // The silence is measured from the head on, and restarts with every piece of body.
         const auto restartIdle = [&] { idleTimer.start(*request.limits.idle); };
@@ -240,15 +202,21 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     if (error != QNetworkReply::NoError && (!status.isValid() || !isStatusError(error))) {
         throw HttpError(kindOf(error), QStringLiteral("the request failed"), errorName(error));
     }
+    if (replyFailedUnderStatus(error, status.toInt())) {
+        // Qt's own text may name the address, which can hold credentials.
+        throw HttpError(
+            HttpError::Kind::BadResponse,
+            QStringLiteral("the response body could not be read (%1)").arg(errorName(error)),
+            errorName(error), status.toInt());
+    }
 
     HttpResponse response;
     response.status = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    if (body.size() + reply->bytesAvailable() > maxBody) {
+    response.body = body.take();
+    if (body.passedLimit()) {
         throw HttpError(HttpError::Kind::BadResponse,
                         QStringLiteral("the response body is larger than %1 bytes").arg(maxBody));
     }
-    appendAvailable(*reply, body);
-    response.body = std::move(body);
     co_return response;
 }

@@ -5,6 +5,7 @@
 #include "common/profiles/profiles_log.h"
 #include "common/profiles/subscription_converter.h"
 #include "common/profiles/subscription_crypto.h"
+#include "models/record/bounded_text.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -91,8 +92,9 @@ QCoro::Task<Profile> ProfileOperations::update(Profile profile)
     }
     Profile labelled = profile;
     if (!labelled.label) {
+        // The server's file name is shown as the profile's name.
         if (std::optional<QString> name = fileNameForDisposition(disposition))
-            labelled.label = *name;
+            labelled.label = boundedText(*name);
         else
             labelled.label = profile.id;
     }

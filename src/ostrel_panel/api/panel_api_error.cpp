@@ -1,5 +1,6 @@
 #include "ostrel_panel/api/panel_api_error.h"
 
+#include "models/record/bounded_text.h"
 #include "ostrel_panel/api/api_business_exception.h"
 #include "ostrel_panel/http/panel_http_exception.h"
 #include "ostrel_panel/utils/panel_json.h"
@@ -65,7 +66,9 @@ void checkPanelMutationReply(const Json &body)
     parseV2BoardUserResponse(body);
 }
 
-QString panelHttpErrorMessage(const std::exception &error)
+namespace {
+
+QString httpErrorMessageOf(const std::exception &error)
 {
     const auto *http = dynamic_cast<const PanelHttpException *>(&error);
     if (!http)
@@ -93,7 +96,7 @@ QString panelHttpErrorMessage(const std::exception &error)
     return http->toString();
 }
 
-QString formatPanelApiError(const std::exception &error)
+QString formattedErrorOf(const std::exception &error)
 {
     if (const auto *business = dynamic_cast<const ApiBusinessException *>(&error))
         return business->message();
@@ -110,7 +113,21 @@ QString formatPanelApiError(const std::exception &error)
         }
         return http->message().isEmpty() ? QStringLiteral("网络错误") : http->message();
     }
-    return panelHttpErrorMessage(error);
+    return httpErrorMessageOf(error);
+}
+
+} // namespace
+
+// Every text a page shows of a failed call leaves through these two: a server's message of
+// megabytes is cut here, whichever page shows it.
+QString panelHttpErrorMessage(const std::exception &error)
+{
+    return boundedText(httpErrorMessageOf(error));
+}
+
+QString formatPanelApiError(const std::exception &error)
+{
+    return boundedText(formattedErrorOf(error));
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "ostrel_panel/http/panel_http_client.h"
 
+#include "http_base/bounded_body.h"
 #include "http_base/network_reply_deleter.h"
+#include "http_base/reply_status.h"
 #include "models/record/json_value.h"
 #include "ostrel_panel/http/panel_http_interceptor.h"
 #include "ostrel_panel/utils/panel_log.h"
@@ -81,10 +83,9 @@ enum class Phase { connecting, sending, receiving };
 // never left this machine from one that may have reached the server.
 class ReplyWatch : public QObject {
 public:
-    ReplyWatch(QNetworkReply *reply, const PanelHttpTimeouts &timeouts, qint64 maxBody)
+    ReplyWatch(QNetworkReply *reply, const PanelHttpTimeouts &timeouts)
         : m_reply(reply)
         , m_timeouts(timeouts)
-        , m_maxBody(maxBody)
     {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -108,18 +109,11 @@ public:
         });
         // Qt also reports empty progress while failing; only real reply data counts.
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-            if (!m_reply)
-                return;
-            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > m_maxBody)
-                tooLarge();
-            else if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            if (m_reply && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
                 receiving();
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-            if (received > m_maxBody)
-                tooLarge();
-            else if (received > 0)
+            if (received > 0)
                 receiving();
         });
         enter(Phase::connecting);
@@ -127,22 +121,17 @@ public:
 
     std::optional<Phase> timedOutIn() const { return m_timedOutIn; }
     bool exchanged() const { return m_exchanged; }
-    bool bodyTooLarge() const { return m_tooLarge; }
 
-private:
-    // The body is counted as it arrives and the reply dropped past the limit, so a server
-    // cannot make us hold more than that.
-    void tooLarge()
+    // The body passed its bound: no more time limits, and the reply is dropped.
+    void stop()
     {
         m_exchanged = true;
-        if (m_tooLarge)
-            return;
-        m_tooLarge = true;
         m_timer.stop();
         if (m_reply)
             QMetaObject::invokeMethod(m_reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
     }
 
+private:
     void receiving()
     {
         m_exchanged = true;
@@ -170,10 +159,8 @@ private:
     PanelHttpTimeouts m_timeouts;
     QTimer m_timer;
     Phase m_phase = Phase::connecting;
-    qint64 m_maxBody;
     std::optional<Phase> m_timedOutIn;
     bool m_exchanged = false;
-    bool m_tooLarge = false;
 };
 
 bool isJsonContentType(const QByteArray &contentType)
@@ -360,7 +347,10 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
                              policy.certificateRejected(url, errors);
                          });
     }
-    ReplyWatch watch(raw, timeouts, kMaxReplyBytes);
+    ReplyWatch watch(raw, timeouts);
+    // The body is taken as it arrives and the reply dropped past the limit, so a server
+    // cannot make us hold more than that.
+    BoundedBody body(raw, kMaxReplyBytes, [&watch] { watch.stop(); });
     // The watch aborts the reply when a phase runs out; this bound only guards against a
     // reply that never reports its end.
     const auto bound = timeouts.connect + timeouts.send + timeouts.receive;
@@ -371,7 +361,8 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
     const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QString method = QString::fromLatin1(request.method);
 
-    if (watch.bodyTooLarge() || (finished && raw->bytesAvailable() > kMaxReplyBytes)) {
+    QByteArray bytes = body.take();
+    if (body.passedLimit()) {
         qCDebug(lcPanel) << method << url.path() << "reply too large";
         PanelHttpException failure(
             PanelHttpFailureKind::unknown,
@@ -405,7 +396,13 @@ QCoro::Task<PanelResponse> PanelHttpClient::send(PanelRequest request)
     }
 
     const int status = statusAttribute.toInt();
-    QByteArray bytes = raw->readAll();
+    if (replyFailedUnderStatus(error, status)) {
+        qCDebug(lcPanel) << method << url.path() << "->" << status << "unreadable:" << error;
+        PanelHttpException failure(PanelHttpFailureKind::unknown,
+                                   QStringLiteral("The reply could not be read"));
+        failure.setMayHaveReachedServer(true);
+        throw failure;
+    }
     const qsizetype size = bytes.size();
     const bool json =
         isJsonContentType(raw->header(QNetworkRequest::ContentTypeHeader).toByteArray());

@@ -1,5 +1,6 @@
 #include "ostrel_panel/utils/panel_json.h"
 
+#include "models/record/bounded_text.h"
 #include "ostrel_panel/api/panel_format_error.h"
 
 #include <cmath>
@@ -83,7 +84,7 @@ std::optional<QString> readText(const Json &object, const char *key)
         return std::nullopt;
     if (!value->is_string())
         wrongKind(key, "a text", *value);
-    return QString::fromStdString(value->get<std::string>());
+    return boundedText(QString::fromStdString(value->get<std::string>()), kOutsideTextLimit);
 }
 
 QString readText(const Json &object, const char *key, const QString &fallback)
@@ -93,9 +94,9 @@ QString readText(const Json &object, const char *key, const QString &fallback)
 
 QString textForm(const Json &value)
 {
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    return QString::fromStdString(value.dump());
+    const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                           : QString::fromStdString(value.dump());
+    return boundedText(text, kOutsideTextLimit);
 }
 
 std::optional<QString> readTextForm(const Json &object, const char *key)

@@ -1,5 +1,6 @@
 #include "ostrel_panel/utils/panel_rules.h"
 
+#include "models/record/bounded_text.h"
 #include "ostrel_panel/api/panel_format_error.h"
 #include "ostrel_panel/utils/panel_json.h"
 
@@ -63,9 +64,10 @@ QString textForm(JsonValue value)
 {
     if (value.isString()) {
         const auto text = value.string();
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        return boundedText(QString::fromUtf8(text.data(), qsizetype(text.size())),
+                           kOutsideTextLimit);
     }
-    return QString::fromStdString(value.dump());
+    return boundedText(QString::fromStdString(value.dump()), kOutsideTextLimit);
 }
 
 std::optional<qint64> lenientInt(JsonValue value)

@@ -1,4 +1,4 @@
-#include "common/base/bounded_text.h"
+#include "models/record/bounded_text.h"
 
 QString boundedText(const QString &text, qsizetype limit)
 {
