@@ -468,8 +468,7 @@ void Application::cleanUpProfileCopies()
 
 QString Application::scratchPath()
 {
-    const QString scratch =
-        QDir(AppPath::instance().homeDirPath()).filePath(QStringLiteral("scratch"));
+    QString scratch = QDir(AppPath::instance().homeDirPath()).filePath(QStringLiteral("scratch"));
     QDir().mkpath(scratch);
     return scratch;
 }
