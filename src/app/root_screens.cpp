@@ -74,17 +74,10 @@ RootScreens::RootScreens(AppStateCells &app, ConfigCells &config, ViewState &vie
     WindowChrome::setProcessInstance(m_chrome.get());
 }
 
-void RootScreens::setDashboard(std::unique_ptr<DashboardContext> dashboard)
-{
-    m_dashboard = std::move(dashboard);
-    DashboardContext::setProcessInstance(m_dashboard.get());
-}
-
 RootScreens::~RootScreens()
 {
     m_managers.reset();
     WindowChrome::setProcessInstance(nullptr);
-    DashboardContext::setProcessInstance(nullptr);
     HomeModel::setProcessInstance(nullptr);
     AuthGateState::setProcessInstance(nullptr);
     PanelAuth::setProcessInstance(nullptr);
@@ -101,7 +94,10 @@ void RootScreens::install(Application &application)
                                                   services.navigator);
         *current = root;
         // The screens over the screen context: the state, the cells, the controller's
-        // operations, the core link and the desktop.
+        // operations, the core link and the desktop. Each member uses only those declared
+        // before it, so that what uses a service ends before the service: the root screens
+        // (whose platform channels the desktop uses) go last, the screens over the context
+        // first.
         struct Screens {
             Screens(ControllerCommands::ControllerAccess controller, AppChannel *appChannel,
                     ClashCore &clash, const Application::RootServices &services)
@@ -113,6 +109,15 @@ void RootScreens::install(Application &application)
                 , selection(services.config)
             {
             }
+            ~Screens()
+            {
+                // The login gate, one of the root screens, stops using the context first.
+                if (root)
+                    root->authGate().setContext(nullptr);
+            }
+            Screens(const Screens &) = delete;
+            Screens &operator=(const Screens &) = delete;
+
             std::shared_ptr<RootScreens> root;
             ControllerCommands commands;
             ClashCoreLink core;
@@ -121,6 +126,7 @@ void RootScreens::install(Application &application)
             ScriptOperations scripts;
             ProfileSelection selection;
             std::unique_ptr<ScreenContext> context;
+            std::unique_ptr<DashboardContext> dashboard;
             std::unique_ptr<CoreScreens> coreScreens;
             std::unique_ptr<ToolScreens> tools;
         };
@@ -138,14 +144,15 @@ void RootScreens::install(Application &application)
         ScreenContext::setProcessInstance(screens->context.get());
         // A login imports the panel's subscription, a forced logout stops proxying.
         root->authGate().setContext(screens->context.get());
-        root->setDashboard(std::make_unique<DashboardContext>(DashboardContext::Services{
+        screens->dashboard = std::make_unique<DashboardContext>(DashboardContext::Services{
             .screens = *screens->context,
             .debouncer = Debouncer::instance(),
             .detection = services.detection,
             .refresh = services.refresh,
             .store = services.store,
             .appName = Application::appName(),
-        }));
+        });
+        DashboardContext::setProcessInstance(screens->dashboard.get());
         screens->root = std::move(root);
         screens->coreScreens = std::make_unique<CoreScreens>(*screens->context);
         screens->tools = std::make_unique<ToolScreens>(*screens->context);

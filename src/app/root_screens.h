@@ -7,7 +7,6 @@ class AppStateCells;
 class Application;
 class AuthGateState;
 class ConfigCells;
-class DashboardContext;
 class HeapUpkeep;
 class HomeModel;
 class HotKeyPlatform;
@@ -44,9 +43,6 @@ public:
     WindowChrome &chrome() const { return *m_chrome; }
     // The platform channels ("app" with the desktop's native half; no "vpn" here).
     PlatformPlugins &plugins() const { return *m_plugins; }
-    // The dashboard's services, made its QML singleton until this ends.
-    void setDashboard(std::unique_ptr<DashboardContext> dashboard);
-
     // The managers around the application, over the system's connectivity, hot keys and quit
     // requests where the platform offers them. Once, after the controller exists.
     void startManagers(const ManagerServices &services, const ManagerSeams &seams);
@@ -66,6 +62,5 @@ private:
     std::unique_ptr<NetworkConnectivity> m_connectivity;
     std::unique_ptr<HotKeyPlatform> m_hotKeys;
     std::unique_ptr<ManagerNest> m_managers;
-    std::unique_ptr<DashboardContext> m_dashboard;
     std::unique_ptr<HeapUpkeep> m_heap;
 };

@@ -10,6 +10,10 @@ AppLocalizationsBase {
         return follow(keyMessage(key))
     }
 
+    function addTarget(label: string): string {
+        return follow(argumentMessage("addTarget", label))
+    }
+
     function closeTarget(label: string): string {
         return follow(argumentMessage("closeTarget", label))
     }

@@ -1,9 +1,11 @@
+#include "common/async/timings.h"
 #include "common/base/common_print.h"
 #include "common/desktop/app_window.h"
 #include "common/desktop/render.h"
 #include "common/desktop/user_activity_filter.h"
 
 #include <QQuickWindow>
+#include <QSGSimpleRectNode>
 #include <QtTest>
 
 #include <stdexcept>
@@ -19,6 +21,35 @@ void showAndSettle(QQuickWindow &window)
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(frames.size() > 0);
 }
+
+// A coloured box: what a window shows.
+class Box : public QQuickItem {
+public:
+    explicit Box(QQuickItem *parent)
+        : QQuickItem(parent)
+    {
+        setFlag(ItemHasContents);
+    }
+    void setColor(const QColor &color)
+    {
+        m_color = color;
+        update();
+    }
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override
+    {
+        auto *node = static_cast<QSGSimpleRectNode *>(old);
+        if (!node)
+            node = new QSGSimpleRectNode;
+        node->setRect(boundingRect());
+        node->setColor(m_color);
+        return node;
+    }
+
+private:
+    QColor m_color = Qt::blue;
+};
 } // namespace
 
 class TestAppWindow : public QObject {
@@ -102,10 +133,19 @@ private slots:
         QCOMPARE(lines, QStringList{logLine});
     }
 
-    void pauseStopsFramesAndResumeDrawsAtOnce()
+    // A paused window still draws what changes, at once, but lets a running animation draw
+    // only one frame per gap; resuming draws freely again.
+    void pauseDrawsChangesButHoldsAnimationFrames()
     {
+        ScopedTimings timings([] {
+            Timings t = Timings::current();
+            t.renderPausedFrame = std::chrono::milliseconds(400);
+            return t;
+        }());
         QQuickWindow quickWindow;
         quickWindow.resize(400, 400);
+        auto *box = new Box(quickWindow.contentItem());
+        box->setSize({100, 100});
         Render render(&quickWindow, kPauseDelay);
         showAndSettle(quickWindow);
 
@@ -113,15 +153,66 @@ private slots:
         QVERIFY(render.isPausePending());
         QVERIFY(!render.isPaused());
         QTRY_VERIFY(render.isPaused());
+        QTest::qWait(450);
 
+        // What the window shows changes (a new text, a notice, the login page): drawn at once.
         QSignalSpy frames(&quickWindow, &QQuickWindow::frameSwapped);
-        quickWindow.update();
-        QTest::qWait(200);
-        QCOMPARE(frames.size(), 0);
+        box->setColor(Qt::red);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 0, 300);
+
+        // An animation asks for a frame all the time: it gets one per gap.
+        frames.clear();
+        QTimer animation;
+        animation.setInterval(10);
+        connect(&animation, &QTimer::timeout, box, [box] { box->setX(int(box->x() + 1) % 300); });
+        animation.start();
+        QTest::qWait(1000);
+        QVERIFY2(frames.size() >= 1 && frames.size() <= 3,
+                 qPrintable(QString::number(frames.size())));
 
         render.resume();
         QVERIFY(!render.isPaused());
+        frames.clear();
+        QTest::qWait(300);
+        QVERIFY2(frames.size() > 5, qPrintable(QString::number(frames.size())));
+    }
+
+    // Out of sight, a paused window draws nothing, changes included; back in sight it draws
+    // what it now shows at once.
+    void pausedWindowOutOfSightDrawsOnItsReturn_data()
+    {
+        QTest::addColumn<bool>("minimise");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("hidden") << false;
+    }
+
+    void pausedWindowOutOfSightDrawsOnItsReturn()
+    {
+        QFETCH(bool, minimise);
+        QQuickWindow quickWindow;
+        quickWindow.resize(400, 400);
+        auto *box = new Box(quickWindow.contentItem());
+        box->setSize({100, 100});
+        Render render(&quickWindow, kPauseDelay);
+        showAndSettle(quickWindow);
+        render.pause();
+        QTRY_VERIFY(render.isPaused());
+        if (minimise)
+            quickWindow.setWindowState(Qt::WindowMinimized);
+        else
+            quickWindow.hide();
+
+        QSignalSpy frames(&quickWindow, &QQuickWindow::frameSwapped);
+        box->setColor(Qt::red);
+        QTest::qWait(300);
+        QCOMPARE(frames.size(), 0);
+
+        if (minimise)
+            quickWindow.setWindowState(Qt::WindowNoState);
+        else
+            quickWindow.show();
         QTRY_VERIFY(frames.size() > 0);
+        QVERIFY(render.isPaused());
     }
 
     // A paused window comes back for whoever uses it: the pointer, and the keyboard alone.

@@ -5,16 +5,19 @@
 #include "clash/clash_core.h"
 #include "common/desktop/system_tray.h"
 #include "l10n/app_localizations.h"
+#include "screen_context/screen_context.h"
 #include "state/message_manager.h"
 #include "support/app_fixture.h"
 #include "support/private_session_bus.h"
 #include "support/scenario_main.h"
+#include "views/dashboard/dashboard_context.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -70,6 +73,26 @@ class TestStartScenarios : public QObject {
     Q_OBJECT
 
 private slots:
+    // The application ends what uses a service before the service: the dashboard's context
+    // before the screen context it reads the state, the cells and the operations through.
+    void teardownEndsUsersBeforeTheirServices()
+    {
+        AppFixture app;
+        app.start();
+        QTRY_VERIFY(AppFixture::window());
+        QPointer<QObject> screens = ScreenContext::processInstance();
+        QPointer<QObject> dashboard = DashboardContext::processInstance();
+        QVERIFY(screens && dashboard);
+        QStringList ended;
+        QObject::connect(screens, &QObject::destroyed,
+                         [&ended] { ended << QStringLiteral("screen context"); });
+        QObject::connect(dashboard, &QObject::destroyed,
+                         [&ended] { ended << QStringLiteral("dashboard context"); });
+        app.end();
+        QCOMPARE(ended, (QStringList{QStringLiteral("dashboard context"),
+                                     QStringLiteral("screen context")}));
+    }
+
     // With silent launch on, the window stays out of sight through the whole start-up (hidden,
     // or minimised where the desktop has no tray); the tray's Show entry opens it.
     void silentLaunchKeepsTheWindowHidden()

@@ -3,6 +3,8 @@
 #include "l10n/intl/message_lookup.h"
 #include "qstring_printer.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,9 +33,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 646);
-    EXPECT_EQ(catalogue("zh_CN").size(), 646);
-    EXPECT_EQ(catalogue("zh_TC").size(), 644);
+    EXPECT_EQ(catalogue("en").size(), 649);
+    EXPECT_EQ(catalogue("zh_CN").size(), 649);
+    EXPECT_EQ(catalogue("zh_TC").size(), 647);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -47,11 +49,11 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 408);
-    EXPECT_EQ(oneArgumentAccessors, 11);
+    EXPECT_EQ(readers[MessageReader::Accessor], 411);
+    EXPECT_EQ(oneArgumentAccessors, 12);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
-    EXPECT_EQ(parametrised, 14);
+    EXPECT_EQ(parametrised, 15);
 }
 
 TEST(Catalogue, EveryKeyInEveryLanguageAndTranslated)
@@ -80,6 +82,20 @@ TEST(Catalogue, EveryKeyInEveryLanguageAndTranslated)
                 EXPECT_NE(translated, source->format(arguments))
                     << name << " keeps the English text of " << key.toStdString();
         }
+    }
+}
+
+// The English texts hold no Chinese characters: a Chinese text in the English interface comes
+// from the code, not from here. (No English text is a name kept in Chinese by design.)
+TEST(Catalogue, EnglishTextsHoldNoChinese)
+{
+    const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    const auto &en = catalogue("en");
+    for (const auto &key : en.keys()) {
+        QStringList arguments;
+        for (qsizetype i = 0; i < en.message(key)->argumentCount(); ++i)
+            arguments << QStringLiteral("X");
+        EXPECT_FALSE(en.message(key)->format(arguments).contains(han)) << key.toStdString();
     }
 }
 

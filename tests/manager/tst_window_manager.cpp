@@ -132,26 +132,29 @@ private slots:
         rig.state.stopUpdateTasks();
     }
 
-    // With frames paused nothing is drawn: the window's update requests stop at the pause, and
-    // the first focus lets them through again.
-    void pausedWindowDrawsNothing()
+    // With frames paused a window out of sight (this one is never shown) draws nothing; the
+    // first focus lets its update requests through again.
+    void pausedWindowOutOfSightDrawsNothing()
     {
         Rig rig;
         rig.manager->onWindowBlur();
         QVERIFY(QTest::qWaitFor([&] { return rig.render->isPaused(); }, 2000));
         rig.counter.count = 0;
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::postEvent(&rig.window, new QEvent(QEvent::UpdateRequest));
-            QCoreApplication::processEvents();
-        }
+        const auto requestFrames = [&rig] {
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::postEvent(&rig.window, new QEvent(QEvent::UpdateRequest));
+                QCoreApplication::processEvents();
+            }
+        };
+        requestFrames();
         QCOMPARE(rig.counter.count, 0);
 
         rig.manager->onWindowFocus();
         rig.waitToggle();
         QVERIFY(!rig.render->isPaused());
-        QCoreApplication::postEvent(&rig.window, new QEvent(QEvent::UpdateRequest));
-        QCoreApplication::processEvents();
-        QVERIFY(rig.counter.count >= 1);
+        rig.counter.count = 0;
+        requestFrames();
+        QCOMPARE(rig.counter.count, 3);
     }
 
     // Moves and resizes of the attached window are stored in the window settings, the last

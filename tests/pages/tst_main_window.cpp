@@ -2,8 +2,10 @@
 #include "common/config/app_config.h"
 #include "state/message_manager.h"
 #include "state/state.h"
+#include "support/accessibility_walk.h"
 #include "support/qml_warning_guard.h"
 #include "support/screen_harness.h"
+#include "widgets/navigation/snack_messenger.h"
 
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
@@ -210,6 +212,25 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(loaded.noticeCards().isEmpty(), 3000);
         QVERIFY2(clock.elapsed() >= 5900, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A message the panel's pages post (a refusal) is read out as it shows at the bottom.
+    void snackMessageIsRead()
+    {
+        QAccessible::setActive(true);
+        LoadedWindow loaded;
+        QVERIFY(loaded.window);
+        QVERIFY(QTest::qWaitForWindowExposed(loaded.window));
+        const QString refusal = QStringLiteral("优惠券无效");
+        SnackMessenger::instance()->show(refusal);
+        const auto readAs = [&loaded, &refusal] {
+            for (const AccessibleNode &node : accessibleTree(loaded.window)) {
+                if (node.name == refusal)
+                    return node.role;
+            }
+            return QAccessible::NoRole;
+        };
+        QTRY_COMPARE(readAs(), QAccessible::AlertMessage);
     }
 
     // A notice with an action shows its button; a press takes the notice away at once and

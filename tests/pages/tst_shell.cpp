@@ -1,9 +1,11 @@
 #include "cells/app_state_cells.h"
 #include "cells/config_cells.h"
 #include "cells/view_state.h"
+#include "common/async/timings.h"
 #include "common/base/common_print.h"
 #include "common/desktop/app_navigator.h"
 #include "common/desktop/app_window.h"
+#include "common/desktop/render.h"
 #include "enum/enums.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
@@ -298,6 +300,61 @@ private slots:
         QVERIFY(screen.showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml"), {480, 800}));
         QCOMPARE(screen.findVisible(QStringLiteral("preReleaseBanner")) != nullptr, preRelease);
         QVERIFY(screen.clean());
+    }
+
+    // A window left alone has its frames paused, yet draws whatever it is given to show: a
+    // notice, the login page after a forced logout, the uptime moving on (each within one
+    // paused frame's gap, not when the pointer next moves).
+    void pausedWindowDrawsWhatChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("notice") << QStringLiteral("notice");
+        QTest::newRow("forced logout") << QStringLiteral("logout");
+        QTest::newRow("uptime") << QStringLiteral("uptime");
+    }
+
+    void pausedWindowDrawsWhatChanges()
+    {
+        QFETCH(QString, change);
+        ScopedTimings timings([] {
+            Timings t = Timings::current();
+            t.renderPausedFrame = std::chrono::milliseconds(300);
+            return t;
+        }());
+        Shell shell;
+        // A profile applied and the core running for 4 s: the dashboard shows the uptime.
+        shell.app.init()->setValue(true);
+        Profile profile;
+        profile.id = QStringLiteral("demo");
+        shell.config.profiles()->setValue({profile});
+        shell.app.runTime()->setValue(INT64_C(4000));
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml"), {1000, 700}));
+        QTRY_VERIFY(!shell.gate.checking());
+        shell.gate.loginSucceeded();
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("homePage")));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("startText")));
+        Render render(screen.window(), std::chrono::milliseconds(50));
+        render.pause();
+        QTRY_VERIFY(render.isPaused());
+        QTest::qWait(350);
+
+        QSignalSpy frames(screen.window(), &QQuickWindow::frameSwapped);
+        if (change == QLatin1String("notice")) {
+            shell.state.showNotifier(QStringLiteral("Profile updated"));
+            QTRY_COMPARE(shell.state.messages()->currentText(), QStringLiteral("Profile updated"));
+        } else if (change == QLatin1String("logout")) {
+            emit shell.auth.sessionEnded();
+            QTRY_VERIFY(screen.findVisible(QStringLiteral("loginPage")));
+        } else {
+            const QString before =
+                screen.find(QStringLiteral("startText"))->property("text").toString();
+            shell.app.runTime()->setValue(INT64_C(17000));
+            QTRY_VERIFY(screen.find(QStringLiteral("startText"))->property("text").toString() !=
+                        before);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 0, 1000);
+        QVERIFY(render.isPaused());
     }
 
     // The whole window over the fakes: spinner, login page, shell with its bar or rail,

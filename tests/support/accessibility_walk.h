@@ -100,12 +100,13 @@ inline QList<AccessibleNode> accessibleTree(QQuickWindow *window)
     return nodes;
 }
 
-// The interactive nodes without a role or a name, as messages.
+// The interactive nodes without a role or a name, and the entries of lists without a name (a
+// reader offers them as items even when a tap does nothing), as messages.
 inline QStringList unnamedControls(const QList<AccessibleNode> &nodes)
 {
     QStringList faults;
     for (const AccessibleNode &node : nodes) {
-        if (node.interactive() &&
+        if ((node.interactive() || node.role == QAccessible::ListItem) &&
             (node.role == QAccessible::NoRole || node.name.trimmed().isEmpty()))
             faults << QStringLiteral("unnamed: ") + node.path;
     }

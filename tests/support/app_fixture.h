@@ -150,6 +150,9 @@ public:
         m_app->start();
     }
 
+    // Ends the application as main() does once its event loop has returned.
+    void end() { m_app.reset(); }
+
     // -- The running application -------------------------------------------------------------
 
     Application &app() const { return *m_app; }

@@ -138,7 +138,7 @@ struct ScriptsScreen {
     ScriptsScreen(const ScriptsScreen &) = delete;
     ScriptsScreen &operator=(const ScriptsScreen &) = delete;
 
-    // Shows the page at 1280 x 800.
+    // Shows the page at 1280 x 800, with the keyboard's focus ring the window draws.
     bool show()
     {
         return screen.showText(R"(
@@ -148,6 +148,7 @@ struct ScriptsScreen {
             Item {
                 ScriptsView { id: page; objectName: "page"; anchors.fill: parent }
                 OverlayHost { backdrop: page }
+                FocusIndicator {}
             })",
                                {1280, 800});
     }
@@ -839,6 +840,38 @@ private slots:
         screen.key(Qt::Key_Tab);
         QCOMPARE(screen.window()->activeFocusItem(), edit);
         QCOMPARE(edit->property("text").toString(), QStringLiteral("\tx"));
+        QVERIFY(screen.clean());
+    }
+
+    // The keyboard leaving the code and coming back leaves the code scrolled where it was: the
+    // focus ring goes round the code area as shown, not round the whole text.
+    void codeKeepsItsPlaceWhenTheKeyboardComesBack()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        Script lengthy = script("a", "Long", "");
+        lengthy.content = longScript(300);
+        ScriptsScreen fixture({lengthy});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.showEditorOn(QStringLiteral("a")));
+        // The editor has come in over the scripts page.
+        QTRY_VERIFY(!screen.find(QStringLiteral("page"))->isVisible());
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+        QQuickItem *code = edit->parentItem()->parentItem();
+        QVERIFY(code->inherits("QQuickFlickable"));
+        // The caret halfway down the script takes the code there.
+        edit->setProperty("cursorPosition", edit->property("length").toInt() / 2);
+        const qreal scrolled = code->property("contentY").toReal();
+        QVERIFY(scrolled > 0);
+
+        QTest::keyClick(screen.window(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(screen.window()->activeFocusItem(), screen.find(QStringLiteral("editorBack")));
+        screen.key(Qt::Key_Backtab);
+        QCOMPARE(screen.window()->activeFocusItem(), edit);
+        QCOMPARE(code->property("contentY").toReal(), scrolled);
+        QQuickItem *indicator = screen.find(QStringLiteral("focusIndicator"));
+        QVERIFY(indicator);
+        QCOMPARE(indicator->property("target").value<QQuickItem *>(), code->parentItem());
         QVERIFY(screen.clean());
     }
 

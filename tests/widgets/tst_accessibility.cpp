@@ -8,12 +8,14 @@
 #include "l10n/intl/catalogue_data.h"
 #include "pages/app_qml_modules.h"
 #include "support/accessibility_walk.h"
+#include "support/focus_pixels.h"
 #include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "views/dashboard/dashboard_context.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/page_table.h"
+#include "widgets/style/clip_area.h"
 #include "widgets/style/motion.h"
 #include "widgets/style/theme.h"
 
@@ -70,21 +72,6 @@ struct GalleryView {
     }
 };
 
-// The contrast ratio of two opaque colours (1 to 21), as the accessibility guidelines define it.
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &colour) {
-        const auto channel = [](double value) {
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-               0.0722 * channel(colour.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 const AccessibleNode *nodeOf(const QList<AccessibleNode> &nodes, const QObject *object)
 {
     for (const AccessibleNode &node : nodes) {
@@ -122,6 +109,25 @@ bool notLocalised(const QString &name)
     return name == QLatin1String("Sniffer") || name == QLatin1String("Auto");
 }
 
+// Screens whose Chinese texts are kept the same by design: the provider panel's own pages, and
+// the lists of the user's own names (proxies, providers, scripts, log lines). On other screens
+// the panel's cards (the plan and the node selection on the dashboard) are by design too.
+const QSet<QString> &chineseByDesign()
+{
+    static const QSet<QString> pages{
+        QStringLiteral("accounthostscreen"),  QStringLiteral("accountscreen"),
+        QStringLiteral("invitesscreen"),      QStringLiteral("loginscreen"),
+        QStringLiteral("newticketscreen"),    QStringLiteral("nodesscreen"),
+        QStringLiteral("orderdetailscreen"),  QStringLiteral("ordersscreen"),
+        QStringLiteral("purchasescreen"),     QStringLiteral("registerscreen"),
+        QStringLiteral("resetscreen"),        QStringLiteral("shopscreen"),
+        QStringLiteral("ticketdetailscreen"), QStringLiteral("ticketsscreen"),
+        QStringLiteral("trafficscreen"),      QStringLiteral("logsscreen"),
+        QStringLiteral("providersscreen"),    QStringLiteral("proxiesscreen"),
+        QStringLiteral("scriptsscreen")};
+    return pages;
+}
+
 // An item for messages: its QML type and objectName.
 QString describe(const QQuickItem *item)
 {
@@ -147,38 +153,30 @@ QRectF layoutRect(const QQuickItem *item)
     return {at, QSizeF(item->width(), item->height())};
 }
 
-// The keyboard focus can be seen on `item`: a control drawing its visual focus, our focus
-// ring on it (or on the current entry of a view), a text field's cursor.
-bool showsFocus(QQuickItem *item)
-{
-    if (item->property("visualFocus").toBool())
-        return true;
-    if (item->property("cursorVisible").toBool())
-        return true;
-    QList<QQuickItem *> shown{item};
-    if (auto *current = item->property("currentItem").value<QQuickItem *>())
-        shown << current;
-    for (QQuickItem *within : shown) {
-        if (within->property("focused").toBool())
-            return true;
-        for (QQuickItem *ring : itemsNamed(within, "focusRing")) {
-            if (ring->isVisible())
-                return true;
-        }
-    }
-    return false;
-}
+// Where a stop of the Tab order lay in its page, kept for when a list has let its row go.
+struct StopPlace {
+    QString item;
+    QRectF place;
+};
 
 // A control is reached by the keyboard when a stop of the Tab order is the control, lies in
-// it or holds it, or is the view it is an entry of (the arrows move between the entries).
-bool reached(const QList<QQuickItem *> &stops, const QQuickItem *control)
+// it or holds it, or is the view it is an entry of (the arrows move between the entries). A
+// row a list made again after the walk passed it was reached where its stop lay.
+bool reached(const QList<QPointer<QQuickItem>> &stops, const QList<StopPlace> &places,
+             const QQuickItem *control)
 {
-    return std::any_of(stops.cbegin(), stops.cend(), [control](const QQuickItem *stop) {
-        return stop == control || stop->isAncestorOf(control) || control->isAncestorOf(stop) ||
-               (stop->parentItem() && stop->parentItem()->parentItem() &&
-                stop->parentItem()->parentItem()->inherits("QQuickItemView") &&
-                stop->parentItem()->parentItem()->isAncestorOf(control));
+    const bool live = std::any_of(stops.cbegin(), stops.cend(), [control](const QQuickItem *stop) {
+        return stop &&
+               (stop == control || stop->isAncestorOf(control) || control->isAncestorOf(stop) ||
+                (stop->parentItem() && stop->parentItem()->parentItem() &&
+                 stop->parentItem()->parentItem()->inherits("QQuickItemView") &&
+                 stop->parentItem()->parentItem()->isAncestorOf(control)));
     });
+    const QRectF at = layoutRect(control);
+    return live || std::any_of(places.cbegin(), places.cend(), [&](const StopPlace &stop) {
+               return stop.place.contains(at) ||
+                      (stop.item == describe(control) && stop.place == at);
+           });
 }
 
 qsizetype interactiveCount(QQuickWindow *window)
@@ -261,6 +259,28 @@ class TestAccessibility : public QObject {
     static QStringList unnamed(const GalleryView &view)
     {
         return unnamedControls(accessibleTree(view.window));
+    }
+
+    // The texts shown in Chinese characters on an English screen, as messages; the panel's
+    // cards are the panel's own.
+    static QStringList chineseTexts(const GalleryView &view)
+    {
+        static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+        QStringList faults;
+        const QList<QQuickItem *> items = itemTree(view.window->contentItem());
+        for (QQuickItem *item : items) {
+            if (!item->isVisible() || !item->property("text").toString().contains(han))
+                continue;
+            bool panelCard = false;
+            for (const QQuickItem *above = item; above && !panelCard; above = above->parentItem())
+                panelCard = above->objectName() == QLatin1String("planInfoCard") ||
+                            above->objectName() == QLatin1String("nodeSelectionCard");
+            if (!panelCard)
+                faults << QStringLiteral("Chinese in English: ") + describe(item) +
+                              QStringLiteral(" \"") + item->property("text").toString() +
+                              QLatin1Char('"');
+        }
+        return faults;
     }
 
     // Names every interactive node in English, switches to Chinese and names them again: a
@@ -525,9 +545,12 @@ private slots:
         QQuickItem *tab = focusedTab();
         QVERIFY(tab);
         QCOMPARE(tab->property("name").toString(), first);
-        QVERIFY(tab->property("visualFocus").toBool());
-        const QList<QQuickItem *> rings = itemsNamed(tab, "focusRing");
-        QVERIFY(!rings.isEmpty() && rings.front()->isVisible());
+        QQuickItem *indicator = view.find("focusIndicator");
+        QVERIFY(indicator);
+        const auto ringedItem = [indicator] {
+            return indicator->property("target").value<QQuickItem *>();
+        };
+        QCOMPARE(ringedItem(), tab);
 
         QTest::keyClick(view.window, Qt::Key_Right);
         QCOMPARE(picked.size(), 1);
@@ -536,9 +559,7 @@ private slots:
         QVERIFY(focusedTab());
         QCOMPARE(focusedTab()->property("name").toString(), second);
         // The view hands its focus to the new current tab: it still shows the keyboard's focus.
-        QVERIFY(focusedTab()->property("visualFocus").toBool());
-        const QList<QQuickItem *> movedRings = itemsNamed(focusedTab(), "focusRing");
-        QVERIFY(!movedRings.isEmpty() && movedRings.front()->isVisible());
+        QCOMPARE(ringedItem(), focusedTab());
         QCOMPARE(selectedTab(), QStringList{second});
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
             picked.clear();
@@ -601,6 +622,74 @@ private slots:
         QCOMPARE(readAs("startText"), view.find("startText")->property("text").toString());
     }
 
+    // What a page shows is read: each item of the name that can be seen is in the reader's tree
+    // with its role and the text it shows. Entries of the logs, connections and requests; the
+    // login and reset pages' errors after a refused attempt; the ticket's status line and its
+    // messages; the detection card's title and address. (Before the keyboard walk, whose
+    // presses close the canned connections.)
+    void shownTextIsRead_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("role");
+        // The item's property whose text the reader gets as the name.
+        QTest::addColumn<QString>("nameFrom");
+        const auto row = [](const char *name, const char *page, bool demo, const char *item,
+                            QAccessible::Role role, const char *nameFrom) {
+            QTest::newRow(name) << QString::fromLatin1(page) << demo << QString::fromLatin1(item)
+                                << int(role) << QString::fromLatin1(nameFrom);
+        };
+        row("log entries", "logsscreen", false, "logEntry", QAccessible::ListItem, "payload");
+        row("connections", "connectionsscreen", false, "trackerEntry", QAccessible::ListItem,
+            "summary");
+        row("requests", "requestsscreen", false, "trackerEntry", QAccessible::ListItem, "summary");
+        row("login error", "loginscreen", true, "errorText", QAccessible::AlertMessage, "text");
+        row("reset error", "resetscreen", true, "reset_error", QAccessible::AlertMessage, "text");
+        row("ticket status", "ticketdetailscreen", false, "statusLine", QAccessible::StaticText,
+            "text");
+        row("ticket messages", "ticketdetailscreen", false, "message", QAccessible::StaticText,
+            "text");
+        row("detection title", "dashboardscreen", false, "detectionTitle", QAccessible::StaticText,
+            "text");
+        row("detection address", "dashboardscreen", false, "ipText", QAccessible::StaticText,
+            "text");
+    }
+
+    void shownTextIsRead()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, demo);
+        QFETCH(QString, item);
+        QFETCH(int, role);
+        QFETCH(QString, nameFrom);
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        if (demo)
+            QMetaObject::invokeMethod(view.page(), "demo");
+        const auto shown = [&view, &item] {
+            QList<QQuickItem *> out;
+            for (QQuickItem *candidate : itemsNamed(view.window->contentItem(), item.toLatin1())) {
+                if (!ClipArea::visibleRect(candidate).isEmpty())
+                    out << candidate;
+            }
+            return out;
+        };
+        QTRY_VERIFY(!shown().isEmpty());
+        // What shows is read once the page has settled.
+        QTest::qWait(50);
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        for (QQuickItem *candidate : shown()) {
+            const QString text = candidate->property(nameFrom.toLatin1()).toString();
+            QVERIFY2(!text.isEmpty(), qPrintable(describe(candidate)));
+            const AccessibleNode *node = nodeOf(nodes, candidate);
+            QVERIFY2(node,
+                     qPrintable(describe(candidate) + QStringLiteral(" is not read: ") + text));
+            QCOMPARE(node->role, QAccessible::Role(role));
+            QCOMPARE(node->name, text);
+        }
+    }
+
     // Each screen as a keyboard user gets it: Tab alone, from the start, reaches every control
     // a reader is offered, in reading order, and comes back round; every stop shows its
     // focus, and Space or Enter acts on it.
@@ -619,12 +708,16 @@ private slots:
         const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("keyboard")));
         QVERIFY(view.window);
         QStringList faults;
-        QList<QQuickItem *> stops;
+        // Rows a list scrolls out of view may go (and come again as new items).
+        QList<QPointer<QQuickItem>> stops;
+        QList<StopPlace> places;
         // The keyboard starts where the screen puts it (a first field), else at the window.
         view.window->contentItem()->forceActiveFocus();
         if (QQuickItem *start = view.window->activeFocusItem();
-            start && start != view.window->contentItem() && start->activeFocusOnTab())
+            start && start != view.window->contentItem() && start->activeFocusOnTab()) {
             stops << start;
+            places << StopPlace{describe(start), layoutRect(start)};
+        }
         const bool placedStart = !stops.isEmpty();
         bool round = false;
         for (int i = 0; i < 300 && !round; ++i) {
@@ -652,11 +745,9 @@ private slots:
                 faults << QStringLiteral("Tab goes round without the first stop");
                 break;
             }
-            if (!showsFocus(focused))
-                faults << QStringLiteral("no visible focus: ") + describe(focused);
             // Where the screen puts the keyboard at its last stop (the script editor's code),
             // Tab comes round to the top from there.
-            if (!stops.isEmpty() && !(placedStart && stops.size() == 1)) {
+            if (!stops.isEmpty() && stops.back() && !(placedStart && stops.size() == 1)) {
                 const QRectF before = layoutRect(stops.back());
                 const QRectF now = layoutRect(focused);
                 const bool sameColumn = now.left() < before.right() && before.left() < now.right();
@@ -665,13 +756,33 @@ private slots:
                                   QStringLiteral(" then ") + describe(focused);
             }
             stops << focused;
+            places << StopPlace{describe(focused), layoutRect(focused)};
         }
         if (!round && faults.isEmpty())
             faults << QStringLiteral("Tab does not come back round");
 
         for (const AccessibleNode &node : accessibleTree(view.window)) {
-            if (node.interactive() && node.item() && !reached(stops, node.item()))
+            if (node.interactive() && node.item() && !reached(stops, places, node.item()))
                 faults << QStringLiteral("not reached by Tab: ") + node.path;
+        }
+
+        // Every stop shows where the keyboard is: the pixels round it change, between focused
+        // and not, by 3:1 or more.
+        // (Showing a stop may scroll a list, which builds its rows afresh.)
+        const QList<QPointer<QQuickItem>> &guarded = stops;
+        UnfocusedPicture unfocused;
+        for (const QPointer<QQuickItem> &stop : guarded) {
+            // A row a list let go, waiting in its pool to be used again, is no stop.
+            if (!stop || !stop->isVisible())
+                continue;
+            const FocusPixels pixels = focusShownBy(view.window, stop, &unfocused);
+            if (!pixels.shown())
+                faults << QStringLiteral("no visible focus: %1 (%2 of %3 pixels change by 3:1, "
+                                         "at most %4:1)")
+                              .arg(describe(stop))
+                              .arg(pixels.changed)
+                              .arg(pixels.needed)
+                              .arg(pixels.strongest, 0, 'f', 1);
         }
 
         // Space, else Enter, on each stop acts on it: the key is taken. What it opens is
@@ -679,7 +790,6 @@ private slots:
         // changes the page (an edit mode) comes after those it changes. The system's file
         // picker cannot open on the offscreen platform.
         const int depth = Navigator::instance()->depth();
-        const QList<QPointer<QQuickItem>> guarded(stops.cbegin(), stops.cend());
         for (auto at = guarded.crbegin(); at != guarded.crend(); ++at) {
             QQuickItem *stop = *at;
             if (!stop || !stop->isVisible() || !stop->isEnabled() ||
@@ -715,6 +825,129 @@ private slots:
                 order << (stop ? describe(stop) : QStringLiteral("(gone)"));
             faults << QStringLiteral("Tab order: ") + order.join(QStringLiteral(", "));
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The ring follows the keyboard: Tab draws it round the control it reaches, a press of the
+    // pointer takes it away (the control keeps its focus) and the next key brings it back; a
+    // control the keyboard reaches in a scrolled list comes into view with its ring inside the
+    // list, not over what lies round it.
+    void focusRingFollowsTheKeyboard()
+    {
+        auto view = showQmlItem(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Tavrix.Widgets
+            Rectangle {
+                width: 400; height: 300
+                color: "white"
+                Button { objectName: "first"; x: 20; y: 20; text: "First"; Accessible.name: text }
+                Flickable {
+                    objectName: "list"
+                    x: 20; y: 100; width: 200; height: 120
+                    clip: true
+                    contentHeight: 400
+                    Button {
+                        objectName: "below"; y: 300; width: 200; text: "Below"
+                        Accessible.name: text
+                    }
+                }
+                FocusIndicator {}
+            })",
+                                QSize(400, 300));
+        QVERIFY(view);
+        const auto named = [&view](const char *name) {
+            return itemsNamed(view->contentItem(), name).value(0);
+        };
+        QQuickItem *indicator = named("focusIndicator");
+        QVERIFY(indicator);
+        const auto ringed = [indicator] {
+            return indicator->property("target").value<QQuickItem *>();
+        };
+        QQuickItem *first = named("first");
+        QQuickItem *below = named("below");
+        QQuickItem *list = named("list");
+
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QVERIFY(first->hasActiveFocus());
+        QCOMPARE(ringed(), first);
+        const QImage ringShown = view->grabWindow().copy();
+
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(390, 290));
+        QVERIFY(first->hasActiveFocus());
+        QCOMPARE(ringed(), nullptr);
+        const QImage ringGone = view->grabWindow();
+        const FocusPixels pixels =
+            compareFocus(ringShown, sceneRectOf(first), ringGone, sceneRectOf(first));
+        QVERIFY2(pixels.shown(), qPrintable(QString::number(pixels.changed)));
+        QTest::keyClick(view.get(), Qt::Key_Shift);
+        QCOMPARE(ringed(), nullptr);
+
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QVERIFY(below->hasActiveFocus());
+        QCOMPARE(ringed(), below);
+        const QRectF shown = list->mapRectFromItem(below, {0, 0, below->width(), below->height()});
+        QVERIFY2(shown.top() >= 0 && shown.bottom() <= list->height(),
+                 qPrintable(QStringLiteral("%1..%2").arg(shown.top()).arg(shown.bottom())));
+        const QRectF ring = indicator->mapRectToScene(indicator->property("ring").toRectF());
+        const QRectF viewport = list->mapRectToScene({0, 0, list->width(), list->height()});
+        QVERIFY(viewport.contains(ring));
+        QVERIFY(focusShownBy(view.get(), below).shown());
+    }
+
+    // The controls that showed nothing for the keyboard's focus, or too little (a faint
+    // circle, a slight darkening), show it with 3:1 against what lies round them, light and
+    // dark: reached with Tab as a user does.
+    void focusShowsOnEveryKindOfControl_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("controls");
+        QTest::addColumn<bool>("dark");
+        // A control named "card/control" is the control of that name in that card.
+        const QStringList dashboard{
+            QStringLiteral("switchCard_8/cardSwitch"), QStringLiteral("switchCard_6/cardSwitch"),
+            QStringLiteral("editButton"), QStringLiteral("detectionSettings"),
+            QStringLiteral("planAction")};
+        const QStringList back{QStringLiteral("leadingButton")};
+        const QStringList editor{QStringLiteral("moreButton"), QStringLiteral("codeEdit")};
+        for (bool dark : {false, true}) {
+            const char *theme = dark ? " dark" : " light";
+            QTest::newRow(qPrintable(QStringLiteral("dashboard") + theme))
+                << QStringLiteral("dashboardscreen") << dashboard << dark;
+            QTest::newRow(qPrintable(QStringLiteral("back") + theme))
+                << QStringLiteral("iconconfigscreen") << back << dark;
+            QTest::newRow(qPrintable(QStringLiteral("script editor") + theme))
+                << QStringLiteral("scripteditorscreen") << editor << dark;
+        }
+    }
+
+    void focusShowsOnEveryKindOfControl()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, controls);
+        QFETCH(bool, dark);
+        Theme::instance()->setThemeMode(dark ? Theme::Mode::Dark : Theme::Mode::Light);
+        const GalleryView view = load(
+            page, {1000, 720}, engineOf(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        QVERIFY(view.window);
+        QStringList faults;
+        for (const QString &path : std::as_const(controls)) {
+            QQuickItem *control = view.window->contentItem();
+            for (const QString &name : path.split(QLatin1Char('/')))
+                control = control ? itemsNamed(control, name.toLatin1()).value(0) : nullptr;
+            QVERIFY2(control, qPrintable(path));
+            unfocus(view.window);
+            for (int i = 0; i < 60 && !control->hasActiveFocus(); ++i)
+                QTest::keyClick(view.window, Qt::Key_Tab);
+            QVERIFY2(control->hasActiveFocus(), qPrintable(path + QStringLiteral(": not reached")));
+            const FocusPixels pixels = focusShownBy(view.window, control);
+            if (!pixels.shown())
+                faults << QStringLiteral("%1: %2 of %3 pixels change by 3:1")
+                              .arg(path)
+                              .arg(pixels.changed)
+                              .arg(pixels.needed);
+        }
+        Theme::instance()->setThemeMode(Theme::Mode::Light);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
@@ -800,9 +1033,13 @@ private slots:
         QVERIFY(view.window);
         QStringList faults = unnamed(view);
         // The language switch comes from the settings, with no overlay open. The pages of
-        // single components show sample texts of their own.
-        if (page.endsWith(QLatin1String("screen")))
+        // single components show sample texts of their own. In English a screen shows no
+        // Chinese but what is kept the same by design.
+        if (page.endsWith(QLatin1String("screen"))) {
+            if (!dark && !chineseByDesign().contains(page))
+                faults += chineseTexts(view);
             faults += namesFollowTheLanguage(view);
+        }
 
         QQuickItem *shown = view.page();
         QVERIFY(shown);
@@ -813,6 +1050,111 @@ private slots:
         }
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A control is told apart from its neighbours and says what it is: the delete button of a
+    // swatch marked with a long press, each card of the dashboard's add sheet, the account
+    // page's switches.
+    void markedSwatchOffersDelete()
+    {
+        const GalleryView view =
+            load(QStringLiteral("themescreen"), {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        QQuickItem *swatch = view.find("swatch0");
+        QVERIFY(swatch);
+        const QPoint centre =
+            swatch->mapToScene({swatch->width() / 2, swatch->height() / 2}).toPoint();
+        // The swatch's own delete button (each swatch has one, shown while it is marked).
+        QQuickItem *remove = itemsNamed(swatch, "deleteSwatchButton").value(0);
+        QVERIFY(remove && !remove->isVisible());
+        QTest::mousePress(view.window, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(remove->isVisible());
+        QTest::mouseRelease(view.window, Qt::LeftButton, {}, centre);
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        const AccessibleNode *button = nodeOf(nodes, remove);
+        QVERIFY(button);
+        QCOMPARE(button->role, QAccessible::Button);
+        QCOMPARE(button->name, QStringLiteral("Delete"));
+    }
+
+    void addSheetNamesEachCard()
+    {
+        const GalleryView view =
+            load(QStringLiteral("dashboardscreen"), {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        QMetaObject::invokeMethod(view.page(), "demo");
+        QTRY_VERIFY(view.find("addCardButton") && view.find("addCardButton")->isVisible());
+        QTest::keyClick(view.window, Qt::Key_Tab);
+        view.find("addCardButton")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(view.window, Qt::Key_Space);
+        QTRY_VERIFY(!itemsNamed(view.window->contentItem(), "addCard").isEmpty());
+        QTest::qWait(100);
+        QStringList names;
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        for (QQuickItem *button : itemsNamed(view.window->contentItem(), "addCard")) {
+            const AccessibleNode *node = nodeOf(nodes, button);
+            if (!node)
+                continue;
+            const int kind = button->parentItem()->parentItem()->property("kind").toInt();
+            QCOMPARE(node->name, QStringLiteral("Add ") + DashboardContext::cardLabel(kind));
+            names << node->name;
+        }
+        QVERIFY(names.size() > 1);
+        names.removeDuplicates();
+        QCOMPARE(names.size(), itemsNamed(view.window->contentItem(), "addCard").size());
+        QTest::keyClick(view.window, Qt::Key_Escape);
+    }
+
+    void accountSwitchesAreSwitches()
+    {
+        const GalleryView view =
+            load(QStringLiteral("accountscreen"), {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        const QList<QQuickItem *> switches = itemsNamed(view.window->contentItem(), "switch");
+        QCOMPARE(switches.size(), 3);
+        for (QQuickItem *item : switches) {
+            const AccessibleNode *node = nodeOf(nodes, item);
+            QVERIFY(node);
+            QVERIFY2(node->role == QAccessible::CheckBox, qPrintable(node->path));
+            QVERIFY(node->state.checkable);
+            QCOMPARE(bool(node->state.checked), item->property("checked").toBool());
+        }
+    }
+
+    // In the narrow window the rows of the tools page that lie under the bottom bar (scrolled
+    // out of the page's list) are not read as shown; those in the list are.
+    void rowsUnderTheBottomBarAreNotRead()
+    {
+        const GalleryView view = load(QStringLiteral("shellscreen"), {480, 800});
+        QVERIFY(view.window);
+        QObject *home = view.singleton("Tavrix.Pages", "HomeModel");
+        QVERIFY(home);
+        QMetaObject::invokeMethod(home, "toPage", Q_ARG(int, int(PageLabel::tools)));
+        QTRY_VERIFY(view.find("toolsList") && view.find("toolsList")->isVisible());
+        QQuickItem *bar = view.find("bottomBar");
+        QVERIFY(bar && bar->isVisible());
+        const qreal barTop = bar->mapToScene({0, 0}).y();
+        QTest::qWait(100);
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        int underBar = 0;
+        int inList = 0;
+        for (QQuickItem *row : itemTree(view.find("toolsList"))) {
+            if (!row->property("settingsRow").toBool() || !row->isVisible())
+                continue;
+            const QRectF at = row->mapRectToScene({0, 0, row->width(), row->height()});
+            if (at.top() >= barTop && at.top() < view.window->height()) {
+                ++underBar;
+                QVERIFY2(!nodeOf(nodes, row),
+                         qPrintable(describe(row) + QStringLiteral(" is read")));
+            } else if (at.bottom() <= barTop) {
+                ++inList;
+                QVERIFY2(nodeOf(nodes, row),
+                         qPrintable(describe(row) + QStringLiteral(" is not read")));
+            }
+        }
+        QVERIFY(underBar > 0);
+        QVERIFY(inList > 0);
     }
 
     // The shell shows one navigation page at a time, in the wide and the narrow layout: the

@@ -55,7 +55,7 @@ Timings Timings::scaled(double factor) const
                       &out.smartAutoStopCheck, &out.exitDeadline,      &out.userScript,
                       &out.noticeGap,          &out.noticeDuration,    &out.checkIpRetry,
                       &out.dashboardTick,      &out.dashboardStart,    &out.startButtonLock,
-                      &out.statusFirstPoll})
+                      &out.statusFirstPoll,    &out.renderPausedFrame})
         *field = scale(*field);
     return out;
 }

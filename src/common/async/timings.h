@@ -21,6 +21,8 @@ struct Timings {
     ms listRefresh{300};   // FunctionTag::logs and FunctionTag::requests
     ms checkIpRetry{3000}; // after a failed first public-IP check, the one retry
     ms renderPause{5000};  // FunctionTag::renderPause
+    // A paused window draws a change at once, and at most one frame this often.
+    ms renderPausedFrame{1000};
 
     // retry(): attempts and the pause between two of them.
     int retryAttempts = 5;

@@ -38,11 +38,15 @@ Item {
         }
         Switch {
             objectName: "switch"
-            checkable: false
             checked: root.checked
             enabled: root.enabled
             Accessible.name: root.title
-            onClicked: root.toggled(!root.checked)
+            // A switch to a reader too, with its state; it shows `checked`, the owner decides.
+            onToggled: {
+                const value = checked
+                checked = Qt.binding(() => root.checked)
+                root.toggled(value)
+            }
         }
     }
 }

@@ -87,6 +87,8 @@ AuthPanelShell {
             objectName: "reset_error"
             Layout.fillWidth: true
             visible: viewModel.errorText !== ""
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             text: viewModel.errorText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -75,6 +75,8 @@ AuthPanelShell {
             objectName: "reg_error"
             Layout.fillWidth: true
             visible: viewModel.errorText !== ""
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             text: viewModel.errorText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

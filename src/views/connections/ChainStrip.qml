@@ -71,21 +71,16 @@ Flickable {
                 }
             }
         }
-        ToolButton {
+        ToolbarIconButton {
             objectName: "closeConnectionButton"
             anchors.verticalCenter: parent.verticalCenter
             visible: root.closable
             implicitWidth: 32
             implicitHeight: 32
             padding: 0
-            focusPolicy: Qt.TabFocus
-            Accessible.name: AppLocalizations.close
+            iconName: "block"
+            IconTheme.size: 20
             ToolTip.text: AppLocalizations.close
-            ToolTip.visible: hovered
-            contentItem: Icon {
-                name: "block"
-                size: 20
-            }
             onClicked: root.rows.requestClose(root.connectionId)
         }
     }

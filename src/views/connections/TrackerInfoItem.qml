@@ -19,6 +19,7 @@ ItemDelegate {
     property bool closable: false
     property ThemeColors colors: Theme.colors
 
+    objectName: "trackerEntry"
     // Every row has this height, so the list lays out without measuring.
     height: Theme.measure.bodyMediumHeight + Theme.measure.bodyLargeHeight
             + Theme.measure.bodySmallHeight + 20 + 48
@@ -26,6 +27,11 @@ ItemDelegate {
     rightPadding: 16
     topPadding: 4
     bottomPadding: 4
+    // Read as its summary, then where it comes from and its age; not while scrolled out of the
+    // list.
+    Accessible.ignored: !InView.shown
+    Accessible.name: summary
+    Accessible.description: sourceText + ", " + age
     onClicked: rows.requestOpen(connectionId)
 
     contentItem: ColumnLayout {

@@ -76,7 +76,8 @@ AdaptiveSheetScaffold {
                             height: 28
                             padding: 0
                             Material.background: Theme.colors.primary
-                            Accessible.name: AppLocalizations.add
+                            // Named by its card: one of many.
+                            Accessible.name: AppLocalizations.addTarget(DashboardContext.cardLabel(entry.kind))
                             onClicked: entry.sheetModel.requestAdd(entry.kind)
                             contentItem: Icon {
                                 name: "add"

@@ -82,6 +82,9 @@ Item {
                 Layout.rightMargin: -6
 
                 Text {
+                    objectName: "detectionTitle"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: AppLocalizations.networkDetection
                     elide: Text.ElideRight
                     font: Theme.textTheme.titleSmall
@@ -108,6 +111,10 @@ Item {
 
                 Text {
                     objectName: "ipText"
+                    // Read while it is what the card shows.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    Accessible.ignored: root.valueState !== NetworkDetectionModel.Address
                     text: detection.ip
                     elide: Text.ElideRight
                     font: Theme.textTheme.bodyMedium
@@ -128,6 +135,9 @@ Item {
             }
             Text {
                 objectName: "ipError"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: root.valueState !== NetworkDetectionModel.Failure
                 anchors.fill: parent
                 opacity: root.valueState === NetworkDetectionModel.Failure ? 1 : 0
                 text: detection.errorText

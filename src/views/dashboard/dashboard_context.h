@@ -61,6 +61,8 @@ public:
     explicit DashboardContext(Services services, QObject *parent = nullptr);
     ~DashboardContext() override;
 
+    using ProcessInstance::processInstance;
+
     // The process's instance (C++ ownership); null, with a message, while there is none.
     static DashboardContext *create(QQmlEngine *engine, QJSEngine *);
 

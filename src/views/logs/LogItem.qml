@@ -18,8 +18,13 @@ ItemDelegate {
     required property color levelColor
     property ThemeColors colors: Theme.colors
 
+    objectName: "logEntry"
     // Twice the body line plus the chip line plus the insets: every row has this height.
     height: 2 * Theme.measure.bodyLargeHeight + Theme.measure.labelMediumHeight + 64
+    // Read as its text, then its level and time; not while scrolled out of the list.
+    Accessible.ignored: !InView.shown
+    Accessible.name: payload
+    Accessible.description: level + " " + dateTime
     leftPadding: 16
     rightPadding: 16
     topPadding: 4

@@ -73,6 +73,8 @@ FocusScope {
         Text {
             objectName: "fieldError"
             visible: root.errorText !== ""
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             leftPadding: 12
             text: root.errorText
             textFormat: Text.PlainText

@@ -137,6 +137,8 @@ Rectangle {
                     id: errorLabel
 
                     objectName: "errorText"
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                     anchors.fill: parent
                     anchors.margins: 12
                     text: viewModel.errorText

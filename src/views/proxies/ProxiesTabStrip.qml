@@ -92,6 +92,7 @@ FocusScope {
             Accessible.name: name
             Accessible.selectable: true
             Accessible.selected: current
+            FocusRing.radius: 8
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: {
@@ -101,11 +102,6 @@ FocusScope {
             }
 
             contentItem: Item {}
-
-            FocusRing {
-                radius: 8
-                shown: tab.visualFocus
-            }
 
             EmojiText {
                 id: label

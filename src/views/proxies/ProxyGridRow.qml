@@ -1,5 +1,6 @@
 import QtQuick
 import Tavrix.Enums
+import Tavrix.Widgets
 import Tavrix.Views.Proxies
 
 // One row of a group's grid (the delegate of its list): the `size` cards from `first` of
@@ -19,7 +20,17 @@ Item {
     property int delayAnimation: DelayAnimationType.None
     readonly property bool focused: currentCard >= first && currentCard < first + size
 
+    // The keyboard's ring goes round the card it is on.
+    FocusRing.target: focused ? cardAt(currentCard) : null
+
+    // The card of `cards` at `at`, where this row shows it.
+    function cardAt(at: int): Item {
+        return at >= first && at < first + size ? cardRepeater.itemAt(at - first) : null
+    }
+
     Repeater {
+        id: cardRepeater
+
         model: row.size
 
         ProxyCard {

@@ -90,6 +90,9 @@ Rectangle {
             persistentSelection: true
             focus: true
             activeFocusOnTab: true
+            // The ring goes round the code area as shown, line numbers included; round the
+            // whole text it would scroll the code to its top each time the keyboard comes back.
+            FocusRing.target: root
             // Read as text: the code and the caret.
             Accessible.role: Accessible.EditableText
             Accessible.multiLine: true

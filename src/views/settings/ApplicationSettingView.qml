@@ -47,8 +47,7 @@ Flickable {
         SettingsRow {
             objectName: "autoUpdateRow"
             title: AppLocalizations.autoUpdate
-            // The provider's own text, the same in every language.
-            subtitle: "自动拉取新订阅"
+            subtitle: AppLocalizations.autoUpdateDesc
             delegate: SwitchDelegate {
                 value: settings.autoUpdate
                 onChanged: value => settings.setAutoUpdate(value)

@@ -105,8 +105,7 @@ CommonScaffold {
                 SettingsRow {
                     objectName: "versionRow"
                     iconName: "info"
-                    // The provider's own label, the same in every language.
-                    title: "版本更新"
+                    title: AppLocalizations.versionUpdate
                     subtitle: tools.versionText
                     interactive: true
                     onClicked: tools.checkUpdate()

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
+import Tavrix.L10n
 import Tavrix.Views.ThemeSettings
 
 // One swatch of the colour card: the scheme preview of its colour (the platform's colour for
@@ -36,6 +37,7 @@ EffectGestureDetector {
     }
     RoundButton {
         objectName: "deleteSwatchButton"
+        Accessible.name: AppLocalizations.deleteText
         anchors.centerIn: parent
         visible: root.marked
         width: 30 + 24

@@ -20,7 +20,12 @@ Item {
     readonly property color timeInk: isMe ? Qt.rgba(ink.r, ink.g, ink.b, 0.75)
                                           : colors.onSurfaceVariant
 
+    objectName: "message"
     implicitHeight: bubble.height + 8
+    // Read as one text: the message, then when it was written.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+    Accessible.description: timeText
 
     Item {
         id: bubble

@@ -88,11 +88,16 @@ CommonScaffold {
 
                 Text {
                     objectName: "statusLine"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: "状态：" + detail.statusText
                     font: Theme.textTheme.bodyMedium
                     color: Theme.colors.onSurface
                 }
                 Text {
+                    objectName: "updatedLine"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: "更新时间：" + detail.updatedText
                     font: Theme.textTheme.bodySmall
                     color: Theme.colors.onSurfaceVariant

@@ -50,13 +50,11 @@ Rectangle {
             onTextEdited: root.edited(text)
             onAccepted: if (!root.sending) root.send()
         }
-        ToolButton {
+        ToolbarIconButton {
             objectName: "sendButton"
             enabled: !root.sending
             focusPolicy: Qt.StrongFocus
-            Accessible.name: "发送"
-            implicitWidth: 48
-            implicitHeight: 48
+            ToolTip.text: "发送"
             contentItem: Item {
                 Icon {
                     anchors.centerIn: parent

@@ -105,10 +105,6 @@ Control {
         }
     }
 
-    FocusRing {
-        radius: 8
-        shown: root.visualFocus
-    }
     HoverHandler {
         id: hover
 

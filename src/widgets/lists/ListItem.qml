@@ -130,7 +130,8 @@ Item {
     opacity: rowEnabled ? 1 : 0.38
     // To assistive technology the row is one control named by its title: a check box for a
     // switch row, a radio button for a radio row, a button for the rows a tap acts on, a text
-    // otherwise.
+    // otherwise. A row scrolled out of its list is not read as shown.
+    Accessible.ignored: !InView.shown
     Accessible.role: kind === Delegate.Switch ? Accessible.CheckBox
                      : kind === Delegate.Radio ? Accessible.RadioButton
                      : tappable ? Accessible.Button : Accessible.StaticText
@@ -152,9 +153,6 @@ Item {
         color: root.colors.onSurface
         opacity: !root.tappable ? 0 : tap.pressed ? 0.1 : tap.containsMouse || root.activeFocus
                                                                 ? 0.08 : 0
-    }
-    FocusRing {
-        shown: root.activeFocus && root.tappable
     }
     MouseArea {
         id: tap

@@ -68,16 +68,12 @@ Item {
                 text: AppLocalizations.messageForKey(modelData.label)
                 Accessible.name: text
                 Accessible.selected: current
+                FocusRing.radius: 16
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 onClicked: modelData.bar.tapped(index)
 
-                background: Item {
-                    FocusRing {
-                        shown: entry.visualFocus
-                        radius: 16
-                    }
-                }
+                background: Item {}
 
                 contentItem: Column {
                     spacing: 2

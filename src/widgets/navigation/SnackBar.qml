@@ -35,6 +35,9 @@ Popup {
         color: root.colors.inverseSurface
     }
     contentItem: Text {
+        // Read out as it appears, as the window's notices are.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
         text: root.message
         textFormat: Text.PlainText
         wrapMode: Text.Wrap

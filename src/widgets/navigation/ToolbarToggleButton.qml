@@ -10,17 +10,6 @@ ToolbarIconButton {
 
     checkable: true
     checked: on
+    fill: on ? Theme.colors.secondaryContainer : "transparent"
     onClicked: checked = Qt.binding(() => root.on)
-
-    background: Rectangle {
-        implicitWidth: 40
-        implicitHeight: 40
-        anchors.centerIn: parent
-        width: 40
-        height: 40
-        radius: 20
-        color: root.on ? Theme.colors.secondaryContainer : "transparent"
-        border.width: root.visualFocus ? 2 : 0
-        border.color: Theme.colors.primary
-    }
 }

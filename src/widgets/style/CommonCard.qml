@@ -13,7 +13,7 @@ import Tavrix.Widgets
 // To assistive technology an interactive card is a button named by its header's label (or by
 // `Accessible.name`), selected while `isSelected`; a card that is not interactive is no control
 // and leaves its content (its header read as text) to be read in its place. Space, Enter and
-// Return press an interactive card that has the keyboard focus, which shows as a ring.
+// Return press an interactive card that has the keyboard focus.
 AbstractButton {
     id: root
 
@@ -79,10 +79,6 @@ AbstractButton {
             radius: root.radius
             color: root.colors.primary
             opacity: !root.enabled ? 0 : root.pressed ? 0.1 : (root.hovered || root.visualFocus) ? 0.08 : 0
-        }
-        FocusRing {
-            shown: root.visualFocus
-            radius: root.radius
         }
     }
 

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Tavrix.Widgets
 
 // An application window whose Material style follows the theme: every control inside (and
-// every popup of the window) takes its colours from the generated scheme.
+// every popup of the window) takes its colours from the generated scheme. The keyboard's focus
+// shows as a ring round the control that has it.
 ApplicationWindow {
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.colors.primary
@@ -13,4 +14,6 @@ ApplicationWindow {
     Material.foreground: Theme.colors.onSurface
     color: Theme.colors.surface
     font: Theme.textTheme.bodyMedium
+
+    FocusIndicator {}
 }
