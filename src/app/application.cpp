@@ -35,7 +35,6 @@
 #include "common/profiles/profile_operations.h"
 #include "common/profiles/profile_store.h"
 #include "controller/app_controller.h"
-#include "controller/app_controller_bridge.h"
 #include "controller/app_secure_store.h"
 #include "controller/clash_manager.h"
 #include "controller/core_profile_applier.h"
@@ -48,8 +47,10 @@
 #include "l10n/locale_resolver.h"
 #include "manager/app_state_manager.h"
 #include "manager/controller_operations.h"
+#include "manager/controller_secret.h"
 #include "manager/dashboard_refresh_manager.h"
 #include "manager/detection_state.h"
+#include "manager/locale_manager.h"
 #include "manager/manager_services.h"
 #include "ostrel_panel/http/panel_http.h"
 #include "ostrel_panel/services/subscribe_service.h"
@@ -160,36 +161,45 @@ NetworkEndpoints traceEndpoints()
 
 } // namespace
 
-// Everything the running application is made of, in the order it is built.
+// Everything the running application is made of, grouped by who owns it.
 struct Application::Services {
     explicit Services(QObject *owner)
         : state(new GlobalState(owner))
         , navigator(new AppNavigator(owner))
-        , bridge(new AppControllerBridge(owner))
     {
     }
 
-    SingleInstanceLock lock;
+    // Children of the application object, made with it: they outlive every member below.
     GlobalState *state;
     AppNavigator *navigator;
-    AppControllerBridge *bridge;
+
+    // Watched, not owned: the root view's window and what stands on it (children of the
+    // application object, or of the window), and the controller (a child of the application
+    // object, deleted before the services it works through). Each may be gone.
+    QPointer<QQuickWindow> window;
+    QPointer<Render> render;
+    QPointer<AppWindow> appWindow;
+    QPointer<SystemTray> tray;
+    QPointer<AppController> controller;
+
+    // Shared with the panel's storage, which keeps them for the process.
+    std::shared_ptr<AppSecureStore> secrets;
+    std::shared_ptr<PanelPreferencesAdapter> panelPreferences;
+
+    // Owned here, in the order start-up builds them: they are torn down in reverse, so each
+    // may use the ones above it.
+    SingleInstanceLock lock;
     // Built from the global state once the stored configuration is in it.
     std::unique_ptr<AppStateCells> app;
     std::unique_ptr<ConfigCells> config;
     std::unique_ptr<ViewState> view;
-
-    std::shared_ptr<AppSecureStore> secrets;
     std::unique_ptr<Preferences> preferences;
-    std::shared_ptr<PanelPreferencesAdapter> panelPreferences;
     std::unique_ptr<ConfigSaver> saver;
-
     // Outlives the service that listens in it.
     std::unique_ptr<CoreSocketFolder> socketFolder;
-    QString socketPath;
     std::unique_ptr<ClashService> service;
     ClashMessage hub;
     std::unique_ptr<ClashCore> core;
-
     std::unique_ptr<ProfileStore> profileStore;
     std::unique_ptr<CoreConfigValidator> validator;
     std::unique_ptr<ProfileOperations> profiles;
@@ -197,15 +207,8 @@ struct Application::Services {
     std::unique_ptr<CoreConfigBuilder> builder;
     std::unique_ptr<CoreProfileApplier> applier;
     std::unique_ptr<DesktopPlatform> platform;
-
-    QPointer<QQuickWindow> window;
-    QPointer<Render> render;
-    QPointer<AppWindow> appWindow;
-    QPointer<SystemTray> tray;
-    QPointer<AppController> controller;
     std::unique_ptr<ClashManager> manager;
     std::unique_ptr<ControllerOperations> operations;
-    QString runMarker;
     // The dashboard's ticker and the public-IP detector live for the whole process; the
     // app-state manager as long as the root view.
     std::unique_ptr<DashboardRefreshManager> refresh;
@@ -213,6 +216,11 @@ struct Application::Services {
     // The requests of the public-IP checks.
     std::unique_ptr<AppRequests> traces;
     std::unique_ptr<AppStateManager> stateManager;
+    std::unique_ptr<LocaleManager> locale;
+
+    // Plain values of this run.
+    QString socketPath;
+    QString runMarker;
     int version = 0;
 };
 
@@ -222,7 +230,6 @@ Application::Application(QObject *parent)
     , m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     GlobalState::setProcessInstance(m_services->state);
-    AppControllerBridge::setProcessInstance(m_services->bridge);
     m_services->state->setNavigator(m_services->navigator);
     m_services->state->setUrlOpener([](const QUrl &url) { QDesktopServices::openUrl(url); });
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -255,7 +262,6 @@ Application::~Application()
     CommonPrint::setSink({});
     if (m_services->service)
         m_services->service->setMessageHub(nullptr);
-    AppControllerBridge::setProcessInstance(nullptr);
     GlobalState::setProcessInstance(nullptr);
 }
 
@@ -285,11 +291,6 @@ GlobalState *Application::globalState() const
 AppNavigator *Application::navigator() const
 {
     return m_services->navigator;
-}
-
-AppControllerBridge *Application::controllerBridge() const
-{
-    return m_services->bridge;
 }
 
 AppController *Application::controller() const
@@ -340,9 +341,47 @@ void Application::start()
     startDetached(startUp(), QStringLiteral("[Init]"));
 }
 
+// Start-up, phase by phase. Each phase that waits checks afterwards that the application is
+// still there; a phase that fails ends start-up with startFailed.
 QCoro::Task<> Application::startUp()
 {
     QPointer<Application> self(this);
+    const bool endedUncleanly = markThisRun();
+
+    co_await loadRemoteConfiguration();
+    if (!self)
+        co_return;
+    m_services->version = osMajorVersion();
+    logStep(QStringLiteral("system version %1").arg(m_services->version));
+
+    const bool linked = co_await startCoreLink();
+    if (!self || !linked)
+        co_return;
+
+    co_await openConfiguration(m_services->version);
+    if (!self)
+        co_return;
+
+    cleanUpProfileCopies();
+    startWebDashboardUnpacking();
+    buildProfileServices();
+    buildDesktopPlatform();
+    co_await putBackWhatAnEarlierRunLeft(endedUncleanly);
+    if (!self)
+        co_return;
+    buildPanelImport();
+
+    co_await choosePanelAddress();
+    if (!self)
+        co_return;
+    installProxyPolicy();
+
+    if (!loadRootView())
+        emit startFailed(1);
+}
+
+bool Application::markThisRun()
+{
     Services &s = *m_services;
     s.state->isService = false;
     // A run that ends cleanly removes its marker: one found here means the last run was
@@ -354,17 +393,17 @@ QCoro::Task<> Application::startUp()
         removeSocketFolderLeftIn(s.runMarker);
     s.socketFolder = std::make_unique<CoreSocketFolder>();
     s.socketPath = s.socketFolder->socketPath();
-    {
-        QFile marker(s.runMarker);
-        if (!marker.open(QIODevice::WriteOnly) ||
-            marker.write(QFile::encodeName(s.socketFolder->folder())) < 0)
-            CommonPrint::log(QStringLiteral("[Init] the run marker cannot be written"));
-    }
+    QFile marker(s.runMarker);
+    if (!marker.open(QIODevice::WriteOnly) ||
+        marker.write(QFile::encodeName(s.socketFolder->folder())) < 0)
+        CommonPrint::log(QStringLiteral("[Init] the run marker cannot be written"));
+    return endedUncleanly;
+}
 
-    // Remote configuration: bounded by its own deadline, never fails.
+QCoro::Task<> Application::loadRemoteConfiguration()
+{
+    // Bounded by its own deadline, never fails.
     co_await RemoteConfig::load();
-    if (!self)
-        co_return;
     logStep(QStringLiteral("remote configuration loaded"));
 
     PanelHttp::instance().setBaseUrlResolver([]() -> QCoro::Task<std::optional<QString>> {
@@ -381,11 +420,13 @@ QCoro::Task<> Application::startUp()
         }
     });
     logStep(QStringLiteral("panel address hook installed"));
+}
 
-    s.version = osMajorVersion();
-    logStep(QStringLiteral("system version %1").arg(s.version));
-
-    // The core link: bind the socket and start the core before any screen exists.
+QCoro::Task<bool> Application::startCoreLink()
+{
+    // Bind the socket and start the core before any screen exists.
+    QPointer<Application> self(this);
+    Services &s = *m_services;
     const AppPath &paths = AppPath::instance();
     s.service = std::make_unique<ClashService>(
         ClashService::Settings{s.socketPath, paths.corePath(), paths.homeDirPath()},
@@ -406,25 +447,34 @@ QCoro::Task<> Application::startUp()
                          failureText(std::current_exception()));
         if (self)
             emit startFailed(1);
-        co_return;
+        co_return false;
     }
     if (!self)
-        co_return;
+        co_return false;
     logStep(QStringLiteral("core link ready"));
+    co_return true;
+}
 
-    co_await openConfiguration(s.version);
-    if (!self)
-        co_return;
-
-    // Plain copies of profiles left by an earlier run.
-    const QString scratch = QDir(paths.homeDirPath()).filePath(QStringLiteral("scratch"));
-    QDir().mkpath(scratch);
-    s.profileStore =
-        std::make_unique<ProfileStore>(ProfileStore::Locations{paths.profilesPath(), scratch});
+void Application::cleanUpProfileCopies()
+{
+    Services &s = *m_services;
+    const AppPath &paths = AppPath::instance();
+    s.profileStore = std::make_unique<ProfileStore>(
+        ProfileStore::Locations{paths.profilesPath(), scratchPath()});
     s.profileStore->cleanupAll();
     s.core->setProfileStore(s.profileStore.get());
     logStep(QStringLiteral("plain profile copies cleaned up"));
+}
 
+QString Application::scratchPath()
+{
+    QString scratch = QDir(AppPath::instance().homeDirPath()).filePath(QStringLiteral("scratch"));
+    QDir().mkpath(scratch);
+    return scratch;
+}
+
+void Application::startWebDashboardUnpacking()
+{
     // Only the core's web dashboard reads the unpacked files, and only when the user opens it:
     // the unpacking goes on beside the rest of start-up instead of holding the window back.
     startDetached(
@@ -437,13 +487,17 @@ QCoro::Task<> Application::startUp()
                 CommonPrint::log(QStringLiteral("Failed to initialize UI: ") +
                                  failureText(std::current_exception()));
             }
-        }(paths.uiPath(), scratch),
+        }(AppPath::instance().uiPath(), scratchPath()),
         QStringLiteral("[Init]"));
     logStep(QStringLiteral("web dashboard unpacking started"));
     logStep(QStringLiteral("crash reporting is disabled: no reporting endpoint was configured "
                            "for this build"));
+}
 
-    // The services the controller and the panel hooks use.
+void Application::buildProfileServices()
+{
+    // What the controller and the panel hooks use to read, update and apply profiles.
+    Services &s = *m_services;
     s.validator = std::make_unique<CoreConfigValidator>(*s.core);
     s.profiles = std::make_unique<ProfileOperations>(
         *s.profileStore,
@@ -459,13 +513,18 @@ QCoro::Task<> Application::startUp()
                 return AppPath::instance().getProvidersFilePath(id, type, url);
             },
         .remoteHostsMapping = [] { return RemoteConfig::instance().hostsMapping; },
-        .scriptRunnerPath = paths.scriptRunnerPath(),
+        .scriptRunnerPath = AppPath::instance().scriptRunnerPath(),
     });
     s.applier = std::make_unique<CoreProfileApplier>(*s.state, *s.app, *s.config, *s.view, *s.core,
                                                      *s.profiles, *s.builder);
+}
+
+void Application::buildDesktopPlatform()
+{
+    Services &s = *m_services;
     s.platform = std::make_unique<DesktopPlatform>(
-        DesktopPlatform::Settings{paths.homeDirPath(), appName(), s.preferences->filePath(),
-                                  s.socketPath, s.runMarker},
+        DesktopPlatform::Settings{AppPath::instance().homeDirPath(), appName(),
+                                  s.preferences->filePath(), s.socketPath, s.runMarker},
         *s.core);
     // The launcher's installed icon follows the theme's light icon, as the window's does.
     auto followLightIcon = [this, light = std::optional<bool>()]() mutable {
@@ -479,9 +538,11 @@ QCoro::Task<> Application::startUp()
     };
     followLightIcon();
     connect(s.config->themeSetting(), &StateCell::valueChanged, this, followLightIcon);
-    co_await putBackWhatAnEarlierRunLeft(endedUncleanly);
-    if (!self)
-        co_return;
+}
+
+void Application::buildPanelImport()
+{
+    Services &s = *m_services;
     s.panelImport = std::make_unique<PanelSubscriptionImport>(PanelSubscriptionImport::Seams{
         .subscribeUrl = []() -> QCoro::Task<std::optional<QString>> {
             SubscribeService service;
@@ -501,25 +562,18 @@ QCoro::Task<> Application::startUp()
                 co_await services.controller->applyProfile(true);
         },
     });
-    s.bridge->setPanelImport(
-        [import = s.panelImport.get()] { return import->importSubscriptionFromPanel(); });
     logStep(QStringLiteral("profile operations and panel subscription import ready"));
+}
 
-    co_await choosePanelAddress();
-    if (!self)
-        co_return;
-
-    AppProxyPolicy::install([state = QPointer<GlobalState>(s.state)]() -> std::optional<int> {
-        if (!state || !state->isStart())
-            return std::nullopt;
-        return state->config().patchClashConfig.mixedPort;
-    });
+void Application::installProxyPolicy()
+{
+    AppProxyPolicy::install(
+        [state = QPointer<GlobalState>(m_services->state)]() -> std::optional<int> {
+            if (!state || !state->isStart())
+                return std::nullopt;
+            return state->config().patchClashConfig.mixedPort;
+        });
     logStep(QStringLiteral("process HTTP policy installed"));
-
-    if (!loadRootView()) {
-        emit startFailed(1);
-        co_return;
-    }
 }
 
 QCoro::Task<> Application::openConfiguration(int version)
@@ -589,6 +643,9 @@ QCoro::Task<> Application::openConfiguration(int version)
         if (!ok)
             state->showNotifier(AppLocalizations::instance().configSaveFailed());
     });
+    // The saver watches the cells by now, so a repair is stored too.
+    ensureControllerSecret(*s.config);
+    s.locale = std::make_unique<LocaleManager>(*s.config);
     logStep(QStringLiteral("stored configuration loaded"));
 }
 
@@ -656,9 +713,9 @@ bool Application::loadRootView()
 {
     Services &s = *m_services;
     if (m_rootSetup)
-        m_root =
-            m_rootSetup(RootServices{*s.state, *s.app, *s.config, *s.view, *s.bridge, *s.navigator,
-                                     *s.detection, *s.refresh, s.preferences->store()});
+        m_root = m_rootSetup(RootServices{*s.state, *s.app, *s.config, *s.view, *s.panelImport,
+                                          *s.navigator, *s.detection, *s.refresh,
+                                          s.preferences->store()});
     m_engine->setInitialProperties(
         {{QStringLiteral("appName"), appName()}, {QStringLiteral("visible"), false}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));
@@ -717,7 +774,6 @@ void Application::onRootReady(QQuickWindow *window)
                                                              s.preferences->store()},
                                      this);
     s.state->setAppController(s.controller);
-    s.bridge->setController(s.controller);
     s.controller->setMaintenanceSeams(maintenanceSeams());
     s.applier->setSeams(
         {.authorizeCore = [platform = s.platform.get()] { return platform->authorizeCore(); },
@@ -740,23 +796,27 @@ void Application::onRootReady(QQuickWindow *window)
         std::make_unique<ControllerOperations>(*s.controller, *s.platform, *s.core, *s.state);
     if (m_managerSetup) {
         DesktopPlatform *platform = s.platform.get();
-        m_managerSetup(ManagerServices{
-            .state = *s.state,
-            .app = *s.app,
-            .config = *s.config,
-            .view = *s.view,
-            .operations = *s.operations,
-            .debouncer = Debouncer::instance(),
-            .window = window,
-            .render = s.render,
-            .appWindow = s.appWindow,
-            .tray = s.tray,
-            .systemProxy = platform->systemProxy(),
-            .updateAutoLaunch = [platform](bool enabled) { platform->updateAutoLaunch(enabled); },
-            .localIp = []() -> QCoro::Task<QString> {
-                co_return NetworkInterfaceExt::getLocalIpAddress();
+        m_managerSetup(
+            ManagerServices{
+                .state = *s.state,
+                .app = *s.app,
+                .config = *s.config,
+                .view = *s.view,
+                .operations = *s.operations,
+                .debouncer = Debouncer::instance(),
+                .window = window,
+                .render = s.render,
+                .appWindow = s.appWindow,
+                .tray = s.tray,
+                .systemProxy = platform->systemProxy(),
             },
-        });
+            ManagerSeams{
+                .updateAutoLaunch =
+                    [platform](bool enabled) { platform->updateAutoLaunch(enabled); },
+                .localIp = []() -> QCoro::Task<QString> {
+                    co_return NetworkInterfaceExt::getLocalIpAddress();
+                },
+            });
     }
     CommonPrint::setSink([controller = QPointer<AppController>(s.controller)](const QString &line) {
         if (controller)

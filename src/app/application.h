@@ -11,7 +11,6 @@
 #include <memory>
 
 class AppController;
-class AppControllerBridge;
 class AppNavigator;
 class AppStateCells;
 class ClashCore;
@@ -19,20 +18,23 @@ class ConfigCells;
 class DashboardRefreshManager;
 class DetectionState;
 class PreferencesStore;
+struct ManagerSeams;
 struct ManagerServices;
 struct MaintenanceSeams;
 class GlobalState;
+class PanelSubscriptionImport;
 class ViewState;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QSocketNotifier;
 
 // Owns the start-up sequence, the process's services and the root QML view. Start-up runs
-// in a fixed order: asset configuration (before this object exists), the single-instance
-// lock, remote configuration, the panel's address hook, the core link (which starts the
-// core), the global state with the stored configuration, clean-up of plain profile copies,
-// the web dashboard, the panel address, the process HTTP policy and the root view. After the
-// root view's first frame the controller initialises.
+// in a fixed order: asset configuration and the single-instance lock (before start()), then
+// the run's marker, the remote configuration with the panel's address hook, the core link
+// (which starts the core), the stored configuration, clean-up of plain profile copies, the
+// web dashboard, the profile services, the desktop platform (which puts back what an earlier
+// run left), the panel import, the panel address, the process HTTP policy and the root view.
+// After the root view's first frame the controller initialises.
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -54,7 +56,8 @@ public:
         AppStateCells &app;
         ConfigCells &config;
         ViewState &view;
-        AppControllerBridge &controller;
+        // Imports the panel's subscription for a login.
+        PanelSubscriptionImport &panelImport;
         AppNavigator &navigator;
         DetectionState &detection;
         DashboardRefreshManager &refresh;
@@ -67,7 +70,7 @@ public:
     void setRootSetup(RootSetup setup) { m_rootSetup = std::move(setup); }
     // Builds the managers once the controller exists (before the first frame), over the
     // application's window, tray, system proxy and controller.
-    using ManagerSetup = std::function<void(const ManagerServices &)>;
+    using ManagerSetup = std::function<void(const ManagerServices &, const ManagerSeams &)>;
     void setManagerSetup(ManagerSetup setup) { m_managerSetup = std::move(setup); }
 
     // Takes the single-instance lock; false when another instance holds it (this one then
@@ -81,7 +84,6 @@ public:
     AppNavigator *navigator() const;
     // The engine of the root view, for what must be set up before the view loads.
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
-    AppControllerBridge *controllerBridge() const;
     AppController *controller() const;
     // The typed core link; null until start-up made it.
     ClashCore *core() const;
@@ -99,10 +101,37 @@ private:
 
     // The instance that holds the lock shows its window when a later launch asks.
     void listenForLaterLaunches(const QString &socketPath);
+
+    // Start-up runs these phases in this order (see startUp).
     QCoro::Task<> startUp();
+    // Writes this run's marker (naming its socket folder) and takes away what a killed run
+    // left; true when the last run did not end cleanly.
+    bool markThisRun();
+    // The remote configuration, and the panel client's hook that loads it again.
+    QCoro::Task<> loadRemoteConfiguration();
+    // Starts the core and its link; false (startFailed emitted) when the link cannot start.
+    QCoro::Task<bool> startCoreLink();
+    // The global state, cells and savers over the stored configuration; the language and the
+    // stored settings' repairs follow.
     QCoro::Task<> openConfiguration(int version);
+    // The profile store, after taking away the plain profile copies an earlier run left.
+    void cleanUpProfileCopies();
+    // The private folder for plain copies (made when missing).
+    static QString scratchPath();
+    void startWebDashboardUnpacking();
+    // Profile operations, the core configuration's builder and the profile applier.
+    void buildProfileServices();
+    // The desktop's half of the platform (system proxy, DNS, launcher, window and tray).
+    void buildDesktopPlatform();
+    // Puts back the DNS list and, after an unclean end, the system proxy an earlier run left.
+    QCoro::Task<> putBackWhatAnEarlierRunLeft(bool endedUncleanly);
+    // The panel subscription's import, which a login runs.
+    void buildPanelImport();
     QCoro::Task<> choosePanelAddress();
+    // The process's HTTP requests go through the mixed port while proxying.
+    void installProxyPolicy();
     bool loadRootView();
+
     void onRootReady(QQuickWindow *window);
     // The app-state manager over the root window: lifecycle, pointer activity, the ticker.
     void watchAppState(QQuickWindow *window);
@@ -114,7 +143,6 @@ private:
     void dispose();
     void watchTerminationSignals();
     void requestExit(const QString &reason);
-    QCoro::Task<> putBackWhatAnEarlierRunLeft(bool endedUncleanly);
     void onCoreEnded();
 
     std::unique_ptr<Services> m_services;

@@ -1,8 +1,8 @@
 #include "app/controller_commands.h"
 
 #include "common/async/detached_task.h"
+#include "common/profiles/panel_subscription.h"
 #include "controller/app_controller.h"
-#include "controller/app_controller_bridge.h"
 #include "controller/data_clearing.h"
 #include "controller/delay_tester.h"
 #include "controller/mode_operations.h"
@@ -13,18 +13,22 @@
 
 #include <QPointer>
 
-ControllerCommands::ControllerCommands(controller_calls::ControllerAccess controller,
-                                       ValueCell<FixedList<Log>> &logs,
-                                       const AppControllerBridge *bridge)
+ControllerCommands::ControllerCommands(ControllerAccess controller, ValueCell<FixedList<Log>> &logs,
+                                       PanelSubscriptionImport *panelImport)
     : m_controller(std::move(controller))
     , m_exporter(logs)
-    , m_bridge(bridge)
+    , m_panelImport(panelImport)
 {
 }
 
 QCoro::Task<bool> ControllerCommands::safeRun(std::function<QCoro::Task<>()> operation)
 {
-    return controller_calls::runSafely(m_controller, std::move(operation));
+    AppController *c = m_controller();
+    if (!c)
+        co_return false;
+    auto run = c->safeRun<void>(std::move(operation), {.silence = false});
+    const std::optional<bool> done = co_await std::move(run);
+    co_return done.has_value();
 }
 
 QCoro::Task<> ControllerCommands::applyProfile(bool silence)
@@ -151,12 +155,9 @@ void ControllerCommands::proxyDelayTest(const QString &name, const std::optional
 
 QCoro::Task<bool> ControllerCommands::importSubscription()
 {
-    AppControllerBridge::PanelImport import;
-    if (m_bridge)
-        import = m_bridge->panelImport();
-    if (!import)
+    if (!m_panelImport)
         co_return false;
-    co_return co_await import();
+    co_return co_await m_panelImport->importSubscriptionFromPanel();
 }
 
 void ControllerCommands::clearData()

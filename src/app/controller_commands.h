@@ -1,20 +1,24 @@
 #pragma once
 
-#include "app/controller_calls.h"
 #include "controller/log_exporter.h"
 #include "screen_context/app_commands.h"
 
-class AppControllerBridge;
+#include <functional>
+
+class AppController;
+class PanelSubscriptionImport;
 
 // The screens' operations on the application's controller. The controller is made after the
 // first frame: until it exists an operation does nothing (a restart does not go through).
 class ControllerCommands final : public AppCommands {
 public:
-    // `logs` is the list an export writes; it and `bridge`, which imports the panel's
+    // Gives the controller once it exists, else null.
+    using ControllerAccess = std::function<AppController *()>;
+
+    // `logs` is the list an export writes; it and `panelImport`, which imports the panel's
     // subscription (none: the import fails), must outlive the commands.
-    ControllerCommands(controller_calls::ControllerAccess controller,
-                       ValueCell<FixedList<Log>> &logs,
-                       const AppControllerBridge *bridge = nullptr);
+    ControllerCommands(ControllerAccess controller, ValueCell<FixedList<Log>> &logs,
+                       PanelSubscriptionImport *panelImport = nullptr);
 
     QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> operation) override;
     QCoro::Task<> applyProfile(bool silence) override;
@@ -38,7 +42,7 @@ public:
     void crash(const QString &reason) override;
 
 private:
-    controller_calls::ControllerAccess m_controller;
+    ControllerAccess m_controller;
     LogExporter m_exporter;
-    const AppControllerBridge *m_bridge;
+    PanelSubscriptionImport *m_panelImport;
 };

@@ -1,7 +1,7 @@
 #include "app/core_screens.h"
 
 #include "views/connections/connections_source.h"
-#include "views/core_settings/core_settings_context.h"
+#include "views/core_settings/core_settings_source.h"
 #include "views/dashboard/status_source.h"
 #include "views/logs/logs_source.h"
 #include "views/providers/providers_source.h"
@@ -29,8 +29,8 @@ CoreScreens::CoreScreens(ScreenContext &context)
 
     m_status = std::make_unique<StatusSource>(context);
     StatusSource::setProcessInstance(m_status.get());
-    m_coreSettings = std::make_unique<CoreSettingsContext>(context);
-    CoreSettingsContext::setProcessInstance(m_coreSettings.get());
+    m_coreSettings = std::make_unique<CoreSettingsSource>(context);
+    CoreSettingsSource::setProcessInstance(m_coreSettings.get());
 
     m_proxies = std::make_unique<ProxiesSource>(context);
     ProxiesSource::setProcessInstance(m_proxies.get());
@@ -45,7 +45,7 @@ CoreScreens::~CoreScreens()
     StatusSource::setProcessInstance(nullptr);
     ProxiesSettingsSource::setProcessInstance(nullptr);
     ProvidersSource::setProcessInstance(nullptr);
-    CoreSettingsContext::setProcessInstance(nullptr);
+    CoreSettingsSource::setProcessInstance(nullptr);
     ResourcesSource::setProcessInstance(nullptr);
     ConnectionsSource::setProcessInstance(nullptr);
     LogsSource::setProcessInstance(nullptr);

@@ -3,7 +3,7 @@
 #include <memory>
 
 class ConnectionsSource;
-class CoreSettingsContext;
+class CoreSettingsSource;
 class LogsSource;
 class ProvidersSource;
 class ProxiesSettingsSource;
@@ -33,7 +33,7 @@ public:
     ProxiesSettingsSource &proxiesSettings() const { return *m_proxiesSettings; }
     StatusSource &status() const { return *m_status; }
     SettingsSource &settings() const { return *m_settings; }
-    CoreSettingsContext &coreSettings() const { return *m_coreSettings; }
+    CoreSettingsSource &coreSettings() const { return *m_coreSettings; }
 
 private:
     std::unique_ptr<LogsSource> m_logs;
@@ -44,5 +44,5 @@ private:
     std::unique_ptr<ProxiesSettingsSource> m_proxiesSettings;
     std::unique_ptr<StatusSource> m_status;
     std::unique_ptr<SettingsSource> m_settings;
-    std::unique_ptr<CoreSettingsContext> m_coreSettings;
+    std::unique_ptr<CoreSettingsSource> m_coreSettings;
 };

@@ -10,7 +10,6 @@
 #include "cells/config_cells.h"
 #include "clash/clash_core.h"
 #include "common/async/debouncer.h"
-#include "controller/app_controller_bridge.h"
 #include "controller/hot_key_bindings.h"
 #include "controller/profile_selection.h"
 #include "controller/script_operations.h"
@@ -100,9 +99,9 @@ void RootScreens::install(Application &application)
         // (whose platform channels the desktop uses) go last, the screens over the context
         // first.
         struct Screens {
-            Screens(controller_calls::ControllerAccess controller, AppChannel *appChannel,
+            Screens(ControllerCommands::ControllerAccess controller, AppChannel *appChannel,
                     ClashCore &clash, const Application::RootServices &services)
-                : commands(std::move(controller), *services.app.logs(), &services.controller)
+                : commands(std::move(controller), *services.app.logs(), &services.panelImport)
                 , core(clash)
                 , desktop(appChannel)
                 , hotKeys(services.config)
@@ -159,10 +158,11 @@ void RootScreens::install(Application &application)
         screens->tools = std::make_unique<ToolScreens>(*screens->context);
         return std::shared_ptr<void>(std::move(screens));
     });
-    application.setManagerSetup([current](const ManagerServices &services) {
-        if (const std::shared_ptr<RootScreens> root = current->lock())
-            root->startManagers(services);
-    });
+    application.setManagerSetup(
+        [current](const ManagerServices &services, const ManagerSeams &seams) {
+            if (const std::shared_ptr<RootScreens> root = current->lock())
+                root->startManagers(services, seams);
+        });
     QObject::connect(&application, &Application::rootViewShown, &application, [current] {
         if (const std::shared_ptr<RootScreens> root = current->lock())
             root->finishStart();
@@ -179,7 +179,7 @@ void RootScreens::finishStart()
     m_authGate->releaseScreens();
 }
 
-void RootScreens::startManagers(const ManagerServices &given)
+void RootScreens::startManagers(const ManagerServices &given, const ManagerSeams &seams)
 {
     ManagerServices services = given;
     if (!services.windowExt) {
@@ -200,7 +200,7 @@ void RootScreens::startManagers(const ManagerServices &given)
         }
     }
 #endif
-    m_managers = std::make_unique<ManagerNest>(services);
+    m_managers = std::make_unique<ManagerNest>(services, seams);
     m_chrome->setWindow(services.appWindow);
 
     // What a left page, an import or a new setup freed goes back to the system once things

@@ -16,6 +16,7 @@ class PageRequests;
 class PlatformPlugins;
 class WindowChrome;
 class WindowExtManager;
+struct ManagerSeams;
 struct ManagerServices;
 class PanelAuth;
 class ViewState;
@@ -44,7 +45,7 @@ public:
     PlatformPlugins &plugins() const { return *m_plugins; }
     // The managers around the application, over the system's connectivity, hot keys and quit
     // requests where the platform offers them. Once, after the controller exists.
-    void startManagers(const ManagerServices &services);
+    void startManagers(const ManagerServices &services, const ManagerSeams &seams);
     // What the first frame does without: the window's icon, the system's network information
     // and the login gate's screens. Once, after the root view's first frame.
     void finishStart();

@@ -54,14 +54,14 @@ AppController::AppController(Services services, QObject *parent)
     m_selection = std::make_unique<ProfileSelection>(services.config);
     m_modes = std::make_unique<ModeOperations>(
         services.config,
-        ModeOperations::Hooks{
+        ModeOperations::Seams{
             .selectCurrentGroup =
                 [this](const QString &group) { m_selection->updateCurrentGroupName(group); },
             .recheckIp = recheckIp,
         });
-    m_groups = new ProxyGroups(ProxyGroups::Services{services.core, services.app, services.config,
-                                                     services.debouncer, recheckIp},
-                               this);
+    m_groups = new ProxyGroups(
+        ProxyGroups::Services{services.core, services.app, services.config, services.debouncer},
+        ProxyGroups::Seams{.recheckIp = recheckIp}, this);
     m_providers = new ProviderOperations(
         ProviderOperations::Services{services.core, services.app, *m_groups, services.state, *this},
         this);

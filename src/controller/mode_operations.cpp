@@ -11,9 +11,9 @@ QString modeName(Mode mode)
 }
 } // namespace
 
-ModeOperations::ModeOperations(ConfigCells &config, Hooks hooks)
+ModeOperations::ModeOperations(ConfigCells &config, Seams seams)
     : m_config(config)
-    , m_hooks(std::move(hooks))
+    , m_seams(std::move(seams))
 {
 }
 
@@ -28,10 +28,10 @@ void ModeOperations::changeMode(Mode mode)
                                                next.mode = mode;
                                                return next;
                                            });
-    if (mode == Mode::global && m_hooks.selectCurrentGroup)
-        m_hooks.selectCurrentGroup(QStringLiteral("GLOBAL"));
-    if (m_hooks.recheckIp)
-        m_hooks.recheckIp();
+    if (mode == Mode::global && m_seams.selectCurrentGroup)
+        m_seams.selectCurrentGroup(QStringLiteral("GLOBAL"));
+    if (m_seams.recheckIp)
+        m_seams.recheckIp();
 }
 
 Mode ModeOperations::nextMode(Mode mode)

@@ -13,7 +13,7 @@ class ConfigCells;
 // from the cells through their managers.
 class ModeOperations {
 public:
-    struct Hooks {
+    struct Seams {
         // Makes a group the current one of the current profile.
         std::function<void(const QString &groupName)> selectCurrentGroup;
         // Asks for a new public IP check after the debounce.
@@ -21,7 +21,7 @@ public:
     };
 
     // `config` must outlive this object.
-    ModeOperations(ConfigCells &config, Hooks hooks);
+    ModeOperations(ConfigCells &config, Seams seams);
 
     // The user chose a mode: stored, global mode also makes "GLOBAL" the current group, and
     // the public IP is checked again.
@@ -43,5 +43,5 @@ private:
     void setSystemProxy(bool enabled);
 
     ConfigCells &m_config;
-    Hooks m_hooks;
+    Seams m_seams;
 };

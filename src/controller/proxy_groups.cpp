@@ -15,9 +15,10 @@
 
 #include <algorithm>
 
-ProxyGroups::ProxyGroups(Services services, QObject *parent)
+ProxyGroups::ProxyGroups(Services services, Seams seams, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_services(services)
+    , m_seams(std::move(seams))
 {
 }
 
@@ -77,8 +78,8 @@ QCoro::Task<> ProxyGroups::changeProxy(const QString &groupName, const QString &
         co_return;
     if (m_services.config.appSetting()->value().closeConnections)
         m_services.core.closeConnections();
-    if (m_services.recheckIp)
-        m_services.recheckIp();
+    if (m_seams.recheckIp)
+        m_seams.recheckIp();
 }
 
 void ProxyGroups::changeProxyDebounce(const QString &groupName, const QString &proxyName)

@@ -28,11 +28,13 @@ public:
         AppStateCells &app;
         ConfigCells &config;
         Debouncer &debouncer;
-        // Asks for a new public IP check after the debounce.
+    };
+    struct Seams {
+        // Asks for a new public IP check after the debounce (the controller's); none: no check.
         std::function<void()> recheckIp;
     };
 
-    explicit ProxyGroups(Services services, QObject *parent = nullptr);
+    ProxyGroups(Services services, Seams seams, QObject *parent = nullptr);
     ~ProxyGroups() override;
 
     // The core's groups into their cell (retried; never replaced by an empty list). A first
@@ -63,5 +65,6 @@ private:
     QCoro::Task<> applyChange(QString groupName, QString proxyName);
 
     Services m_services;
+    Seams m_seams;
     QHash<QString, QTimer *> m_changeTimers;
 };

@@ -10,7 +10,7 @@
 #include <QPointer>
 
 WakelockKeeper::WakelockKeeper(GlobalState &state, ControllerPlatform &platform,
-                               std::function<void()> updateTray, QObject *parent)
+                               TrayUpdate updateTray, QObject *parent)
     : QObject(parent)
     , m_state(state)
     , m_platform(platform)

@@ -15,9 +15,12 @@ class GlobalState;
 class WakelockKeeper : public QObject {
     Q_OBJECT
 public:
-    // `state` and `platform` must outlive this object; `updateTray` redraws the tray.
-    WakelockKeeper(GlobalState &state, ControllerPlatform &platform,
-                   std::function<void()> updateTray, QObject *parent = nullptr);
+    // Redraws the tray (the controller's).
+    using TrayUpdate = std::function<void()>;
+
+    // `state` and `platform` must outlive this object.
+    WakelockKeeper(GlobalState &state, ControllerPlatform &platform, TrayUpdate updateTray,
+                   QObject *parent = nullptr);
 
     // Switches the lock over; the wish follows and the recovery runs while it is on.
     // Failures are logged only.
@@ -33,6 +36,6 @@ public:
 private:
     GlobalState &m_state;
     ControllerPlatform &m_platform;
-    std::function<void()> m_updateTray;
+    TrayUpdate m_updateTray;
     QTimer m_recovery;
 };

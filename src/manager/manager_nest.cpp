@@ -13,7 +13,7 @@
 #include "manager/tray_manager.h"
 #include "manager/window_manager.h"
 
-ManagerNest::ManagerNest(ManagerServices services, QObject *parent)
+ManagerNest::ManagerNest(ManagerServices services, ManagerSeams seams, QObject *parent)
     : QObject(parent)
 {
     m_window = new WindowManager(
@@ -23,10 +23,9 @@ ManagerNest::ManagerNest(ManagerServices services, QObject *parent)
             .operations = services.operations,
             .debouncer = services.debouncer,
             .render = services.render,
-            .updateAutoLaunch = services.updateAutoLaunch,
             .windowExt = services.windowExt,
         },
-        this);
+        WindowManager::Seams{.updateAutoLaunch = std::move(seams.updateAutoLaunch)}, this);
     m_window->attach(services.window);
     if (services.appWindow)
         connect(services.appWindow, &AppWindow::closeRequested, m_window,
@@ -47,10 +46,9 @@ ManagerNest::ManagerNest(ManagerServices services, QObject *parent)
             .app = services.app,
             .config = services.config,
             .operations = services.operations,
-            .localIp = services.localIp,
             .connectivity = services.connectivity,
         },
-        this);
+        SmartAutoStopManager::Seams{.localIp = std::move(seams.localIp)}, this);
 
     AppOperations *operations = &services.operations;
     m_connectivity = new ConnectivityManager(
@@ -60,8 +58,8 @@ ManagerNest::ManagerNest(ManagerServices services, QObject *parent)
         },
         this);
 
-    m_theme =
-        new ThemeManager(services.config, services.operations, services.platformTextScale, this);
+    m_theme = new ThemeManager(services.config, services.operations,
+                               std::move(seams.platformTextScale), this);
     m_theme->attach(services.window);
 }
 

@@ -20,7 +20,7 @@ class WindowManager;
 class ManagerNest : public QObject {
     Q_OBJECT
 public:
-    explicit ManagerNest(ManagerServices services, QObject *parent = nullptr);
+    ManagerNest(ManagerServices services, ManagerSeams seams, QObject *parent = nullptr);
     ~ManagerNest() override;
 
     WindowManager &window() const { return *m_window; }

@@ -40,6 +40,10 @@ struct ManagerServices {
     ProxyPlatform *systemProxy = nullptr;
     HotKeyPlatform *hotKeys = nullptr;
     Connectivity *connectivity = nullptr;
+};
+
+// What the managers ask of the desktop platform and the system, which they cannot name.
+struct ManagerSeams {
     // Registers or removes the login item when it differs from the system's state.
     std::function<void(bool enabled)> updateAutoLaunch;
     // The machine's address on its preferred interface, "" when it has none.

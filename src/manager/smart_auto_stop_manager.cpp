@@ -19,9 +19,10 @@ QString boolText(bool value)
 }
 } // namespace
 
-SmartAutoStopManager::SmartAutoStopManager(Services services, QObject *parent)
+SmartAutoStopManager::SmartAutoStopManager(Services services, Seams seams, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_services(services)
+    , m_seams(std::move(seams))
     , m_previousProps(m_services.config.vpnSetting()->value())
 {
     if (m_services.connectivity) {
@@ -112,7 +113,7 @@ QCoro::Task<> SmartAutoStopManager::checkUnderLock()
     if (!props.smartAutoStop || props.smartAutoStopNetworks.isEmpty())
         co_return;
     const bool stopped = m_services.state.isSmartStopped();
-    const QString address = co_await m_services.localIp();
+    const QString address = co_await m_seams.localIp();
     if (!self)
         co_return;
     if (address.isEmpty()) {

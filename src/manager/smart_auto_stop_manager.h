@@ -32,13 +32,15 @@ public:
         AppStateCells &app;  // the run time
         ConfigCells &config; // the VPN settings
         AppOperations &operations;
-        // The address of this machine on its preferred interface; "" when it has none.
-        LocalIpLookup localIp;
         // Null when nothing reports connectivity.
         Connectivity *connectivity = nullptr;
     };
+    struct Seams {
+        // The address of this machine on its preferred interface; "" when it has none.
+        LocalIpLookup localIp;
+    };
 
-    explicit SmartAutoStopManager(Services services, QObject *parent = nullptr);
+    SmartAutoStopManager(Services services, Seams seams, QObject *parent = nullptr);
 
     // One check of the current network (under the lock).
     QCoro::Task<> checkCurrentNetwork();
@@ -58,6 +60,7 @@ private:
     void onRunningChanged(bool running);
 
     Services m_services;
+    Seams m_seams;
     AsyncLock m_lock;
     int m_checkGeneration = 0;
     VpnProps m_previousProps;

@@ -5,7 +5,7 @@
 #include "theme/text_scale.h"
 
 ThemeManager::ThemeManager(ConfigCells &config, AppOperations &operations,
-                           std::function<double()> platformTextScale, QObject *parent)
+                           PlatformTextScale platformTextScale, QObject *parent)
     : QObject(parent)
     , m_config(config)
     , m_operations(operations)

@@ -20,9 +20,12 @@ class ConfigCells;
 class ThemeManager : public QObject {
     Q_OBJECT
 public:
+    // The platform's text scale factor; none: 1.
+    using PlatformTextScale = std::function<double()>;
+
     // The platform's text scale factor is read at its first use and kept.
     ThemeManager(ConfigCells &config, AppOperations &operations,
-                 std::function<double()> platformTextScale, QObject *parent = nullptr);
+                 PlatformTextScale platformTextScale, QObject *parent = nullptr);
 
     // Reports this window's size now and whenever it changes.
     void attach(QWindow *window);
@@ -45,7 +48,7 @@ private:
 
     ConfigCells &m_config;
     AppOperations &m_operations;
-    std::function<double()> m_readPlatformTextScale;
+    PlatformTextScale m_readPlatformTextScale;
     mutable std::optional<double> m_platformTextScale;
     QPointer<QWindow> m_window;
 };

@@ -9,9 +9,10 @@
 #include "state/state.h"
 #include "window_ext/window_ext_manager.h"
 
-WindowManager::WindowManager(Services services, QObject *parent)
+WindowManager::WindowManager(Services services, Seams seams, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_services(services)
+    , m_seams(std::move(seams))
     , m_previousSetting(m_services.config.appSetting()->value())
 {
     m_renderToggle.setSingleShot(true);
@@ -139,14 +140,14 @@ void WindowManager::scheduleRenderToggle(bool on)
 void WindowManager::onAppSetting(const AppSettingProps &props)
 {
     const AppSettingProps previous = std::exchange(m_previousSetting, props);
-    if (!m_services.updateAutoLaunch)
+    if (!m_seams.updateAutoLaunch)
         return;
     if (props.autoLaunch != previous.autoLaunch) {
         const bool wanted = props.autoLaunch;
         m_services.debouncer.call(
             FunctionTag::autoLaunch,
-            [update = m_services.updateAutoLaunch, wanted] { update(wanted); }, std::nullopt, this);
+            [update = m_seams.updateAutoLaunch, wanted] { update(wanted); }, std::nullopt, this);
     }
     if (props.smartDelayLaunch != previous.smartDelayLaunch && props.autoLaunch)
-        m_services.updateAutoLaunch(true);
+        m_seams.updateAutoLaunch(true);
 }

@@ -33,13 +33,16 @@ public:
         Debouncer &debouncer;
         // Null: frames are not paused.
         Render *render = nullptr;
-        // Registers or removes the login item when it differs from the system's state.
-        std::function<void(bool enabled)> updateAutoLaunch;
         // Null: no quit requests arrive through the window-extension channel.
         WindowExtManager *windowExt = nullptr;
     };
+    struct Seams {
+        // Registers or removes the login item when it differs from the system's state (the
+        // desktop platform's); none: the setting is only stored.
+        std::function<void(bool enabled)> updateAutoLaunch;
+    };
 
-    explicit WindowManager(Services services, QObject *parent = nullptr);
+    WindowManager(Services services, Seams seams, QObject *parent = nullptr);
     ~WindowManager() override;
 
     // Follows this window's moves, size, focus and minimised state. The close button reaches
@@ -65,6 +68,7 @@ private:
     void onAppSetting(const AppSettingProps &props);
 
     Services m_services;
+    Seams m_seams;
     QPointer<QWindow> m_window;
     QTimer m_renderToggle;
     bool m_wantRender = true;

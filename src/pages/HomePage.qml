@@ -17,7 +17,7 @@ Rectangle {
         interval: 2000
         running: true
         onTriggered: {
-            PageComponents.preload(HomeModel.pageUrl("ProxiesView"))
+            PageComponents.preload(Navigator.pageUrl("ProxiesView"))
             FontPreload.prepare(Theme.textTheme.labelSmall, "0123456789 ms Timeout")
             FontPreload.prepare(Qt.font({ family: Theme.iconFontFamily, pixelSize: Theme.measure.labelSmallHeight }),
                                 "bolt")

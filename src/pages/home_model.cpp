@@ -3,8 +3,8 @@
 #include "cells/app_state_cells.h"
 #include "cells/config_cells.h"
 #include "cells/view_state.h"
-#include "pages/page_sources.h"
 #include "state/state.h"
+#include "widgets/navigation/page_table.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -23,6 +23,21 @@ QString labelName(PageLabel label)
 {
     const std::string_view name = enumName(label);
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// A page whose screen is not there yet shows the empty page with its title.
+QUrl pageSource(const QString &view)
+{
+    const QUrl url = PageTable::url(view);
+    return url.isEmpty() ? QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/EmptyPage.qml")) : url;
+}
+
+// What the page is created with: the empty page takes the name of its page label.
+QVariantMap pageProperties(const QString &view, const QString &labelName)
+{
+    if (!PageTable::url(view).isEmpty())
+        return {};
+    return {{QStringLiteral("name"), labelName}};
 }
 } // namespace
 
@@ -130,9 +145,9 @@ QVariant HomeModel::data(const QModelIndex &index, int role) const
     case KeepRole:
         return item.keep;
     case SourceRole:
-        return PageSources::source(item.builder);
+        return pageSource(item.builder);
     case PropertiesRole:
-        return PageSources::properties(item.builder, labelName(item.label));
+        return pageProperties(item.builder, labelName(item.label));
     default:
         return {};
     }
@@ -182,9 +197,4 @@ void HomeModel::toPageAt(int row)
 void HomeModel::setViewSize(double width, double height)
 {
     m_app->viewSize()->setValue(ViewSize{width, height});
-}
-
-QUrl HomeModel::pageUrl(const QString &page) const
-{
-    return PageSources::requested(page);
 }

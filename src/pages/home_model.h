@@ -80,8 +80,6 @@ public:
     Q_INVOKABLE void toPageAt(int row);
     // The window's size decides the layout.
     Q_INVOKABLE void setViewSize(double width, double height);
-    // The QML file of a page asked for by name (empty for an unknown name).
-    Q_INVOKABLE QUrl pageUrl(const QString &page) const;
 
 signals:
     void currentIndexChanged();

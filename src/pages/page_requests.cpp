@@ -1,8 +1,8 @@
 #include "pages/page_requests.h"
 
 #include "common/desktop/app_navigator.h"
-#include "pages/page_sources.h"
 #include "widgets/navigation/navigator.h"
+#include "widgets/navigation/page_table.h"
 #include "widgets/navigation/route.h"
 
 PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject *parent)
@@ -13,14 +13,9 @@ PageRequests::PageRequests(AppNavigator &requests, Navigator &navigator, QObject
     connect(&requests, &AppNavigator::pageRequested, this, &PageRequests::open);
 }
 
-QUrl PageRequests::pageUrl(const QString &page)
-{
-    return PageSources::requested(page);
-}
-
 void PageRequests::open(int requestId, const QString &page, const QVariantMap &properties)
 {
-    const QUrl url = pageUrl(page);
+    const QUrl url = PageTable::url(page);
     Route *route = url.isEmpty() || !m_navigator
                        ? nullptr
                        : m_navigator->showExtend(nullptr, url, properties,

@@ -18,9 +18,6 @@ class PageRequests : public QObject {
 public:
     PageRequests(AppNavigator &requests, Navigator &navigator, QObject *parent = nullptr);
 
-    // The QML file of a page that can be asked for by name; empty for an unknown name.
-    static QUrl pageUrl(const QString &page);
-
 private:
     void open(int requestId, const QString &page, const QVariantMap &properties);
 

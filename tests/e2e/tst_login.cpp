@@ -5,10 +5,10 @@
 #include "common/desktop/app_navigator.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_resolver.h"
-#include "pages/page_requests.h"
 #include "state/message_manager.h"
 #include "support/app_fixture.h"
 #include "widgets/navigation/navigator.h"
+#include "widgets/navigation/page_table.h"
 #include "widgets/style/theme.h"
 
 #include <QtTest>
@@ -113,9 +113,9 @@ private slots:
             app.click(QLatin1String(link));
             QTRY_COMPARE(asked.count(), 1);
             QCOMPARE(asked.first().at(1).toString(), page);
-            if (!PageRequests::pageUrl(page).isEmpty()) {
+            if (!PageTable::url(page).isEmpty()) {
                 QTRY_COMPARE(navigator.depth(), depth + 1);
-                QCOMPARE(navigator.top()->source(), PageRequests::pageUrl(page));
+                QCOMPARE(navigator.top()->source(), PageTable::url(page));
                 navigator.dismiss(navigator.top());
             }
             QTRY_COMPARE(requests.pendingCount(), 0);

@@ -43,18 +43,21 @@ struct Rig {
             app->runTime()->setValue(start ? std::optional<std::int64_t>(1) : std::nullopt);
             co_return;
         };
-        manager = std::make_unique<SmartAutoStopManager>(SmartAutoStopManager::Services{
-            .state = state,
-            .app = *app,
-            .config = *cells,
-            .operations = operations,
-            .localIp = [this]() -> QCoro::Task<QString> {
-                lookups.append(address);
-                QString current = address;
-                co_return current;
+        manager = std::make_unique<SmartAutoStopManager>(
+            SmartAutoStopManager::Services{
+                .state = state,
+                .app = *app,
+                .config = *cells,
+                .operations = operations,
+                .connectivity = &connectivity,
             },
-            .connectivity = &connectivity,
-        });
+            SmartAutoStopManager::Seams{
+                .localIp = [this]() -> QCoro::Task<QString> {
+                    lookups.append(address);
+                    QString current = address;
+                    co_return current;
+                },
+            });
         CommonPrint::setSink([this](const QString &line) {
             logs.append(line.startsWith(QLatin1String("[APP] ")) ? line.mid(6) : line);
         });

@@ -35,15 +35,18 @@ struct Rig {
         window.installEventFilter(&counter);
         render = std::make_unique<Render>(&window, Timings::current().renderPause);
         cells = std::make_unique<ConfigCells>(state);
-        manager = std::make_unique<WindowManager>(WindowManager::Services{
-            .state = state,
-            .config = *cells,
-            .operations = operations,
-            .debouncer = debouncer,
-            .render = render.get(),
-            .updateAutoLaunch = [this](bool enabled) { autoLaunchCalls.append(enabled); },
-            .windowExt = &windowExt,
-        });
+        manager = std::make_unique<WindowManager>(
+            WindowManager::Services{
+                .state = state,
+                .config = *cells,
+                .operations = operations,
+                .debouncer = debouncer,
+                .render = render.get(),
+                .windowExt = &windowExt,
+            },
+            WindowManager::Seams{
+                .updateAutoLaunch = [this](bool enabled) { autoLaunchCalls.append(enabled); },
+            });
     }
 
     // Rendering as the toggle left it: "on", "pausing" or "paused".

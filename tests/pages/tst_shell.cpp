@@ -19,6 +19,7 @@
 #include "support/run_task.h"
 #include "support/screen_harness.h"
 #include "widgets/navigation/navigator.h"
+#include "widgets/navigation/page_table.h"
 
 #include <QAbstractItemModelTester>
 #include <QQuickStyle>
@@ -248,7 +249,7 @@ private slots:
     {
         AppNavigator requests;
         PageRequests pages(requests, *Navigator::instance());
-        QCOMPARE(PageRequests::pageUrl(QStringLiteral("NoSuchPage")), QUrl());
+        QCOMPARE(PageTable::url(QStringLiteral("NoSuchPage")), QUrl());
         const QVariant answer = runTask(requests.openPage(QStringLiteral("NoSuchPage")));
         QVERIFY(!answer.isValid());
         QCOMPARE(requests.pendingCount(), 0);
@@ -263,7 +264,7 @@ private slots:
         Navigator &navigator = *Navigator::instance();
         PageRequests pages(requests, navigator);
         const QString page = QStringLiteral("ShopHostView");
-        QCOMPARE(PageRequests::pageUrl(page),
+        QCOMPARE(PageTable::url(page),
                  QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Views/Ostrel/ShopHostView.qml")));
         const int depth = navigator.depth();
 
@@ -271,7 +272,7 @@ private slots:
             auto answer = requests.openPage(page);
             QCOMPARE(navigator.depth(), depth + 1);
             Route *route = navigator.top();
-            QCOMPARE(route->source(), PageRequests::pageUrl(page));
+            QCOMPARE(route->source(), PageTable::url(page));
             QCOMPARE(requests.pendingCount(), 1);
             if (dismissed)
                 navigator.dismiss(route);

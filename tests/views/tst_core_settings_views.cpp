@@ -5,7 +5,7 @@
 #include "standalone_world.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
-#include "views/core_settings/core_settings_context.h"
+#include "views/core_settings/core_settings_source.h"
 #include "views/core_settings/dns_rows.h"
 #include "views/core_settings/network_rows.h"
 #include "views/core_settings/sniffer_rows.h"
@@ -34,7 +34,7 @@ struct Fixture {
     GlobalState &state = world.state;
     AppStateCells &app = world.app;
     ConfigCells &config = world.config;
-    CoreSettingsContext context{world.context};
+    CoreSettingsSource context{world.context};
 
     int tunApplies() const { return world.commands.liveUpdates; }
 
@@ -389,7 +389,7 @@ private slots:
     void dnsEditorsOpen()
     {
         Fixture f;
-        CoreSettingsContext::setProcessInstance(&f.context);
+        CoreSettingsSource::setProcessInstance(&f.context);
         ScreenHarness screen;
         QVERIFY(screen.showText("import QtQuick\nimport Tavrix.Widgets\n"
                                 "import Tavrix.Views.CoreSettings\n"
@@ -407,7 +407,7 @@ private slots:
         QTRY_VERIFY(screen.findVisible(QStringLiteral("listEditor")));
         QCOMPARE(screen.findVisible(QStringLiteral("listEditor"))->property("items").toStringList(),
                  QStringList{QStringLiteral("1.1.1.1")});
-        CoreSettingsContext::setProcessInstance(nullptr);
+        CoreSettingsSource::setProcessInstance(nullptr);
         QVERIFY(screen.clean());
     }
 
@@ -504,7 +504,7 @@ private slots:
     void networkPageThroughTheScreen()
     {
         Fixture f;
-        CoreSettingsContext::setProcessInstance(&f.context);
+        CoreSettingsSource::setProcessInstance(&f.context);
         ScreenHarness screen;
         QVERIFY(screen.showText("import QtQuick\nimport Tavrix.Widgets\n"
                                 "import Tavrix.Views.CoreSettings\n"
@@ -530,7 +530,7 @@ private slots:
         screen.key(Qt::Key_Return);
         QTRY_COMPARE(f.patch().tun.mtu, 1280);
         QCOMPARE(f.tunApplies(), 1);
-        CoreSettingsContext::setProcessInstance(nullptr);
+        CoreSettingsSource::setProcessInstance(nullptr);
         QVERIFY(screen.clean());
     }
 };

@@ -22,7 +22,7 @@
 #include "support/screen_harness.h"
 #include "support/standin_home.h"
 #include "theme/text_scale.h"
-#include "views/core_settings/core_settings_context.h"
+#include "views/core_settings/core_settings_source.h"
 #include "views/dashboard/dashboard_context.h"
 #include "views/dashboard/dashboard_layout.h"
 #include "views/dashboard/dashboard_view_model.h"
@@ -110,7 +110,7 @@ struct DashboardFixture {
     DashboardRefreshManager refresh;
     RecordingCommands &commands = world.commands;
     // The settings sheets work over the same cells.
-    CoreSettingsContext settings{world.context};
+    CoreSettingsSource settings{world.context};
     std::unique_ptr<DashboardContext> context;
 
     // `core` answers the dashboard's calls on the core instead of the canned one.
@@ -125,11 +125,11 @@ struct DashboardFixture {
         });
         DashboardContext::setProcessInstance(context.get());
         PlanPanel::setProcessInstance(&planPanel);
-        CoreSettingsContext::setProcessInstance(&settings);
+        CoreSettingsSource::setProcessInstance(&settings);
     }
     ~DashboardFixture()
     {
-        CoreSettingsContext::setProcessInstance(nullptr);
+        CoreSettingsSource::setProcessInstance(nullptr);
         PlanPanel::setProcessInstance(nullptr);
         DashboardContext::setProcessInstance(nullptr);
     }

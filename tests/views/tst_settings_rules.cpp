@@ -3,6 +3,7 @@
 #include "cells/config_cells.h"
 #include "common/config/app_config.h"
 #include "l10n/app_localizations.h"
+#include "manager/locale_manager.h"
 #include "models/app_defaults.h"
 #include "standalone_world.h"
 #include "state/message_manager.h"
@@ -307,20 +308,6 @@ private slots:
         QCOMPARE(rig.clipboard, QStringLiteral("   "));
     }
 
-    // A stored configuration with the controller open and no secret gets one at once.
-    void openControllerAlwaysHasASecret()
-    {
-        Rig rig;
-        ClashConfig stored = rig.patch();
-        stored.externalController = ExternalControllerStatus::open;
-        stored.secret = QString();
-        rig.source->config().patchClashConfig()->setValue(stored);
-        SettingsSource again(rig.world.context);
-        QVERIFY(QRegularExpression(QStringLiteral("^[1-9][0-9]{7}$"))
-                    .match(rig.patch().secret.value_or(QString()))
-                    .hasMatch());
-    }
-
     void dashboardAddress_data()
     {
         QTest::addColumn<bool>("open");
@@ -559,6 +546,8 @@ private slots:
     void languages()
     {
         Rig rig;
+        // The application's language manager, as over the application's cells.
+        LocaleManager languages(rig.world.config);
         ToolsModel model;
         model.setSource(rig.source.get());
         QCOMPARE(model.localeText(), QStringLiteral("Default"));

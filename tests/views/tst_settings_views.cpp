@@ -1,6 +1,7 @@
 // The settings screens offscreen, driven as a user would, over a standalone world.
 #include "cells/config_cells.h"
 #include "l10n/app_localizations.h"
+#include "manager/locale_manager.h"
 #include "standalone_world.h"
 #include "state/state.h"
 #include "support/screen_harness.h"
@@ -123,6 +124,8 @@ private slots:
     // Choosing a language re-translates the page that is open, at once.
     void languageSwitch()
     {
+        // The application's language manager, as over the application's cells.
+        LocaleManager languages(cells());
         ScreenHarness screen;
         QVERIFY(screen.showText(scene("ToolsView"), {1280, 800}));
         QQuickItem *locale = screen.findVisible(QStringLiteral("localeRow"));

@@ -9,6 +9,7 @@
 #include "canned_shop_api.h"
 #include "canned_tickets_api.h"
 #include "canned_tool_screens.h"
+#include "manager/locale_manager.h"
 #include "standalone_world.h"
 #include "widgets/icons/icon_file_cache.h"
 #include "widgets/icons/target_icon_loader.h"
@@ -50,6 +51,8 @@ private:
     // The screens' state, cells, recorded operations and canned core, which the canned
     // screens below fill.
     StandaloneWorld m_standalone;
+    // The language setting's rows switch the gallery's language, as the application's do.
+    LocaleManager m_locale{m_standalone.config};
     CannedPanelAuth m_panel;
     CannedTicketsApi m_tickets;
     CannedShopApi m_shop;

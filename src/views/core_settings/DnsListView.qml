@@ -5,6 +5,6 @@ import Tavrix.Views.CoreSettings
 SettingsRowsView {
     objectName: "dnsListView"
     rows: DnsRows {
-        context: CoreSettingsContext
+        context: CoreSettingsSource
     }
 }

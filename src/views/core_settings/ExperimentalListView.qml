@@ -5,6 +5,6 @@ import Tavrix.Views.CoreSettings
 SettingsRowsView {
     objectName: "experimentalListView"
     rows: ExperimentalRows {
-        context: CoreSettingsContext
+        context: CoreSettingsSource
     }
 }

@@ -5,6 +5,6 @@ import Tavrix.Views.CoreSettings
 SettingsRowsView {
     objectName: "networkListView"
     rows: NetworkRows {
-        context: CoreSettingsContext
+        context: CoreSettingsSource
     }
 }

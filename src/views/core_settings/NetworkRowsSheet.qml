@@ -16,7 +16,7 @@ AdaptiveSheetScaffold {
     NetworkRows {
         id: networkRows
 
-        context: CoreSettingsContext
+        context: CoreSettingsSource
         only: root.only
     }
     SettingsRowsView {

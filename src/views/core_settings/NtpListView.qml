@@ -5,6 +5,6 @@ import Tavrix.Views.CoreSettings
 SettingsRowsView {
     objectName: "ntpListView"
     rows: NtpRows {
-        context: CoreSettingsContext
+        context: CoreSettingsSource
     }
 }

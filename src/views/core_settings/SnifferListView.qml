@@ -5,6 +5,6 @@ import Tavrix.Views.CoreSettings
 SettingsRowsView {
     objectName: "snifferListView"
     rows: SnifferRows {
-        context: CoreSettingsContext
+        context: CoreSettingsSource
     }
 }

@@ -27,7 +27,7 @@ FloatLayout {
     TunnelsModel {
         id: tunnels
 
-        context: CoreSettingsContext
+        context: CoreSettingsSource
     }
     Component {
         id: addDialog

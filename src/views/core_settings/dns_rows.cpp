@@ -28,7 +28,7 @@ void DnsRows::updateDns(const std::function<void(Dns &)> &change) const
     });
 }
 
-std::vector<StateCell *> DnsRows::watched(CoreSettingsContext &context) const
+std::vector<StateCell *> DnsRows::watched(CoreSettingsSource &context) const
 {
     return {context.config().patchClashConfig(), context.config().overrideDns()};
 }

@@ -16,7 +16,7 @@ public:
 
 protected:
     std::vector<Row> makeRows() override;
-    std::vector<StateCell *> watched(CoreSettingsContext &context) const override;
+    std::vector<StateCell *> watched(CoreSettingsSource &context) const override;
 
 private:
     const Dns &dns() const;

@@ -42,7 +42,7 @@ QString NetworkRows::mtuError(const QString &text)
     return {};
 }
 
-std::vector<StateCell *> NetworkRows::watched(CoreSettingsContext &context) const
+std::vector<StateCell *> NetworkRows::watched(CoreSettingsSource &context) const
 {
     return {context.config().patchClashConfig(), context.config().networkSetting(),
             context.config().vpnSetting()};
@@ -53,7 +53,7 @@ std::vector<SettingsRows::Row> NetworkRows::makeRows()
     ConfigCells &cells = context()->config();
     ValueCell<ClashConfig> *patch = cells.patchClashConfig();
     ValueCell<NetworkProps> *network = cells.networkSetting();
-    CoreSettingsContext *owner = context();
+    CoreSettingsSource *owner = context();
     const auto tun = [patch] { return patch->value().tun; };
     const auto updateTun = [patch](const std::function<void(Tun &)> &change) {
         patch->update([&change](ClashConfig config) {

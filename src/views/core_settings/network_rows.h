@@ -20,5 +20,5 @@ public:
 
 protected:
     std::vector<Row> makeRows() override;
-    std::vector<StateCell *> watched(CoreSettingsContext &context) const override;
+    std::vector<StateCell *> watched(CoreSettingsSource &context) const override;
 };

@@ -23,7 +23,7 @@ SettingsRows::SettingsRows(QObject *parent)
 
 SettingsRows::~SettingsRows() = default;
 
-void SettingsRows::setContext(CoreSettingsContext *context)
+void SettingsRows::setContext(CoreSettingsSource *context)
 {
     if (m_context == context)
         return;

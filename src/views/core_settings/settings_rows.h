@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/core_settings/core_settings_context.h"
+#include "views/core_settings/core_settings_source.h"
 #include "widgets/inputs/input_validator.h"
 
 #include <QAbstractListModel>
@@ -23,7 +23,7 @@ class SettingsRows : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The rows of one page are made by the page's own model.")
-    Q_PROPERTY(CoreSettingsContext *context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(CoreSettingsSource *context READ context WRITE setContext NOTIFY contextChanged)
     // The ids of the rows to show, in this order; empty shows every row of the table.
     Q_PROPERTY(QStringList only READ only WRITE setOnly NOTIFY onlyChanged)
     // Moves whenever any row's values moved (the sub pages rebind on it).
@@ -89,8 +89,8 @@ public:
     explicit SettingsRows(QObject *parent = nullptr);
     ~SettingsRows() override;
 
-    CoreSettingsContext *context() const { return m_context; }
-    void setContext(CoreSettingsContext *context);
+    CoreSettingsSource *context() const { return m_context; }
+    void setContext(CoreSettingsSource *context);
     const QStringList &only() const { return m_only; }
     void setOnly(const QStringList &only);
     int revision() const { return m_revision; }
@@ -134,7 +134,7 @@ protected:
     // The page's table; called once a context is set.
     virtual std::vector<Row> makeRows() = 0;
     // The cells the table reads.
-    virtual std::vector<StateCell *> watched(CoreSettingsContext &context) const = 0;
+    virtual std::vector<StateCell *> watched(CoreSettingsSource &context) const = 0;
     // Reads every row again and announces the ones that moved.
     void refresh();
     const Row *rowAt(int row) const;
@@ -144,7 +144,7 @@ private:
     QVariantMap snapshot(const Row &row) const;
     void rebuild();
 
-    QPointer<CoreSettingsContext> m_context;
+    QPointer<CoreSettingsSource> m_context;
     QStringList m_only;
     std::vector<Row> m_rows;
     std::vector<int> m_shown;

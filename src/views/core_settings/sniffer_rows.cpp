@@ -40,7 +40,7 @@ QStringList SnifferRows::parsePorts(const QString &text)
     return ports;
 }
 
-std::vector<StateCell *> SnifferRows::watched(CoreSettingsContext &context) const
+std::vector<StateCell *> SnifferRows::watched(CoreSettingsSource &context) const
 {
     return {context.config().patchClashConfig(), context.config().overrideSniffer()};
 }
@@ -142,7 +142,7 @@ const QStringList &NtpRows::serverPresets()
     return presets;
 }
 
-std::vector<StateCell *> NtpRows::watched(CoreSettingsContext &context) const
+std::vector<StateCell *> NtpRows::watched(CoreSettingsSource &context) const
 {
     return {context.config().patchClashConfig(), context.config().overrideNtp()};
 }
@@ -218,7 +218,7 @@ ExperimentalRows::ExperimentalRows(QObject *parent)
 {
 }
 
-std::vector<StateCell *> ExperimentalRows::watched(CoreSettingsContext &context) const
+std::vector<StateCell *> ExperimentalRows::watched(CoreSettingsSource &context) const
 {
     return {context.config().patchClashConfig(), context.config().overrideExperimental()};
 }

@@ -19,7 +19,7 @@ public:
 
 protected:
     std::vector<Row> makeRows() override;
-    std::vector<StateCell *> watched(CoreSettingsContext &context) const override;
+    std::vector<StateCell *> watched(CoreSettingsSource &context) const override;
 };
 
 // The NTP page: the override switch and the time service's settings.
@@ -37,7 +37,7 @@ public:
 
 protected:
     std::vector<Row> makeRows() override;
-    std::vector<StateCell *> watched(CoreSettingsContext &context) const override;
+    std::vector<StateCell *> watched(CoreSettingsSource &context) const override;
 };
 
 // The experimental page: the override switch and the core's three experimental switches.
@@ -50,5 +50,5 @@ public:
 
 protected:
     std::vector<Row> makeRows() override;
-    std::vector<StateCell *> watched(CoreSettingsContext &context) const override;
+    std::vector<StateCell *> watched(CoreSettingsSource &context) const override;
 };

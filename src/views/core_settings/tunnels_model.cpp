@@ -9,7 +9,7 @@ TunnelsModel::TunnelsModel(QObject *parent)
 {
 }
 
-void TunnelsModel::setContext(CoreSettingsContext *context)
+void TunnelsModel::setContext(CoreSettingsSource *context)
 {
     if (m_context == context)
         return;

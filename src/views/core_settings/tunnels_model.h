@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/tunnel_entry.h"
-#include "views/core_settings/core_settings_context.h"
+#include "views/core_settings/core_settings_source.h"
 
 #include <QAbstractListModel>
 #include <QMetaObject>
@@ -16,7 +16,7 @@
 class TunnelsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(CoreSettingsContext *context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(CoreSettingsSource *context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -24,8 +24,8 @@ public:
 
     explicit TunnelsModel(QObject *parent = nullptr);
 
-    CoreSettingsContext *context() const { return m_context; }
-    void setContext(CoreSettingsContext *context);
+    CoreSettingsSource *context() const { return m_context; }
+    void setContext(CoreSettingsSource *context);
     int count() const { return static_cast<int>(m_entries.size()); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -53,7 +53,7 @@ private:
     void reload();
     void store(std::vector<TunnelEntry> entries);
 
-    QPointer<CoreSettingsContext> m_context;
+    QPointer<CoreSettingsSource> m_context;
     QMetaObject::Connection m_watch;
     std::vector<TunnelEntry> m_entries;
 };

@@ -5,10 +5,7 @@
 #include "cells/config_cells.h"
 #include "cells/view_state.h"
 #include "common/async/detached_task.h"
-#include "common/base/naming.h"
 #include "common/config/current_app_defaults.h"
-#include "l10n/app_localizations.h"
-#include "l10n/locale_resolver.h"
 #include "models/app_defaults.h"
 #include "screen_context/app_commands.h"
 #include "screen_context/core_restart.h"
@@ -31,17 +28,7 @@ constexpr int kControllerPort = 9090;
 SettingsSource::SettingsSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
     , m_context(context)
-    , m_loadedLocale(config().appSetting()->value().locale.value_or(QString()))
 {
-    connect(config().appSetting(), &StateCell::valueChanged, this, &SettingsSource::followLocale);
-    ValueCell<ClashConfig> &patch = *config().patchClashConfig();
-    if (patch.value().externalController == ExternalControllerStatus::open &&
-        patch.value().secret.value_or(QString()).isEmpty()) {
-        ClashConfig next = patch.value();
-        next.secret = Naming::generateSecret();
-        patch.setValue(next);
-        qCInfo(lcSettings) << "The open controller had no secret; a new one was made";
-    }
 }
 
 SettingsSource::~SettingsSource() = default;
@@ -81,18 +68,6 @@ AppDefaults SettingsSource::appDefaults()
 bool SettingsSource::isStart() const
 {
     return state().isStart();
-}
-
-// Every visible text follows the setting at once: the catalogue of the new language is
-// loaded before its change is announced.
-void SettingsSource::followLocale()
-{
-    const QString locale = config().appSetting()->value().locale.value_or(QString());
-    if (locale == m_loadedLocale)
-        return;
-    m_loadedLocale = locale;
-    AppLocalizations::load(LocaleResolver::localeForSetting(
-        locale.isEmpty() ? std::nullopt : std::optional<QString>(locale)));
 }
 
 QUrl SettingsSource::pageSource(const QString &page)

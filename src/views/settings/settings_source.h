@@ -19,8 +19,7 @@ struct ClashConfig;
 // What the settings pages work through: the screen context's configuration cells, global
 // state (running or not, notices), the controller's operations that carry a change to the
 // core and the desktop (clipboard, browser); pages of other modules come by name from the
-// navigator's page table. It also keeps the interface's language in step with the language
-// setting, wherever that is changed.
+// navigator's page table.
 //
 // QML sees the process's instance as the singleton `SettingsSource`; an engine without one
 // (the gallery, screen tests) gets an instance of its own over the process's screen context.
@@ -31,8 +30,7 @@ class SettingsSource : public QObject, public ProcessInstance<SettingsSource> {
     Q_PROPERTY(QString version READ version CONSTANT)
 
 public:
-    // The context must outlive the source. A stored configuration with the controller open
-    // and no secret gets a new secret at once: the controller never listens without one.
+    // The context must outlive the source.
     explicit SettingsSource(ScreenContext &context, QObject *parent = nullptr);
     ~SettingsSource() override;
 
@@ -75,8 +73,5 @@ public:
     void checkForUpdate() const;
 
 private:
-    void followLocale();
-
     ScreenContext &m_context;
-    QString m_loadedLocale;
 };

@@ -18,19 +18,19 @@ class ScreenContext;
 // What the core-settings pages work through, from the screen context: the configuration
 // cells they edit, the run time they look at, the notices and confirmations of the global
 // state, and the handling of the TUN options. QML sees the process's instance as the singleton
-// `CoreSettingsContext`; an engine without one (the gallery, screen tests) gets an instance
+// `CoreSettingsSource`; an engine without one (the gallery, screen tests) gets an instance
 // of its own over the process's screen context.
-class CoreSettingsContext : public QObject, public ProcessInstance<CoreSettingsContext> {
+class CoreSettingsSource : public QObject, public ProcessInstance<CoreSettingsSource> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
     // The context must outlive this object.
-    explicit CoreSettingsContext(ScreenContext &context, QObject *parent = nullptr);
-    ~CoreSettingsContext() override;
+    explicit CoreSettingsSource(ScreenContext &context, QObject *parent = nullptr);
+    ~CoreSettingsSource() override;
 
-    static CoreSettingsContext *create(QQmlEngine *engine, QJSEngine *);
+    static CoreSettingsSource *create(QQmlEngine *engine, QJSEngine *);
 
     GlobalState &state() const;
     AppStateCells &app() const;

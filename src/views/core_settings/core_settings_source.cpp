@@ -1,4 +1,4 @@
-#include "views/core_settings/core_settings_context.h"
+#include "views/core_settings/core_settings_source.h"
 
 #include "l10n/app_localizations.h"
 #include "screen_context/core_restart.h"
@@ -10,37 +10,37 @@
 
 #include <optional>
 
-CoreSettingsContext::CoreSettingsContext(ScreenContext &context, QObject *parent)
+CoreSettingsSource::CoreSettingsSource(ScreenContext &context, QObject *parent)
     : QObject(parent)
     , m_context(context)
 {
 }
 
-CoreSettingsContext::~CoreSettingsContext() = default;
+CoreSettingsSource::~CoreSettingsSource() = default;
 
-CoreSettingsContext *CoreSettingsContext::create(QQmlEngine *engine, QJSEngine *)
+CoreSettingsSource *CoreSettingsSource::create(QQmlEngine *engine, QJSEngine *)
 {
     return qmlInstance(engine, [](QQmlEngine *parent) {
-        return ScreenContext::newSource<CoreSettingsContext>(parent);
+        return ScreenContext::newSource<CoreSettingsSource>(parent);
     });
 }
 
-GlobalState &CoreSettingsContext::state() const
+GlobalState &CoreSettingsSource::state() const
 {
     return m_context.state();
 }
 
-AppStateCells &CoreSettingsContext::app() const
+AppStateCells &CoreSettingsSource::app() const
 {
     return m_context.app();
 }
 
-ConfigCells &CoreSettingsContext::config() const
+ConfigCells &CoreSettingsSource::config() const
 {
     return m_context.config();
 }
 
-QCoro::Task<bool> CoreSettingsContext::confirmReset() const
+QCoro::Task<bool> CoreSettingsSource::confirmReset() const
 {
     const AppLocalizations &texts = AppLocalizations::instance();
     const std::optional<bool> answer =
@@ -48,7 +48,7 @@ QCoro::Task<bool> CoreSettingsContext::confirmReset() const
     co_return answer.value_or(false);
 }
 
-void CoreSettingsContext::networkConfigChanged() const
+void CoreSettingsSource::networkConfigChanged() const
 {
     CoreRestart(m_context).applyTunOption();
 }
