@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The coroutine check: fails on the shapes of coroutine code that go wrong with GCC 12 and
-QCoro 0.8 (the README's conventions give the rule; scripts/coroutine_shapes.query the shapes).
+QCoro 0.8 (docs/architecture.md gives the rule; scripts/coroutine_shapes.query the shapes).
 
 Usage: check_coroutines.py --db DIR --root ROOT [--jobs N] [--changed] [--exclude PREFIX]...
                            [--expect-marked] [FILE...]
@@ -118,7 +118,7 @@ def main():
         print(error)
     if ours or errors:
         print(f"coroutines: {len(ours)} finding(s), {len(errors)} unreadable source(s) in "
-              f"{len(files)} of {everything} sources; the rule is in the README")
+              f"{len(files)} of {everything} sources; the rule is in docs/architecture.md")
         return 1
     print(f"coroutines: {len(files)} of {everything} sources read (the others are unchanged "
           "since the last checked state), and they follow the coroutine rule"
