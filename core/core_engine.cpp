@@ -2,6 +2,7 @@
 
 #include "delay_probe.h"
 #include "json_text.h"
+#include "models/record/pattern_limits.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -418,7 +419,8 @@ void CoreEngine::loadProxies(const Json &config)
     } while (m_patterns.pastLimitCount() != pastLimit);
     for (const auto &pattern : m_patterns.takePastLimit())
         log("warning", "[Pattern] " + shortened(pattern) + " went past the match limit of " +
-                           std::to_string(NamePattern::kMatchLimit) + " steps and matches nothing");
+                           std::to_string(record::kPatternMatchSteps) +
+                           " steps and matches nothing");
 }
 
 CoreEngine::Reply CoreEngine::providers() const

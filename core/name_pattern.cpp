@@ -1,5 +1,7 @@
 #include "name_pattern.h"
 
+#include "models/record/pattern_limits.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -56,8 +58,8 @@ NamePattern::NamePattern(std::string_view text)
     m_engine->code = compiled;
     m_engine->matchData = pcre2_match_data_create_from_pattern(compiled, nullptr);
     m_engine->context = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(m_engine->context, kMatchLimit);
-    pcre2_set_heap_limit(m_engine->context, kHeapLimitKiB);
+    pcre2_set_match_limit(m_engine->context, record::kPatternMatchSteps);
+    pcre2_set_heap_limit(m_engine->context, record::kPatternHeapKiB);
 }
 
 NamePattern::~NamePattern() = default;

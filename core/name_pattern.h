@@ -12,14 +12,12 @@ namespace pelmo {
 // flags anywhere ("(?i)" holds from where it stands to the end of its group). Names are UTF-8
 // and matched code point by code point; "\d", "\w" and letter case follow Unicode.
 //
-// A profile is outside input, so a match may take at most kMatchLimit steps of the engine and
-// kHeapLimitKiB of its memory. A pattern that goes past either matches nothing from then on
-// (pastLimit()), so one that backtracks without end cannot hold the core up.
+// A profile is outside input, so a match may take at most record::kPatternMatchSteps steps of
+// the engine and record::kPatternHeapKiB of its memory (models/record/pattern_limits.h). A
+// pattern that goes past either matches nothing from then on (pastLimit()), so one that
+// backtracks without end cannot hold the core up.
 class NamePattern {
 public:
-    static constexpr std::uint32_t kMatchLimit = 100'000;
-    static constexpr std::uint32_t kHeapLimitKiB = 8 * 1024;
-
     explicit NamePattern(std::string_view text);
     ~NamePattern();
     NamePattern(const NamePattern &) = delete;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/record/pattern_limits.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,8 +18,8 @@
 // from the user cannot make a match run away.
 class CorePattern {
 public:
-    static constexpr std::uint32_t kMatchLimit = 100'000;
-    static constexpr std::uint32_t kHeapLimitKiB = 8 * 1024;
+    static constexpr std::uint32_t kMatchLimit = record::kPatternMatchSteps;
+    static constexpr std::uint32_t kHeapLimitKiB = record::kPatternHeapKiB;
 
     // Case-sensitive, "." not matching line ends.
     explicit CorePattern(const QString &pattern);

@@ -80,6 +80,7 @@ Flickable {
             padding: 0
             iconName: "block"
             IconTheme.size: 20
+            Accessible.name: AppLocalizations.close
             ToolTip.text: AppLocalizations.close
             onClicked: root.rows.requestClose(root.connectionId)
         }
