@@ -388,13 +388,9 @@ private slots:
         QVERIFY(!screen.findVisible(QStringLiteral("navigationRail")));
         // Whether the page's view exists (built, or kept alive while hidden).
         const auto loaded = [&screen](const char *page) {
-            QQuickItem *slot = screen.find(QLatin1String(page));
-            for (const char *holder : {"plainPage", "nestedPage"}) {
-                QQuickItem *loader = ScreenHarness::findIn(slot, QLatin1String(holder));
-                if (loader && loader->property("item").value<QObject *>())
-                    return true;
-            }
-            return false;
+            QQuickItem *loader = ScreenHarness::findIn(screen.find(QLatin1String(page)),
+                                                       QStringLiteral("pageLoader"));
+            return loader && loader->property("item").value<QObject *>();
         };
         // Pages are built when first shown.
         QVERIFY(loaded("page_dashboard"));
