@@ -657,10 +657,11 @@ private slots:
     }
 
     // What a page opened stays open and working while the window crosses the narrow width
-    // both ways, twice: the script editor with its typed text (its bar inside the window, Back
-    // asking about the text, Save saving it), the configuration's general page with the ports
-    // dialog open over it (Submit reaching the core, the page's rows still acting), the theme
-    // page's choices, and a new ticket's typed form (submitted to the panel).
+    // both ways, twice: the dashboard's add sheet (adding a card), the script editor with its typed
+    // text (its bar inside the window, Back asking about the text, Save saving it), the
+    // configuration's general page with the ports dialog open over it (Submit reaching the core,
+    // the page's rows still acting), the theme page's choices, and a new ticket's typed form
+    // (submitted to the panel).
     void openedRoutesSurviveTheNarrowWidth()
     {
         AppFixture app;
@@ -684,6 +685,24 @@ private slots:
             const QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
             return QRectF(QPointF(0, 0), AppFixture::window()->size()).contains(drawn);
         };
+
+        // The dashboard's add sheet, in edit mode, over the page's own model.
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("editButton")), 10000);
+        const std::size_t cards = app.state().config().appSetting.dashboardWidgets.size();
+        app.click(QStringLiteral("editButton"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("addCardButton")));
+        app.click(QStringLiteral("addCardButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("addCardsBody")), 10000);
+        STEP(crossTwice());
+        QTRY_VERIFY(inside(QStringLiteral("addCard")));
+        app.click(QStringLiteral("addCard"));
+        QTRY_COMPARE(app.state().config().appSetting.dashboardWidgets.size(), cards + 1);
+        if (app.findVisible(QStringLiteral("addCardsBody"))) {
+            app.key(Qt::Key_Escape);
+            QTRY_VERIFY(!app.findVisible(QStringLiteral("addCardsBody")));
+        }
+        app.click(QStringLiteral("editButton"));
+        QTRY_VERIFY(!app.findVisible(QStringLiteral("addCardButton")));
 
         // The script editor over the scripts page.
         app.click(QStringLiteral("rail_tools"));
