@@ -1,8 +1,10 @@
 import QtQuick
 import Tavrix.Pages
 
-// One page of the shell, at its place on the strip's track. On a wide window the page stands in a
-// page stack of its own, so what it opens stays inside the page area.
+// One page of the shell, at its place on the strip's track. The page stands in a page stack of
+// its own, so what it opens stays inside the page area. The page is built once and kept in that
+// stack in both layouts: a window crossing the narrow width neither builds it again nor takes
+// away what it opened (an editor, a sheet, a dialog over it).
 Item {
     id: slot
 
@@ -13,7 +15,6 @@ Item {
     // What the page's view is given when it is created.
     required property var properties
     readonly property bool shown: index === HomeModel.pageIndex
-    readonly property bool nested: !HomeModel.mobile
     // A page is built when it is first shown; a kept one stays alive from then on.
     property bool visited: shown
     readonly property bool live: shown || keep && visited
@@ -28,15 +29,9 @@ Item {
     onShownChanged: if (shown) visited = true
 
     Loader {
-        objectName: "plainPage"
+        objectName: "pageLoader"
         anchors.fill: parent
-        active: slot.live && !slot.nested
-        Component.onCompleted: setSource(slot.source, slot.properties)
-    }
-    Loader {
-        objectName: "nestedPage"
-        anchors.fill: parent
-        active: slot.live && slot.nested
+        active: slot.live
         Component.onCompleted: setSource("NestedPage.qml",
                                          { page: slot.source, pageProperties: slot.properties })
     }

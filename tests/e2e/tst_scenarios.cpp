@@ -10,6 +10,7 @@
 #include "state/message_manager.h"
 #include "support/app_fixture.h"
 #include "support/scenario_main.h"
+#include "widgets/navigation/navigator.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -652,6 +653,138 @@ private slots:
                 QTRY_VERIFY(!app.find(view));
             }
         }
+        QVERIFY(app.clean());
+    }
+
+    // What a page opened stays open and working while the window crosses the narrow width
+    // both ways, twice: the dashboard's add sheet (adding a card), the script editor with its typed
+    // text (its bar inside the window, Back asking about the text, Save saving it), the
+    // configuration's general page with the ports dialog open over it (Submit reaching the core,
+    // the page's rows still acting), the theme page's choices, and a new ticket's typed form
+    // (submitted to the panel).
+    void openedRoutesSurviveTheNarrowWidth()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        STEP(logInAndStart(app));
+        const auto crossTwice = [] {
+            for (int round = 0; round < 2; ++round) {
+                for (const int width : {480, 1280}) {
+                    AppFixture::window()->resize(width, 800);
+                    QTRY_COMPARE(Navigator::instance()->mobile(), width == 480);
+                    QTest::qWait(50);
+                }
+            }
+        };
+        // Drawn whole inside the window.
+        const auto inside = [](const QString &name) {
+            QQuickItem *item = AppFixture::findVisible(name);
+            if (!item)
+                return false;
+            const QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return QRectF(QPointF(0, 0), AppFixture::window()->size()).contains(drawn);
+        };
+
+        // The dashboard's add sheet, in edit mode, over the page's own model.
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("editButton")), 10000);
+        const std::size_t cards = app.state().config().appSetting.dashboardWidgets.size();
+        app.click(QStringLiteral("editButton"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("addCardButton")));
+        app.click(QStringLiteral("addCardButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("addCardsBody")), 10000);
+        STEP(crossTwice());
+        QTRY_VERIFY(inside(QStringLiteral("addCard")));
+        app.click(QStringLiteral("addCard"));
+        QTRY_COMPARE(app.state().config().appSetting.dashboardWidgets.size(), cards + 1);
+        if (app.findVisible(QStringLiteral("addCardsBody"))) {
+            app.key(Qt::Key_Escape);
+            QTRY_VERIFY(!app.findVisible(QStringLiteral("addCardsBody")));
+        }
+        app.click(QStringLiteral("editButton"));
+        QTRY_VERIFY(!app.findVisible(QStringLiteral("addCardButton")));
+
+        // The script editor over the scripts page.
+        app.click(QStringLiteral("rail_tools"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("moreRow_ScriptsView")));
+        app.click(QStringLiteral("moreRow_ScriptsView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("scriptsView")), 10000);
+        app.click(QStringLiteral("addButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("codeEdit")), 10000);
+        QTRY_VERIFY(app.findVisible(QStringLiteral("codeEdit"))->hasActiveFocus());
+        app.type(QStringLiteral("// kept"));
+        const QString typed = app.textOf(QStringLiteral("codeEdit"));
+        STEP(crossTwice());
+        for (const char *control :
+             {"editorBack", "titleField", "saveButton", "importButton", "moreButton"})
+            QTRY_VERIFY2(inside(QLatin1String(control)), control);
+        QCOMPARE(app.textOf(QStringLiteral("codeEdit")), typed);
+        // With TAVRIX_SHOTS_DIR set (under xvfb-run), the editor as drawn after the crossings.
+        if (const QString shots = qEnvironmentVariable("TAVRIX_SHOTS_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            QVERIFY(AppFixture::window()->grabWindow().save(
+                QDir(shots).filePath(QStringLiteral("editor-after-resize.png"))));
+        }
+        app.click(QStringLiteral("editorBack"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("messageText")));
+        app.key(Qt::Key_Escape);
+        QTRY_VERIFY(!app.findVisible(QStringLiteral("messageText")));
+        STEP(app.fillIn(QStringLiteral("titleField"), QStringLiteral("Kept")));
+        app.click(QStringLiteral("saveButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.find(QStringLiteral("editorPage")), 10000);
+        QTRY_VERIFY(app.findVisible(QStringLiteral("scriptCard0")));
+        QCOMPARE(app.state().config().scriptProps.scripts.size(), std::size_t(1));
+        app.key(Qt::Key_Escape);
+        QTRY_VERIFY(!app.findVisible(QStringLiteral("scriptsView")));
+
+        // The ports dialog over the general page, over the configuration list.
+        QTRY_VERIFY(app.findVisible(QStringLiteral("pageRow_ConfigView")));
+        app.click(QStringLiteral("pageRow_ConfigView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("configView")), 10000);
+        app.click(QStringLiteral("sectionRow_GeneralSettingsPage"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("allowLanRow")), 10000);
+        app.click(QStringLiteral("portRow"));
+        QTRY_VERIFY(app.findVisible(QStringLiteral("portField0")));
+        const quint16 port = apprun::freePort();
+        STEP(app.fillIn(QStringLiteral("portField0"), QString::number(port)));
+        STEP(crossTwice());
+        QTRY_VERIFY(inside(QStringLiteral("submitButton")));
+        app.click(QStringLiteral("submitButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.journal().lastUpdateOf("mixed-port"), Json(port), 5000);
+        QTRY_VERIFY(!app.findVisible(QStringLiteral("portField0")));
+        STEP(crossTwice());
+        QTRY_VERIFY(inside(QStringLiteral("allowLanRow")));
+        app.click(QStringLiteral("allowLanRow"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.journal().lastUpdateOf("allow-lan"), Json(true), 5000);
+        app.key(Qt::Key_Escape);
+        QTRY_VERIFY(!app.findVisible(QStringLiteral("allowLanRow")));
+        QTRY_VERIFY(inside(QStringLiteral("sectionRow_GeneralSettingsPage")));
+        app.key(Qt::Key_Escape);
+        QTRY_VERIFY(!app.findVisible(QStringLiteral("configView")));
+
+        // The theme page's choices.
+        QTRY_VERIFY(app.findVisible(QStringLiteral("pageRow_ThemeView")));
+        app.click(QStringLiteral("pageRow_ThemeView"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("themeView")), 10000);
+        STEP(crossTwice());
+        for (int mode = 0; mode < 3; ++mode)
+            QTRY_VERIFY(inside(QStringLiteral("themeMode%1").arg(mode)));
+        app.key(Qt::Key_Escape);
+        QTRY_VERIFY(!app.findVisible(QStringLiteral("themeView")));
+
+        // A new ticket's typed form, opened by name from the tickets page (which the narrow
+        // layout does not offer).
+        app.click(QStringLiteral("rail_tickets"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("addTicket")), 10000);
+        app.click(QStringLiteral("addTicket"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("subjectField")), 10000);
+        STEP(app.fillIn(QStringLiteral("subjectField"), QStringLiteral("Slow at night")));
+        STEP(app.fillIn(QStringLiteral("descriptionField"), QStringLiteral("it is slow at night")));
+        STEP(crossTwice());
+        QTRY_VERIFY(inside(QStringLiteral("submitButton")));
+        QCOMPARE(app.textOf(QStringLiteral("subjectField")), QStringLiteral("Slow at night"));
+        app.click(QStringLiteral("submitButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.findVisible(QStringLiteral("subjectField")), 10000);
         QVERIFY(app.clean());
     }
 

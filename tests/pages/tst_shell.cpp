@@ -387,15 +387,12 @@ private slots:
         QVERIFY(screen.findVisible(QStringLiteral("page_dashboard")));
         QVERIFY(!screen.findVisible(QStringLiteral("navigationRail")));
         // Whether the page's view exists (built, or kept alive while hidden).
-        const auto loaded = [&screen](const char *page) {
-            QQuickItem *slot = screen.find(QLatin1String(page));
-            for (const char *holder : {"plainPage", "nestedPage"}) {
-                QQuickItem *loader = ScreenHarness::findIn(slot, QLatin1String(holder));
-                if (loader && loader->property("item").value<QObject *>())
-                    return true;
-            }
-            return false;
+        const auto view = [&screen](const char *page) {
+            QQuickItem *loader = ScreenHarness::findIn(screen.find(QLatin1String(page)),
+                                                       QStringLiteral("pageLoader"));
+            return loader ? loader->property("item").value<QObject *>() : nullptr;
         };
+        const auto loaded = [&view](const char *page) { return view(page) != nullptr; };
         // Pages are built when first shown.
         QVERIFY(loaded("page_dashboard"));
         QVERIFY(!loaded("page_tickets"));
@@ -420,9 +417,13 @@ private slots:
         shell.home.toPage(static_cast<int>(PageLabel::dashboard));
         QTRY_COMPARE(track->x(), 0.0);
 
+        // Crossing the narrow width keeps the page that is shown: it is not built again.
+        const QPointer<QObject> dashboard = view("page_dashboard");
         screen.resize(601, 800);
         QTRY_VERIFY(screen.findVisible(QStringLiteral("navigationRail")));
         QVERIFY(!screen.findVisible(QStringLiteral("bottomBar")));
+        QVERIFY(dashboard);
+        QCOMPARE(view("page_dashboard"), dashboard.data());
         screen.click(QStringLiteral("rail_tickets"));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("page_tickets")));
         QCOMPARE(track->x(), -2.0 * track->width() / 5);

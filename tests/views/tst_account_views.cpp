@@ -7,6 +7,7 @@
 #include "ostrel_panel/services/settings_service.h"
 #include "ostrel_panel/storage/panel_storage.h"
 #include "pages/page_requests.h"
+#include "support/leave_question.h"
 #include "support/screen_harness.h"
 #include "views/account/account_view_model.h"
 #include "views/account/invites_view_model.h"
@@ -452,6 +453,37 @@ private slots:
         QCOMPARE(loggedIn.size(), 1);
         QVERIFY(screen.clean());
         PanelAuth::setProcessInstance(nullptr);
+    }
+
+    // What was typed into the registration or reset form is not dropped by Escape, the
+    // mouse's back button or "回到登录" without a question.
+    void leavingWithTypedInputAsks_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("register, e-mail") << "PanelRegisterPage"
+                                          << "reg_email"
+                                          << "reg_back";
+        QTest::newRow("register, invite") << "PanelRegisterPage"
+                                          << "reg_invite"
+                                          << "reg_back";
+        QTest::newRow("reset, e-mail") << "PanelForgotPasswordPage"
+                                       << "reset_email"
+                                       << "reset_back";
+        QTest::newRow("reset, new password") << "PanelForgotPasswordPage"
+                                             << "reset_password"
+                                             << "reset_back";
+    }
+    void leavingWithTypedInputAsks()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, back);
+        LeaveQuestion probe;
+        QVERIFY(probe.show());
+        probe.check(page, {}, field, {back});
+        QVERIFY(probe.screen.clean());
     }
 
     void passwordResetFromTheLoginPage()

@@ -720,6 +720,15 @@ private slots:
         QCOMPARE(screen.window()->activeFocusItem(), edit);
         QTest::qWait(50);
         QVERIFY(editorOpenWithText());
+        // With the bar open and the focus back in the code, Escape closes the bar first.
+        QTest::keySequence(screen.window(), QKeySequence::Find);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("findField")));
+        edit->forceActiveFocus();
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("findField")));
+        QCOMPARE(screen.window()->activeFocusItem(), edit);
+        QTest::qWait(50);
+        QVERIFY(editorOpenWithText());
 
         // Escape in the code asks; Escape on the question, then a tap beside it, dismiss it.
         screen.key(Qt::Key_Escape);
@@ -742,6 +751,51 @@ private slots:
         screen.click(QStringLiteral("cancelButton"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
         QVERIFY(fixture.source.scripts().value().scripts.empty());
+        QVERIFY(screen.clean());
+    }
+
+    // Once a dialog closes, the focus is back on what opened it, also when that was a dialog or
+    // menu on its way out: the name asked for after the save question gives it back to the
+    // code, the delete question opened from a card's menu to the menu's button.
+    void focusReturnsToWhatOpenedADialog()
+    {
+        Navigator::instance()->setViewWidth(1280);
+        ScriptsScreen fixture({script("a", "Rules", "x")});
+        ScreenHarness &screen = fixture.screen;
+        QVERIFY(fixture.show());
+        const auto questionShown = [&](const QString &name) {
+            for (QQuickItem *at = screen.findVisible(name); at; at = at->parentItem()) {
+                if (at->property("route").isValid() && at->property("progress").isValid())
+                    return at->property("progress").toReal() >= 1;
+            }
+            return false;
+        };
+
+        QQuickItem *menuButton = screen.findVisible(QStringLiteral("scriptMenuButton"));
+        QVERIFY(menuButton);
+        menuButton->forceActiveFocus(Qt::TabFocusReason);
+        screen.key(Qt::Key_Space);
+        QTRY_VERIFY(questionShown(QStringLiteral("menuRow1")));
+        screen.click(QStringLiteral("menuRow1"));
+        QTRY_VERIFY(questionShown(QStringLiteral("messageText")));
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
+        QTRY_COMPARE(screen.window()->activeFocusItem(), menuButton);
+        QCOMPARE(fixture.source.scripts().value().scripts.size(), std::size_t(1));
+
+        screen.click(QStringLiteral("addButton"));
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("codeEdit")));
+        QQuickItem *edit = screen.find(QStringLiteral("codeEdit"));
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+        screen.type(QStringLiteral("y"));
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(questionShown(QStringLiteral("messageText")));
+        screen.click(QStringLiteral("confirmButton"));
+        QTRY_VERIFY(questionShown(QStringLiteral("scriptNameDialog")));
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("scriptNameDialog")));
+        QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
+        QVERIFY(screen.findVisible(QStringLiteral("codeEdit")));
         QVERIFY(screen.clean());
     }
 

@@ -4,6 +4,7 @@
 #include "ostrel_panel/api/api_business_exception.h"
 #include "ostrel_panel/http/panel_http_exception.h"
 #include "support/fake_shop_api.h"
+#include "support/leave_question.h"
 #include "support/screen_harness.h"
 #include "views/shop/order_detail_model.h"
 #include "views/shop/order_rules.h"
@@ -142,6 +143,17 @@ private slots:
                          method(2, QStringLiteral("USDT"), std::nullopt, 100)};
         m_api.createReply = Json{{"data", "T200"}};
         m_api.checkoutReply = Json{{"type", 1}, {"data", "https://pay.example/T100"}};
+    }
+
+    // A typed coupon code is not dropped by Escape, the mouse's back button or the back arrow
+    // without a question.
+    void leavingWithACouponAsks()
+    {
+        LeaveQuestion probe;
+        QVERIFY(probe.show());
+        probe.check(QStringLiteral("PanelPlanPurchasePage"), {{QStringLiteral("planId"), 1}},
+                    QStringLiteral("couponField"), {QStringLiteral("leadingButton")});
+        QVERIFY(probe.screen.clean());
     }
 
     void shopFiltersAndOffers()

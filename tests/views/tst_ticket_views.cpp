@@ -3,6 +3,7 @@
 #include "common/desktop/app_navigator.h"
 #include "ostrel_panel/api/api_business_exception.h"
 #include "support/fake_tickets_api.h"
+#include "support/leave_question.h"
 #include "support/screen_harness.h"
 #include "views/tickets/ticket_create_model.h"
 #include "views/tickets/ticket_detail_model.h"
@@ -496,6 +497,31 @@ private slots:
         QTRY_VERIFY(!screen->findVisible(QStringLiteral("replyBar")));
         QVERIFY(!screen->findVisible(QStringLiteral("closeTicketButton")));
         QVERIFY(screen->clean());
+    }
+
+    // A new ticket's typed subject and a typed reply are not dropped by Escape, the mouse's back
+    // button or the back arrow without a question.
+    void leavingWithTypedInputAsks_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("new ticket, subject")
+            << "PanelCreateTicketPage" << QVariantMap() << "subjectField";
+        QTest::newRow("new ticket, description")
+            << "PanelCreateTicketPage" << QVariantMap() << "descriptionField";
+        QTest::newRow("reply") << "PanelTicketDetailPage" << QVariantMap{{"ticketId", 7}}
+                               << "replyField";
+    }
+    void leavingWithTypedInputAsks()
+    {
+        QFETCH(QString, page);
+        QFETCH(QVariantMap, properties);
+        QFETCH(QString, field);
+        LeaveQuestion probe;
+        QVERIFY(probe.show());
+        probe.check(page, properties, field, {QStringLiteral("leadingButton")});
+        QVERIFY(probe.screen.clean());
     }
 
     // Closing the page ends the polling: no fetch after it is gone.

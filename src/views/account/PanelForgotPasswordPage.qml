@@ -6,7 +6,8 @@ import Tavrix.Widgets
 import Tavrix.Views.Account
 
 // Password reset with a code the panel sends by e-mail. A successful reset closes the page
-// without a word; "回到登录" closes it too. While either request runs, all three buttons wait.
+// without a word; "回到登录" leaves it as the back action does (asking first once something
+// was typed). While either request runs, all three buttons wait.
 AuthPanelShell {
     id: root
 
@@ -31,6 +32,9 @@ AuthPanelShell {
         // Through the window's messenger, so a notice outlives the page.
         onNotice: text => SnackMessenger.show(text)
         onFinished: Navigator.dismiss(root._route)
+    }
+    LeaveGuard {
+        edited: viewModel.hasInput
     }
 
     ColumnLayout {
@@ -112,7 +116,7 @@ AuthPanelShell {
             Material.foreground: root.colors.primary
             text: "回到登录"
             enabled: !viewModel.busy
-            onClicked: Navigator.dismiss(root._route)
+            onClicked: Navigator.maybePop(root._route)
         }
     }
 }

@@ -6,8 +6,9 @@ import Tavrix.Widgets
 import Tavrix.Views.Account
 
 // Registration: closes with the new user (its e-mail and name) once the panel made the
-// account and the token is stored; "回到登录" closes it with nothing. Enter in the last field
-// registers; Tab walks the form.
+// account and the token is stored; "回到登录" leaves it with nothing, as the back action does
+// (asking first once something was typed). Enter in the last field registers; Tab walks the
+// form.
 AuthPanelShell {
     id: root
 
@@ -30,6 +31,9 @@ AuthPanelShell {
 
         api: PanelPages
         onRegistered: user => Navigator.close(root._route, user)
+    }
+    LeaveGuard {
+        edited: viewModel.hasInput
     }
 
     ColumnLayout {
@@ -108,7 +112,7 @@ AuthPanelShell {
                 Material.foreground: root.colors.primary
                 text: "回到登录"
                 enabled: !viewModel.busy
-                onClicked: Navigator.dismiss(root._route)
+                onClicked: Navigator.maybePop(root._route)
             }
         }
     }

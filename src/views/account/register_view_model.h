@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/account/account_form_model.h"
+#include "views/panel_page/form_input.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,9 +18,16 @@ class RegisterViewModel : public AccountFormModel {
     Q_PROPERTY(QString password MEMBER m_password NOTIFY formChanged)
     Q_PROPERTY(QString confirmation MEMBER m_confirmation NOTIFY formChanged)
     Q_PROPERTY(QString inviteCode MEMBER m_inviteCode NOTIFY formChanged)
+    // Something typed that leaving the page would lose.
+    Q_PROPERTY(bool hasInput READ hasInput NOTIFY formChanged)
 
 public:
     explicit RegisterViewModel(QObject *parent = nullptr);
+
+    bool hasInput() const
+    {
+        return FormInput::anyTyped({m_email, m_password, m_confirmation, m_inviteCode});
+    }
 
     // The register button.
     Q_INVOKABLE void submit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/account/account_form_model.h"
+#include "views/panel_page/form_input.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,9 +17,16 @@ class ResetViewModel : public AccountFormModel {
     Q_PROPERTY(QString code MEMBER m_code NOTIFY formChanged)
     Q_PROPERTY(QString password MEMBER m_password NOTIFY formChanged)
     Q_PROPERTY(QString confirmation MEMBER m_confirmation NOTIFY formChanged)
+    // Something typed that leaving the page would lose.
+    Q_PROPERTY(bool hasInput READ hasInput NOTIFY formChanged)
 
 public:
     explicit ResetViewModel(QObject *parent = nullptr);
+
+    bool hasInput() const
+    {
+        return FormInput::anyTyped({m_email, m_code, m_password, m_confirmation});
+    }
 
     // "发送验证码": nothing at all for an empty e-mail.
     Q_INVOKABLE void sendCode();

@@ -44,6 +44,12 @@ FocusScope {
         findBar.focusField()
     }
 
+    function closeSearch() {
+        findOpen = false
+        finder.query = ""
+        code.edit.forceActiveFocus()
+    }
+
     // Replaces the whole text as one edit the user can undo.
     function replaceText(text) {
         code.edit.remove(0, code.edit.length)
@@ -116,9 +122,15 @@ FocusScope {
             root.importedUrl = url
         }
     }
+    // The back action closes an open find bar before it means leaving.
     CommonPopScope {
         anchors.fill: parent
-        onPopRequested: root.requestLeave()
+        onPopRequested: {
+            if (root.findOpen)
+                root.closeSearch()
+            else
+                root.requestLeave()
+        }
     }
 
     Rectangle {
@@ -153,11 +165,7 @@ FocusScope {
         visible: root.findOpen
         finder: finder
         mobile: root.mobile
-        onCloseRequested: {
-            root.findOpen = false
-            finder.query = ""
-            code.edit.forceActiveFocus()
-        }
+        onCloseRequested: root.closeSearch()
     }
 
     CodeEditor {

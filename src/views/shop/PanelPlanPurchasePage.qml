@@ -24,6 +24,9 @@ CommonScaffold {
         messenger: SnackMessenger
         onFinished: tradeNo => root.done(tradeNo)
     }
+    LeaveGuard {
+        edited: purchase.hasInput
+    }
 
     Spinner {
         objectName: "purchaseSpinner"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/panel_page/form_input.h"
 #include "views/shop/shop_api.h"
 #include "views/shop/shop_rules.h"
 #include "widgets/navigation/snack_messenger.h"
@@ -33,6 +34,8 @@ class PlanPurchaseModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList options READ options NOTIFY billChanged)
     Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY billChanged)
     Q_PROPERTY(QString couponText MEMBER m_couponText NOTIFY couponTextChanged)
+    // A coupon code typed, which leaving the page would lose.
+    Q_PROPERTY(bool hasInput READ hasInput NOTIFY couponTextChanged)
     Q_PROPERTY(QString periodLabel READ periodLabel NOTIFY billChanged)
     Q_PROPERTY(QString priceText READ priceText NOTIFY billChanged)
     Q_PROPERTY(QString discountText READ discountText NOTIFY billChanged)
@@ -57,6 +60,7 @@ public:
     QString payableText() const;
     QString buyText() const;
     bool submitting() const { return m_submitting; }
+    bool hasInput() const { return FormInput::anyTyped({m_couponText}); }
     qint64 discount() const { return m_discount; }
     qint64 payable() const;
 

@@ -22,6 +22,9 @@ CommonScaffold {
         messenger: SnackMessenger
         onCreated: root.done(true)
     }
+    LeaveGuard {
+        edited: createModel.hasInput
+    }
 
     Flickable {
         id: flick

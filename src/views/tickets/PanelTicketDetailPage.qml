@@ -40,6 +40,9 @@ CommonScaffold {
         onCloseConfirmationRequested: root.askClose()
         onFinished: root.done(undefined)
     }
+    LeaveGuard {
+        edited: detail.open && detail.hasInput
+    }
 
     Component {
         id: closeDialog

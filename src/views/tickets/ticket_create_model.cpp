@@ -8,6 +8,8 @@
 TicketCreateModel::TicketCreateModel(QObject *parent)
     : PanelFormModel(parent)
 {
+    connect(this, &TicketCreateModel::subjectChanged, this, &TicketCreateModel::inputChanged);
+    connect(this, &TicketCreateModel::descriptionChanged, this, &TicketCreateModel::inputChanged);
 }
 
 void TicketCreateModel::setLevel(int level)

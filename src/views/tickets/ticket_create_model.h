@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/panel_page/form_input.h"
 #include "views/panel_page/panel_form_model.h"
 #include "views/tickets/tickets_api.h"
 #include "widgets/navigation/snack_messenger.h"
@@ -19,6 +20,8 @@ class TicketCreateModel : public PanelFormModel {
     QML_ELEMENT
     Q_PROPERTY(QString subject MEMBER m_subject NOTIFY subjectChanged)
     Q_PROPERTY(QString description MEMBER m_description NOTIFY descriptionChanged)
+    // Something typed that leaving the page would lose.
+    Q_PROPERTY(bool hasInput READ hasInput NOTIFY inputChanged)
     Q_PROPERTY(int level READ level WRITE setLevel NOTIFY levelChanged)
     Q_PROPERTY(QStringList levelTexts READ levelTexts CONSTANT)
     Q_PROPERTY(QString subjectError READ subjectError NOTIFY errorsChanged)
@@ -36,12 +39,14 @@ public:
     static QStringList levelTexts();
     QString subjectError() const { return m_subjectError; }
     QString descriptionError() const { return m_descriptionError; }
+    bool hasInput() const { return FormInput::anyTyped({m_subject, m_description}); }
 
     Q_INVOKABLE void submit();
 
 signals:
     void subjectChanged();
     void descriptionChanged();
+    void inputChanged();
     void levelChanged();
     void errorsChanged();
     void messengerChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ostrel_panel/models/ticket.h"
+#include "views/panel_page/form_input.h"
 #include "views/panel_page/panel_page_model.h"
 #include "views/tickets/ticket_messages_model.h"
 #include "views/tickets/tickets_api.h"
@@ -36,6 +37,8 @@ class TicketDetailModel : public PanelPageModel, public QQmlParserStatus {
     Q_PROPERTY(bool polling READ polling NOTIFY pollingChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
     Q_PROPERTY(QString replyText MEMBER m_replyText NOTIFY replyTextChanged)
+    // A reply typed and not sent, which leaving the page would lose.
+    Q_PROPERTY(bool hasInput READ hasInput NOTIFY replyTextChanged)
     Q_PROPERTY(TicketMessagesModel *messages READ messages CONSTANT)
 
 public:
@@ -54,6 +57,7 @@ public:
     bool open() const;
     bool polling() const { return m_poll.isActive(); }
     bool sending() const { return m_sending; }
+    bool hasInput() const { return FormInput::anyTyped({m_replyText}); }
     TicketMessagesModel *messages() { return &m_messages; }
 
     void classBegin() override {}

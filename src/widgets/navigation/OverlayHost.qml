@@ -2,11 +2,11 @@ import QtQuick
 import Tavrix.Widgets
 
 // Shows the navigator's routes above the window's pages: dialogs, sheets, side sheets,
-// pushed pages and popup menus, each in a RouteFrame. Escape (and the platform's back key)
-// is the back action. Put it last in the window so it lies over everything; `backdrop` is
-// the page content that blurred routes blur. Once a page or container route has come in, what
-// lies below it (the backdrop and the routes under it) is hidden: out of sight, it is also out
-// of the accessibility tree and the focus chain.
+// pushed pages and popup menus, each in a RouteFrame. Escape (and the platform's back key, and
+// the mouse's back button) is the back action. Put it last in the window so it lies over
+// everything; `backdrop` is the page content that blurred routes blur. Once a page or
+// container route has come in, what lies below it (the backdrop and the routes under it) is
+// hidden: out of sight, it is also out of the accessibility tree and the focus chain.
 Item {
     id: root
 
@@ -28,6 +28,19 @@ Item {
             covering = covering || frame.covers
         }
         covered = covering
+    }
+
+    // Where the focus goes back to once a route pushed now closes: the item that has it, or,
+    // when that lies in a route on its way out (a menu whose choice opens a dialog, a question
+    // whose answer asks the next one), the place that route would have given it back to.
+    function _focusToReturn() {
+        let item = root.Window.activeFocusItem
+        for (let i = children.length - 1; i >= 0 && item; --i) {
+            const frame = children[i] as RouteFrame
+            if (frame && frame.closing && (item === frame || frame.isInside(item)))
+                item = frame.returnFocus
+        }
+        return item
     }
 
     Binding {
@@ -52,6 +65,15 @@ Item {
         context: Qt.WindowShortcut
         onActivated: root.navigator.back()
     }
+    // The mouse's back button anywhere in the window, over the routes too. It takes no other
+    // button, so every other press reaches what lies below.
+    MouseArea {
+        objectName: "mouseBack"
+        anchors.fill: parent
+        z: 1
+        acceptedButtons: Qt.BackButton
+        onPressed: root.navigator.back()
+    }
 
     Connections {
         target: root.navigator
@@ -61,7 +83,7 @@ Item {
                 route: route,
                 navigator: root.navigator,
                 backdrop: root.backdrop,
-                returnFocus: root.Window.activeFocusItem
+                returnFocus: root._focusToReturn()
             }) as RouteFrame
             if (!frame) {
                 root.navigator.dismiss(route)
