@@ -1,10 +1,12 @@
 // A program that leaks on purpose, the way this tree's code would: from a slot the event loop
-// calls and from a method a script calls. Run under the tests' leak suppressions, each leak
-// must still be reported (tests/tooling/CMakeLists.txt): the suppressions name only the
-// toolkit's own allocations, never a stack that merely passes through the toolkit.
-#include <QCoreApplication>
+// calls, from a method a script calls and from a slot connected to a Qt Quick item's signal.
+// Run under the tests' leak suppressions, each leak must still be reported
+// (tests/tooling/CMakeLists.txt): the suppressions name only the toolkit's own allocations,
+// never a stack that merely passes through the toolkit.
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QObject>
+#include <QQuickItem>
 #include <QTimer>
 
 #include <cstring>
@@ -16,6 +18,7 @@ class LeakProbe : public QObject {
 public:
     Q_INVOKABLE void leakFromScript() { leak("script"); }
     void leakFromEventLoop() { leak("event loop"); }
+    void leakFromQuickSignal() { leak("quick signal"); }
 
 private:
     static void leak(const char *where)
@@ -31,9 +34,20 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     LeakProbe probe;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (path == QLatin1String("quick_signal")) {
+        // The stack of this leak ends in Qt Quick's frames (the item emits from its geometry
+        // change), as does every slot connected to an item's signal.
+        QQuickItem item;
+        QObject::connect(&item, &QQuickItem::widthChanged, &probe, &LeakProbe::leakFromQuickSignal);
+        QTimer::singleShot(0, &item, [&item] {
+            item.setWidth(10);
+            QCoreApplication::quit();
+        });
+        return QCoreApplication::exec();
+    }
     if (path == QLatin1String("script")) {
         QJSEngine engine;
         engine.globalObject().setProperty(QStringLiteral("probe"), engine.newQObject(&probe));

@@ -1,6 +1,8 @@
 #include "common/base/leak_check.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVRIX_LEAK_CHECK 1
@@ -13,6 +15,62 @@
 #if defined(TAVRIX_LEAK_CHECK)
 #include <sanitizer/lsan_interface.h>
 #endif
+
+namespace {
+
+// Qt Quick builds its scene graph's nodes and textures while it synchronises a window with its
+// items, and keeps some of them until the process ends. What is allocated in that phase is not
+// counted as a leak: none of this tree's code runs there (it makes no scene graph nodes of its
+// own), while every slot of ours that a Qt Quick item's signal calls runs outside it and stays
+// checked. Each window is watched from the moment its surface is made.
+class SceneGraphSyncIgnored : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::PlatformSurface && watched->inherits("QQuickWindow") &&
+            !watched->property(kWatched).toBool()) {
+            watched->setProperty(kWatched, true);
+            // Emitted on the thread that synchronises, which is the one the allocations count on.
+            connect(watched, SIGNAL(beforeSynchronizing()), this, SLOT(ignoreAllocations()),
+                    Qt::DirectConnection);
+            connect(watched, SIGNAL(afterSynchronizing()), this, SLOT(countAllocations()),
+                    Qt::DirectConnection);
+        }
+        return false;
+    }
+
+public slots:
+    void ignoreAllocations()
+    {
+#if defined(TAVRIX_LEAK_CHECK)
+        __lsan_disable();
+#endif
+    }
+    void countAllocations()
+    {
+#if defined(TAVRIX_LEAK_CHECK)
+        __lsan_enable();
+#endif
+    }
+
+private:
+    static constexpr const char *kWatched = "_leakCheckWatched";
+};
+
+#if defined(TAVRIX_LEAK_CHECK)
+void watchSceneGraphs()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new SceneGraphSyncIgnored(app));
+}
+
+Q_COREAPP_STARTUP_FUNCTION(watchSceneGraphs)
+#endif
+
+} // namespace
 
 namespace LeakCheck {
 
@@ -29,3 +87,5 @@ void beforeApplicationTeardown()
 }
 
 } // namespace LeakCheck
+
+#include "leak_check.moc"
