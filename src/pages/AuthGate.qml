@@ -11,7 +11,7 @@ import Tavrix.Pages
 FocusScope {
     id: root
 
-    readonly property url _loginUrl: "qrc:/qt/qml/Tavrix/Views/Ostrel/LoginPage.qml"
+    readonly property url _loginUrl: Navigator.pageUrl("LoginPage")
     readonly property url _homeUrl: Qt.resolvedUrl("HomePage.qml")
     property bool _shownOnce: false
 

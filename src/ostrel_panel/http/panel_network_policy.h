@@ -7,8 +7,8 @@
 
 #include <functional>
 
-// The process-wide network policy as the panel sees it. The application fills it in;
-// unset, the main client goes direct. Certificates are always verified: the rejection
+// A network policy for the panel's main client. Unset, as the application leaves it, the
+// main client goes direct; tests set it to route and watch its requests. Certificates are always verified: the rejection
 // hook only learns of a refused certificate, it cannot accept one.
 struct PanelNetworkPolicy {
     std::function<QNetworkProxy(const QUrl &url)> proxyFor;

@@ -8,6 +8,7 @@ namespace {
 
 // View name, module folder under qrc:/qt/qml.
 constexpr std::pair<const char *, const char *> kViews[]{
+    {"LoginPage", "Tavrix/Views/Ostrel"},
     {"DashboardView", "Tavrix/Views/Dashboard"},
     {"ShopHostView", "Tavrix/Views/Ostrel"},
     {"TicketsHostView", "Tavrix/Views/Ostrel"},
