@@ -762,9 +762,18 @@ bool Application::loadRootView()
 
 void Application::onRootReady(QQuickWindow *window)
 {
-    Services &s = *m_services;
     armGroupRefresh();
     armProfileUpdate();
+    buildController();
+    buildManagers(window);
+    sendLogLinesToController();
+    watchAppState(window);
+    initialiseAfterFirstFrame(window);
+}
+
+void Application::buildController()
+{
+    Services &s = *m_services;
     s.controller = new AppController(AppController::Services{{*s.state, *s.app, *s.config, *s.view},
                                                              *s.core,
                                                              *s.saver,
@@ -786,6 +795,11 @@ void Application::onRootReady(QQuickWindow *window)
                  if (controller)
                      controller->groups().scheduleGroupsRetry();
              }});
+}
+
+void Application::buildManagers(QQuickWindow *window)
+{
+    Services &s = *m_services;
     s.manager = std::make_unique<ClashManager>(
         ClashManager::Services{{*s.state, *s.app, *s.config, *s.view},
                                *s.core,
@@ -794,35 +808,42 @@ void Application::onRootReady(QQuickWindow *window)
                                *s.controller});
     s.operations =
         std::make_unique<ControllerOperations>(*s.controller, *s.platform, *s.core, *s.state);
-    if (m_managerSetup) {
-        DesktopPlatform *platform = s.platform.get();
-        m_managerSetup(
-            ManagerServices{
-                .state = *s.state,
-                .app = *s.app,
-                .config = *s.config,
-                .view = *s.view,
-                .operations = *s.operations,
-                .debouncer = Debouncer::instance(),
-                .window = window,
-                .render = s.render,
-                .appWindow = s.appWindow,
-                .tray = s.tray,
-                .systemProxy = platform->systemProxy(),
+    if (!m_managerSetup)
+        return;
+    DesktopPlatform *platform = s.platform.get();
+    m_managerSetup(
+        ManagerServices{
+            .state = *s.state,
+            .app = *s.app,
+            .config = *s.config,
+            .view = *s.view,
+            .operations = *s.operations,
+            .debouncer = Debouncer::instance(),
+            .window = window,
+            .render = s.render,
+            .appWindow = s.appWindow,
+            .tray = s.tray,
+            .systemProxy = platform->systemProxy(),
+        },
+        ManagerSeams{
+            .updateAutoLaunch = [platform](bool enabled) { platform->updateAutoLaunch(enabled); },
+            .localIp = []() -> QCoro::Task<QString> {
+                co_return NetworkInterfaceExt::getLocalIpAddress();
             },
-            ManagerSeams{
-                .updateAutoLaunch =
-                    [platform](bool enabled) { platform->updateAutoLaunch(enabled); },
-                .localIp = []() -> QCoro::Task<QString> {
-                    co_return NetworkInterfaceExt::getLocalIpAddress();
-                },
-            });
-    }
-    CommonPrint::setSink([controller = QPointer<AppController>(s.controller)](const QString &line) {
-        if (controller)
-            controller->addLog(Log::app(line));
-    });
-    watchAppState(window);
+        });
+}
+
+void Application::sendLogLinesToController()
+{
+    CommonPrint::setSink(
+        [controller = QPointer<AppController>(m_services->controller)](const QString &line) {
+            if (controller)
+                controller->addLog(Log::app(line));
+        });
+}
+
+void Application::initialiseAfterFirstFrame(QQuickWindow *window)
+{
     const auto initialise = [this](const QString &step) {
         logStep(step);
         if (m_services->stateManager)
@@ -831,7 +852,7 @@ void Application::onRootReady(QQuickWindow *window)
         startDetached(afterFirstFrame(), QStringLiteral("[Init]"));
     };
     // A hidden window draws nothing: a silent launch initialises without waiting for a frame.
-    if (s.state->config().appSetting.silentLaunch) {
+    if (m_services->state->config().appSetting.silentLaunch) {
         QTimer::singleShot(0, this, [initialise] {
             initialise(QStringLiteral("silent launch: the window stays hidden"));
         });
@@ -843,49 +864,66 @@ void Application::onRootReady(QQuickWindow *window)
         Qt::SingleShotConnection);
 }
 
+namespace {
+
+// What the app-state manager does to the controller, the platform and the window.
+AppStateManager::Seams appStateSeams(QPointer<AppController> controller, DesktopPlatform *platform,
+                                     AppStateCells *app, QPointer<Render> render,
+                                     QPointer<AppWindow> appWindow, QQuickWindow *window)
+{
+    return AppStateManager::Seams{
+        .savePreferences =
+            [controller] {
+                if (controller)
+                    startDetached(controller->savePreferences(), QStringLiteral("[Config]"));
+            },
+        .updateDns = [platform](bool restore) { return platform->updateDns(restore); },
+        // The window's own appearance is the platform's on this system.
+        .updateWindowBrightness = {},
+        .updateBrightness =
+            [app, window = QPointer<QQuickWindow>(window)] {
+                if (!window)
+                    return;
+                // Once the frame that follows the change is drawn, as the palette has
+                // settled by then.
+                QObject::connect(
+                    window, &QQuickWindow::frameSwapped, window,
+                    [app] { app->systemBrightness()->setValue(platformBrightness()); },
+                    Qt::SingleShotConnection);
+                window->update();
+            },
+        .renderPause =
+            [render] {
+                if (render)
+                    render->pause();
+            },
+        .renderActive =
+            [render] {
+                if (render)
+                    render->active();
+            },
+        .windowVisible = [appWindow]() -> std::optional<bool> {
+            if (!appWindow)
+                return std::nullopt;
+            return appWindow->isVisible();
+        },
+    };
+}
+
+} // namespace
+
 void Application::watchAppState(QQuickWindow *window)
 {
     Services &s = *m_services;
     s.stateManager = std::make_unique<AppStateManager>(
         AppStateManager::Services{*s.state, *s.app, *s.view, *s.refresh, *s.detection},
-        AppStateManager::Seams{
-            .savePreferences =
-                [controller = s.controller] {
-                    if (controller)
-                        startDetached(controller->savePreferences(), QStringLiteral("[Config]"));
-                },
-            .updateDns = [platform = s.platform.get()](
-                             bool restore) { return platform->updateDns(restore); },
-            // The window's own appearance is the platform's on this system.
-            .updateWindowBrightness = {},
-            .updateBrightness =
-                [app = s.app.get(), window = QPointer<QQuickWindow>(window)] {
-                    if (!window)
-                        return;
-                    // Once the frame that follows the change is drawn, as the palette has
-                    // settled by then.
-                    connect(
-                        window, &QQuickWindow::frameSwapped, window,
-                        [app] { app->systemBrightness()->setValue(platformBrightness()); },
-                        Qt::SingleShotConnection);
-                    window->update();
-                },
-            .renderPause =
-                [render = s.render] {
-                    if (render)
-                        render->pause();
-                },
-            .renderActive =
-                [render = s.render] {
-                    if (render)
-                        render->active();
-                },
-            .windowVisible = [window = s.appWindow]() -> std::optional<bool> {
-                if (!window)
-                    return std::nullopt;
-                return window->isVisible();
-            },
-        });
+        appStateSeams(s.controller, s.platform.get(), s.app.get(), s.render, s.appWindow, window));
+    followApplicationLifecycle();
+    watchUserActivity(window);
+}
+
+void Application::followApplicationLifecycle()
+{
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 Services &services = *m_services;
@@ -911,6 +949,10 @@ void Application::watchAppState(QQuickWindow *window)
         if (m_services->stateManager)
             m_services->stateManager->handlePlatformBrightness();
     });
+}
+
+void Application::watchUserActivity(QQuickWindow *window)
+{
     // What the user does over the window keeps frames coming.
     window->installEventFilter(new UserActivityFilter(
         [this] {

@@ -132,9 +132,20 @@ private:
     void installProxyPolicy();
     bool loadRootView();
 
+    // The wiring once the root view is up, in these steps (see onRootReady).
     void onRootReady(QQuickWindow *window);
+    // The controller, with what its maintenance and the profile applier reach through it.
+    void buildController();
+    // The core's manager, the controller's operations and the managers over the window.
+    void buildManagers(QQuickWindow *window);
+    // The application's log lines go to the controller's log as well.
+    void sendLogLinesToController();
     // The app-state manager over the root window: lifecycle, pointer activity, the ticker.
     void watchAppState(QQuickWindow *window);
+    void followApplicationLifecycle();
+    void watchUserActivity(QQuickWindow *window);
+    // Initialisation starts once the first frame is drawn (at once for a silent launch).
+    void initialiseAfterFirstFrame(QQuickWindow *window);
     QCoro::Task<> afterFirstFrame();
     void armGroupRefresh();
     void armProfileUpdate();
