@@ -83,8 +83,11 @@ QCoro::Task<std::optional<QString>> writeSecretTo(PanelSecureStore &store, QStri
     co_return std::nullopt;
 }
 
+// A locked keyring reports a removal it did not make, and then finds nothing to read: only a
+// store that takes a write is known to remove.
 QCoro::Task<std::optional<QString>> removeSecretFrom(PanelSecureStore &store, QString key)
 {
+    co_await writeSecretTo(store, key, QStringLiteral("removed"));
     co_await store.remove(key);
     const std::optional<QString> left = co_await store.read(key);
     if (left)

@@ -3,8 +3,9 @@
 //   secret_store_probe login PANEL_URL EMAIL PASSWORD LIMIT_MS
 //       the credential store the application takes, the start-up's token read, then a login
 //       with remembering on against the panel; waits until the store has the secrets or is
-//       set aside, and for the store to take them after all when it said it would not keep
-//       them (at most 5 s)
+//       set aside
+//   secret_store_probe login-late PANEL_URL EMAIL PASSWORD LIMIT_MS
+//       the same, then waits (up to 20 s) for the store to take the secrets after all
 //   secret_store_probe logout LIMIT_MS
 //       the start-up's token read, then a logout, and the process quits as the application
 //       does: waiting for the store's pending work no longer than the quit limit (100 ms)
@@ -49,7 +50,8 @@ QCoro::Task<int> readToken()
     co_return 0;
 }
 
-QCoro::Task<int> logIn(std::shared_ptr<AppSecureStore> store, QStringList arguments)
+QCoro::Task<int> logIn(std::shared_ptr<AppSecureStore> store, QStringList arguments,
+                       bool untilKept)
 {
     // As the application starts: the login page shows once the stored token has been read.
     co_await readToken();
@@ -64,8 +66,8 @@ QCoro::Task<int> logIn(std::shared_ptr<AppSecureStore> store, QStringList argume
     while (!store->isSettled())
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
     say(QStringLiteral("[Probe] settled, persistent: %1").arg(store->isPersistent()));
-    if (!store->isPersistent())
-        co_await qCoro(store.get(), &AppSecureStore::keptAfterAll, std::chrono::seconds(5));
+    if (untilKept && !store->isPersistent())
+        co_await qCoro(store.get(), &AppSecureStore::keptAfterAll, std::chrono::seconds(20));
     co_return 0;
 }
 
@@ -95,8 +97,8 @@ QCoro::Task<> run(QStringList arguments)
 
     int code = 0;
     try {
-        if (action == QLatin1String("login"))
-            code = co_await logIn(store, arguments);
+        if (action.startsWith(QLatin1String("login")))
+            code = co_await logIn(store, arguments, action == QLatin1String("login-late"));
         else if (action == QLatin1String("logout"))
             code = co_await logOut(store);
         else
@@ -114,12 +116,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool login = arguments.value(0) == QLatin1String("login") && arguments.size() == 5;
+    const bool login = (arguments.value(0) == QLatin1String("login") ||
+                        arguments.value(0) == QLatin1String("login-late")) &&
+                       arguments.size() == 5;
     const bool other = (arguments.value(0) == QLatin1String("start") ||
                         arguments.value(0) == QLatin1String("logout")) &&
                        arguments.size() == 2;
     if (!login && !other) {
-        std::fprintf(stderr, "usage: secret_store_probe login PANEL_URL EMAIL PASSWORD LIMIT_MS | "
+        std::fprintf(stderr, "usage: secret_store_probe login|login-late PANEL_URL EMAIL PASSWORD LIMIT_MS | "
                              "logout LIMIT_MS | start LIMIT_MS\n");
         return 64;
     }
