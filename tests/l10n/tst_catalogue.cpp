@@ -33,9 +33,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 649);
-    EXPECT_EQ(catalogue("zh_CN").size(), 649);
-    EXPECT_EQ(catalogue("zh_TC").size(), 647);
+    EXPECT_EQ(catalogue("en").size(), 651);
+    EXPECT_EQ(catalogue("zh_CN").size(), 651);
+    EXPECT_EQ(catalogue("zh_TC").size(), 649);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -49,7 +49,7 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 411);
+    EXPECT_EQ(readers[MessageReader::Accessor], 413);
     EXPECT_EQ(oneArgumentAccessors, 12);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
