@@ -593,8 +593,8 @@ QCoro::Task<> Application::openConfiguration(int version)
         QDir(paths.homeDirPath()).filePath(QStringLiteral("keychain_pending.json")));
     // A secret the user gave that is kept for this run only: the user learns that the next
     // start asks for it again.
-    new SecretNotices(*s.secrets, [state = s.state](const QString &text) { state->showNotifier(text); },
-                      this);
+    new SecretNotices(
+        *s.secrets, [state = s.state](const QString &text) { state->showNotifier(text); }, this);
     s.preferences = std::make_unique<Preferences>(paths.sharedPreferencesPath(), s.secrets);
     s.state->setPreferencesStore(s.preferences->store());
     s.panelPreferences = std::make_shared<PanelPreferencesAdapter>(s.preferences->store());

@@ -2,8 +2,8 @@
 
 #include "clash/clash_core.h"
 #include "clash/clash_service.h"
-#include "common/base/app_path.h"
 #include "common/async/timings.h"
+#include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "common/desktop/app_window.h"
 #include "common/desktop/system_tray.h"

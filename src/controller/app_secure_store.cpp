@@ -14,13 +14,13 @@
 
 #include <QCoro/QCoroSignal>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -333,9 +333,8 @@ void AppSecureStore::markSynced(const QString &key, quint64 version)
     if (m_recorded.erase(key) > 0)
         saveRecord();
     const bool wasAnnounced = std::exchange(secret.announced, false);
-    if (wasAnnounced && std::ranges::none_of(m_secrets, [](const auto &entry) {
-            return entry.second.announced;
-        }))
+    if (wasAnnounced &&
+        std::ranges::none_of(m_secrets, [](const auto &entry) { return entry.second.announced; }))
         emit keptAfterAll();
     emit progressed();
 }

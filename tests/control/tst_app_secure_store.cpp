@@ -3,8 +3,10 @@
 // aside for the run, and one that answers late after all is taken back. A change the system's
 // store has not taken holds at the next run. And which store the process takes, on a session
 // bus of the test's own.
+#include "app/secret_notices.h"
 #include "common/base/common_print.h"
 #include "controller/app_secure_store.h"
+#include "l10n/app_localizations.h"
 #include "support/private_session_bus.h"
 #include "support/run_task.h"
 
@@ -267,7 +269,7 @@ private slots:
     void aChangeTheStoreDidNotTakeHoldsAtTheNextRun_data()
     {
         QTest::addColumn<std::optional<ScriptedKeychain::Mode>>("mode"); // none: no system store
-        QTest::addColumn<std::optional<QString>>("change"); // none: a logout
+        QTest::addColumn<std::optional<QString>>("change");              // none: a logout
         QTest::newRow("logout while the keychain refuses")
             << std::optional(ScriptedKeychain::Mode::fails) << std::optional<QString>();
         QTest::newRow("logout while the keychain is set aside for its silence")
@@ -367,6 +369,30 @@ private slots:
         QCOMPARE(runTask(store.read(kToken)), std::optional(QStringLiteral("t")));
         QCOMPARE(held.count(), 0);
         answerAtLast(*keychain);
+    }
+
+    // The user hears once per kind of secret given that it is kept for this run only, and
+    // once that the keychain took them after all.
+    void noticesTellOncePerKindWhatIsNotKept()
+    {
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
+        AppSecureStore store(keychain, 100ms);
+        QStringList shown;
+        SecretNotices notices(store, [&shown](const QString &text) { shown << text; });
+        runTask(store.write(kToken, QStringLiteral("t")));
+        QTRY_VERIFY(!store.isPersistent());
+        runTask(store.write(kPassword, QStringLiteral("p")));
+        runTask(store.write(QStringLiteral("dav_password"), QStringLiteral("d")));
+        runTask(store.remove(kPassword));
+        const AppLocalizations &texts = AppLocalizations::instance();
+        QCOMPARE(shown,
+                 (QStringList{texts.loginNotRemembered(), texts.davPasswordNotRemembered()}));
+
+        keychain->release();
+        QTRY_COMPARE(shown.size(), 3);
+        QCOMPARE(shown.back(), texts.secretsRememberedAfterAll());
+        QTRY_VERIFY(store.isSettled());
+        QCOMPARE(shown.size(), 3);
     }
 
     // -- Which store the process takes (last: Qt keeps the first session bus connection) ------

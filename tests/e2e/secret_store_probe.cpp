@@ -50,8 +50,7 @@ QCoro::Task<int> readToken()
     co_return 0;
 }
 
-QCoro::Task<int> logIn(std::shared_ptr<AppSecureStore> store, QStringList arguments,
-                       bool untilKept)
+QCoro::Task<int> logIn(std::shared_ptr<AppSecureStore> store, QStringList arguments, bool untilKept)
 {
     // As the application starts: the login page shows once the stored token has been read.
     co_await readToken();
@@ -123,8 +122,10 @@ int main(int argc, char *argv[])
                         arguments.value(0) == QLatin1String("logout")) &&
                        arguments.size() == 2;
     if (!login && !other) {
-        std::fprintf(stderr, "usage: secret_store_probe login|login-late PANEL_URL EMAIL PASSWORD LIMIT_MS | "
-                             "logout LIMIT_MS | start LIMIT_MS\n");
+        std::fprintf(
+            stderr,
+            "usage: secret_store_probe login|login-late PANEL_URL EMAIL PASSWORD LIMIT_MS | "
+            "logout LIMIT_MS | start LIMIT_MS\n");
         return 64;
     }
     QTimer::singleShot(0, &app, [arguments] { startDetached(run(arguments)); });

@@ -277,7 +277,6 @@ private slots:
         QVERIFY2(readMs >= 0 && readMs <= 2 * kAnswerLimitMs, qPrintable(start));
         // What the login run could not keep is recorded: the start asks nothing for it.
         QCOMPARE(start.contains(QLatin1String("taken as removed")), !kept);
-
     }
 
     // Runs of the application one after the other in one home, each on a desktop of its own:
@@ -286,17 +285,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("steps");
         QTest::newRow("logout while the keychain refuses, then a start with it working")
-            << QStringList{QStringLiteral("keyring login kept"),
-                           QStringLiteral("locked logout -"),
+            << QStringList{QStringLiteral("keyring login kept"), QStringLiteral("locked logout -"),
                            QStringLiteral("keyring start none")};
         QTest::newRow("quit within 1 s of a logout, then a start with the keychain working")
-            << QStringList{QStringLiteral("keyring login kept"),
-                           QStringLiteral("silent logout -"),
+            << QStringList{QStringLiteral("keyring login kept"), QStringLiteral("silent logout -"),
                            QStringLiteral("keyring start none")};
-        QTest::newRow("a logout on a locked keyring, then a start with it unlocked")
-            << QStringList{QStringLiteral("keyring login kept"),
-                           QStringLiteral("lockedKeyring logout -"),
-                           QStringLiteral("keyring start none")};
+        QTest::newRow("a logout on a locked keyring, then a start with it unlocked") << QStringList{
+            QStringLiteral("keyring login kept"), QStringLiteral("lockedKeyring logout -"),
+            QStringLiteral("keyring start none")};
         QTest::newRow("a keyring that answers after the notice")
             << QStringList{QStringLiteral("lateKeyring login-late keptAfterAll"),
                            QStringLiteral("keyring start found")};

@@ -196,10 +196,10 @@ private slots:
         const ScopedTimings patient(timings);
         AppFixture app;
         PrivateSessionBus bus;
-        bus.addService(QStringLiteral("org.freedesktop.secrets"),
-                       {QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/fake_secret_service"),
-                        QStringLiteral("--no-prompt")});
+        bus.addService(
+            QStringLiteral("org.freedesktop.secrets"),
+            {QCoreApplication::applicationDirPath() + QStringLiteral("/fake_secret_service"),
+             QStringLiteral("--no-prompt")});
         if (!bus.start())
             QSKIP("dbus-daemon is not installed");
         app.startPanel();

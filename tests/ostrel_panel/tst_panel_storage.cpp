@@ -98,8 +98,8 @@ void TestPanelStorage::olderPlainSecretsAreMoved_data()
     const QString own = QStringLiteral("the store's own");
     QTest::newRow("token") << key(PanelStorage::kTokenKey) << QString() << false << plain;
     QTest::newRow("password") << key(PanelStorage::kPasswordKey) << QString() << false << plain;
-    QTest::newRow("token the store has one of") << key(PanelStorage::kTokenKey) << own << false
-                                                << own;
+    QTest::newRow("token the store has one of")
+        << key(PanelStorage::kTokenKey) << own << false << own;
     QTest::newRow("token held for this run only")
         << key(PanelStorage::kTokenKey) << QString() << true << plain;
     QTest::newRow("password held for this run only")
