@@ -86,6 +86,8 @@ private:
     QCoro::Task<bool> keepDavPassword(QString password);
     QCoro::Task<bool> storeDavPassword(QString password);
     QCoro::Task<bool> moveDavPassword(Config config);
+    // The configuration's stored text, with the plain password copy while there is one.
+    std::string storedText(const Config &config);
     void keepUnreadable(const char *key, const Json &stored, const std::exception &error,
                         const char *outcome);
     AppDefaults appDefaults() const;
@@ -94,9 +96,6 @@ private:
     std::shared_ptr<SecureStore> m_secrets;
     std::function<AppDefaults()> m_appDefaults;
     std::unique_ptr<PreferencesStore> m_store;
-    // The configuration's stored text, with the plain password copy while there is one.
-    std::string storedText(const Config &config);
-
     // The password the credential store holds ("" for none), once known: read, written or
     // removed by this object. Unknown, a save never removes it.
     std::optional<QString> m_keptPassword;
