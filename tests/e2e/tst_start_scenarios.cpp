@@ -138,8 +138,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("dashboardView")), 15000);
         const auto card = [] { return AppFixture::findVisible(QStringLiteral("startButtonCard")); };
         QTRY_VERIFY_WITH_TIMEOUT(card() && card()->isEnabled(), 15000);
-        // Still failing: shown again, nothing starts.
-        QTRY_VERIFY_WITH_TIMEOUT(!app.notice().contains(QLatin1String("geodata")), 10000);
+        // Still failing: shown again, nothing starts. (The first notice has gone, and with it
+        // the login's, which says that without a keychain the login is not kept.)
+        QTRY_VERIFY_WITH_TIMEOUT(app.notice().isEmpty(), 10000);
         app.click(card());
         QTRY_VERIFY_WITH_TIMEOUT(app.notice().contains(QLatin1String("geodata")), 10000);
         QVERIFY(!app.state().isStart());
