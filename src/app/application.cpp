@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/desktop_platform.h"
+#include "app/secret_notices.h"
 #include "cells/app_state_cells.h"
 #include "cells/cell_operations.h"
 #include "cells/config_cells.h"
@@ -526,6 +527,7 @@ void Application::buildDesktopPlatform()
         DesktopPlatform::Settings{AppPath::instance().homeDirPath(), appName(),
                                   s.preferences->filePath(), s.socketPath, s.runMarker},
         *s.core);
+    s.platform->setSecrets(s.secrets);
     // The launcher's installed icon follows the theme's light icon, as the window's does.
     auto followLightIcon = [this, light = std::optional<bool>()]() mutable {
         if (!m_services || !m_services->platform || !m_services->config)
@@ -587,14 +589,12 @@ QCoro::Task<> Application::openConfiguration(int version)
     appState.brightness = platformBrightness();
     s.state->setAppState(std::move(appState));
 
-    s.secrets = AppSecureStore::forPlatform();
-    // The login's password is stored only when the user asked to be remembered: when it can
-    // be kept for this run only, the user learns that the next start asks for a login again.
-    connect(s.secrets.get(), &AppSecureStore::heldForThisRunOnly, this,
-            [state = s.state](const QString &key) {
-                if (key == QLatin1String(PanelStorage::kPasswordKey))
-                    state->showNotifier(AppLocalizations::instance().loginNotRemembered());
-            });
+    s.secrets = AppSecureStore::forPlatform(
+        QDir(paths.homeDirPath()).filePath(QStringLiteral("keychain_pending.json")));
+    // A secret the user gave that is kept for this run only: the user learns that the next
+    // start asks for it again.
+    new SecretNotices(
+        *s.secrets, [state = s.state](const QString &text) { state->showNotifier(text); }, this);
     s.preferences = std::make_unique<Preferences>(paths.sharedPreferencesPath(), s.secrets);
     s.state->setPreferencesStore(s.preferences->store());
     s.panelPreferences = std::make_shared<PanelPreferencesAdapter>(s.preferences->store());

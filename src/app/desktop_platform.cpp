@@ -2,6 +2,7 @@
 
 #include "clash/clash_core.h"
 #include "clash/clash_service.h"
+#include "common/async/timings.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "common/desktop/app_window.h"
@@ -11,6 +12,7 @@
 #include "common/platform/launch_at_startup.h"
 #include "common/platform/macos_tool_paths.h"
 #include "common/platform/process_command_runner.h"
+#include "controller/app_secure_store.h"
 #include "proxy/core_authorisation.h"
 #include "proxy/mac_dns.h"
 #include "proxy/serial_proxy_platform.h"
@@ -174,6 +176,12 @@ QCoro::Task<> DesktopPlatform::destroyCoreLink()
     if (!m_settings.socketPath.isEmpty() &&
         QFileInfo(folder).fileName().startsWith(QStringLiteral("TavrixSocket_")))
         QDir().rmdir(folder);
+}
+
+QCoro::Task<> DesktopPlatform::settleSecrets()
+{
+    if (auto secrets = m_secrets)
+        co_await secrets->settle(Timings::current().keychainQuit);
 }
 
 void DesktopPlatform::exitProcess()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class AppSecureStore;
 class AppWindow;
 class AutoLaunch;
 class ClashCore;
@@ -40,6 +41,7 @@ public:
     ~DesktopPlatform() override;
 
     void setWindow(AppWindow *window);
+    void setSecrets(std::shared_ptr<AppSecureStore> secrets) { m_secrets = std::move(secrets); }
     void setTray(SystemTray *tray);
     void setTrayUpdate(TrayUpdate update) { m_trayUpdate = std::move(update); }
     void setApplicationActive(bool active) { m_active = active; }
@@ -64,6 +66,7 @@ public:
     QCoro::Task<> stopSystemProxy() override;
     QCoro::Task<> destroyCoreLink() override;
     void exitProcess() override;
+    QCoro::Task<> settleSecrets() override;
     void deletePreferencesFile() override;
     QCoro::Task<AuthorizeCode> authorizeCore() override;
     QCoro::Task<> restartCoreProcess() override;
@@ -75,6 +78,7 @@ public:
 private:
     Settings m_settings;
     ClashCore &m_core;
+    std::shared_ptr<AppSecureStore> m_secrets;
     std::unique_ptr<CommandRunner> m_runner;
     std::unique_ptr<MacDns> m_macDns;
     std::unique_ptr<SystemProxy> m_systemProxy;

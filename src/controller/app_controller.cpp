@@ -640,6 +640,10 @@ QCoro::Task<> AppController::handleExit()
     ControllerPlatform &platform = m_services.platform;
     try {
         co_await savePreferences();
+        // A logout just before quitting reaches the keychain, or stays recorded for the next
+        // start.
+        if (self)
+            co_await platform.settleSecrets();
         if (self && m_services.store) {
             // A clean exit leaves nothing to recover at the next start.
             co_await m_services.store->setBool(kTunRunningKey, false);

@@ -1,19 +1,25 @@
 #include "controller/app_secure_store.h"
 
 #include "common/async/detached_task.h"
+#include "common/base/atomic_file.h"
 #include "common/base/common_print.h"
 #include "common/platform/session_bus.h"
 #include "ostrel_panel/storage/keychain_secure_store.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QPointer>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <QCoro/QCoroSignal>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,11 +50,12 @@ signals:
 };
 
 // Runs one operation to its end, keeping the system's store alive for it, and reports to
-// `pending` while that still exists.
+// `pending`. The answer outlives the credential store that asked: whoever still waits on it
+// (however late) is woken, and finds the store gone.
 QCoro::Task<>
 runSecretOperation(std::shared_ptr<PanelSecureStore> system,
                    std::function<QCoro::Task<std::optional<QString>>(PanelSecureStore &)> operation,
-                   QPointer<PendingSecretAnswer> pending)
+                   std::shared_ptr<PendingSecretAnswer> pending)
 {
     bool ok = false;
     std::optional<QString> value;
@@ -61,8 +68,7 @@ runSecretOperation(std::shared_ptr<PanelSecureStore> system,
     } catch (...) {
         failure = QStringLiteral("an unknown failure");
     }
-    if (pending)
-        pending->settle(ok, std::move(value), std::move(failure));
+    pending->settle(ok, std::move(value), std::move(failure));
 }
 
 // A store may report a change it did not make (a keyring whose unlock prompt was dismissed
@@ -77,8 +83,11 @@ QCoro::Task<std::optional<QString>> writeSecretTo(PanelSecureStore &store, QStri
     co_return std::nullopt;
 }
 
+// A locked keyring reports a removal it did not make, and then finds nothing to read: only a
+// store that takes a write is known to remove.
 QCoro::Task<std::optional<QString>> removeSecretFrom(PanelSecureStore &store, QString key)
 {
+    co_await writeSecretTo(store, key, QStringLiteral("removed"));
     co_await store.remove(key);
     const std::optional<QString> left = co_await store.read(key);
     if (left)
@@ -102,7 +111,8 @@ bool AppSecureStore::keychainServiceReachable()
 #endif
 }
 
-std::shared_ptr<AppSecureStore> AppSecureStore::forPlatform(std::chrono::milliseconds answerLimit)
+std::shared_ptr<AppSecureStore> AppSecureStore::forPlatform(const QString &recordPath,
+                                                            std::chrono::milliseconds answerLimit)
 {
 #if defined(Q_OS_MACOS)
     // The keychain can always ask the user there (the system shows its dialog): the store
@@ -113,17 +123,20 @@ std::shared_ptr<AppSecureStore> AppSecureStore::forPlatform(std::chrono::millise
     const std::chrono::milliseconds limit = answerLimit;
 #endif
     if (keychainServiceReachable())
-        return std::make_shared<AppSecureStore>(std::make_shared<KeychainSecureStore>(), limit);
+        return std::make_shared<AppSecureStore>(std::make_shared<KeychainSecureStore>(), limit,
+                                                recordPath);
     CommonPrint::log(QStringLiteral("[SecureStore] no secret service on the session bus: secrets "
                                     "are kept for this run only"));
-    return std::make_shared<AppSecureStore>(nullptr, limit);
+    return std::make_shared<AppSecureStore>(nullptr, limit, recordPath);
 }
 
 AppSecureStore::AppSecureStore(std::shared_ptr<PanelSecureStore> system,
-                               std::chrono::milliseconds answerLimit)
+                               std::chrono::milliseconds answerLimit, QString recordPath)
     : m_system(std::move(system))
     , m_answerLimit(answerLimit)
+    , m_recordPath(std::move(recordPath))
 {
+    loadRecord();
 }
 
 AppSecureStore::~AppSecureStore() = default;
@@ -132,6 +145,15 @@ bool AppSecureStore::isSettled() const
 {
     return !isPersistent() ||
            std::ranges::none_of(m_secrets, [](const auto &entry) { return entry.second.unsynced; });
+}
+
+QCoro::Task<> AppSecureStore::settle(std::chrono::milliseconds limit)
+{
+    QPointer<AppSecureStore> self(this);
+    const QDeadlineTimer deadline(limit);
+    while (self && !isSettled() && !deadline.hasExpired())
+        co_await qCoro(this, &AppSecureStore::progressed,
+                       std::chrono::milliseconds(deadline.remainingTime()));
 }
 
 QCoro::Task<std::optional<QString>> AppSecureStore::read(QString key)
@@ -174,27 +196,58 @@ QCoro::Task<std::optional<QString>> AppSecureStore::read(QString key)
 
 QCoro::Task<> AppSecureStore::write(QString key, QString secret)
 {
-    hold(key, std::move(secret));
+    hold(key, std::move(secret), true);
     co_return;
 }
 
 QCoro::Task<> AppSecureStore::remove(QString key)
 {
-    hold(key, std::nullopt);
+    hold(key, std::nullopt, false);
     co_return;
 }
 
-void AppSecureStore::hold(const QString &key, std::optional<QString> value)
+QCoro::Task<bool> AppSecureStore::keep(QString key, QString secret)
+{
+    QPointer<AppSecureStore> self(this);
+    const quint64 version = hold(key, std::move(secret), false).version;
+    while (true) {
+        const Secret &held = m_secrets[key];
+        if (held.version != version)
+            co_return false; // replaced meanwhile: the newer secret is the caller's to keep
+        if (!held.unsynced)
+            co_return true;
+        if (!isPersistent())
+            co_return false;
+        // Every operation of the system's store ends within the answer limit, in an answer or
+        // in the store set aside; the margin covers the one queued before this one.
+        const auto progress = co_await qCoro(this, &AppSecureStore::progressed, 2 * m_answerLimit);
+        if (!self || !progress)
+            co_return false;
+    }
+}
+
+AppSecureStore::Secret &AppSecureStore::hold(const QString &key, std::optional<QString> value,
+                                             bool announce)
 {
     Secret &secret = m_secrets[key];
-    const bool given = value.has_value();
+    secret.announce = announce && value.has_value();
     secret.value = std::move(value);
-    secret.unsynced = m_system != nullptr;
+    secret.unsynced = true;
+    secret.announced = false;
     secret.version = ++m_versions;
+    if (m_recorded.insert(key).second)
+        saveRecord();
     if (isPersistent())
         startSync();
-    else if (given)
-        emit heldForThisRunOnly(key);
+    else if (secret.announce)
+        this->announce(key, secret);
+    return secret;
+}
+
+void AppSecureStore::announce(const QString &key, Secret &secret)
+{
+    secret.announced = true;
+    emit heldForThisRunOnly(key);
 }
 
 void AppSecureStore::startSync()
@@ -240,11 +293,11 @@ QCoro::Task<AppSecureStore::Answer> AppSecureStore::ask(Operation operation,
                                                         std::function<void()> late)
 {
     QPointer<AppSecureStore> self(this);
-    auto *pending = new PendingSecretAnswer(this);
+    const auto pending = std::make_shared<PendingSecretAnswer>();
     startDetached(runSecretOperation(m_system, std::move(operation), pending),
                   QStringLiteral("[SecureStore]"));
     if (!pending->done)
-        co_await qCoro(pending, &PendingSecretAnswer::answered, m_answerLimit);
+        co_await qCoro(pending.get(), &PendingSecretAnswer::answered, m_answerLimit);
     Answer answer;
     if (!self)
         co_return answer;
@@ -252,30 +305,38 @@ QCoro::Task<AppSecureStore::Answer> AppSecureStore::ask(Operation operation,
         answer.kind = pending->succeeded ? Answer::Kind::given : Answer::Kind::failed;
         answer.value = pending->found;
         answer.failure = pending->why;
-        pending->deleteLater();
         if (answer.kind == Answer::Kind::failed)
             setAside(QStringLiteral("failed (%1)").arg(answer.failure));
         co_return answer;
     }
     setAside(QStringLiteral("did not answer within %1 ms").arg(m_answerLimit.count()));
     // Still waiting, perhaps on a prompt the user has yet to answer: a success later takes
-    // the store back.
-    connect(pending, &PendingSecretAnswer::answered, this, [this, pending, late = std::move(late)] {
-        pending->deleteLater();
-        if (!pending->succeeded)
-            return;
-        if (late)
-            late();
-        takeBack();
-    });
+    // the store back. The operation keeps `pending` until it has answered.
+    connect(pending.get(), &PendingSecretAnswer::answered, this,
+            [this, answered = pending.get(), late = std::move(late)] {
+                if (!answered->succeeded)
+                    return;
+                if (late)
+                    late();
+                takeBack();
+            });
     co_return answer;
 }
 
 void AppSecureStore::markSynced(const QString &key, quint64 version)
 {
     const auto found = m_secrets.find(key);
-    if (found != m_secrets.end() && found->second.version == version)
-        found->second.unsynced = false;
+    if (found == m_secrets.end() || found->second.version != version)
+        return;
+    Secret &secret = found->second;
+    secret.unsynced = false;
+    if (m_recorded.erase(key) > 0)
+        saveRecord();
+    const bool wasAnnounced = std::exchange(secret.announced, false);
+    if (wasAnnounced &&
+        std::ranges::none_of(m_secrets, [](const auto &entry) { return entry.second.announced; }))
+        emit keptAfterAll();
+    emit progressed();
 }
 
 void AppSecureStore::setAside(const QString &reason)
@@ -287,11 +348,12 @@ void AppSecureStore::setAside(const QString &reason)
                      QStringLiteral(": secrets are kept for this run only"));
     std::vector<QString> held;
     for (const auto &[key, secret] : m_secrets) {
-        if (secret.unsynced && secret.value)
+        if (secret.unsynced && secret.announce && !secret.announced)
             held.push_back(key);
     }
     for (const QString &key : held)
-        emit heldForThisRunOnly(key);
+        announce(key, m_secrets[key]);
+    emit progressed();
 }
 
 void AppSecureStore::takeBack()
@@ -302,6 +364,62 @@ void AppSecureStore::takeBack()
     CommonPrint::log(QStringLiteral("[SecureStore] the system's credential store answered after "
                                     "all: secrets are stored again"));
     startSync();
+}
+
+void AppSecureStore::loadRecord()
+{
+    if (m_recordPath.isEmpty() || !QFile::exists(m_recordPath))
+        return;
+    QFile file(m_recordPath);
+    const nlohmann::ordered_json keys =
+        file.open(QIODevice::ReadOnly)
+            ? nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false)
+            : nlohmann::ordered_json();
+    if (!keys.is_array()) {
+        CommonPrint::log(QStringLiteral("[SecureStore] the record of changed secrets cannot be "
+                                        "read: ") +
+                         m_recordPath);
+        return;
+    }
+    for (const auto &entry : keys) {
+        if (!entry.is_string())
+            continue;
+        const QString key = QString::fromStdString(entry.get<std::string>());
+        m_recorded.insert(key);
+        // What the system's store may still hold under it is out of date: it is not read,
+        // and goes as soon as the store answers.
+        Secret &secret = m_secrets[key];
+        secret.unsynced = true;
+        secret.announce = false;
+        secret.version = ++m_versions;
+    }
+    if (m_recorded.empty())
+        return;
+    CommonPrint::log(QStringLiteral("[SecureStore] %1 secret(s) changed in an earlier run are "
+                                    "taken as removed until the system's store has the change")
+                         .arg(m_recorded.size()));
+    if (isPersistent())
+        startSync();
+}
+
+void AppSecureStore::saveRecord()
+{
+    if (m_recordPath.isEmpty())
+        return;
+    try {
+        if (m_recorded.empty()) {
+            removeFileIfPresent(m_recordPath);
+            return;
+        }
+        nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+        for (const QString &key : m_recorded)
+            keys.push_back(key.toStdString());
+        writeFileAtomically(m_recordPath, QByteArray::fromStdString(keys.dump()), true);
+    } catch (const std::exception &error) {
+        CommonPrint::log(QStringLiteral("[SecureStore] the record of changed secrets cannot be "
+                                        "written: ") +
+                         QString::fromUtf8(error.what()));
+    }
 }
 
 #include "app_secure_store.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/async_lock.h"
+#include "common/async/timings.h"
 #include "common/config/secure_store.h"
 #include "ostrel_panel/storage/panel_secure_store.h"
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 // The one credential store of the process, for the application's own secrets and the panel's.
 //
@@ -23,48 +25,68 @@
 // rest of the run: the log says why, reads give nothing new, and written secrets stay in
 // memory, each one announced by `heldForThisRunOnly`. An operation that was still waiting then
 // is not given up: when it succeeds after all (the user answered the prompt), the store is
-// taken back and what was written meanwhile follows.
+// taken back, what was written meanwhile follows, and `keptAfterAll` says so once every
+// announced secret has reached it.
 //
 // Without a system store (no session bus, as in headless runs, or a bus without a secret
 // service) secrets are kept in memory for this run only and never written anywhere in the
 // clear: the user logs in again at the next start.
+//
+// Every key changed in this run is listed in the record file (key names only) until the
+// system's store has the change. A later run takes a listed key as removed: it reads nothing
+// under it and removes it from the system's store as soon as that answers. So a logout, or a
+// login announced as not kept, holds at the next start even when the keychain or the process
+// stopped halfway.
 class AppSecureStore : public QObject, public SecureStore, public PanelSecureStore {
     Q_OBJECT
 
 public:
-    // How long the desktop's secret service may take to answer before it is set aside.
-    static constexpr std::chrono::seconds kAnswerLimit{3};
-
     // The platform keychain, or the store in memory when the platform offers none.
-    // `answerLimit` is the secret service's (on macOS the keychain's dialog has two minutes).
+    // `recordPath` is the record file (none: nothing is carried to the next run); `answerLimit`
+    // is the secret service's (on macOS the keychain's dialog has two minutes).
     static std::shared_ptr<AppSecureStore>
-    forPlatform(std::chrono::milliseconds answerLimit = kAnswerLimit);
+    forPlatform(const QString &recordPath,
+                std::chrono::milliseconds answerLimit = Timings::current().keychainAnswer);
     static bool keychainServiceReachable();
 
     // `system` is the system's store, or null for one in memory only.
-    AppSecureStore(std::shared_ptr<PanelSecureStore> system, std::chrono::milliseconds answerLimit);
+    AppSecureStore(std::shared_ptr<PanelSecureStore> system, std::chrono::milliseconds answerLimit,
+                   QString recordPath = {});
     ~AppSecureStore() override;
 
     // Whether secrets written now reach the system's store.
     bool isPersistent() const { return m_system && !m_setAside; }
     // Nothing written waits for the system's store: all of it is there, or it is set aside.
     bool isSettled() const;
+    // Waits until the store is settled, or `limit` has passed (quitting).
+    QCoro::Task<> settle(std::chrono::milliseconds limit);
 
     // Nothing for a key this run holds nothing under and the system's store cannot give now.
     QCoro::Task<std::optional<QString>> read(QString key) override;
     // Both return at once; the system's store follows in the background.
     QCoro::Task<> write(QString key, QString secret) override;
     QCoro::Task<> remove(QString key) override;
+    // Waits for the system's store (its answer limit at most); announces nothing.
+    QCoro::Task<bool> keep(QString key, QString secret) override;
 
 signals:
     // The secret written under `key` is kept for this run only.
     void heldForThisRunOnly(const QString &key);
+    // Every secret announced as kept for this run only has reached the system's store after
+    // all.
+    void keptAfterAll();
+    // A secret reached the system's store, or the store was set aside.
+    void progressed();
 
 private:
     struct Secret {
         std::optional<QString> value;
         // The system's store does not have this value yet.
         bool unsynced = false;
+        // Given by the user: announced when it is kept for this run only.
+        bool announce = true;
+        // Announced as kept for this run only.
+        bool announced = false;
         quint64 version = 0;
     };
     struct Answer {
@@ -74,7 +96,7 @@ private:
     };
     using Operation = std::function<QCoro::Task<std::optional<QString>>(PanelSecureStore &)>;
 
-    void hold(const QString &key, std::optional<QString> value);
+    Secret &hold(const QString &key, std::optional<QString> value, bool announce);
     void startSync();
     QCoro::Task<> sync();
     // Runs `operation` on the system's store and waits for it up to the answer limit. An
@@ -83,13 +105,19 @@ private:
     void markSynced(const QString &key, quint64 version);
     void setAside(const QString &reason);
     void takeBack();
+    void announce(const QString &key, Secret &secret);
+    // The record file: the keys whose change the system's store does not have yet.
+    void loadRecord();
+    void saveRecord();
 
     std::shared_ptr<PanelSecureStore> m_system;
     std::chrono::milliseconds m_answerLimit;
+    QString m_recordPath;
     bool m_setAside = false;
     bool m_syncing = false;
     quint64 m_versions = 0;
     std::map<QString, Secret> m_secrets;
+    std::set<QString> m_recorded;
     // One operation of the system's store at a time: a locked keyring asks once, not once per
     // waiting caller.
     AsyncLock m_turns;

@@ -40,6 +40,8 @@ public:
     virtual QCoro::Task<> destroyCoreLink() = 0;
     // Takes the tray icon down and ends the process with exit code 0.
     virtual void exitProcess() = 0;
+    // Waits a short, bounded time for the credential store's pending work.
+    virtual QCoro::Task<> settleSecrets() { co_return; }
     // Deletes the preferences store's file (after the user agreed to clear a corrupt one).
     virtual void deletePreferencesFile() = 0;
 

@@ -5,8 +5,9 @@
 #include <map>
 #include <stdexcept>
 
-// The credential store of tests: secrets in memory, and a switch that makes it fail the way
-// a locked or missing keychain does.
+// The credential store of tests: secrets in memory, a switch that makes it fail the way a
+// locked or missing keychain does, and one that makes it hold secrets for the run only (as the
+// application's store does without a usable keychain).
 class FakeSecureStore : public SecureStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override
@@ -28,8 +29,15 @@ public:
         co_return;
     }
 
+    QCoro::Task<bool> keep(QString key, QString secret) override
+    {
+        co_await write(std::move(key), std::move(secret));
+        co_return !runOnly;
+    }
+
     std::map<QString, QString> secrets;
     bool broken = false;
+    bool runOnly = false;
 
 private:
     void failIfBroken() const

@@ -280,32 +280,45 @@ private slots:
     }
 
     // A password that an older file holds in clear moves into the credential store and out
-    // of the file; while the credential store fails, the file keeps it, so nothing is lost.
+    // of the file; while the credential store fails, or holds it for this run only, the file
+    // keeps it through the saves of the run, so nothing is lost.
     void olderClearPasswordMovesToTheCredentialStore_data()
     {
         QTest::addColumn<bool>("broken");
-        QTest::newRow("store works") << false;
-        QTest::newRow("store fails") << true;
+        QTest::addColumn<bool>("runOnly");
+        QTest::newRow("store works") << false << false;
+        QTest::newRow("store fails") << true << false;
+        QTest::newRow("store holds it for this run only") << false << true;
     }
     void olderClearPasswordMovesToTheCredentialStore()
     {
         QFETCH(bool, broken);
+        QFETCH(bool, runOnly);
         const char *older =
             R"({"dav":{"uri":"https://dav.example/","user":"me","password":"0ld-pass"}})";
         writeFile(m_path, storeWith(Json{{"config", older}}));
         m_secrets->broken = broken;
+        m_secrets->runOnly = runOnly;
         {
             Preferences preferences(m_path, m_secrets);
-            const std::optional<Config> read = QCoro::waitFor(preferences.getConfig());
+            std::optional<Config> read = QCoro::waitFor(preferences.getConfig());
             QVERIFY(read && read->dav);
             QCOMPARE(read->dav->password, QStringLiteral("0ld-pass"));
+            read->overrideDns = true; // a setting changed later in the run
+            QCoro::waitFor(preferences.saveConfig(*read));
             QCoro::waitFor(preferences.store()->flush());
         }
-        QCOMPARE(readFile(m_path).contains("0ld-pass"), broken);
-        QCOMPARE(m_secrets->secrets.size(), std::size_t(broken ? 0 : 1));
+        const bool left = broken || runOnly;
+        QCOMPARE(readFile(m_path).contains("0ld-pass"), left);
+        if (runOnly)
+            m_secrets->secrets.clear(); // held in memory: gone with the run
+        QCOMPARE(m_secrets->secrets.size(), std::size_t(left ? 0 : 1));
         m_secrets->broken = false;
+        m_secrets->runOnly = false;
         Preferences reopened(m_path, m_secrets);
-        QCOMPARE(QCoro::waitFor(reopened.getConfig())->dav->password, QStringLiteral("0ld-pass"));
+        const std::optional<Config> next = QCoro::waitFor(reopened.getConfig());
+        QCOMPARE(next->dav->password, QStringLiteral("0ld-pass"));
+        QVERIFY(next->overrideDns);
     }
 
     // A credential store that cannot be read leaves the password empty, and the save that

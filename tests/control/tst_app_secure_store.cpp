@@ -1,15 +1,19 @@
 // The process's credential store: secrets held in memory at once and written to the system's
 // store in the background; a system store that fails, or does not answer in time, is set
-// aside for the run, and one that answers late after all is taken back. And which store the
-// process takes, on a session bus of the test's own.
+// aside for the run, and one that answers late after all is taken back. A change the system's
+// store has not taken holds at the next run. And which store the process takes, on a session
+// bus of the test's own.
+#include "app/secret_notices.h"
 #include "common/base/common_print.h"
 #include "controller/app_secure_store.h"
+#include "l10n/app_localizations.h"
 #include "support/private_session_bus.h"
 #include "support/run_task.h"
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <QCoro/QCoroSignal>
@@ -231,6 +235,166 @@ private slots:
         QVERIFY(log.lines.back().contains(QLatin1String("answered after all")));
     }
 
+    // The notice said a login is kept for this run only, and then the keychain stored it:
+    // the store says so once, after the notice, and the next run reads what it said.
+    void aLateAnswerAfterTheNoticeIsToldAndHoldsAtTheNextRun()
+    {
+        QTemporaryDir home;
+        const QString record = home.filePath(QStringLiteral("record.json"));
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
+        QStringList told;
+        {
+            AppSecureStore store(keychain, 100ms, record);
+            connect(&store, &AppSecureStore::heldForThisRunOnly, this,
+                    [&told](const QString &key) { told << key; });
+            connect(&store, &AppSecureStore::keptAfterAll, this,
+                    [&told] { told << QStringLiteral("kept after all"); });
+            runTask(store.write(kToken, QStringLiteral("t")));
+            QTRY_COMPARE(told, QStringList{kToken});
+            runTask(store.write(kPassword, QStringLiteral("p")));
+            QCOMPARE(told, (QStringList{kToken, kPassword}));
+
+            keychain->release();
+            QTRY_VERIFY(store.isPersistent() && store.isSettled());
+            QCOMPARE(told, (QStringList{kToken, kPassword, QStringLiteral("kept after all")}));
+        }
+        QVERIFY(!QFile::exists(record));
+        AppSecureStore next(keychain, 100ms, record);
+        QCOMPARE(runTask(next.read(kToken)), std::optional(QStringLiteral("t")));
+    }
+
+    // A change the system's store has not taken by the end of a run (set aside, absent, or the
+    // run ended first) holds at the next run with a working store: the secret the store still
+    // has from before is not read back, and is removed from it.
+    void aChangeTheStoreDidNotTakeHoldsAtTheNextRun_data()
+    {
+        QTest::addColumn<std::optional<ScriptedKeychain::Mode>>("mode"); // none: no system store
+        QTest::addColumn<std::optional<QString>>("change");              // none: a logout
+        QTest::newRow("logout while the keychain refuses")
+            << std::optional(ScriptedKeychain::Mode::fails) << std::optional<QString>();
+        QTest::newRow("logout while the keychain is set aside for its silence")
+            << std::optional(ScriptedKeychain::Mode::waits) << std::optional<QString>();
+        QTest::newRow("logout without a keychain")
+            << std::optional<ScriptedKeychain::Mode>() << std::optional<QString>();
+        QTest::newRow("logout with a working keychain")
+            << std::optional(ScriptedKeychain::Mode::answers) << std::optional<QString>();
+        QTest::newRow("login held for the run only")
+            << std::optional(ScriptedKeychain::Mode::fails) << std::optional(QStringLiteral("new"));
+    }
+
+    void aChangeTheStoreDidNotTakeHoldsAtTheNextRun()
+    {
+        QFETCH(std::optional<ScriptedKeychain::Mode>, mode);
+        QFETCH(std::optional<QString>, change);
+        QTemporaryDir home;
+        const QString record = home.filePath(QStringLiteral("record.json"));
+        auto keychain =
+            std::make_shared<ScriptedKeychain>(mode.value_or(ScriptedKeychain::Mode::answers));
+        keychain->kept[kToken] = QStringLiteral("old");
+        {
+            std::shared_ptr<PanelSecureStore> system;
+            if (mode)
+                system = keychain;
+            AppSecureStore store(system, 100ms, record);
+            if (mode != ScriptedKeychain::Mode::answers) {
+                QCOMPARE(runTask(store.read(kPassword)), std::optional<QString>());
+                QVERIFY(!store.isPersistent());
+            }
+            runTask(change ? store.write(kToken, *change) : store.remove(kToken));
+            runTask(store.settle(1s));
+            QVERIFY(store.isSettled());
+        }
+        answerAtLast(*keychain);
+        // A keychain that took the change leaves nothing to carry over.
+        QCOMPARE(QFile::exists(record), mode != ScriptedKeychain::Mode::answers);
+
+        AppSecureStore next(keychain, 100ms, record);
+        QCOMPARE(runTask(next.read(kToken)), std::optional<QString>());
+        QTRY_VERIFY(next.isSettled());
+        QVERIFY(!keychain->kept.contains(kToken));
+        QVERIFY(!QFile::exists(record));
+    }
+
+    // Quitting right after a logout waits for the keychain no longer than it is told; the
+    // removal the keychain had not made by then is made at the next start.
+    void aQuitBeforeTheKeychainAnswersLeavesTheLogoutRecorded()
+    {
+        QTemporaryDir home;
+        const QString record = home.filePath(QStringLiteral("record.json"));
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
+        keychain->kept[kToken] = QStringLiteral("old");
+        {
+            AppSecureStore store(keychain, 1h, record);
+            runTask(store.remove(kToken));
+            runTask(store.settle(50ms));
+            QVERIFY(!store.isSettled());
+            QVERIFY(store.isPersistent());
+        }
+        // The process is gone before the keychain answers: its answer reaches nobody.
+        answerAtLast(*keychain);
+        QVERIFY(QFile::exists(record));
+        keychain->kept[kToken] = QStringLiteral("old");
+
+        AppSecureStore next(keychain, 1h, record);
+        QCOMPARE(runTask(next.read(kToken)), std::optional<QString>());
+        QTRY_VERIFY(!keychain->kept.contains(kToken));
+        QTRY_VERIFY(!QFile::exists(record));
+    }
+
+    // A move out of a plain copy learns whether the next run finds the secret; it announces
+    // nothing, since the plain copy stays where the secret is not kept.
+    void keepSaysWhetherTheNextRunHasTheSecret_data()
+    {
+        QTest::addColumn<std::optional<ScriptedKeychain::Mode>>("mode"); // none: no system store
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("answers") << std::optional(ScriptedKeychain::Mode::answers) << true;
+        QTest::newRow("fails") << std::optional(ScriptedKeychain::Mode::fails) << false;
+        QTest::newRow("does not answer") << std::optional(ScriptedKeychain::Mode::waits) << false;
+        QTest::newRow("forgets") << std::optional(ScriptedKeychain::Mode::forgets) << false;
+        QTest::newRow("no system store") << std::optional<ScriptedKeychain::Mode>() << false;
+    }
+
+    void keepSaysWhetherTheNextRunHasTheSecret()
+    {
+        QFETCH(std::optional<ScriptedKeychain::Mode>, mode);
+        QFETCH(bool, kept);
+        auto keychain =
+            std::make_shared<ScriptedKeychain>(mode.value_or(ScriptedKeychain::Mode::answers));
+        std::shared_ptr<PanelSecureStore> system;
+        if (mode)
+            system = keychain;
+        AppSecureStore store(system, 100ms);
+        QSignalSpy held(&store, &AppSecureStore::heldForThisRunOnly);
+        QCOMPARE(runTask(store.keep(kToken, QStringLiteral("t"))), kept);
+        QCOMPARE(runTask(store.read(kToken)), std::optional(QStringLiteral("t")));
+        QCOMPARE(held.count(), 0);
+        answerAtLast(*keychain);
+    }
+
+    // The user hears once per kind of secret given that it is kept for this run only, and
+    // once that the keychain took them after all.
+    void noticesTellOncePerKindWhatIsNotKept()
+    {
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
+        AppSecureStore store(keychain, 100ms);
+        QStringList shown;
+        SecretNotices notices(store, [&shown](const QString &text) { shown << text; });
+        runTask(store.write(kToken, QStringLiteral("t")));
+        QTRY_VERIFY(!store.isPersistent());
+        runTask(store.write(kPassword, QStringLiteral("p")));
+        runTask(store.write(QStringLiteral("dav_password"), QStringLiteral("d")));
+        runTask(store.remove(kPassword));
+        const AppLocalizations &texts = AppLocalizations::instance();
+        QCOMPARE(shown,
+                 (QStringList{texts.loginNotRemembered(), texts.davPasswordNotRemembered()}));
+
+        keychain->release();
+        QTRY_COMPARE(shown.size(), 3);
+        QCOMPARE(shown.back(), texts.secretsRememberedAfterAll());
+        QTRY_VERIFY(store.isSettled());
+        QCOMPARE(shown.size(), 3);
+    }
+
     // -- Which store the process takes (last: Qt keeps the first session bus connection) ------
 
     // A session bus without a secret service (a desktop without a keyring; nothing installed
@@ -243,7 +407,7 @@ private slots:
         std::shared_ptr<AppSecureStore> store;
         {
             LogLines log;
-            store = AppSecureStore::forPlatform();
+            store = AppSecureStore::forPlatform(QString());
             QCOMPARE(log.lines.size(), 1);
         }
         QVERIFY(!store->isPersistent());
@@ -261,9 +425,9 @@ private slots:
             QSKIP("dbus-daemon is not installed");
         QDBusConnection bus = QDBusConnection::sessionBus();
         QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.secrets")));
-        QVERIFY(AppSecureStore::forPlatform()->isPersistent());
+        QVERIFY(AppSecureStore::forPlatform(QString())->isPersistent());
         QVERIFY(bus.unregisterService(QStringLiteral("org.freedesktop.secrets")));
-        QVERIFY(!AppSecureStore::forPlatform()->isPersistent());
+        QVERIFY(!AppSecureStore::forPlatform(QString())->isPersistent());
     }
 };
 

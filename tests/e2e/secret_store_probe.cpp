@@ -4,10 +4,16 @@
 //       the credential store the application takes, the start-up's token read, then a login
 //       with remembering on against the panel; waits until the store has the secrets or is
 //       set aside
+//   secret_store_probe login-late PANEL_URL EMAIL PASSWORD LIMIT_MS
+//       the same, then waits (up to 20 s) for the store to take the secrets after all
+//   secret_store_probe logout LIMIT_MS
+//       the start-up's token read, then a logout, and the process quits as the application
+//       does: waiting for the store's pending work no longer than the quit limit (100 ms)
 //   secret_store_probe start LIMIT_MS
 //       the credential store the application takes, then the stored token read as the
 //       start-up's login check reads it
-// LIMIT_MS is the store's answer limit. It prints "[Probe] ..." lines and the store's log lines.
+// LIMIT_MS is the store's answer limit. The store's record lives in $XDG_CONFIG_HOME. It
+// prints "[Probe] ..." lines and the store's log lines.
 
 #include "common/async/detached_task.h"
 #include "controller/app_secure_store.h"
@@ -16,9 +22,11 @@
 #include "ostrel_panel/storage/panel_storage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 
 #include <cstdio>
@@ -42,7 +50,7 @@ QCoro::Task<int> readToken()
     co_return 0;
 }
 
-QCoro::Task<int> logIn(std::shared_ptr<AppSecureStore> store, QStringList arguments)
+QCoro::Task<int> logIn(std::shared_ptr<AppSecureStore> store, QStringList arguments, bool untilKept)
 {
     // As the application starts: the login page shows once the stored token has been read.
     co_await readToken();
@@ -57,6 +65,18 @@ QCoro::Task<int> logIn(std::shared_ptr<AppSecureStore> store, QStringList argume
     while (!store->isSettled())
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
     say(QStringLiteral("[Probe] settled, persistent: %1").arg(store->isPersistent()));
+    if (untilKept && !store->isPersistent())
+        co_await qCoro(store.get(), &AppSecureStore::keptAfterAll, std::chrono::seconds(20));
+    co_return 0;
+}
+
+QCoro::Task<int> logOut(std::shared_ptr<AppSecureStore> store)
+{
+    co_await readToken();
+    co_await PanelStorage::instance().clearToken();
+    say(QStringLiteral("[Probe] logged out"));
+    co_await store->settle(std::chrono::milliseconds(100));
+    say(QStringLiteral("[Probe] quits, settled: %1").arg(store->isSettled()));
     co_return 0;
 }
 
@@ -64,16 +84,22 @@ QCoro::Task<> run(QStringList arguments)
 {
     const QString action = arguments.takeFirst();
     const std::chrono::milliseconds limit(arguments.takeLast().toInt());
-    const std::shared_ptr<AppSecureStore> store = AppSecureStore::forPlatform(limit);
+    const std::shared_ptr<AppSecureStore> store = AppSecureStore::forPlatform(
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("record.json")),
+        limit);
     QObject::connect(store.get(), &AppSecureStore::heldForThisRunOnly,
                      [](const QString &key) { say(QStringLiteral("[Probe] held: ") + key); });
+    QObject::connect(store.get(), &AppSecureStore::keptAfterAll,
+                     [] { say(QStringLiteral("[Probe] kept after all")); });
     PanelStorage::instance().setPreferencesStore(std::make_shared<MemoryPreferencesStore>());
     PanelStorage::instance().setSecureStore(store);
 
     int code = 0;
     try {
-        if (action == QLatin1String("login"))
-            code = co_await logIn(store, arguments);
+        if (action.startsWith(QLatin1String("login")))
+            code = co_await logIn(store, arguments, action == QLatin1String("login-late"));
+        else if (action == QLatin1String("logout"))
+            code = co_await logOut(store);
         else
             code = co_await readToken();
     } catch (const std::exception &error) {
@@ -89,11 +115,17 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool login = arguments.value(0) == QLatin1String("login") && arguments.size() == 5;
-    const bool start = arguments.value(0) == QLatin1String("start") && arguments.size() == 2;
-    if (!login && !start) {
-        std::fprintf(stderr, "usage: secret_store_probe login PANEL_URL EMAIL PASSWORD LIMIT_MS | "
-                             "start LIMIT_MS\n");
+    const bool login = (arguments.value(0) == QLatin1String("login") ||
+                        arguments.value(0) == QLatin1String("login-late")) &&
+                       arguments.size() == 5;
+    const bool other = (arguments.value(0) == QLatin1String("start") ||
+                        arguments.value(0) == QLatin1String("logout")) &&
+                       arguments.size() == 2;
+    if (!login && !other) {
+        std::fprintf(
+            stderr,
+            "usage: secret_store_probe login|login-late PANEL_URL EMAIL PASSWORD LIMIT_MS | "
+            "logout LIMIT_MS | start LIMIT_MS\n");
         return 64;
     }
     QTimer::singleShot(0, &app, [arguments] { startDetached(run(arguments)); });

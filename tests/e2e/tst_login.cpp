@@ -149,7 +149,9 @@ private slots:
         QTRY_VERIFY(app.findVisible(QStringLiteral("rail_tickets")));
         app.click(QStringLiteral("rail_tickets"));
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 15000);
-        QCOMPARE(state.messages()->currentText(), QStringLiteral("登录已过期，请重新登录"));
+        // After the notice that this login (without a keychain) is not kept, if that still shows.
+        QTRY_COMPARE_WITH_TIMEOUT(state.messages()->currentText(),
+                                  QStringLiteral("登录已过期，请重新登录"), 10000);
         QVERIFY(app.clean());
     }
 };

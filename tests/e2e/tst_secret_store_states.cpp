@@ -1,17 +1,22 @@
 // A login and the next start, as far as the credential store takes part, on each state a
-// desktop's store can be in. Each row has a session bus of its own whose only services are
-// the test's, and a home of its own: no secret service; one that takes the bus name and never
-// answers; a locked store that refuses; a working keyring (a throw-away unlocked one). The
-// login never waits on the store, the start-up's read waits no longer than the store's answer
-// limit, and only the working store keeps the login for the next start; elsewhere the store
-// says once why it was set aside and the remembered password is reported as held for the run
-// only (which the application shows as a notice).
+// desktop's store can be in. Each run has a session bus of its own whose only services are
+// the test's, and each row a home of its own: no secret service; one that takes the bus name
+// and never answers; a locked store that refuses; a working keyring (a throw-away unlocked
+// one); a keyring that is locked with no prompter to unlock it; a keyring that answers only
+// once the store has said it would not keep the login. The login never waits on the store, the
+// start-up's read waits no longer than the store's answer limit, and only the working store
+// keeps the login for the next start; elsewhere the store says once why it was set aside and
+// the remembered password is reported as held for the run only (which the application shows
+// as a notice). Across runs, what a run did or said holds at the next start: a logout stays a
+// logout, and a notice that the keychain took the login after all is what the next start does.
 
 #include "ostrel_panel/panel_test_support.h"
 #include "support/private_session_bus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -22,7 +27,7 @@
 
 namespace {
 
-enum class SecretService { none, silent, locked, keyring };
+enum class SecretService { none, silent, locked, keyring, lockedKeyring, lateKeyring };
 
 constexpr int kAnswerLimitMs = 1500;
 
@@ -31,17 +36,30 @@ QString programBeside(const QString &name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
 }
 
-// One run of the probe program, to its end; its output.
-QString runProbe(const QStringList &arguments)
+// One run of the probe program, to its end; its output. With a `gate`, the file is made once
+// the probe has said that a secret is held for the run only (the late keyring waits for it).
+QString runProbe(const QStringList &arguments, const QString &gate = {})
 {
     QProcess probe;
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(programBeside(QStringLiteral("secret_store_probe")), arguments);
-    if (!probe.waitForFinished(30000)) {
+    QString output;
+    QDeadlineTimer deadline(30000);
+    bool finished = false;
+    while (!finished && !deadline.hasExpired()) {
+        finished = probe.waitForFinished(50);
+        output += QString::fromUtf8(probe.readAll());
+        if (!gate.isEmpty() && !QFile::exists(gate) &&
+            output.contains(QLatin1String("[Probe] held: "))) {
+            QFile file(gate);
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+    if (!finished) {
         probe.kill();
         probe.waitForFinished(5000);
     }
-    return QString::fromUtf8(probe.readAll());
+    return output;
 }
 
 // The milliseconds of the probe's line "[Probe] <what> after N ms", or -1.
@@ -90,6 +108,108 @@ bool nameTaken(const QByteArray &address, const QString &name)
     return taken;
 }
 
+// The desktop of one run: a session bus of its own, and on it the secret service `service`.
+class Desktop {
+public:
+    static constexpr const char *kKeyringPassword = "throw-away";
+
+    // `home` holds the keyring between runs; `gate` is the file the late keyring waits for.
+    bool start(SecretService service, const QTemporaryDir &home)
+    {
+        const QString fake = programBeside(QStringLiteral("fake_secret_service"));
+        const QString daemon =
+            QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        const bool real = service == SecretService::keyring ||
+                          service == SecretService::lockedKeyring ||
+                          service == SecretService::lateKeyring;
+        if (real && daemon.isEmpty()) {
+            m_missing = QStringLiteral("gnome-keyring is not installed");
+            return false;
+        }
+        if (service == SecretService::silent)
+            m_bus.addService(kSecrets, {fake, QStringLiteral("--silent")});
+        if (service == SecretService::locked)
+            m_bus.addService(kSecrets, {fake, QStringLiteral("--locked")});
+        gate = home.filePath(QStringLiteral("keyring-may-answer"));
+        QFile::remove(gate);
+        if (service == SecretService::lateKeyring) {
+            // Started by the bus when first asked, and up only once the gate is there.
+            const QString script = home.filePath(QStringLiteral("late-keyring.sh"));
+            QFile file(script);
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            file.write("i=0\n"
+                       "while [ ! -e \"$1\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                       "printf %s \"$2\" | exec \"$3\" --unlock --foreground "
+                       "--components=secrets\n");
+            file.close();
+            m_bus.addService(kSecrets, {QStringLiteral("/bin/sh"), script, gate,
+                                        QString::fromLatin1(kKeyringPassword), daemon});
+        }
+        if (!m_bus.start()) {
+            m_missing = QStringLiteral("dbus-daemon is not installed");
+            return false;
+        }
+        if (service == SecretService::keyring || service == SecretService::lockedKeyring) {
+            // The row's login keyring, created unlocked with the password when it is new.
+            if (!startKeyring(daemon, {QStringLiteral("--unlock")}))
+                return false;
+            if (service == SecretService::lockedKeyring) {
+                // Started again without the password: the keyring is there and locked, and
+                // nothing on this bus can ask the user to unlock it.
+                stopKeyring();
+                if (!startKeyring(daemon, {QStringLiteral("--start")}))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    ~Desktop()
+    {
+        stopKeyring();
+        m_bus.stop();
+    }
+
+    QString missing() const { return m_missing; }
+
+    QString gate;
+
+private:
+    bool startKeyring(const QString &daemon, const QStringList &how)
+    {
+        m_keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_keyring.start(daemon, how + QStringList{QStringLiteral("--foreground"),
+                                                  QStringLiteral("--components=secrets")});
+        m_keyring.write(kKeyringPassword);
+        m_keyring.closeWriteChannel();
+        return nameTaken(m_bus.address(), kSecrets);
+    }
+
+    void stopKeyring()
+    {
+        if (m_keyring.state() == QProcess::NotRunning)
+            return;
+        m_keyring.terminate();
+        m_keyring.waitForFinished(5000);
+        // The name goes with the process: the next keyring takes it.
+        const QString connection = QStringLiteral("secret-store-states-stop");
+        {
+            QDBusConnection bus =
+                QDBusConnection::connectToBus(QString::fromUtf8(m_bus.address()), connection);
+            const bool gone = QTest::qWaitFor(
+                [&] { return !bus.interface()->isServiceRegistered(kSecrets).value(); }, 5000);
+            Q_UNUSED(gone);
+        }
+        QDBusConnection::disconnectFromBus(connection);
+    }
+
+    const QString kSecrets = QStringLiteral("org.freedesktop.secrets");
+    PrivateSessionBus m_bus;
+    QProcess m_keyring;
+    QString m_missing;
+};
+
 } // namespace
 
 class TestSecretStoreStates : public QObject {
@@ -120,6 +240,8 @@ private slots:
         QTest::newRow("a locked store that refuses")
             << SecretService::locked << QStringLiteral("did not keep a secret") << false;
         QTest::newRow("a working store") << SecretService::keyring << QString() << true;
+        QTest::newRow("a locked keyring with no prompter")
+            << SecretService::lockedKeyring << QStringLiteral("locked collection") << false;
     }
 
     void loginAndNextStart()
@@ -131,29 +253,9 @@ private slots:
         QVERIFY(home.isValid());
         liveIn(home);
 
-        PrivateSessionBus bus;
-        const QString fake = programBeside(QStringLiteral("fake_secret_service"));
-        const QString secrets = QStringLiteral("org.freedesktop.secrets");
-        if (service == SecretService::silent)
-            bus.addService(secrets, {fake, QStringLiteral("--silent")});
-        if (service == SecretService::locked)
-            bus.addService(secrets, {fake, QStringLiteral("--locked")});
-        if (!bus.start())
-            QSKIP("dbus-daemon is not installed");
-        QProcess keyring;
-        if (service == SecretService::keyring) {
-            const QString daemon =
-                QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
-            if (daemon.isEmpty())
-                QSKIP("gnome-keyring is not installed");
-            // A new login keyring in the row's home, created unlocked with this password.
-            keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            keyring.start(daemon, {QStringLiteral("--unlock"), QStringLiteral("--foreground"),
-                                   QStringLiteral("--components=secrets")});
-            keyring.write("throw-away");
-            keyring.closeWriteChannel();
-            QVERIFY(nameTaken(bus.address(), secrets));
-        }
+        auto desktop = std::make_unique<Desktop>();
+        if (!desktop->start(service, home))
+            QSKIP(qPrintable(desktop->missing()));
 
         const QString limit = QString::number(kAnswerLimitMs);
         const QString login =
@@ -173,13 +275,79 @@ private slots:
         const int readMs = millisecondsOf(start, kept ? QStringLiteral("token found")
                                                       : QStringLiteral("token none"));
         QVERIFY2(readMs >= 0 && readMs <= 2 * kAnswerLimitMs, qPrintable(start));
-        if (service == SecretService::silent)
-            QVERIFY2(readMs >= kAnswerLimitMs * 9 / 10, qPrintable(start));
+        // What the login run could not keep is recorded: the start asks nothing for it.
+        QCOMPARE(start.contains(QLatin1String("taken as removed")), !kept);
+    }
 
-        if (keyring.state() != QProcess::NotRunning) {
-            keyring.terminate();
-            keyring.waitForFinished(5000);
+    // Runs of the application one after the other in one home, each on a desktop of its own:
+    // what a run did or said holds at the next start. A step is "SERVICE ACTION OUTCOME".
+    void whatARunSaidHoldsAtTheNextStart_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("logout while the keychain refuses, then a start with it working")
+            << QStringList{QStringLiteral("keyring login kept"), QStringLiteral("locked logout -"),
+                           QStringLiteral("keyring start none")};
+        QTest::newRow("quit within 1 s of a logout, then a start with the keychain working")
+            << QStringList{QStringLiteral("keyring login kept"), QStringLiteral("silent logout -"),
+                           QStringLiteral("keyring start none")};
+        QTest::newRow("a logout on a locked keyring, then a start with it unlocked") << QStringList{
+            QStringLiteral("keyring login kept"), QStringLiteral("lockedKeyring logout -"),
+            QStringLiteral("keyring start none")};
+        QTest::newRow("a keyring that answers after the notice")
+            << QStringList{QStringLiteral("lateKeyring login-late keptAfterAll"),
+                           QStringLiteral("keyring start found")};
+    }
+
+    void whatARunSaidHoldsAtTheNextStart()
+    {
+        QFETCH(QStringList, steps);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        liveIn(home);
+        const QString limit = QString::number(kAnswerLimitMs);
+        for (const QString &step : steps) {
+            const QStringList parts = step.split(QLatin1Char(' '));
+            const SecretService service = serviceNamed(parts.at(0));
+            const QString &action = parts.at(1);
+            const QString &outcome = parts.at(2);
+            Desktop desktop;
+            if (!desktop.start(service, home))
+                QSKIP(qPrintable(desktop.missing()));
+            QString output;
+            if (action.startsWith(QLatin1String("login")))
+                output = runProbe({action, m_panel->baseUrl(), QStringLiteral("demo@tavrix.local"),
+                                   QStringLiteral("tavrix-demo"), limit},
+                                  desktop.gate);
+            else
+                output = runProbe({action, limit});
+            const QString context = step + QStringLiteral(":\n") + output;
+            if (outcome == QLatin1String("kept")) {
+                QVERIFY2(output.contains(QLatin1String("[Probe] settled, persistent: 1")),
+                         qPrintable(context));
+            } else if (outcome == QLatin1String("keptAfterAll")) {
+                // Told first that the login is not kept, then that it is after all.
+                const qsizetype held = output.indexOf(QLatin1String("[Probe] held: "));
+                const qsizetype kept = output.indexOf(QLatin1String("[Probe] kept after all"));
+                QVERIFY2(held >= 0 && kept > held, qPrintable(context));
+            } else if (action == QLatin1String("start")) {
+                QVERIFY2(output.contains(QStringLiteral("[Probe] token ") + outcome),
+                         qPrintable(context));
+            } else {
+                QVERIFY2(output.contains(QLatin1String("[Probe] quits")), qPrintable(context));
+            }
         }
+    }
+
+private:
+    static SecretService serviceNamed(const QString &name)
+    {
+        static const QMap<QString, SecretService> kNames{
+            {QStringLiteral("silent"), SecretService::silent},
+            {QStringLiteral("locked"), SecretService::locked},
+            {QStringLiteral("keyring"), SecretService::keyring},
+            {QStringLiteral("lockedKeyring"), SecretService::lockedKeyring},
+            {QStringLiteral("lateKeyring"), SecretService::lateKeyring}};
+        return kNames.value(name, SecretService::none);
     }
 };
 

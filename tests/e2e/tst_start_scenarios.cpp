@@ -3,6 +3,7 @@
 // core that cannot be initialised, a keychain that cannot ask the user, the tray's texts.
 
 #include "clash/clash_core.h"
+#include "common/async/timings.h"
 #include "common/desktop/system_tray.h"
 #include "l10n/app_localizations.h"
 #include "screen_context/screen_context.h"
@@ -13,7 +14,6 @@
 #include "views/dashboard/dashboard_context.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -138,8 +138,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("dashboardView")), 15000);
         const auto card = [] { return AppFixture::findVisible(QStringLiteral("startButtonCard")); };
         QTRY_VERIFY_WITH_TIMEOUT(card() && card()->isEnabled(), 15000);
-        // Still failing: shown again, nothing starts.
-        QTRY_VERIFY_WITH_TIMEOUT(!app.notice().contains(QLatin1String("geodata")), 10000);
+        // Still failing: shown again, nothing starts. (The first notice has gone, and with it
+        // the login's, which says that without a keychain the login is not kept.)
+        QTRY_VERIFY_WITH_TIMEOUT(app.notice().isEmpty(), 10000);
         app.click(card());
         QTRY_VERIFY_WITH_TIMEOUT(app.notice().contains(QLatin1String("geodata")), 10000);
         QVERIFY(!app.state().isStart());
@@ -152,10 +153,9 @@ private slots:
     }
 
     // A desktop whose secret service can be started but cannot ask the user anything (no
-    // prompter in the session): the keychain installed on the machine where there is one,
-    // else a service that waits on its prompt for good. The login does not wait on it: the
-    // dashboard shows within 2 s of pressing Return, and since the user asked to be
-    // remembered, a notice says this login will not be after a restart.
+    // prompter in the session, no keyring in the home yet): the keychain installed on the
+    // machine where there is one, else a service that waits on its prompt for good. The login
+    // goes through, and a notice says this login will not be kept after a restart.
     void logInWhereTheKeychainCannotPrompt()
     {
         AppFixture app;
@@ -179,14 +179,44 @@ private slots:
         STEP(app.fillIn(QStringLiteral("emailField"), QStringLiteral("demo@tavrix.local")));
         STEP(app.fillIn(QStringLiteral("passwordField"), QStringLiteral("tavrix-demo")));
 
-        QElapsedTimer clock;
-        clock.start();
         app.key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("dashboardView")), 15000);
-        qInfo("the dashboard showed %lld ms after Return", clock.elapsed());
-        QVERIFY(clock.elapsed() < 2000);
         QTRY_COMPARE_WITH_TIMEOUT(app.notice(), AppLocalizations::instance().loginNotRemembered(),
                                   10000);
+        QVERIFY(app.clean());
+    }
+
+    // The login does not wait for the keychain: with one that never answers a write, and a
+    // store that does not give up on it while the test runs, the dashboard shows while the
+    // token still waits for the keychain (listed in the store's record of changes the keychain
+    // has not taken) and nothing was said about it.
+    void logInDoesNotWaitForTheKeychain()
+    {
+        Timings timings = Timings::current();
+        timings.keychainAnswer = std::chrono::hours(1);
+        const ScopedTimings patient(timings);
+        AppFixture app;
+        PrivateSessionBus bus;
+        bus.addService(
+            QStringLiteral("org.freedesktop.secrets"),
+            {QCoreApplication::applicationDirPath() + QStringLiteral("/fake_secret_service"),
+             QStringLiteral("--no-prompt")});
+        if (!bus.start())
+            QSKIP("dbus-daemon is not installed");
+        app.startPanel();
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 30000);
+        app.window()->resize(1280, 800);
+        STEP(app.click(QStringLiteral("rememberBox")));
+        STEP(app.fillIn(QStringLiteral("emailField"), QStringLiteral("demo@tavrix.local")));
+        STEP(app.fillIn(QStringLiteral("passwordField"), QStringLiteral("tavrix-demo")));
+
+        app.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("dashboardView")), 15000);
+        QFile record(QDir(app.appHome()).filePath(QStringLiteral("keychain_pending.json")));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QVERIFY(record.readAll().contains("ostrel_panel_token"));
+        QCOMPARE(app.notice(), QString());
         QVERIFY(app.clean());
     }
 

@@ -22,6 +22,16 @@ public:
     QCoro::Task<> write(QString, QString) override { co_return; }
     QCoro::Task<> remove(QString) override { co_return; }
 };
+
+// A credential store that holds what it is given for this run only (no usable keychain).
+class RunOnlySecureStore : public MemorySecureStore {
+public:
+    QCoro::Task<bool> keep(QString key, QString secret) override
+    {
+        co_await write(std::move(key), std::move(secret));
+        co_return false;
+    }
+};
 } // namespace
 
 class TestPanelStorage : public QObject {
@@ -76,24 +86,46 @@ void TestPanelStorage::secretsLiveInTheSecureStore()
     QCOMPARE(runTask(storage.getToken()), std::optional<QString>());
 }
 
+// A secret an older version left in the plain preferences is read to move it, and leaves them
+// once the secure store keeps it across runs; the secure store's own secret wins over it.
 void TestPanelStorage::olderPlainSecretsAreMoved_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("token") << key(PanelStorage::kTokenKey);
-    QTest::newRow("password") << key(PanelStorage::kPasswordKey);
+    QTest::addColumn<QString>("own"); // the secure store's own secret, or none
+    QTest::addColumn<bool>("runOnly");
+    QTest::addColumn<QString>("read");
+    const QString plain = QStringLiteral("from an older version");
+    const QString own = QStringLiteral("the store's own");
+    QTest::newRow("token") << key(PanelStorage::kTokenKey) << QString() << false << plain;
+    QTest::newRow("password") << key(PanelStorage::kPasswordKey) << QString() << false << plain;
+    QTest::newRow("token the store has one of")
+        << key(PanelStorage::kTokenKey) << own << false << own;
+    QTest::newRow("token held for this run only")
+        << key(PanelStorage::kTokenKey) << QString() << true << plain;
+    QTest::newRow("password held for this run only")
+        << key(PanelStorage::kPasswordKey) << QString() << true << plain;
 }
 
 void TestPanelStorage::olderPlainSecretsAreMoved()
 {
     QFETCH(QString, name);
+    QFETCH(QString, own);
+    QFETCH(bool, runOnly);
+    QFETCH(QString, read);
     PanelTestEnvironment env;
+    if (runOnly) {
+        env.secure = std::make_shared<RunOnlySecureStore>();
+        PanelStorage::instance().setSecureStore(env.secure);
+    }
+    if (!own.isEmpty())
+        env.secure->put(name, own);
     env.preferences->put(name, "from an older version");
     PanelStorage &storage = PanelStorage::instance();
-    const auto read = name == key(PanelStorage::kTokenKey) ? runTask(storage.getToken())
-                                                           : runTask(storage.getPassword());
-    QCOMPARE(read, std::optional(QStringLiteral("from an older version")));
-    QCOMPARE(env.secure->secrets().at(name), QStringLiteral("from an older version"));
-    QVERIFY(!env.preferences->values().contains(name));
+    const auto got = name == key(PanelStorage::kTokenKey) ? runTask(storage.getToken())
+                                                          : runTask(storage.getPassword());
+    QCOMPARE(got, std::optional(read));
+    QCOMPARE(env.secure->secrets().at(name), read);
+    QCOMPARE(env.preferences->values().contains(name), runOnly);
 }
 
 void TestPanelStorage::saveCredentials()

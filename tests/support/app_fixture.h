@@ -278,15 +278,23 @@ public:
     {
         QVERIFY(item);
         const auto rect = [item] { return item->mapRectToScene(item->boundingRect()); };
+        // As a user waits for a notice that covers what they want to press to go (without a
+        // keychain, every login shows one).
+        const auto underNotice = [item](const QPointF &point) {
+            QQuickItem *card = findVisible(QStringLiteral("noticeCard"));
+            return card && !card->isAncestorOf(item) &&
+                   card->mapRectToScene(card->boundingRect()).contains(point);
+        };
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          const QRectF before = rect();
                          QTest::qWait(20);
                          const QRectF after = rect();
                          return before == after &&
-                                QRectF(QPointF(), window()->size()).contains(after.center());
+                                QRectF(QPointF(), window()->size()).contains(after.center()) &&
+                                !underNotice(after.center());
                      },
-                     5000),
+                     10000),
                  qPrintable(item->objectName()));
         QTest::mouseClick(window(), Qt::LeftButton, {}, rect().center().toPoint());
     }

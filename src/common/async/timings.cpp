@@ -55,7 +55,8 @@ Timings Timings::scaled(double factor) const
                       &out.smartAutoStopCheck, &out.exitDeadline,      &out.userScript,
                       &out.noticeGap,          &out.noticeDuration,    &out.checkIpRetry,
                       &out.dashboardTick,      &out.dashboardStart,    &out.startButtonLock,
-                      &out.statusFirstPoll,    &out.renderPausedFrame})
+                      &out.statusFirstPoll,    &out.renderPausedFrame, &out.keychainAnswer,
+                      &out.keychainQuit})
         *field = scale(*field);
     return out;
 }

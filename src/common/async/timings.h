@@ -59,6 +59,10 @@ struct Timings {
     ms exitDeadline{5000};
     // How long a user script may run before it is stopped.
     ms userScript{10000};
+    // How long the desktop's secret service may take to answer before it is set aside for
+    // the run, and how long quitting waits for the keychain's pending work.
+    ms keychainAnswer{3000};
+    ms keychainQuit{1000};
 
     // Transient notices: the least time between two appearing, and how long each stays
     // after that.

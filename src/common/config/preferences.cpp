@@ -67,16 +67,30 @@ QCoro::Task<bool> Preferences::saveConfig(Config config)
         co_return false;
     // Taken by the store at once, so saves are written in call order.
     auto written = m_store->setString(QString::fromLatin1(kConfigKey),
-                                      QString::fromStdString(record::toJsonText(config)));
+                                      QString::fromStdString(storedText(config)));
     QString password = config.dav ? config.dav->password : QString();
     const bool kept = co_await keepDavPassword(std::move(password));
     const bool stored = co_await std::move(written);
     co_return kept ? stored : false;
 }
 
+std::string Preferences::storedText(const Config &config)
+{
+    // A password the user changed or cleared replaces the plain copy: it is no longer theirs.
+    if (m_plainPassword && (!config.dav || config.dav->password != *m_plainPassword))
+        m_plainPassword.reset();
+    if (!m_plainPassword)
+        return record::toJsonText(config);
+    Json json = toJson(config);
+    json["dav"]["password"] = m_plainPassword->toStdString();
+    return json.dump();
+}
+
 QCoro::Task<bool> Preferences::keepDavPassword(QString password)
 {
-    if (m_keptPassword == password || (password.isEmpty() && !m_keptPassword))
+    // The plain copy of an older stored form still holds it.
+    if (m_keptPassword == password || (password.isEmpty() && !m_keptPassword) ||
+        m_plainPassword == password)
         co_return true;
     co_return co_await storeDavPassword(std::move(password));
 }
@@ -108,11 +122,13 @@ QCoro::Task<std::optional<Config>> Preferences::getConfig()
         co_return config;
     if (clearPassword) {
         // Read in clear from an older stored form: it moves to the credential store, and only
-        // once it is there does the stored configuration lose it.
+        // once that keeps it across runs does the stored configuration lose it.
         const bool moved = co_await moveDavPassword(*config);
-        if (moved)
-            CommonPrint::log(
-                QStringLiteral("[Preferences] the WebDAV password moved to the credential store"));
+        CommonPrint::log(moved ? QStringLiteral("[Preferences] the WebDAV password moved to the "
+                                                "credential store")
+                               : QStringLiteral("[Preferences] the WebDAV password stays in the "
+                                                "stored configuration until the credential "
+                                                "store keeps it"));
         co_return config;
     }
     try {
@@ -130,10 +146,22 @@ QCoro::Task<std::optional<Config>> Preferences::getConfig()
 
 QCoro::Task<bool> Preferences::moveDavPassword(Config config)
 {
-    QString password = config.dav->password;
-    const bool kept = co_await keepDavPassword(std::move(password));
+    const QString password = config.dav->password;
+    m_plainPassword = password;
+    bool kept = false;
+    try {
+        kept = co_await m_secrets->keep(QString::fromLatin1(kDavPasswordKey), password);
+    } catch (const std::exception &error) {
+        CommonPrint::log(QStringLiteral("[Preferences] the WebDAV password could not be kept in "
+                                        "the credential store: ") +
+                         QString::fromUtf8(error.what()));
+        co_return false;
+    }
+    // Held for this run at least: a save needs to give it to the credential store no more.
+    m_keptPassword = password;
     if (!kept)
         co_return false;
+    m_plainPassword.reset();
     const bool saved = co_await saveConfig(std::move(config));
     co_return saved;
 }
@@ -191,6 +219,7 @@ QCoro::Task<bool> Preferences::clearPreferences()
     if (!m_store)
         co_return false;
     auto cleared = m_store->clear();
+    m_plainPassword.reset();
     const bool removed = co_await storeDavPassword(QString());
     const bool done = co_await std::move(cleared);
     co_return removed ? done : false;

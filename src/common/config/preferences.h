@@ -20,7 +20,9 @@
 //
 // The WebDAV password of the configuration is kept in the secure credential store under
 // "dav_password", never in the stored configuration. A password that an older stored form
-// holds in clear is moved into the credential store when it is read.
+// holds in clear is moved into the credential store when it is read, and leaves the stored
+// configuration only once that store keeps it across runs: until then every save keeps the
+// plain copy as it was.
 //
 // The store is opened when this object is made. When it cannot be opened the failure is
 // logged, isInit() is false and every operation does nothing (reads give nothing, saves
@@ -84,6 +86,8 @@ private:
     QCoro::Task<bool> keepDavPassword(QString password);
     QCoro::Task<bool> storeDavPassword(QString password);
     QCoro::Task<bool> moveDavPassword(Config config);
+    // The configuration's stored text, with the plain password copy while there is one.
+    std::string storedText(const Config &config);
     void keepUnreadable(const char *key, const Json &stored, const std::exception &error,
                         const char *outcome);
     AppDefaults appDefaults() const;
@@ -95,4 +99,7 @@ private:
     // The password the credential store holds ("" for none), once known: read, written or
     // removed by this object. Unknown, a save never removes it.
     std::optional<QString> m_keptPassword;
+    // The password an older stored form holds in clear, while the credential store does not
+    // keep it across runs yet.
+    std::optional<QString> m_plainPassword;
 };

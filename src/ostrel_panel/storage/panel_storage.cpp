@@ -57,16 +57,18 @@ QCoro::Task<std::optional<QString>> PanelStorage::readSecret(QString name)
 {
     auto secure = m_secure;
     auto preferences = m_preferences;
-    if (auto secret = co_await secure->read(name))
-        co_return secret;
-    // An earlier version kept the secret in the plain preferences: move it over once.
+    std::optional<QString> secret = co_await secure->read(name);
+    // An earlier version kept the secret in the plain preferences: it is read only to move it
+    // (the secure store's own wins), and leaves them once the secure store keeps it across runs.
     const auto legacy = co_await preferences->value(name);
     if (!legacy || !legacy->is_string())
-        co_return std::nullopt;
-    const QString secret = QString::fromStdString(legacy->get<std::string>());
-    co_await secure->write(name, secret);
-    co_await preferences->remove(name);
-    qCInfo(lcPanel) << "moved" << name << "from the preferences into the secure store";
+        co_return secret;
+    if (!secret)
+        secret = QString::fromStdString(legacy->get<std::string>());
+    if (co_await secure->keep(name, *secret)) {
+        co_await preferences->remove(name);
+        qCInfo(lcPanel) << "moved" << name << "from the preferences into the secure store";
+    }
     co_return secret;
 }
 
