@@ -526,8 +526,7 @@ void Application::buildDesktopPlatform()
     s.platform = std::make_unique<DesktopPlatform>(
         DesktopPlatform::Settings{AppPath::instance().homeDirPath(), appName(),
                                   s.preferences->filePath(), s.socketPath, s.runMarker},
-        *s.core);
-    s.platform->setSecrets(s.secrets);
+        *s.core, s.secrets);
     // The launcher's installed icon follows the theme's light icon, as the window's does.
     auto followLightIcon = [this, light = std::optional<bool>()]() mutable {
         if (!m_services || !m_services->platform || !m_services->config)

@@ -27,9 +27,11 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-DesktopPlatform::DesktopPlatform(Settings settings, ClashCore &core)
+DesktopPlatform::DesktopPlatform(Settings settings, ClashCore &core,
+                                 std::shared_ptr<AppSecureStore> secrets)
     : m_settings(std::move(settings))
     , m_core(core)
+    , m_secrets(std::move(secrets))
     , m_runner(std::make_unique<ProcessCommandRunner>(
           MacosToolPaths::environmentFor(m_settings.homeDir)))
 {

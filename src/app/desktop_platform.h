@@ -37,11 +37,11 @@ public:
     // Rebuilds the tray's menu; set by whoever knows the tray's state.
     using TrayUpdate = std::function<void()>;
 
-    DesktopPlatform(Settings settings, ClashCore &core);
+    // `secrets` is the credential store whose pending work an exit settles (null: none).
+    DesktopPlatform(Settings settings, ClashCore &core, std::shared_ptr<AppSecureStore> secrets);
     ~DesktopPlatform() override;
 
     void setWindow(AppWindow *window);
-    void setSecrets(std::shared_ptr<AppSecureStore> secrets) { m_secrets = std::move(secrets); }
     void setTray(SystemTray *tray);
     void setTrayUpdate(TrayUpdate update) { m_trayUpdate = std::move(update); }
     void setApplicationActive(bool active) { m_active = active; }
