@@ -1,4 +1,5 @@
 import QtQuick
+import Tavrix.Widgets
 import Tavrix.Views.Proxies
 
 // One row of a group's cards in the list layout: equal cells 8 apart, the ones past the last
@@ -8,6 +9,8 @@ Row {
 
     // The row's cells as the list model gives them.
     property var cells: []
+    // Some of the row lies in the list's view: only then are its cards read.
+    readonly property bool shown: InView.shown
 
     spacing: 8
 
@@ -25,6 +28,7 @@ Row {
             ProxyCard {
                 anchors.fill: parent
                 visible: !cell.modelData.empty
+                shown: root.shown
                 name: cell.modelData.name || ""
                 nameEmoji: !!cell.modelData.nameEmoji
                 type: cell.modelData.type || ""

@@ -78,13 +78,18 @@ Item {
             required property var cardData
             readonly property ListView view: ListView.view as ListView
             readonly property ProxiesListModel listModel: view ? view.model as ProxiesListModel : null
+            // The header of the pinned group lies under the pinned copy (or above the list):
+            // only the copy is drawn and read.
+            readonly property bool pinnedHere: kind === ProxyListItemKind.Header && listModel !== null
+                                               && listModel.revision >= 0 && listModel.pinnedIndex >= 0
+                                               && listModel.header(listModel.pinnedIndex).groupName === groupName
 
             width: view ? view.width - view.leftMargin - view.rightMargin : 0
             height: extent
 
             ProxiesListHeader {
                 anchors.fill: parent
-                visible: entry.kind === ProxyListItemKind.Header
+                visible: entry.kind === ProxyListItemKind.Header && !entry.pinnedHere
                 groupName: entry.kind === ProxyListItemKind.Header ? entry.groupName : ""
                 groupType: entry.kind === ProxyListItemKind.Header ? entry.groupType : ""
                 selectedName: entry.kind === ProxyListItemKind.Header ? entry.selectedName : ""
@@ -121,7 +126,7 @@ Item {
         ProxiesListHeader {
             x: 16
             y: 16
-            width: pinned.width - 32 - 8
+            width: pinned.width - 32
             height: items.headerHeight
             groupName: pinned.header.groupName || ""
             groupType: pinned.header.groupType || ""

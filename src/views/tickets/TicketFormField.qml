@@ -37,6 +37,7 @@ FocusScope {
             focus: root.lines === 1
             text: root.text
             Accessible.name: root.label
+            Accessible.description: root.errorText
             onTextEdited: root.edited(text)
         }
         ScrollView {
@@ -62,6 +63,7 @@ FocusScope {
                 focus: root.lines > 1
                 text: root.text
                 Accessible.name: root.label
+                Accessible.description: root.errorText
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 // Tab leaves the field instead of typing a tab.
@@ -73,6 +75,8 @@ FocusScope {
         Text {
             objectName: "fieldError"
             visible: root.errorText !== ""
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             leftPadding: 4
             text: root.errorText
             textFormat: Text.PlainText

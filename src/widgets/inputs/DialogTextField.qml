@@ -64,6 +64,7 @@ Column {
                                                     + topPadding + bottomPadding
                 placeholderText: root.hintText
                 Accessible.name: root.label !== "" ? root.label : root.hintText
+                Accessible.description: root.errorText
                 wrapMode: TextEdit.Wrap
                 font: Theme.textTheme.bodyLarge
                 color: root.colors.onSurface
@@ -102,6 +103,8 @@ Column {
     Text {
         objectName: "fieldError"
         visible: root.errorText !== ""
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
         width: parent.width
         leftPadding: 16
         text: root.errorText
