@@ -37,7 +37,6 @@ FocusScope {
             focus: root.lines === 1
             text: root.text
             Accessible.name: root.label
-            Accessible.description: root.errorText
             onTextEdited: root.edited(text)
         }
         ScrollView {
@@ -46,6 +45,9 @@ FocusScope {
             visible: root.lines > 1
             width: root.width
             height: area.font.pixelSize * 1.5 * root.lines + 24
+            // The lines wrap at the field's width: it never scrolls sideways, so its first
+            // letters are never cut.
+            contentWidth: availableWidth
             // The style's bar, read by the field's label.
             ScrollBar.vertical: ScrollBar {
                 parent: scroller
@@ -61,9 +63,11 @@ FocusScope {
 
                 objectName: "area"
                 focus: root.lines > 1
+                // The ring goes round the scrolled box, outside what it cuts, as round the
+                // single-line field.
+                FocusRing.target: scroller
                 text: root.text
                 Accessible.name: root.label
-                Accessible.description: root.errorText
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 // Tab leaves the field instead of typing a tab.

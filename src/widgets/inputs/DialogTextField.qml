@@ -64,7 +64,6 @@ Column {
                                                     + topPadding + bottomPadding
                 placeholderText: root.hintText
                 Accessible.name: root.label !== "" ? root.label : root.hintText
-                Accessible.description: root.errorText
                 wrapMode: TextEdit.Wrap
                 font: Theme.textTheme.bodyLarge
                 color: root.colors.onSurface

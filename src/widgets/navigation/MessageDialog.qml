@@ -16,7 +16,7 @@ CommonDialog {
     property color confirmColor: "transparent"
 
     title: AppLocalizations.tip
-    Accessible.description: message
+    Accessible.description: root.message
 
     Flickable {
         width: parent.width
