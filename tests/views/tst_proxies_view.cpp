@@ -173,7 +173,8 @@ QStringList cardsReadButNotDrawn(QQuickWindow *window)
         if (!card || card->objectName() != QLatin1String("proxyCard"))
             continue;
         const QRectF at = card->mapRectToScene(card->boundingRect());
-        const QString place = QStringLiteral("\"%1\" at (%2, %3)").arg(node.name).arg(at.x()).arg(at.y());
+        const QString place =
+            QStringLiteral("\"%1\" at (%2, %3)").arg(node.name).arg(at.x()).arg(at.y());
         if (node.name.isEmpty())
             faults << QStringLiteral("unnamed: ") + place;
         if (ClipArea::visibleRect(card).isEmpty())

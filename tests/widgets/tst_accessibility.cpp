@@ -707,8 +707,7 @@ private slots:
             const AccessibleNode *node = button ? nodeOf(nodes, button) : nullptr;
             if (!node)
                 continue;
-            QCOMPARE(node->name,
-                     QStringLiteral("Close ") + entry->property("summary").toString());
+            QCOMPARE(node->name, QStringLiteral("Close ") + entry->property("summary").toString());
             names << node->name;
         }
         QVERIFY(names.size() > 1);
@@ -837,12 +836,12 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("demo");
         QTest::addColumn<QString>("field");
-        QTest::newRow("ticket description")
-            << QStringLiteral("newticketscreen") << false << QStringLiteral("descriptionField/area");
+        QTest::newRow("ticket description") << QStringLiteral("newticketscreen") << false
+                                            << QStringLiteral("descriptionField/area");
         QTest::newRow("download address")
             << QStringLiteral("resourcesscreen") << true << QStringLiteral("urlField");
-        QTest::newRow("dialog field") << QStringLiteral("dialogs") << false
-                                      << QStringLiteral("textField");
+        QTest::newRow("dialog field")
+            << QStringLiteral("dialogs") << false << QStringLiteral("textField");
     }
 
     void multiLineTextStartsInside()
@@ -895,10 +894,10 @@ private slots:
                                 .arg(ringInside)));
         view.window->contentItem()->forceActiveFocus();
         QTest::qWait(50);
-        QVERIFY2(firstLetter() >= edge,
-                 qPrintable(QStringLiteral("left: first letter at %1, edge %2")
-                                .arg(firstLetter())
-                                .arg(edge)));
+        QVERIFY2(
+            firstLetter() >= edge,
+            qPrintable(
+                QStringLiteral("left: first letter at %1, edge %2").arg(firstLetter()).arg(edge)));
     }
 
     // A route that opens takes the pointer from what lies below it: a button under the sheet
@@ -959,6 +958,56 @@ private slots:
         QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
         QTRY_VERIFY(!opener->property("hovered").toBool());
         QTRY_VERIFY(!root->property("tipShown").toBool());
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth);
+    }
+
+    // A dialog over a page blurs the page it lies over, not the shell that the page hides.
+    void dialogOverAPageBlursThePage()
+    {
+        auto view = showQmlItem(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            Item {
+                width: 1000; height: 700
+                function openPage() { return Navigator.showExtend(page, {}, 0, false, true) }
+                function openDialog() { return Navigator.showDialog(dialog) }
+                Rectangle { id: shell; objectName: "shell"; anchors.fill: parent }
+                Component { id: page; CommonScaffold { objectName: "general"; title: "General" } }
+                Component { id: dialog; CommonDialog { title: "Port" } }
+                OverlayHost { backdrop: shell }
+            })",
+                                QSize(1000, 700));
+        QVERIFY(view);
+        const auto open = [&view](const char *method) {
+            QVariant route;
+            QMetaObject::invokeMethod(view->rootObject(), method, Q_RETURN_ARG(QVariant, route));
+            return route.value<QObject *>();
+        };
+        const auto frameOf = [&view](const QObject *route) -> QQuickItem * {
+            for (QQuickItem *item : itemTree(view->contentItem())) {
+                if (item->property("route").value<QObject *>() == route &&
+                    item->metaObject()->indexOfProperty("backdrop") >= 0)
+                    return item;
+            }
+            return nullptr;
+        };
+        const int depth = Navigator::instance()->depth();
+        QObject *page = open("openPage");
+        QVERIFY(page);
+        QTRY_VERIFY(frameOf(page) && frameOf(page)->property("covers").toBool());
+        QQuickItem *general = itemsNamed(view->contentItem(), "general").value(0);
+        QVERIFY(general);
+        QTRY_VERIFY(!itemsNamed(view->contentItem(), "shell").front()->isVisible());
+        QObject *dialog = open("openDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(frameOf(dialog));
+        auto *blurred = frameOf(dialog)->property("backdrop").value<QQuickItem *>();
+        QVERIFY(blurred);
+        QVERIFY2(blurred->isVisible() && (blurred == general || blurred->isAncestorOf(general)),
+                 qPrintable(describe(blurred)));
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->depth(), depth);
     }

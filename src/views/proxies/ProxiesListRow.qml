@@ -28,7 +28,7 @@ Row {
             ProxyCard {
                 anchors.fill: parent
                 visible: !cell.modelData.empty
-                shown: root.shown
+                shown: cell.parent !== null && (cell.parent as ProxiesListRow).shown
                 name: cell.modelData.name || ""
                 nameEmoji: !!cell.modelData.nameEmoji
                 type: cell.modelData.type || ""

@@ -82,7 +82,7 @@ Item {
             // only the copy is drawn and read.
             readonly property bool pinnedHere: kind === ProxyListItemKind.Header && listModel !== null
                                                && listModel.revision >= 0 && listModel.pinnedIndex >= 0
-                                               && listModel.header(listModel.pinnedIndex).groupName === groupName
+                                               && listModel.isPinned(groupName)
 
             width: view ? view.width - view.leftMargin - view.rightMargin : 0
             height: extent
