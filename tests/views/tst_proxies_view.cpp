@@ -1367,24 +1367,42 @@ private slots:
             {"narrower", [&] { screen.resize(700, 800); }},
             {"narrow", [&] { screen.resize(480, 800); }},
             {"wide", [&] { screen.resize(1280, 800); }},
+            {"a delay test running, then narrower and wider",
+             [&] {
+                 f.holdTests = true;
+                 screen.find(QStringLiteral("page"))
+                     ->property("viewModel")
+                     .value<ProxiesViewModel *>()
+                     ->delayTestCurrentGroup();
+                 for (int width : {600, 1000, 480, 1280}) {
+                     QTest::qWait(8);
+                     screen.resize(width, 800);
+                 }
+             }},
             {"expanded cards",
              [&] { f.setStyle([](ProxiesStyle &s) { s.cardType = ProxyCardType::expand; }); }},
             {"sorted by delay",
              [&] { f.setStyle([](ProxiesStyle &s) { s.sortType = ProxiesSortType::delay; }); }},
-            {"list layout, groups unfolded",
+            {"list layout, groups unfolded, narrower and sorted anew while it is made",
              [&] {
-                 f.setStyle([](ProxiesStyle &s) { s.type = ProxiesType::list; });
                  f.editProfile([](Profile &p) {
                      p.unfoldSet.insert(QStringLiteral("Many"));
                      p.unfoldSet.insert(QStringLiteral("Few"));
                  });
+                 f.setStyle([](ProxiesStyle &s) { s.type = ProxiesType::list; });
+                 for (int width : {900, 700, 520}) {
+                     QTest::qWait(8);
+                     screen.resize(width, 800);
+                 }
+                 f.setStyle([](ProxiesStyle &s) { s.sortType = ProxiesSortType::name; });
              }},
-            {"list, narrow", [&] { screen.resize(520, 800); }},
-            {"tab layout, then wide while it is made",
+            {"tab layout, then wider and sorted anew while it is made",
              [&] {
                  f.setStyle([](ProxiesStyle &s) { s.type = ProxiesType::tab; });
                  QTest::qWait(10);
                  screen.resize(1100, 800);
+                 QTest::qWait(10);
+                 f.setStyle([](ProxiesStyle &s) { s.sortType = ProxiesSortType::none; });
              }},
             {"small cards by name, then narrow while the grid changes",
              [&] {
