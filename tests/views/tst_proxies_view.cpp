@@ -1374,9 +1374,9 @@ private slots:
                      ->property("viewModel")
                      .value<ProxiesViewModel *>()
                      ->delayTestCurrentGroup();
-                 for (int width : {600, 1000, 480, 1280}) {
-                     QTest::qWait(8);
+                 for (int width : {600, 1000, 480, 1280, 700, 1100, 520, 1280}) {
                      screen.resize(width, 800);
+                     QTest::qWait(3);
                  }
              }},
             {"expanded cards",
