@@ -1433,6 +1433,11 @@ private slots:
                 faults << QLatin1String(name) + QStringLiteral(": ") + fault;
         }
         QAccessible::setActive(false);
+        // The held delay test ends before the fixture goes.
+        f.holdTests = false;
+        auto *vm =
+            screen.find(QStringLiteral("page"))->property("viewModel").value<ProxiesViewModel *>();
+        QTRY_VERIFY(!vm->testing());
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QVERIFY(screen.clean());
