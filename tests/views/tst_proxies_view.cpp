@@ -1354,10 +1354,13 @@ private slots:
     void readerListsTheCardsDrawn()
     {
         ProxiesFixture f;
-        f.app.groups()->setValue({group("Many", GroupType::Selector, nodes("m", 60)),
+        // Names with flags, as subscriptions give them: a card draws those in a part of its
+        // own, made with it.
+        const QString flag = QStringLiteral("\U0001F1ED\U0001F1F0 m");
+        f.app.groups()->setValue({group("Many", GroupType::Selector, nodes(flag, 60)),
                                   group("Few", GroupType::Selector, nodes("f", 7))});
         for (int i = 1; i <= 60; i += 7)
-            f.setDelay(QStringLiteral("m %1").arg(i, 4, 10, QLatin1Char('0')), 300 - i);
+            f.setDelay(QStringLiteral("%1 %2").arg(flag).arg(i, 4, 10, QLatin1Char('0')), 300 - i);
         TimedIncubation incubation;
         ScreenHarness screen;
         QVERIFY(showScreen(screen, {1280, 800}, incubation));
@@ -1377,6 +1380,21 @@ private slots:
                  for (int width : {600, 1000, 480, 1280, 700, 1100, 520, 1280}) {
                      screen.resize(width, 800);
                      QTest::qWait(3);
+                 }
+             }},
+            {"a grid made again while the window narrows",
+             [&] {
+                 auto *vm = screen.find(QStringLiteral("page"))
+                                ->property("viewModel")
+                                .value<ProxiesViewModel *>();
+                 vm->selectTab(1);
+                 QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Few")));
+                 // The grid left behind goes a moment later.
+                 QTest::qWait(400);
+                 vm->selectTab(0);
+                 for (int width : {1000, 800, 640, 520, 900}) {
+                     QTest::qWait(4);
+                     screen.resize(width, 800);
                  }
              }},
             {"expanded cards",
