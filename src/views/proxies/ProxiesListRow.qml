@@ -1,5 +1,4 @@
 import QtQuick
-import Tavrix.Widgets
 import Tavrix.Views.Proxies
 
 // One row of a group's cards in the list layout: equal cells 8 apart, the ones past the last
@@ -9,8 +8,8 @@ Row {
 
     // The row's cells as the list model gives them.
     property var cells: []
-    // Some of the row lies in the list's view: only then are its cards read.
-    readonly property bool shown: InView.shown
+    // The row shows in the list's view (as the list tells it): only then are its cards read.
+    property bool shown: true
 
     spacing: 8
 

@@ -67,6 +67,7 @@ Item {
         delegate: Item {
             id: entry
 
+            required property int index
             required property int kind
             required property real extent
             required property var groupName
@@ -86,6 +87,7 @@ Item {
 
             width: view ? view.width - view.leftMargin - view.rightMargin : 0
             height: extent
+            InView.delegateIndex: index
 
             ProxiesListHeader {
                 anchors.fill: parent
@@ -104,6 +106,7 @@ Item {
             ProxiesListRow {
                 anchors.fill: parent
                 visible: entry.kind === ProxyListItemKind.Row
+                shown: entry.InView.shown
                 cells: entry.kind === ProxyListItemKind.Row ? entry.cardData : []
             }
         }

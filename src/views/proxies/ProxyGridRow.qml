@@ -11,6 +11,7 @@ import Tavrix.Views.Proxies
 Item {
     id: row
 
+    required property int index
     required property int first
     required property int size
     property ProxyGroupModel cards: null
@@ -22,6 +23,8 @@ Item {
     // Some of the row lies in the list's view (a row scrolled out, or one the list keeps aside
     // for reuse, is not read).
     readonly property bool shown: InView.shown
+
+    InView.delegateIndex: index
 
     // The keyboard's ring goes round the card it is on.
     FocusRing.target: focused ? cardAt(currentCard) : null
