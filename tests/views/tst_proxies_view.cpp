@@ -1392,8 +1392,8 @@ private slots:
                  // The grid left behind goes a moment later.
                  QTest::qWait(400);
                  vm->selectTab(0);
-                 for (int width : {1000, 800, 640, 520, 900}) {
-                     QTest::qWait(4);
+                 for (int width : {1000, 800, 640, 520, 900, 480, 1280, 520, 1000, 600}) {
+                     QTest::qWait(2);
                      screen.resize(width, 800);
                  }
              }},
