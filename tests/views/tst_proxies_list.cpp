@@ -5,6 +5,8 @@
 #include "l10n/locale_resolver.h"
 #include "standalone_world.h"
 #include "state/state.h"
+#include "support/accessibility_walk.h"
+#include "support/item_tree.h"
 #include "support/screen_harness.h"
 #include "views/proxies/proxies_list_layout.h"
 #include "views/proxies/proxies_list_model.h"
@@ -201,6 +203,70 @@ private slots:
     }
 
     // The screen in the list layout: headers, the pinned header, folding by a tap; no warning.
+    // The pinned header lies where the list's headers lie and is as wide, its fold button in
+    // line with theirs; a reader gets each group's header once, while the list is at its top
+    // and scrolled.
+    void pinnedHeaderLinesUpAndIsReadOnce()
+    {
+        ListFixture f;
+        f.app.groups()->setValue({group("HK-Auto", 30), group("Auto-HK", 2), group("Video", 1)});
+        ScreenHarness screen;
+        QVERIFY(screen.showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Views/Proxies/ProxiesView.qml"),
+                                {1280, 800}));
+        QAccessible::setActive(true);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxiesList")));
+        QQuickItem *list = screen.find(QStringLiteral("proxiesList"));
+        QQuickItem *pinned = screen.find(QStringLiteral("pinnedHeader"));
+        const auto sceneBox = [](QQuickItem *item) {
+            return item->mapRectToScene({0, 0, item->width(), item->height()});
+        };
+        const auto check = [&](const char *when) {
+            QStringList faults;
+            const QRectF pinnedCard =
+                sceneBox(ScreenHarness::findIn(pinned, QStringLiteral("listHeaderCard")));
+            const QRectF pinnedFold =
+                sceneBox(ScreenHarness::findIn(pinned, QStringLiteral("foldButton")));
+            for (QQuickItem *card : itemsNamed(list, u"listHeaderCard")) {
+                if (!card->isVisible())
+                    continue;
+                const QRectF box = sceneBox(card);
+                QQuickItem *fold = ScreenHarness::findIn(card, QStringLiteral("foldButton"));
+                if (box.left() != pinnedCard.left() || box.width() != pinnedCard.width() ||
+                    sceneBox(fold).right() != pinnedFold.right())
+                    faults << QStringLiteral("%1: header at %2 wide %3, pinned at %4 wide %5")
+                                  .arg(QLatin1String(when))
+                                  .arg(box.left())
+                                  .arg(box.width())
+                                  .arg(pinnedCard.left())
+                                  .arg(pinnedCard.width());
+            }
+            QStringList read;
+            for (const AccessibleNode &node : accessibleTree(screen.window())) {
+                if (node.item() && node.item()->objectName() == QLatin1String("listHeaderCard"))
+                    read << node.name;
+            }
+            QStringList unique = read;
+            unique.removeDuplicates();
+            if (unique != read)
+                faults << QStringLiteral("%1: headers read: %2")
+                              .arg(QLatin1String(when), read.join(QStringLiteral(", ")));
+            if (!read.contains(QStringLiteral("HK-Auto")) && QLatin1String(when) == "top")
+                faults << QStringLiteral("the pinned group is not read");
+            return faults;
+        };
+        QStringList faults = check("top");
+        QQuickItem *fold = ScreenHarness::findIn(pinned, QStringLiteral("foldButton"));
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                          fold->mapToScene({fold->width() / 2, fold->height() / 2}).toPoint());
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
+        list->setProperty("contentY", list->property("contentY").toReal() + 150);
+        QTest::qWait(50);
+        faults += check("scrolled");
+        QAccessible::setActive(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(screen.clean());
+    }
+
     void listScreen()
     {
         ListFixture f;
@@ -209,7 +275,12 @@ private slots:
                                 {1280, 800}));
         QTRY_VERIFY(screen.findVisible(QStringLiteral("proxiesList")));
         QVERIFY(screen.findVisible(QStringLiteral("pinnedHeader")));
-        screen.click(QStringLiteral("foldButton"));
+        // The first group's header is the pinned one.
+        QQuickItem *fold = ScreenHarness::findIn(screen.find(QStringLiteral("pinnedHeader")),
+                                                 QStringLiteral("foldButton"));
+        QVERIFY(fold);
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {},
+                          fold->mapToScene({fold->width() / 2, fold->height() / 2}).toPoint());
         QTRY_COMPARE(f.unfolded(0), OrderedSet<QString>{QStringLiteral("HK-Auto")});
         QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
         screen.resize(480, 800);

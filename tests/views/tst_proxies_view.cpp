@@ -6,6 +6,7 @@
 #include "standalone_world.h"
 #include "state/message_manager.h"
 #include "state/state.h"
+#include "support/accessibility_walk.h"
 #include "support/item_tree.h"
 #include "support/screen_harness.h"
 #include "views/proxies/delay_marks.h"
@@ -15,6 +16,7 @@
 #include "views/proxies/proxy_card_rules.h"
 #include "views/proxies/proxy_group_model.h"
 #include "views/proxies/proxy_pages_model.h"
+#include "widgets/style/clip_area.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -157,6 +159,49 @@ QString misplacedCard(QQuickItem *grid, const QString &prefix)
                 .arg(expected);
     }
     return {};
+}
+
+// The cards a reader is offered that are not drawn as it is told: outside every view or
+// behind a list's edge, in a row its list no longer shows (a row kept for reuse), without a
+// name, or twice in one place; as messages.
+QStringList cardsReadButNotDrawn(QQuickWindow *window)
+{
+    QStringList faults;
+    QSet<QString> places;
+    for (const AccessibleNode &node : accessibleTree(window)) {
+        QQuickItem *card = node.item();
+        if (!card || card->objectName() != QLatin1String("proxyCard"))
+            continue;
+        const QRectF at = card->mapRectToScene(card->boundingRect());
+        const QString place =
+            QStringLiteral("\"%1\" at (%2, %3)").arg(node.name).arg(at.x()).arg(at.y());
+        if (node.name.isEmpty())
+            faults << QStringLiteral("unnamed: ") + place;
+        if (ClipArea::visibleRect(card).isEmpty())
+            faults << QStringLiteral("not in view: ") + place;
+        const QString box = QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+        if (places.contains(box))
+            faults << QStringLiteral("twice: ") + place;
+        places.insert(box);
+        // The row of the list that holds the card: one the list shows at some index.
+        QQuickItem *row = card;
+        while (row->parentItem() && row->parentItem()->parentItem() &&
+               !row->parentItem()->parentItem()->inherits("QQuickListView"))
+            row = row->parentItem();
+        QQuickItem *list = row->parentItem() ? row->parentItem()->parentItem() : nullptr;
+        if (!list)
+            continue;
+        bool listed = false;
+        for (int i = 0, count = list->property("count").toInt(); i < count && !listed; ++i) {
+            QQuickItem *shown = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, shown),
+                                      Q_ARG(int, i));
+            listed = shown == row;
+        }
+        if (!listed)
+            faults << QStringLiteral("in a row the list does not show: ") + place;
+    }
+    return faults;
 }
 } // namespace
 
@@ -419,6 +464,22 @@ private slots:
         QCOMPARE(layout(), (QList<QPair<int, int>>{{0, 4}}));
         f.app.groups()->setValue({group("G", GroupType::Selector, nodes("n", 6))});
         QCOMPARE(layout(), (QList<QPair<int, int>>{{0, 5}, {5, 1}}));
+        // A new order of the cards (all removed, then all put back) leaves the rows as they
+        // are: a list keeps its rows through it.
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        f.setDelay(QStringLiteral("n 0006"), 10);
+        f.setStyle([](ProxiesStyle &s) { s.sortType = ProxiesSortType::delay; });
+        QCOMPARE(vm.groupModel(QStringLiteral("G"))->index(0).data(ProxyGroupModel::NameRole),
+                 QStringLiteral("n 0006"));
+        QCOMPARE(layout(), (QList<QPair<int, int>>{{0, 5}, {5, 1}}));
+        QCoreApplication::processEvents();
+        QCOMPARE(layout(), (QList<QPair<int, int>>{{0, 5}, {5, 1}}));
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(inserted.count(), 0);
+        // Cards that go for good take their rows with them.
+        f.app.groups()->setValue({group("G", GroupType::Selector, {})});
+        QTRY_COMPARE(layout(), (QList<QPair<int, int>>{}));
         QCOMPARE(resets.count(), 0);
     }
 
@@ -1284,6 +1345,119 @@ private slots:
                      cardsInView(grid),
                      [](QQuickItem *card) { return card->property("selected").toBool(); }),
                  1);
+        QVERIFY(screen.clean());
+    }
+
+    // After the grid's width, card size, sort or layout changes, also while a grid is still
+    // being made, a reader is offered the cards that are drawn, each once and named, and no
+    // card is left half made.
+    void readerListsTheCardsDrawn()
+    {
+        ProxiesFixture f;
+        // Names with flags, as subscriptions give them: a card draws those in a part of its
+        // own, made with it.
+        const QString flag = QStringLiteral("\U0001F1ED\U0001F1F0 m");
+        f.app.groups()->setValue({group("Many", GroupType::Selector, nodes(flag, 60)),
+                                  group("Few", GroupType::Selector, nodes("f", 7))});
+        for (int i = 1; i <= 60; i += 7)
+            f.setDelay(QStringLiteral("%1 %2").arg(flag).arg(i, 4, 10, QLatin1Char('0')), 300 - i);
+        TimedIncubation incubation;
+        ScreenHarness screen;
+        QVERIFY(showScreen(screen, {1280, 800}, incubation));
+        QAccessible::setActive(true);
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("proxyCard")));
+        const QList<std::pair<const char *, std::function<void()>>> changes{
+            {"narrower", [&] { screen.resize(700, 800); }},
+            {"narrow", [&] { screen.resize(480, 800); }},
+            {"wide", [&] { screen.resize(1280, 800); }},
+            {"a delay test running, then narrower and wider",
+             [&] {
+                 f.holdTests = true;
+                 screen.find(QStringLiteral("page"))
+                     ->property("viewModel")
+                     .value<ProxiesViewModel *>()
+                     ->delayTestCurrentGroup();
+                 for (int width : {600, 1000, 480, 1280, 700, 1100, 520, 1280}) {
+                     screen.resize(width, 800);
+                     QTest::qWait(3);
+                 }
+             }},
+            {"a grid made again while the window narrows",
+             [&] {
+                 auto *vm = screen.find(QStringLiteral("page"))
+                                ->property("viewModel")
+                                .value<ProxiesViewModel *>();
+                 vm->selectTab(1);
+                 QTRY_VERIFY(screen.findVisible(QStringLiteral("page_Few")));
+                 // The grid left behind goes a moment later.
+                 QTest::qWait(400);
+                 vm->selectTab(0);
+                 for (int width : {1000, 800, 640, 520, 900, 480, 1280, 520, 1000, 600}) {
+                     QTest::qWait(2);
+                     screen.resize(width, 800);
+                 }
+             }},
+            {"expanded cards",
+             [&] { f.setStyle([](ProxiesStyle &s) { s.cardType = ProxyCardType::expand; }); }},
+            {"sorted by delay",
+             [&] { f.setStyle([](ProxiesStyle &s) { s.sortType = ProxiesSortType::delay; }); }},
+            {"list layout, groups unfolded, narrower and sorted anew while it is made",
+             [&] {
+                 f.editProfile([](Profile &p) {
+                     p.unfoldSet.insert(QStringLiteral("Many"));
+                     p.unfoldSet.insert(QStringLiteral("Few"));
+                 });
+                 f.setStyle([](ProxiesStyle &s) { s.type = ProxiesType::list; });
+                 for (int width : {900, 700, 520}) {
+                     QTest::qWait(8);
+                     screen.resize(width, 800);
+                 }
+                 f.setStyle([](ProxiesStyle &s) { s.sortType = ProxiesSortType::name; });
+             }},
+            {"tab layout, then wider and sorted anew while it is made",
+             [&] {
+                 f.setStyle([](ProxiesStyle &s) { s.type = ProxiesType::tab; });
+                 QTest::qWait(10);
+                 screen.resize(1100, 800);
+                 QTest::qWait(10);
+                 f.setStyle([](ProxiesStyle &s) { s.sortType = ProxiesSortType::none; });
+             }},
+            {"small cards by name, then narrow while the grid changes",
+             [&] {
+                 f.setStyle([](ProxiesStyle &s) {
+                     s.cardType = ProxyCardType::min;
+                     s.sortType = ProxiesSortType::name;
+                 });
+                 screen.resize(600, 800);
+                 QTest::qWait(5);
+                 screen.resize(900, 800);
+             }},
+        };
+        QStringList faults;
+        for (const auto &[name, change] : changes) {
+            change();
+            // The screen settles: what is offered stays the same for a few frames.
+            QStringList last;
+            for (int settled = 0, i = 0; settled < 3 && i < 100; ++i) {
+                QTest::qWait(30);
+                QStringList now;
+                for (const AccessibleNode &node : accessibleTree(screen.window()))
+                    now << node.path;
+                settled = now == last && !now.isEmpty() ? settled + 1 : 0;
+                last = now;
+            }
+            QTRY_VERIFY2(screen.findVisible(QStringLiteral("proxyCard")), name);
+            for (const QString &fault : cardsReadButNotDrawn(screen.window()))
+                faults << QLatin1String(name) + QStringLiteral(": ") + fault;
+        }
+        QAccessible::setActive(false);
+        // The held delay test ends before the fixture goes.
+        f.holdTests = false;
+        auto *vm =
+            screen.find(QStringLiteral("page"))->property("viewModel").value<ProxiesViewModel *>();
+        QTRY_VERIFY(!vm->testing());
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QVERIFY(screen.clean());
     }
 

@@ -38,6 +38,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string_view>
 
 Q_IMPORT_QML_PLUGIN(Tavrix_GalleryPlugin)
 
@@ -654,6 +655,7 @@ private slots:
             "text");
         row("detection address", "dashboardscreen", false, "ipText", QAccessible::StaticText,
             "text");
+        row("node choice", "dashboardscreen", false, "nodeText", QAccessible::StaticText, "text");
     }
 
     void shownTextIsRead()
@@ -688,6 +690,326 @@ private slots:
             QCOMPARE(node->role, QAccessible::Role(role));
             QCOMPARE(node->name, text);
         }
+    }
+
+    // Each connection's close button is named after the connection it closes, so that a
+    // reader tells them apart.
+    void closeButtonsNameTheirConnection()
+    {
+        const GalleryView view = load(QStringLiteral("connectionsscreen"), {1000, 720},
+                                      engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        QTRY_VERIFY(!itemsNamed(view.window->contentItem(), "closeConnectionButton").isEmpty());
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        QStringList names;
+        for (QQuickItem *entry : itemsNamed(view.window->contentItem(), "trackerEntry")) {
+            QQuickItem *button = itemsNamed(entry, "closeConnectionButton").value(0);
+            const AccessibleNode *node = button ? nodeOf(nodes, button) : nullptr;
+            if (!node)
+                continue;
+            QCOMPARE(node->name, QStringLiteral("Close ") + entry->property("summary").toString());
+            names << node->name;
+        }
+        QVERIFY(names.size() > 1);
+        QStringList distinct = names;
+        distinct.removeDuplicates();
+        QCOMPARE(distinct, names);
+    }
+
+    // A dialog is read by its title, and a question by its text: the dialog itself, its title
+    // and what it asks are in the reader's tree (the question over the ports dialog too).
+    void dialogTextsAreRead_data()
+    {
+        QTest::addColumn<QString>("page");
+        // The page's button that opens a question over the demo's dialog, if any.
+        QTest::addColumn<QString>("asks");
+        QTest::newRow("ports") << QStringLiteral("coresettingsscreen") << QString();
+        QTest::newRow("question over the ports")
+            << QStringLiteral("coresettingsscreen") << QStringLiteral("resetButton");
+        QTest::newRow("node exclusion") << QStringLiteral("proxiesadvancedscreen") << QString();
+        QTest::newRow("input") << QStringLiteral("dialogs") << QString();
+        QTest::newRow("download address") << QStringLiteral("resourcesscreen") << QString();
+    }
+
+    void dialogTextsAreRead()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, asks);
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        const auto titles = [&view] {
+            QList<QQuickItem *> shown;
+            for (QQuickItem *title : itemsNamed(view.window->contentItem(), "dialogTitle")) {
+                if (!ClipArea::visibleRect(title).isEmpty() &&
+                    !title->property("text").toString().isEmpty())
+                    shown << title;
+            }
+            return shown;
+        };
+        QMetaObject::invokeMethod(view.page(), "demo");
+        QTRY_VERIFY(!titles().isEmpty());
+        if (!asks.isEmpty()) {
+            QQuickItem *button = nullptr;
+            QTRY_VERIFY((button = view.find(asks.toLatin1())) && button->isVisible());
+            QMetaObject::invokeMethod(button, "clicked");
+            QTRY_VERIFY(view.find("messageText") && view.find("messageText")->isVisible());
+        }
+        QTest::qWait(100);
+        // The dialog on top is the last one made.
+        QQuickItem *title = titles().constLast();
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        const QString text = title->property("text").toString();
+        const AccessibleNode *titleNode = nodeOf(nodes, title);
+        QVERIFY2(titleNode, qPrintable(text + QStringLiteral(" is not read")));
+        QCOMPARE(titleNode->role, QAccessible::StaticText);
+        QCOMPARE(titleNode->name, text);
+        const AccessibleNode *dialog = nullptr;
+        for (QQuickItem *above = title->parentItem(); above && !dialog;
+             above = above->parentItem()) {
+            const AccessibleNode *node = nodeOf(nodes, above);
+            if (node && node->role == QAccessible::Dialog)
+                dialog = node;
+        }
+        QVERIFY2(dialog, "no dialog above the title");
+        QCOMPARE(dialog->name, text);
+        if (!asks.isEmpty()) {
+            QQuickItem *message = itemsNamed(dialog->item(), "messageText").value(0);
+            QVERIFY(message);
+            const QString question = message->property("text").toString();
+            QVERIFY(!question.isEmpty());
+            const AccessibleNode *messageNode = nodeOf(nodes, message);
+            QVERIFY2(messageNode, qPrintable(question + QStringLiteral(" is not read")));
+            QCOMPARE(messageNode->role, QAccessible::StaticText);
+            QCOMPARE(messageNode->name, question);
+            QCOMPARE(dialog->iface->text(QAccessible::Description), question);
+        }
+    }
+
+    // The message under a dialog's field that refused what was typed is read as an alert.
+    void fieldErrorsAreRead_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("port") << QStringLiteral("coresettingsscreen")
+                              << QStringLiteral("portField0") << QStringLiteral("x");
+        QTest::newRow("node exclusion") << QStringLiteral("proxiesadvancedscreen")
+                                        << QStringLiteral("filterField") << QStringLiteral("(\r");
+    }
+
+    void fieldErrorsAreRead()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        QMetaObject::invokeMethod(view.page(), "demo");
+        QQuickItem *holder = nullptr;
+        QTRY_VERIFY((holder = view.find(field.toLatin1())) && holder->isVisible());
+        QQuickItem *input = itemsNamed(holder, "textField").value(0);
+        QVERIFY(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : typed) {
+            if (c == QLatin1Char('\r'))
+                QTest::keyClick(view.window, Qt::Key_Return);
+            else
+                QTest::keyClick(view.window, c.toLatin1());
+        }
+        QQuickItem *error = itemsNamed(holder, "fieldError").value(0);
+        QVERIFY(error);
+        QTRY_VERIFY(error->isVisible());
+        const QString text = error->property("text").toString();
+        QVERIFY(!text.isEmpty());
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        const AccessibleNode *node = nodeOf(nodes, error);
+        QVERIFY2(node, qPrintable(text + QStringLiteral(" is not read")));
+        QCOMPARE(node->role, QAccessible::AlertMessage);
+        QCOMPARE(node->name, text);
+    }
+
+    // The text of a multi-line field starts inside the field, clear of its edge and of the
+    // focus ring round it, while typed into and once the keyboard has left it.
+    void multiLineTextStartsInside_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("ticket description") << QStringLiteral("newticketscreen") << false
+                                            << QStringLiteral("descriptionField/area");
+        QTest::newRow("download address")
+            << QStringLiteral("resourcesscreen") << true << QStringLiteral("urlField");
+        QTest::newRow("dialog field")
+            << QStringLiteral("dialogs") << false << QStringLiteral("textField");
+    }
+
+    void multiLineTextStartsInside()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, demo);
+        QFETCH(QString, field);
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        if (demo)
+            QMetaObject::invokeMethod(view.page(), "demo");
+        // A field named "holder/field" is the field of that name in that holder.
+        const auto find = [&view, &field] {
+            QQuickItem *item = view.window->contentItem();
+            for (const QString &name : field.split(QLatin1Char('/')))
+                item = item ? itemsNamed(item, name.toLatin1()).value(0) : nullptr;
+            return item;
+        };
+        QQuickItem *input = nullptr;
+        QTRY_VERIFY((input = find()) && input->isVisible());
+        // Settled where it shows (a dialog grows in).
+        for (QPointF last(-1, -1); input->mapToScene({0, 0}) != last;) {
+            last = input->mapToScene({0, 0});
+            QTest::qWait(60);
+        }
+        input->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(view.window, Qt::Key_A, Qt::ControlModifier);
+        // As a user types a few lines, each ending in a space the line cannot hold.
+        for (int i = 0; i < 4; ++i) {
+            for (const char c : std::string_view("it is slow at night when the line wraps round "))
+                QTest::keyClick(view.window, c);
+        }
+        QTest::qWait(50);
+        const auto firstLetter = [input] {
+            QRectF at;
+            QMetaObject::invokeMethod(input, "positionToRectangle", Q_RETURN_ARG(QRectF, at),
+                                      Q_ARG(int, 0));
+            return input->mapToScene(at.topLeft()).x();
+        };
+        const qreal edge = ClipArea::drawableRect(input).left();
+        QQuickItem *indicator = view.find("focusIndicator");
+        QVERIFY(indicator);
+        QCOMPARE(indicator->property("target").value<QQuickItem *>() != nullptr, true);
+        const QRectF ring = indicator->mapRectToScene(indicator->property("ring").toRectF());
+        const qreal ringInside = ring.left() + indicator->property("thickness").toReal() + 1;
+        QVERIFY2(firstLetter() >= edge && firstLetter() >= ringInside,
+                 qPrintable(QStringLiteral("typing: first letter at %1, edge %2, ring to %3")
+                                .arg(firstLetter())
+                                .arg(edge)
+                                .arg(ringInside)));
+        view.window->contentItem()->forceActiveFocus();
+        QTest::qWait(50);
+        QVERIFY2(
+            firstLetter() >= edge,
+            qPrintable(
+                QStringLiteral("left: first letter at %1, edge %2").arg(firstLetter()).arg(edge)));
+    }
+
+    // A route that opens takes the pointer from what lies below it: a button under the sheet
+    // or under a dialog's barrier is no longer hovered and its tooltip goes, though the
+    // pointer has not moved (the sheet opened by a click, the dialog by the keyboard).
+    void routeTakesThePointerFromBelow_data()
+    {
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("side sheet, clicked") << true;
+        QTest::newRow("dialog, by the keyboard") << false;
+    }
+
+    void routeTakesThePointerFromBelow()
+    {
+        QFETCH(bool, sheet);
+        auto view = showQmlItem(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Tavrix.Widgets
+            Item {
+                id: root
+                width: 1000; height: 600
+                property bool sheet: true
+                readonly property bool tipShown: opener.ToolTip.toolTip.visible
+                ToolbarIconButton {
+                    id: opener
+                    objectName: "opener"
+                    x: 900; y: 20
+                    hoverEnabled: true
+                    iconName: "tune"
+                    ToolTip.text: "Settings"
+                    onClicked: root.sheet ? Navigator.showExtend(sheetView)
+                                          : Navigator.showDialog(dialogView)
+                }
+                Component { id: sheetView; Rectangle { implicitWidth: 360; color: "white" } }
+                Component { id: dialogView; CommonDialog { title: "Ports" } }
+                OverlayHost {}
+            })",
+                                QSize(1000, 600));
+        QVERIFY(view);
+        QObject *root = view->rootObject();
+        root->setProperty("sheet", sheet);
+        QQuickItem *opener = itemsNamed(view->contentItem(), "opener").value(0);
+        QVERIFY(opener);
+        const QPoint centre =
+            opener->mapToScene({opener->width() / 2, opener->height() / 2}).toPoint();
+        QTest::mouseMove(view.get(), {10, 10});
+        QTest::mouseMove(view.get(), centre);
+        QTRY_VERIFY(opener->property("hovered").toBool());
+        QTRY_VERIFY(root->property("tipShown").toBool());
+        const int depth = Navigator::instance()->depth();
+        if (sheet) {
+            QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre);
+        } else {
+            opener->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(view.get(), Qt::Key_Space);
+        }
+        QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
+        QTRY_VERIFY(!opener->property("hovered").toBool());
+        QTRY_VERIFY(!root->property("tipShown").toBool());
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth);
+    }
+
+    // A dialog over a page blurs the page it lies over, not the shell that the page hides.
+    void dialogOverAPageBlursThePage()
+    {
+        auto view = showQmlItem(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            Item {
+                width: 1000; height: 700
+                function openPage() { return Navigator.showExtend(page, {}, 0, false, true) }
+                function openDialog() { return Navigator.showDialog(dialog) }
+                Rectangle { id: shell; objectName: "shell"; anchors.fill: parent }
+                Component { id: page; CommonScaffold { objectName: "general"; title: "General" } }
+                Component { id: dialog; CommonDialog { title: "Port" } }
+                OverlayHost { backdrop: shell }
+            })",
+                                QSize(1000, 700));
+        QVERIFY(view);
+        const auto open = [&view](const char *method) {
+            QVariant route;
+            QMetaObject::invokeMethod(view->rootObject(), method, Q_RETURN_ARG(QVariant, route));
+            return route.value<QObject *>();
+        };
+        const auto frameOf = [&view](const QObject *route) -> QQuickItem * {
+            for (QQuickItem *item : itemTree(view->contentItem())) {
+                if (item->property("route").value<QObject *>() == route &&
+                    item->metaObject()->indexOfProperty("backdrop") >= 0)
+                    return item;
+            }
+            return nullptr;
+        };
+        const int depth = Navigator::instance()->depth();
+        QObject *page = open("openPage");
+        QVERIFY(page);
+        QTRY_VERIFY(frameOf(page) && frameOf(page)->property("covers").toBool());
+        QQuickItem *general = itemsNamed(view->contentItem(), "general").value(0);
+        QVERIFY(general);
+        QTRY_VERIFY(!itemsNamed(view->contentItem(), "shell").front()->isVisible());
+        QObject *dialog = open("openDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(frameOf(dialog));
+        auto *blurred = frameOf(dialog)->property("backdrop").value<QQuickItem *>();
+        QVERIFY(blurred);
+        QVERIFY2(blurred->isVisible() && (blurred == general || blurred->isAncestorOf(general)),
+                 qPrintable(describe(blurred)));
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth);
     }
 
     // Each screen as a keyboard user gets it: Tab alone, from the start, reaches every control

@@ -11,6 +11,8 @@ Flickable {
 
     property TrackerInfoListModel rows: null
     property string connectionId
+    // What the row shows of its connection: the close button is named after it.
+    property string summary
     property var chains: []
     property bool closable: false
 
@@ -80,7 +82,7 @@ Flickable {
             padding: 0
             iconName: "block"
             IconTheme.size: 20
-            Accessible.name: AppLocalizations.close
+            Accessible.name: AppLocalizations.closeTarget(root.summary)
             ToolTip.text: AppLocalizations.close
             onClicked: root.rows.requestClose(root.connectionId)
         }

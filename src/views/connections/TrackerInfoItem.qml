@@ -76,6 +76,7 @@ ItemDelegate {
             Layout.preferredHeight: Theme.measure.bodySmallHeight + 20
             rows: root.rows
             connectionId: root.connectionId
+            summary: root.summary
             chains: root.chains
             closable: root.closable
         }

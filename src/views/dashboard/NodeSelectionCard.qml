@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Views.Dashboard
 
-// The group and node the traffic goes through; a click opens the proxies screen.
+// The group and node the traffic goes through; a click opens the proxies screen. A reader gets
+// the card's title and the current choice.
 CommonCard {
     id: root
 
@@ -13,6 +14,7 @@ CommonCard {
     implicitHeight: DashboardContext.widgetHeight(1, Theme.sizeScale)
     interactive: true
     focusPolicy: Qt.StrongFocus
+    Accessible.description: nodes.text
     info: Info {
         label: "节点选择"
         icon: "route"
@@ -37,6 +39,8 @@ CommonCard {
 
         EmojiText {
             objectName: "nodeText"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             text: nodes.text

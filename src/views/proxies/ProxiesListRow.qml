@@ -8,6 +8,8 @@ Row {
 
     // The row's cells as the list model gives them.
     property var cells: []
+    // The row shows in the list's view (as the list tells it): only then are its cards read.
+    property bool shown: true
 
     spacing: 8
 
@@ -25,6 +27,7 @@ Row {
             ProxyCard {
                 anchors.fill: parent
                 visible: !cell.modelData.empty
+                shown: cell.parent !== null && (cell.parent as ProxiesListRow).shown
                 name: cell.modelData.name || ""
                 nameEmoji: !!cell.modelData.nameEmoji
                 type: cell.modelData.type || ""

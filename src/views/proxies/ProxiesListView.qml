@@ -67,6 +67,7 @@ Item {
         delegate: Item {
             id: entry
 
+            required property int index
             required property int kind
             required property real extent
             required property var groupName
@@ -78,13 +79,19 @@ Item {
             required property var cardData
             readonly property ListView view: ListView.view as ListView
             readonly property ProxiesListModel listModel: view ? view.model as ProxiesListModel : null
+            // The header of the pinned group lies under the pinned copy (or above the list):
+            // only the copy is drawn and read.
+            readonly property bool pinnedHere: kind === ProxyListItemKind.Header && listModel !== null
+                                               && listModel.revision >= 0 && listModel.pinnedIndex >= 0
+                                               && listModel.isPinned(groupName)
 
             width: view ? view.width - view.leftMargin - view.rightMargin : 0
             height: extent
+            InView.delegateIndex: index
 
             ProxiesListHeader {
                 anchors.fill: parent
-                visible: entry.kind === ProxyListItemKind.Header
+                visible: entry.kind === ProxyListItemKind.Header && !entry.pinnedHere
                 groupName: entry.kind === ProxyListItemKind.Header ? entry.groupName : ""
                 groupType: entry.kind === ProxyListItemKind.Header ? entry.groupType : ""
                 selectedName: entry.kind === ProxyListItemKind.Header ? entry.selectedName : ""
@@ -99,6 +106,7 @@ Item {
             ProxiesListRow {
                 anchors.fill: parent
                 visible: entry.kind === ProxyListItemKind.Row
+                shown: entry.InView.shown
                 cells: entry.kind === ProxyListItemKind.Row ? entry.cardData : []
             }
         }
@@ -121,7 +129,7 @@ Item {
         ProxiesListHeader {
             x: 16
             y: 16
-            width: pinned.width - 32 - 8
+            width: pinned.width - 32
             height: items.headerHeight
             groupName: pinned.header.groupName || ""
             groupType: pinned.header.groupType || ""

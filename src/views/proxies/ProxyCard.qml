@@ -36,6 +36,9 @@ Rectangle {
     property bool focused: false
     property int cardType: ProxyCardType.Shrink
     property int delayAnimation: DelayAnimationType.None
+    // Whether the row that holds the card shows where it lies (in its list's view): a reader
+    // is offered only cards that are drawn.
+    property bool shown: true
 
     readonly property bool expanded: cardType === ProxyCardType.Expand
     readonly property real inner: width - 24
@@ -81,6 +84,7 @@ Rectangle {
     border.color: focused ? Theme.colors.primary
                           : interacting ? Qt.tint(style.borderColor, _tint()) : style.borderColor
     Accessible.role: Accessible.Button
+    Accessible.ignored: !shown
     Accessible.name: name
     Accessible.selectable: true
     Accessible.selected: selected

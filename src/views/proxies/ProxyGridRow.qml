@@ -11,6 +11,7 @@ import Tavrix.Views.Proxies
 Item {
     id: row
 
+    required property int index
     required property int first
     required property int size
     property ProxyGroupModel cards: null
@@ -19,6 +20,11 @@ Item {
     property int cardType: ProxyCardType.Shrink
     property int delayAnimation: DelayAnimationType.None
     readonly property bool focused: currentCard >= first && currentCard < first + size
+    // Some of the row lies in the list's view (a row scrolled out, or one the list keeps aside
+    // for reuse, is not read).
+    readonly property bool shown: InView.shown
+
+    InView.delegateIndex: index
 
     // The keyboard's ring goes round the card it is on.
     FocusRing.target: focused ? cardAt(currentCard) : null
@@ -53,6 +59,7 @@ Item {
             selected: entry.selected
             fixed: entry.fixed
             focused: owner !== null && at === owner.currentCard
+            shown: owner !== null && owner.shown
             cardType: owner ? owner.cardType : ProxyCardType.Shrink
             delayAnimation: owner ? owner.delayAnimation : DelayAnimationType.None
             onClicked: if (owner && owner.cards) owner.cards.select(card.at)

@@ -163,9 +163,7 @@ QVariantMap ProxiesListModel::headerOf(int groupIndex) const
 {
     if (!m_viewModel || m_groups.empty())
         return {};
-    if (groupIndex < 0 || groupIndex >= static_cast<int>(m_groups.size()))
-        groupIndex = 0;
-    const ProxiesListLayout::GroupEntry &entry = m_groups[static_cast<size_t>(groupIndex)];
+    const ProxiesListLayout::GroupEntry &entry = m_groups[groupAt(groupIndex)];
     const Group *group = m_viewModel->shownGroup(entry.name);
     const ProxiesSource *source = m_viewModel->source();
     const QString icon =
@@ -269,6 +267,19 @@ QHash<int, QByteArray> ProxiesListModel::roleNames() const
 QVariantMap ProxiesListModel::header(int groupIndex) const
 {
     return headerOf(groupIndex);
+}
+
+bool ProxiesListModel::isPinned(const QString &groupName) const
+{
+    return m_pinned.index >= 0 && !m_groups.empty() &&
+           m_groups[groupAt(m_pinned.index)].name == groupName;
+}
+
+std::size_t ProxiesListModel::groupAt(int groupIndex) const
+{
+    return groupIndex < 0 || groupIndex >= static_cast<int>(m_groups.size())
+               ? 0
+               : static_cast<std::size_t>(groupIndex);
 }
 
 void ProxiesListModel::toggle(const QString &groupName)

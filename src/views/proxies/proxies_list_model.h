@@ -91,6 +91,9 @@ public:
     // The header of the group at `groupIndex` (an index past the end counts as 0): groupName,
     // groupType, selectedName, expanded, icon, testing. Empty without groups.
     Q_INVOKABLE QVariantMap header(int groupIndex) const;
+    // Whether the pinned header is that of `groupName` (the list's own header of that group
+    // lies under it).
+    Q_INVOKABLE bool isPinned(const QString &groupName) const;
     // Folds an expanded group, expands a folded one; stored in the current profile.
     Q_INVOKABLE void toggle(const QString &groupName);
     // The pinned header at scroll position `position` (0 at the top of the first header).
@@ -118,6 +121,8 @@ private:
     void attachGroupModels();
     void rebuild();
     QVariantMap headerOf(int groupIndex) const;
+    // The group at `groupIndex`, an index past the end counting as 0 (with groups).
+    std::size_t groupAt(int groupIndex) const;
     QVariantList cardsOf(const ProxiesListLayout::Item &item) const;
     ProxyGroupModel *groupModel(int groupIndex) const;
     QCoro::Task<> runDelayTest(QString groupName, std::vector<QString> names,

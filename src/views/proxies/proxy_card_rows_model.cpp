@@ -19,7 +19,23 @@ void ProxyCardRowsModel::setCards(ProxyGroupModel *cards)
     if (cards) {
         const auto follow = [this] { sync(false); };
         connect(cards, &QAbstractItemModel::rowsInserted, this, follow);
-        connect(cards, &QAbstractItemModel::rowsRemoved, this, follow);
+        connect(cards, &QAbstractItemModel::rowsRemoved, this, [this] {
+            // A new order comes as every card removed, then every card put back: the rows
+            // wait for the cards to come back, so that a list keeps its rows through it
+            // instead of letting them all go and making them again.
+            if (cardCount() > 0 || m_cardCount == 0) {
+                sync(false);
+            } else if (!m_emptyPending) {
+                m_emptyPending = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (m_emptyPending)
+                            sync(false);
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
         connect(cards, &QAbstractItemModel::modelReset, this, follow);
         connect(cards, &QObject::destroyed, this, follow);
     }
@@ -44,6 +60,7 @@ int ProxyCardRowsModel::cardCount() const
 
 void ProxyCardRowsModel::sync(bool columnsMoved)
 {
+    m_emptyPending = false;
     const int cards = cardCount();
     const int rows = (cards + m_columns - 1) / m_columns;
     // The first row whose cards are other than before: every row once the columns moved,

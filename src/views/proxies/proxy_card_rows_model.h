@@ -9,7 +9,8 @@
 // The cards of a group in rows of `columns`, for a list that shows a row per delegate: row r
 // holds the `size` cards from `first` (r * columns; the last row may hold fewer). It follows
 // the number of cards and the columns by adding or removing rows at the end and telling the
-// rows whose cards changed, never by a reset, so a list keeps its position and its delegates.
+// rows whose cards changed, never by a reset, so a list keeps its position and its delegates;
+// a new order of the cards (all removed, then all put back) leaves the rows as they are.
 // The cards' own data is read from `cards` (see ProxyCardEntry). Roles: first, size.
 class ProxyCardRowsModel : public QAbstractListModel {
     Q_OBJECT
@@ -50,4 +51,6 @@ private:
     // The cards and rows the views were last told of.
     int m_cardCount = 0;
     int m_rows = 0;
+    // Every card went: the rows follow after the current event, unless cards come back first.
+    bool m_emptyPending = false;
 };

@@ -34,6 +34,10 @@ CommonDialog {
         wrapMode: TextEdit.WrapAnywhere
         textFormat: TextEdit.PlainText
         font: Theme.textTheme.bodyLarge
+        // The dialog's content is cut at the field's sides: the text keeps clear of the focus
+        // ring drawn inside them.
+        leftPadding: 12
+        rightPadding: 12
         Keys.onReturnPressed: root.submit()
         Keys.onEnterPressed: root.submit()
         // One to five lines.

@@ -45,6 +45,9 @@ FocusScope {
             visible: root.lines > 1
             width: root.width
             height: area.font.pixelSize * 1.5 * root.lines + 24
+            // The lines wrap at the field's width: it never scrolls sideways, so its first
+            // letters are never cut.
+            contentWidth: availableWidth
             // The style's bar, read by the field's label.
             ScrollBar.vertical: ScrollBar {
                 parent: scroller
@@ -60,6 +63,9 @@ FocusScope {
 
                 objectName: "area"
                 focus: root.lines > 1
+                // The ring goes round the scrolled box, outside what it cuts, as round the
+                // single-line field.
+                FocusRing.target: scroller
                 text: root.text
                 Accessible.name: root.label
                 wrapMode: TextEdit.Wrap
@@ -73,6 +79,8 @@ FocusScope {
         Text {
             objectName: "fieldError"
             visible: root.errorText !== ""
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             leftPadding: 4
             text: root.errorText
             textFormat: Text.PlainText

@@ -102,6 +102,8 @@ Column {
     Text {
         objectName: "fieldError"
         visible: root.errorText !== ""
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
         width: parent.width
         leftPadding: 16
         text: root.errorText

@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // The frame of every small dialog: a title, a content box whose size follows the window (at
 // most 300 wide and 500 high, scrolling when the content is taller) and a row of action
 // buttons. A dialog answers by emitting done(value); the overlay host closes it with that
-// value. Tab moves through the content's fields and then the action buttons.
+// value. Tab moves through the content's fields and then the action buttons. A reader is told
+// the dialog by its title, reads the title and, where a dialog asks something, the question
+// (`Accessible.description`).
 FocusScope {
     id: root
 
@@ -70,6 +73,8 @@ FocusScope {
     Keys.onTabPressed: moveFocus(true)
     Keys.onBacktabPressed: moveFocus(false)
 
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title !== "" ? title : AppLocalizations.dialog
     implicitWidth: boxWidth + contentLeftPadding + contentRightPadding
     implicitHeight: column.implicitHeight
     activeFocusOnTab: true
@@ -87,6 +92,8 @@ FocusScope {
 
         Text {
             objectName: "dialogTitle"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             x: root.sidePadding
             width: parent.width - 2 * root.sidePadding
             topPadding: 24

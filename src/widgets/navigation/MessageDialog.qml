@@ -16,6 +16,7 @@ CommonDialog {
     property color confirmColor: "transparent"
 
     title: AppLocalizations.tip
+    Accessible.description: root.message
 
     Flickable {
         width: parent.width
@@ -32,6 +33,8 @@ CommonDialog {
             readOnly: true
             selectByMouse: true
             activeFocusOnTab: false
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: root.message
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap

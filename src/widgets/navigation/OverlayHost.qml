@@ -4,9 +4,10 @@ import Tavrix.Widgets
 // Shows the navigator's routes above the window's pages: dialogs, sheets, side sheets,
 // pushed pages and popup menus, each in a RouteFrame. Escape (and the platform's back key, and
 // the mouse's back button) is the back action. Put it last in the window so it lies over
-// everything; `backdrop` is the page content that blurred routes blur. Once a page or
-// container route has come in, what lies below it (the backdrop and the routes under it) is
-// hidden: out of sight, it is also out of the accessibility tree and the focus chain.
+// everything; `backdrop` is the page content that blurred routes blur (a route over a pushed
+// page blurs that page). Once a page or container route has come in, what lies below it (the
+// backdrop and the routes under it) is hidden: out of sight, it is also out of the
+// accessibility tree and the focus chain.
 Item {
     id: root
 
@@ -16,6 +17,17 @@ Item {
     property Component _messageDialog: null
     // A route covers the backdrop.
     property bool covered: false
+
+    // What a blurred route blurs: the topmost page (or container) already shown, which hides
+    // everything under it, else the backdrop.
+    function _pageBelow() {
+        for (let i = children.length - 1; i >= 0; --i) {
+            const frame = children[i] as RouteFrame
+            if (frame && (frame.isPage || frame.isContainer) && !frame.closing)
+                return frame
+        }
+        return root.backdrop
+    }
 
     // Every frame under a covering one is hidden, topmost first.
     function _updateCover() {
@@ -82,7 +94,7 @@ Item {
             const frame = frameComponent.createObject(root, {
                 route: route,
                 navigator: root.navigator,
-                backdrop: root.backdrop,
+                backdrop: root._pageBelow(),
                 returnFocus: root._focusToReturn()
             }) as RouteFrame
             if (!frame) {

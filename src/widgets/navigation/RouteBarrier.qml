@@ -24,6 +24,8 @@ Rectangle {
         // A reader closes the sheet through the barrier's semantics beside it.
         Accessible.ignored: true
         acceptedButtons: Qt.AllButtons
+        // What lies below is not hovered while the barrier is up.
+        hoverEnabled: true
         onClicked: if (!barrier.frame.closing)
                        barrier.frame.navigator.maybePop(barrier.frame.route)
         onWheel: wheel => wheel.accepted = true

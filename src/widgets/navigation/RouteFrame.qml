@@ -248,10 +248,12 @@ FocusScope {
         transformOrigin: root.isPopup ? Item.TopRight : Item.Center
         clip: root.isSide || root.isBottom
 
-        // A click on the view itself does not reach what lies below it.
+        // A click on the view itself does not reach what lies below it, nor does the pointer's
+        // hover: a button below shows no hover and no tooltip under the view.
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
         }
     }
 
