@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -101,9 +102,19 @@ void CoreEngine::record(const std::string &method, const Json &data, const Reply
                 .toHex()
                 .toStdString();
         if (params.is_object() && params.contains("config") && params["config"].is_object()) {
-            entry["mixed-port"] = params["config"].value("mixed-port", Json());
+            const Json &config = params["config"];
+            entry["mixed-port"] = config.value("mixed-port", Json());
             // The rules the core took.
-            entry["rules"] = params["config"].value("rule", Json());
+            entry["rules"] = config.value("rule", Json());
+            // The rest of the configuration but its long lists (proxies, groups, providers).
+            static const std::set<std::string> kLong{
+                "proxies", "proxy-groups", "proxy-providers", "rule-providers", "rule", "rules"};
+            Json settings = Json::object();
+            for (const auto &[key, value] : config.items()) {
+                if (!kLong.contains(key))
+                    settings[key] = value;
+            }
+            entry["config"] = std::move(settings);
         }
         entry["reply"] = reply.data;
     } else if (method == "updateConfig" || method == "setState" || method == "updateGeoData" ||
