@@ -4,7 +4,9 @@
 #include "controller/clash_manager.h"
 #include "controller/maintenance_seams.h"
 #include "controller/mode_operations.h"
+#include "controller/profile_selection.h"
 #include "controller/profile_upkeep.h"
+#include "controller/proxy_groups.h"
 #include "controller/script_operations.h"
 #include "manager/proxy_manager.h"
 #include "proxy/system_proxy.h"
@@ -171,45 +173,32 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("value");
-        const QString whole;
+        // Whether the start sets the core up (else it only opens the listener).
+        QTest::addColumn<bool>("setsUp");
+        const auto row = [](const char *name, const char *change, const char *key, const char *path,
+                            const QByteArray &value, bool setsUp = true) {
+            QTest::newRow(name) << QString::fromLatin1(change) << QString::fromLatin1(key)
+                                << QString::fromLatin1(path) << value << setsUp;
+        };
         const QByteArray defaultServer =
             QByteArray::fromStdString(Json(Dns{}.nameserver.first().toStdString()).dump());
-        QTest::newRow("mixed port") << "port" << QString() << whole << QByteArray();
-        QTest::newRow("port taken live, set back while stopped")
-            << "portBack" << QString() << whole << QByteArray();
-        QTest::newRow("a live switch") << "ipv6"
-                                       << "ipv6" << whole << QByteArray("true");
-        QTest::newRow("TUN settings") << "tun"
-                                      << "tun"
-                                      << "/stack" << QByteArray("\"gvisor\"");
-        QTest::newRow("another port") << "socks"
-                                      << "socks-port" << whole << QByteArray("17999");
-        QTest::newRow("DNS, its override off") << "dns"
-                                               << "dns"
-                                               << "/nameserver/0" << QByteArray("\"1.0.0.1\"");
-        QTest::newRow("DNS reset") << "dnsReset"
-                                   << "dns"
-                                   << "/nameserver/0" << defaultServer;
-        QTest::newRow("hosts") << "hosts"
-                               << "hosts"
-                               << "/example.test" << QByteArray("\"10.0.0.1\"");
-        QTest::newRow("sniffer") << "sniffer"
-                                 << "sniffer"
-                                 << "/enable" << QByteArray("false");
-        QTest::newRow("tunnels") << "tunnels"
-                                 << "tunnels"
-                                 << "/0/address" << QByteArray("\"127.0.0.1:6553\"");
-        QTest::newRow("mode by hot key") << "hotKeyMode"
-                                         << "mode" << whole << QByteArray("\"global\"");
-        QTest::newRow("mode from the tray") << "trayMode"
-                                            << "mode" << whole << QByteArray("\"direct\"");
-        QTest::newRow("script selected") << "script"
-                                         << "keep-alive-idle" << whole << QByteArray("1");
-        QTest::newRow("script edited") << "scriptEdit"
-                                       << "keep-alive-idle" << whole << QByteArray("2");
-        QTest::newRow("profile updated in the background")
-            << "profileUpdate"
-            << "keep-alive-idle" << whole << QByteArray("3");
+        row("nothing changed", "nothing", "", "", {}, false);
+        row("a proxy chosen", "pick", "", "", {}, false);
+        row("mixed port", "port", "", "", {});
+        row("port taken live, set back while stopped", "portBack", "", "", {});
+        row("a live switch", "ipv6", "ipv6", "", "true");
+        row("TUN settings", "tun", "tun", "/stack", R"("gvisor")");
+        row("another port", "socks", "socks-port", "", "17999");
+        row("DNS, its override off", "dns", "dns", "/nameserver/0", R"("1.0.0.1")");
+        row("DNS reset", "dnsReset", "dns", "/nameserver/0", defaultServer);
+        row("hosts", "hosts", "hosts", "/example.test", R"("10.0.0.1")");
+        row("sniffer", "sniffer", "sniffer", "/enable", "false");
+        row("tunnels", "tunnels", "tunnels", "/0/address", R"("127.0.0.1:6553")");
+        row("mode by hot key", "hotKeyMode", "mode", "", R"("global")");
+        row("mode from the tray", "trayMode", "mode", "", R"("direct")");
+        row("script selected", "script", "keep-alive-idle", "", "1");
+        row("script edited", "scriptEdit", "keep-alive-idle", "", "2");
+        row("profile updated in the background", "profileUpdate", "keep-alive-idle", "", "3");
     }
 
     void changeWhileStoppedRunsAtStart()
@@ -218,6 +207,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, path);
         QFETCH(QByteArray, value);
+        QFETCH(bool, setsUp);
         StartRig start(freePort());
         QVERIFY(start.live.waitConnected());
         ControllerRig &rig = start.rig;
@@ -226,7 +216,13 @@ private slots:
         // The apply of the application's start; proxying stays stopped.
         runToEnd(rig.controller.applyProfile(true));
 
-        if (change == QLatin1String("port")) {
+        const int setups = journal.acceptedSetups();
+        if (change == QLatin1String("pick")) {
+            rig.controller.selection().updateCurrentSelectedMap(QStringLiteral("Proxy"),
+                                                                QStringLiteral("HK"));
+            runToEnd(
+                rig.controller.groups().changeProxy(QStringLiteral("Proxy"), QStringLiteral("HK")));
+        } else if (change == QLatin1String("port")) {
             const quint16 port = freePort();
             start.updatePatch([port](ClashConfig &c) { c.mixedPort = port; });
         } else if (change == QLatin1String("portBack")) {
@@ -289,6 +285,7 @@ private slots:
 
         runToEnd(rig.controller.updateStatus(true));
         QVERIFY(rig.state.isStart());
+        QCOMPARE(journal.acceptedSetups() > setups, setsUp);
         if (!key.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(at(journal.running(key.toStdString()), path),
                                       Json::parse(value.toStdString()), 10000);
