@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -101,9 +102,19 @@ void CoreEngine::record(const std::string &method, const Json &data, const Reply
                 .toHex()
                 .toStdString();
         if (params.is_object() && params.contains("config") && params["config"].is_object()) {
-            entry["mixed-port"] = params["config"].value("mixed-port", Json());
+            const Json &config = params["config"];
+            entry["mixed-port"] = config.value("mixed-port", Json());
             // The rules the core took.
-            entry["rules"] = params["config"].value("rule", Json());
+            entry["rules"] = config.value("rule", Json());
+            // The rest of the configuration but its long lists (proxies, groups, providers).
+            static const std::set<std::string> kLong{
+                "proxies", "proxy-groups", "proxy-providers", "rule-providers", "rule", "rules"};
+            Json settings = Json::object();
+            for (const auto &[key, value] : config.items()) {
+                if (!kLong.contains(key))
+                    settings[key] = value;
+            }
+            entry["config"] = std::move(settings);
         }
         entry["reply"] = reply.data;
     } else if (method == "updateConfig" || method == "setState" || method == "updateGeoData" ||
@@ -226,8 +237,10 @@ CoreEngine::Reply CoreEngine::setupConfig(Json params)
     m_registry.applySelections(params.value("selected-map", Json::object()));
     m_mode = config.value("mode", std::string("rule"));
     m_logLevel = config.value("log-level", std::string("info"));
-    if (config.contains("mixed-port") && config["mixed-port"].is_number_integer())
-        m_mixedPort = config["mixed-port"].get<int>();
+    // As a real core does, a running listener follows the configuration's port.
+    if (config.contains("mixed-port") && config["mixed-port"].is_number_integer() &&
+        !moveListener(config["mixed-port"].get<int>()))
+        logListenFailure();
     m_providerUpdates.clear();
     ++m_generation;
     const auto proxies = config.find("proxies");
@@ -267,15 +280,8 @@ CoreEngine::Reply CoreEngine::updateConfig(const Json &params)
         return {"update parameters are not an object", 0};
     m_mode = params.value("mode", m_mode);
     m_logLevel = params.value("log-level", m_logLevel);
-    const int port = params.value("mixed-port", m_mixedPort);
-    if (port != m_mixedPort) {
-        m_mixedPort = port;
-        if (m_server.isListening()) {
-            m_server.close();
-            if (!m_server.listen(static_cast<quint16>(m_mixedPort)))
-                return {"listen 127.0.0.1:" + std::to_string(m_mixedPort) + ": address in use", 0};
-        }
-    }
+    if (!moveListener(params.value("mixed-port", m_mixedPort)))
+        return {"listen 127.0.0.1:" + std::to_string(m_mixedPort) + ": address in use", 0};
     return {"", 0};
 }
 
@@ -457,11 +463,27 @@ CoreEngine::Reply CoreEngine::updateGeoData(const Json &params)
     return {"", 0};
 }
 
+bool CoreEngine::moveListener(int port)
+{
+    if (port == m_mixedPort)
+        return true;
+    m_mixedPort = port;
+    if (!m_server.isListening())
+        return true;
+    m_server.close();
+    return m_server.listen(static_cast<quint16>(m_mixedPort));
+}
+
+void CoreEngine::logListenFailure()
+{
+    log("error", "start mixed listener at 127.0.0.1:" + std::to_string(m_mixedPort) +
+                     " failed: address in use");
+}
+
 CoreEngine::Reply CoreEngine::startListener()
 {
     if (!m_server.listen(static_cast<quint16>(m_mixedPort))) {
-        log("error", "start mixed listener at 127.0.0.1:" + std::to_string(m_mixedPort) +
-                         " failed: address in use");
+        logListenFailure();
         return {false, 0};
     }
     log("info", "Mixed(http+socks) proxy listening at: 127.0.0.1:" + std::to_string(m_mixedPort));

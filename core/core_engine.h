@@ -67,6 +67,9 @@ private:
     Json providerJson(const std::string &name) const;
     Reply updateGeoData(const Json &params);
     Reply startListener();
+    // Takes `port` as the mixed port; a listener that runs moves there. False when it cannot.
+    bool moveListener(int port);
+    void logListenFailure();
     MixedProxyServer::Route route(const std::string &host) const;
     void log(const std::string &level, const std::string &payload);
     void record(const std::string &method, const Json &data, const Reply &reply) const;

@@ -30,6 +30,7 @@ class GlobalState;
     X(FixedList<Traffic>, traffics, traffics)                                                      \
     X(Traffic, totalTraffic, totalTraffic)                                                         \
     X(bool, realTunEnable, realTunEnable)                                                          \
+    X(std::optional<int>, coreMixedPort, coreMixedPort)                                            \
     X(bool, loading, loading)
 
 // The cells that mirror the runtime state: each starts from its field of the global state's

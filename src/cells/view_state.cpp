@@ -384,8 +384,11 @@ void ViewState::buildSystemCells(AppStateCells &app, ConfigCells &config)
                                           network->value().bypassDomain};
         },
         network);
+    // The port the core listens on once it took a configuration; the setting's before.
+    auto *corePort = app.coreMixedPort();
     auto *mixedPort = derive<int>(
-        this, [patch] { return patch->value().mixedPort; }, patch);
+        this, [patch, corePort] { return corePort->value().value_or(patch->value().mixedPort); },
+        patch, corePort);
     m_proxyState = derive<ProxyState>(
         this,
         [running, systemProxy, mixedPort] {

@@ -149,6 +149,9 @@ QCoro::Task<> CoreProfileApplier::setupConfig(std::optional<bool> enableTun)
 
     ClashConfig overrides = m_config.patchClashConfig()->value();
     overrides.tun.enable = m_app.realTunEnable()->value();
+    // Read before the build: a setting changed while it runs makes the next start set up again.
+    CoreRuns taken{overrides, m_builder.setupInputs(), std::nullopt};
+    const quint64 epoch = m_coreEpoch;
     SetupParams built = co_await m_builder.getSetupParams(std::move(overrides));
     // Written as text once on a worker thread: the request and the packed copy kept for a
     // later rollback are both made from it.
@@ -167,6 +170,8 @@ QCoro::Task<> CoreProfileApplier::setupConfig(std::optional<bool> enableTun)
     }
     PackedSetupParams packed = co_await packing;
     backupSuccessfulConfig(std::move(packed));
+    if (epoch == m_coreEpoch)
+        setCoreRuns(std::move(taken));
     const Profile *profile = m_state.config().currentProfile();
     m_lastProfileModified = profile ? m_profiles.profileLastModified(*profile) : std::nullopt;
 }
@@ -197,8 +202,15 @@ QCoro::Task<> CoreProfileApplier::rollbackConfig()
     }
     if (failure.isEmpty()) {
         applierLog(QStringLiteral("Config rollback successful"));
+        // Without the live updates it took since that setup.
+        if (m_coreRuns) {
+            CoreRuns runs = *m_coreRuns;
+            runs.live.reset();
+            setCoreRuns(std::move(runs));
+        }
         co_return;
     }
+    setCoreRuns(std::nullopt);
     // The core runs neither the new configuration nor the old one: the user is told.
     applierLog(QStringLiteral("Config rollback failed: ") + failure);
     m_state.showNotifier(AppLocalizations::instance().configRollbackFailed(failure));
@@ -209,7 +221,31 @@ bool CoreProfileApplier::needsReapply() const
     const Profile *profile = m_state.config().currentProfile();
     const std::optional<qint64> modified =
         profile ? m_profiles.profileLastModified(*profile) : std::nullopt;
-    return !(modified && m_lastProfileModified && *m_lastProfileModified >= *modified);
+    if (!(modified && m_lastProfileModified && *m_lastProfileModified >= *modified))
+        return true;
+    if (!m_coreRuns)
+        return true;
+    // A live update since the setup also changes the overrides: the start then sets up once
+    // more, with the same values.
+    if (m_coreRuns->overrides != m_config.patchClashConfig()->value() ||
+        m_coreRuns->inputs != m_builder.setupInputs())
+        return true;
+    return m_coreRuns->live && *m_coreRuns->live != m_view.updateParams()->value();
+}
+
+void CoreProfileApplier::coreReplaced()
+{
+    ++m_coreEpoch;
+    setCoreRuns(std::nullopt);
+}
+
+void CoreProfileApplier::setCoreRuns(std::optional<CoreRuns> runs)
+{
+    m_coreRuns = std::move(runs);
+    std::optional<int> port;
+    if (m_coreRuns)
+        port = m_coreRuns->live ? m_coreRuns->live->mixedPort : m_coreRuns->overrides.mixedPort;
+    m_app.coreMixedPort()->setValue(port);
 }
 
 QCoro::Task<bool> CoreProfileApplier::requestAdmin(bool wanted)
@@ -247,7 +283,17 @@ QCoro::Task<> CoreProfileApplier::updateClashConfig()
     params.tun.enable = m_app.realTunEnable()->value();
     const QString mode = QString::fromUtf8(enumName(params.mode).data(),
                                            static_cast<qsizetype>(enumName(params.mode).size()));
+    const quint64 epoch = m_coreEpoch;
     const QString error = co_await m_core.updateConfig(params);
+    if (epoch == m_coreEpoch) {
+        // A refused update may have been taken in part: what the core runs is not known.
+        std::optional<CoreRuns> runs;
+        if (error.isEmpty() && m_coreRuns) {
+            runs = *m_coreRuns;
+            runs->live = params;
+        }
+        setCoreRuns(std::move(runs));
+    }
     if (!error.isEmpty()) {
         applierLog(QStringLiteral("[ClashConfig] updateConfig failed: ") + error +
                    QStringLiteral(" (outboundMode=") + mode + QLatin1Char(')'));

@@ -2,12 +2,15 @@
 
 #include "controller/profile_applier.h"
 #include "enum/enums.h"
+#include "models/clash_config.h"
+#include "models/update_params.h"
 
 #include <QtGlobal>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class AppStateCells;
 class ClashCore;
@@ -23,6 +26,8 @@ class ViewState;
 // setup sends the last accepted one again and fails with the core's text. An apply asked for
 // while another one runs from the very same inputs waits for that one instead of setting the
 // core up a second time (a new profile both changes the selection and asks for an apply).
+// It remembers what the core runs, so that a start sets the core up again when anything the
+// setup is built from changed meanwhile.
 class CoreProfileApplier : public ProfileApplier {
 public:
     struct Seams {
@@ -45,7 +50,7 @@ public:
 
     CoreState coreState() const override;
     QCoro::Task<> applyProfile() override;
-    void coreReplaced() override { ++m_coreEpoch; }
+    void coreReplaced() override;
     QCoro::Task<> setupConfig(std::optional<bool> enableTun) override;
     bool needsReapply() const override;
     QCoro::Task<bool> requestAdmin(bool wanted) override;
@@ -57,12 +62,21 @@ public:
     std::optional<qint64> lastProfileModified() const { return m_lastProfileModified; }
 
 private:
+    // What the core runs: the overrides of the last setup it took (TUN's switch as really
+    // on), the rest of what that setup was built from, and the live update it took since.
+    struct CoreRuns {
+        ClashConfig overrides;
+        std::string inputs;
+        std::optional<UpdateParams> live;
+    };
     struct ApplyInputs;
     struct ApplyRun;
     ApplyInputs currentInputs() const;
     QCoro::Task<> applyOnce();
     QCoro::Task<> rollbackConfig();
     void backupSuccessfulConfig(PackedSetupParams params);
+    // Records what the core runs (nothing known: absent) and shows its mixed port.
+    void setCoreRuns(std::optional<CoreRuns> runs);
 
     GlobalState &m_state;
     AppStateCells &m_app;
@@ -73,6 +87,7 @@ private:
     const CoreConfigBuilder &m_builder;
     Seams m_seams;
     std::optional<qint64> m_lastProfileModified;
+    std::optional<CoreRuns> m_coreRuns;
     quint64 m_coreEpoch = 0;
     std::shared_ptr<ApplyRun> m_running; // the apply in progress, if any
 };

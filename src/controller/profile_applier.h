@@ -22,7 +22,9 @@ public:
     // Sends the current profile to the core; `enableTun`, when given, stands for the TUN
     // setting. A refused setup is rolled back to the last accepted one and thrown.
     virtual QCoro::Task<> setupConfig(std::optional<bool> enableTun) = 0;
-    // Whether the profile file changed since the last successful setup (or none succeeded).
+    // Whether the core must be set up again to run what the settings say: none of its setups
+    // succeeded, the profile file changed since the last one, or what a setup is built from
+    // (the overrides, the script, the switches...) differs from what the core took since.
     virtual bool needsReapply() const = 0;
     // Makes sure the core may run TUN when it is wanted; false when the core had to be
     // restarted instead (the restart applied the profile again).

@@ -32,6 +32,11 @@ constexpr std::size_t kAddedKeys = 40;
 const std::array<const char *, 5> kKnownOutbounds{"DIRECT", "REJECT", "REJECT-DROP", "COMPATIBLE",
                                                   "PASS"};
 
+QString uiPathOf(const CoreConfigBuilder::Sources &sources)
+{
+    return sources.uiPath ? sources.uiPath() : QString();
+}
+
 void logLine(const QString &text)
 {
     CommonPrint::log(lcCoreConfig(), text);
@@ -430,7 +435,7 @@ void patchLoaded(Json &raw, const ClashConfig &given, const QString &profileId,
     if (!raw.is_object())
         typeError("Map<String, dynamic>", raw);
     makeRoom(raw, kAddedKeys);
-    setGeneralKeys(raw, overrides, sources.uiPath ? sources.uiPath() : QString());
+    setGeneralKeys(raw, overrides, uiPathOf(sources));
     setTun(raw, overrides.tun);
     raw["geodata-loader"] = std::string(enumName(overrides.geodataLoader));
     sniffPortsAsText(raw);
@@ -567,6 +572,32 @@ QCoro::Task<Json> CoreConfigBuilder::patchRawConfig(ClashConfig overrides) const
 QCoro::Task<SetupParams> CoreConfigBuilder::getSetupParams(ClashConfig overrides) const
 {
     return buildSetupParams(m_sources, m_scripts, std::move(overrides));
+}
+
+std::string CoreConfigBuilder::setupInputs() const
+{
+    // Every read of the configuration in patchLoaded and the steps before it, but the
+    // overrides; the profile's selections are left out, the core is told each choice at once.
+    const Config &config = m_sources.config();
+    Json inputs = Json::object();
+    inputs["profile"] = config.currentProfileId ? text(*config.currentProfileId) : Json();
+    const Profile *profile = config.currentProfile();
+    inputs["override-data"] = profile ? toJson(profile->overrideData) : Json();
+    const Script *script = config.scriptProps.currentScript();
+    inputs["script"] = script ? text(script->content) : Json();
+    inputs["override-dns"] = config.overrideDns;
+    inputs["override-ntp"] = config.overrideNtp;
+    inputs["override-sniffer"] = config.overrideSniffer;
+    inputs["override-experimental"] = config.overrideExperimental;
+    inputs["node-exclude-filter"] = text(config.nodeExcludeFilter);
+    inputs["health-check-timeout"] = config.healthCheckTimeout;
+    inputs["route-mode"] = std::string(enumName(config.networkProps.routeMode));
+    inputs["fcm-optimization"] = config.vpnProps.fcmOptimization;
+    inputs["test-url"] = text(config.appSetting.testUrl);
+    inputs["ui-path"] = text(uiPathOf(m_sources));
+    if (config.appSetting.enableRemoteHostsMapping && m_sources.remoteHostsMapping)
+        inputs["remote-hosts"] = m_sources.remoteHostsMapping();
+    return inputs.dump();
 }
 
 QString CoreConfigBuilder::ua() const

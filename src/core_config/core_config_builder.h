@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 // Builds what the core runs from the current profile: the profile's configuration as the core
 // parsed it, passed through the selected user script, with the user's overrides and the
@@ -58,6 +59,10 @@ public:
     QCoro::Task<Json> patchRawConfig(ClashConfig overrides) const;
     // The configuration with the profile's selected proxies and the test URL.
     QCoro::Task<SetupParams> getSetupParams(ClashConfig overrides) const;
+    // What a build reads besides the overrides and the profile's file, as one text: two
+    // builds from equal texts, equal overrides and the same file give the core the same
+    // configuration.
+    std::string setupInputs() const;
     // The user agent the core downloads with.
     QString ua() const;
     // What the core is given at its initialisation.

@@ -31,6 +31,7 @@ QString AppState::toString() const
         .field("traffics", listText(traffics))
         .field("totalTraffic", totalTraffic)
         .field("realTunEnable", realTunEnable)
+        .field("coreMixedPort", coreMixedPort)
         .field("loading", loading)
         .str();
 }

@@ -51,6 +51,8 @@ struct AppState {
     FixedList<Traffic> traffics{trafficsBound};
     Traffic totalTraffic;
     bool realTunEnable = false;
+    // The mixed port of what the core last took (a setup or a live update); absent before.
+    std::optional<int> coreMixedPort;
     bool loading = false;
 
     ViewMode viewMode() const { return viewSize.viewMode(); }

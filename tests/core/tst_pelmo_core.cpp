@@ -31,6 +31,8 @@ private slots:
     void geodataUpdatesStayInsideTheHome();
     void forwardsTrafficThroughTheMixedPort_data();
     void forwardsTrafficThroughTheMixedPort();
+    void runningListenerFollowsTheConfiguredPort_data();
+    void runningListenerFollowsTheConfiguredPort();
 
 private:
     Json call(const std::string &method, const Json &data = nullptr);
@@ -432,6 +434,48 @@ void TestPelmoCore::forwardsTrafficThroughTheMixedPort()
     const bool sawLog = std::any_of(m_messages.begin(), m_messages.end(),
                                     [](const Json &m) { return m["type"] == "log"; });
     QVERIFY(sawLog);
+    QCOMPARE(call("stopListener")["data"], Json(true));
+}
+
+// A setup or a live update that names another mixed port while the listener runs moves it
+// there; a listener that is stopped opens on the new port at its next start.
+void TestPelmoCore::runningListenerFollowsTheConfiguredPort_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("setup") << QStringLiteral("setupConfig");
+    QTest::newRow("live update") << QStringLiteral("updateConfig");
+}
+
+void TestPelmoCore::runningListenerFollowsTheConfiguredPort()
+{
+    QFETCH(QString, method);
+    const auto freePort = [] {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        return probe.serverPort();
+    };
+    const auto answers = [](quint16 port) {
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, port);
+        return client.waitForConnected(2000);
+    };
+    const auto setup = [](quint16 port) {
+        Json config = {{"proxies", Json::array()}, {"mixed-port", port}};
+        return Json({{"config", config}, {"selected-map", Json::object()}, {"test-url", ""}})
+            .dump();
+    };
+    const quint16 first = freePort();
+    QCOMPARE(call("setupConfig", setup(first))["data"], Json(""));
+    QCOMPARE(call("startListener")["data"], Json(true));
+    QVERIFY(answers(first));
+
+    const quint16 second = freePort();
+    const Json data = method == QLatin1String("setupConfig")
+                          ? Json(setup(second))
+                          : Json(Json({{"mixed-port", second}}).dump());
+    QCOMPARE(call(method.toStdString(), data)["data"], Json(""));
+    QVERIFY(answers(second));
+    QVERIFY(!answers(first));
     QCOMPARE(call("stopListener")["data"], Json(true));
 }
 

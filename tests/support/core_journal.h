@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <string>
 
 // The actions the stand-in core received, read from the journal it keeps when PELMO_JOURNAL
 // names a file: one JSON object a line with the "method" and, for the actions that change
 // its state, what it was given ("data"; for a setup the configuration's "mixed-port" and
-// "rules" and a "digest" of the whole) and its "reply" ("" when it took it).
+// "rules", the rest of the "config" but its long lists, and a "digest" of the whole) and its
+// "reply" ("" when it took it).
 class CoreJournal {
 public:
     using Json = nlohmann::ordered_json;
@@ -79,6 +81,26 @@ public:
             const Json &data = entry.value("data", Json::object());
             if (data.is_object() && data.contains(key) && entry.value("reply", "-") == "")
                 found = data[key];
+        }
+        return found;
+    }
+
+    // What the core runs under `key` of its configuration: the value of the last setup or
+    // live update it took that speaks of it (a setup without it: null).
+    Json running(const std::string &key) const
+    {
+        Json found;
+        for (const Json &entry : entries()) {
+            const bool setup = entry.value("method", "") == "setupConfig";
+            if (!setup && entry.value("method", "") != "updateConfig")
+                continue;
+            if (entry.value("reply", "-") != "")
+                continue;
+            const Json &values = entry.value(setup ? "config" : "data", Json::object());
+            if (values.is_object() && values.contains(key))
+                found = values[key];
+            else if (setup)
+                found = nullptr;
         }
         return found;
     }
