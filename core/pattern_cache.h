@@ -1,6 +1,6 @@
 #pragma once
 
-#include "name_pattern.h"
+#include "pattern/name_pattern.h"
 
 #include <memory>
 #include <string>
@@ -11,8 +11,10 @@
 
 namespace pelmo {
 
-// The patterns of one configuration, each compiled once however many groups and providers
-// write it. A pattern that went past the match limit stays that way for every user of it.
+using pattern::NamePattern;
+
+// The patterns of one load of a configuration, each compiled once however many groups and
+// providers write it. A pattern that went past a limit stays that way for every user of it.
 class PatternCache {
 public:
     // The pattern of `text`; the reference stays valid for the cache's life.

@@ -1,14 +1,16 @@
-#include "name_pattern.h"
-
-#include "models/record/pattern_limits.h"
+#include "pattern/name_pattern.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <optional>
+#include <tuple>
+#include <utility>
 
-namespace pelmo {
+namespace pattern {
 
 struct NamePattern::Engine {
     pcre2_code *code = nullptr;
@@ -35,20 +37,122 @@ bool wordByte(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+// The verbs at a pattern's start that switch off what keeps a match short: the engine's
+// start-up checks, its possessive rewriting and its compiled code.
+constexpr std::array<std::string_view, 4> kRefusedVerbs = {"NO_START_OPT", "NO_AUTO_POSSESS",
+                                                           "NO_DOTSTAR_ANCHOR", "NO_JIT"};
+
+// Where `text` starts with one of the refused verbs, the verb and its offset.
+std::optional<std::pair<std::string, std::size_t>> refusedVerb(std::string_view text)
+{
+    std::size_t at = 0;
+    while (text.substr(at).starts_with("(*")) {
+        const std::size_t close = text.find(')', at);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view verb = text.substr(at + 2, close - at - 2);
+        if (std::ranges::find(kRefusedVerbs, verb) != kRefusedVerbs.end())
+            return std::pair("(*" + std::string(verb) + ") is not allowed", at);
+        at = close + 1;
+    }
+    return std::nullopt;
+}
+
+// The pattern with the option letter "u" (Unicode, which holds here always) taken out of its
+// option settings, "(?u)", "(?iu)", "(?u:...)": PCRE2 does not know the letter.
+std::string withoutUnicodeLetter(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool inClass = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '\\') {
+            if (text.substr(i).starts_with("\\Q")) {
+                const std::size_t end = text.find("\\E", i + 2);
+                const std::size_t stop = end == std::string_view::npos ? text.size() : end + 2;
+                out.append(text.substr(i, stop - i));
+                i = stop;
+                continue;
+            }
+            out.append(text.substr(i, 2));
+            i += 2;
+            continue;
+        }
+        if (inClass) {
+            if (c == '[' && text.substr(i).starts_with("[:")) {
+                const std::size_t end = text.find(":]", i + 2);
+                const std::size_t stop = end == std::string_view::npos ? i + 1 : end + 2;
+                out.append(text.substr(i, stop - i));
+                i = stop;
+                continue;
+            }
+            inClass = c != ']';
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '[') {
+            // "]" right after the opening (or after "^") is a member, not the end.
+            inClass = true;
+            std::size_t stop = i + 1;
+            if (stop < text.size() && text[stop] == '^')
+                ++stop;
+            if (stop < text.size() && text[stop] == ']')
+                ++stop;
+            out.append(text.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        if (text.substr(i).starts_with("(?#")) {
+            const std::size_t end = text.find(')', i);
+            const std::size_t stop = end == std::string_view::npos ? text.size() : end + 1;
+            out.append(text.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        if (text.substr(i).starts_with("(?")) {
+            std::size_t end = i + 2;
+            while (end < text.size() &&
+                   (std::isalpha(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
+                    text[end] == '^'))
+                ++end;
+            if (end > i + 2 && end < text.size() && (text[end] == ')' || text[end] == ':')) {
+                std::string letters(text.substr(i + 2, end - i - 2));
+                std::erase(letters, 'u');
+                if (!letters.empty() || text[end] == ':')
+                    out += "(?" + letters + text[end];
+                i = end + 1;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
-NamePattern::NamePattern(std::string_view text)
+NamePattern::NamePattern(std::string_view text, std::chrono::nanoseconds budget)
     : m_text(text)
+    , m_budget(budget)
 {
+    if (auto refused = refusedVerb(m_text)) {
+        std::tie(m_error, m_errorOffset) = std::move(*refused);
+        return;
+    }
+    const std::string readable = withoutUnicodeLetter(m_text);
     int code = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code *compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(m_text.data()), m_text.size(),
-                                         kCompileOptions, &code, &offset, nullptr);
+    pcre2_code *compiled =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(readable.data()), readable.size(),
+                      kCompileOptions, &code, &offset, nullptr);
     if (!compiled) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(code, message, sizeof message);
         m_error = reinterpret_cast<const char *>(message);
-        m_error += " at offset " + std::to_string(offset);
+        m_errorOffset = offset;
         return;
     }
     // Compiled to machine code where the platform allows it (several times faster over a
@@ -58,8 +162,8 @@ NamePattern::NamePattern(std::string_view text)
     m_engine->code = compiled;
     m_engine->matchData = pcre2_match_data_create_from_pattern(compiled, nullptr);
     m_engine->context = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(m_engine->context, record::kPatternMatchSteps);
-    pcre2_set_heap_limit(m_engine->context, record::kPatternHeapKiB);
+    pcre2_set_match_limit(m_engine->context, kMatchSteps);
+    pcre2_set_heap_limit(m_engine->context, kHeapKiB);
 }
 
 NamePattern::~NamePattern() = default;
@@ -69,21 +173,31 @@ bool NamePattern::ok() const
     return m_engine != nullptr;
 }
 
+std::string NamePattern::error() const
+{
+    return ok() ? std::string() : m_error + " at offset " + std::to_string(m_errorOffset);
+}
+
 bool NamePattern::matchAt(std::string_view subject, std::size_t offset, std::uint32_t options)
 {
     if (!m_engine || m_pastLimit)
         return false;
+    if (m_spent >= m_budget) {
+        m_pastLimit = true;
+        return false;
+    }
     // An empty view may have no address; the engine wants one.
     const char *text = subject.empty() ? "" : subject.data();
+    const auto start = std::chrono::steady_clock::now();
     const int result =
         pcre2_match(m_engine->code, reinterpret_cast<PCRE2_SPTR>(text), subject.size(), offset,
                     options, m_engine->matchData, m_engine->context);
-    if (result >= 0)
-        return true;
+    m_spent += std::chrono::steady_clock::now() - start;
     if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT ||
-        result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT)
+        result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT ||
+        m_spent >= m_budget)
         m_pastLimit = true;
-    return false;
+    return result >= 0 && !m_pastLimit;
 }
 
 bool NamePattern::matches(std::string_view name)
@@ -91,7 +205,8 @@ bool NamePattern::matches(std::string_view name)
     return matchAt(name, 0, 0);
 }
 
-std::string NamePattern::replaceAll(std::string_view text, std::string_view target)
+std::string NamePattern::replaceAll(std::string_view text, std::string_view target,
+                                    std::size_t limit)
 {
     if (!ok() || m_pastLimit)
         return std::string(text);
@@ -119,7 +234,9 @@ std::string NamePattern::replaceAll(std::string_view text, std::string_view targ
         if (span[0] < copied || span[1] < span[0])
             break; // a match that "\K" moved behind what was replaced already
         out.append(text.substr(copied, span[0] - copied));
-        out += expand(text, target);
+        out += expand(text, target, limit - std::min(limit, out.size()));
+        if (out.size() > limit)
+            return out;
         copied = span[1];
         offset = span[1];
         // After an empty match, the next one may not be empty at the same place.
@@ -129,7 +246,8 @@ std::string NamePattern::replaceAll(std::string_view text, std::string_view targ
     return out;
 }
 
-std::string NamePattern::expand(std::string_view subject, std::string_view target) const
+std::string NamePattern::expand(std::string_view subject, std::string_view target,
+                                std::size_t limit) const
 {
     const PCRE2_SIZE *span = pcre2_get_ovector_pointer(m_engine->matchData);
     const std::size_t pairs = pcre2_get_ovector_count(m_engine->matchData);
@@ -140,7 +258,7 @@ std::string NamePattern::expand(std::string_view subject, std::string_view targe
         return subject.substr(span[start], span[start + 1] - span[start]);
     };
     std::string out;
-    for (std::size_t i = 0; i < target.size(); ++i) {
+    for (std::size_t i = 0; i < target.size() && out.size() <= limit; ++i) {
         const char c = target[i];
         if (c != '$' || i + 1 == target.size()) {
             out += c;
@@ -187,4 +305,4 @@ std::string NamePattern::expand(std::string_view subject, std::string_view targe
     return out;
 }
 
-} // namespace pelmo
+} // namespace pattern

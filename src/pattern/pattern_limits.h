@@ -1,13 +1,24 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 
-namespace record {
+namespace pattern {
 
-// What one match of a profile's pattern may take, in the core and in the application's preview
-// alike, so that a pattern matches the same names on both sides: steps of the engine, and KiB of
-// its backtracking memory. A pattern that goes past either matches nothing.
-inline constexpr std::uint32_t kPatternMatchSteps = 100'000;
-inline constexpr std::uint32_t kPatternHeapKiB = 8 * 1024;
+// What a profile's pattern may take, in the core and in the application's preview alike, so
+// that a pattern matches the same names on both sides. A pattern that goes past any of them
+// matches nothing from then on.
+//
+// One match: steps of the engine (counted afresh at each place an unanchored match starts)
+// and KiB of its backtracking memory.
+inline constexpr std::uint32_t kMatchSteps = 100'000;
+inline constexpr std::uint32_t kHeapKiB = 8 * 1024;
+// All matches of one pattern over one load of a configuration together: a limit per match is
+// no bound when a profile names the pattern for thousands of long names.
+inline constexpr std::chrono::milliseconds kLoadTime{250};
+// The longest proxy name the core takes, in bytes: one match costs up to the steps above for
+// each place in the name it may start at.
+inline constexpr std::size_t kNameBytes = 512;
 
-} // namespace record
+} // namespace pattern

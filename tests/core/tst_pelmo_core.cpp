@@ -25,6 +25,8 @@ private slots:
     void readsAProfileAsItsFileNowHoldsItAfterACheck();
     void appliesConfigurationWithSelections();
     void logsAPatternPastTheMatchLimitOnce();
+    void boundsACostlyPatternOverALoad_data();
+    void boundsACostlyPatternOverALoad();
     void refusesAHostileProfileAndKeepsItsConfiguration();
     void testsDelaysOverRealConnections();
     void toleratesLineEndingsAndSkipsBadLines();
@@ -269,6 +271,54 @@ void TestPelmoCore::logsAPatternPastTheMatchLimitOnce()
         return m["type"] == "log" && m["data"]["LogLevel"] == "warning" &&
                m["data"]["Payload"].get<std::string>().find(hostile) != std::string::npos;
     }));
+}
+
+// A pattern that costs much on every long name, or that switches off the engine's shortcuts,
+// once held the core for minutes while it built the groups, answering nothing: the load ends
+// at once, the group keeps only its own members, and the core answers the next request.
+void TestPelmoCore::boundsACostlyPatternOverALoad_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("proxies");
+    QTest::addColumn<bool>("logged"); // whether the log names the pattern as past its limit
+    QTest::newRow("verbs that switch off the shortcuts")
+        << QStringLiteral("(*NO_START_OPT)(*NO_AUTO_POSSESS)(*NO_JIT)(?:.{0,40}){3}[!?]") << 100
+        << false;
+    QTest::newRow("tens of milliseconds on each name") << QStringLiteral("(?:.{0,20}){3}[!?]")
+                                                       << 400 << true;
+}
+
+void TestPelmoCore::boundsACostlyPatternOverALoad()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, proxies);
+    QFETCH(bool, logged);
+    Json config = {{"mode", "rule"}, {"log-level", "info"}, {"proxies", Json::array()}};
+    for (int i = 0; i < proxies; ++i) {
+        const std::string number = std::to_string(i);
+        config["proxies"].push_back(
+            {{"name", number + std::string(500 - number.size(), 'a')},
+             {"type", "ss"},
+             {"server", "127.0.0.1"},
+             {"port", 9}});
+    }
+    config["proxy-groups"] = Json::array({{{"name", "Filtered"},
+                                           {"type", "select"},
+                                           {"include-all", true},
+                                           {"filter", filter.toStdString()},
+                                           {"empty-fallback", "REJECT"}}});
+    call("startLog");
+    QElapsedTimer clock;
+    clock.start();
+    const Json setup = {{"config", config}, {"selected-map", Json::object()}, {"test-url", ""}};
+    QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(call("getProxies")["data"]["Filtered"]["all"], Json::array({"REJECT"}));
+    const bool named = std::any_of(m_messages.begin(), m_messages.end(), [&filter](const Json &m) {
+        return m["type"] == "log" && m["data"]["Payload"].get<std::string>().find(
+                                         filter.toStdString()) != std::string::npos;
+    });
+    QCOMPARE(named, logged);
 }
 
 // A profile that anchors a long list at each of 150 levels, without a single alias, took the
