@@ -1,10 +1,10 @@
 #include "config_document.h"
 
 #include "json_text.h"
-#include "tree_budget.h"
-#include "pattern/pattern_limits.h"
 #include "models/record/json_limits.h"
 #include "models/record/member_index.h"
+#include "pattern/pattern_limits.h"
+#include "tree_budget.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,7 @@
 #include "json_text.h"
 
-#include "tree_budget.h"
-
 #include "models/record/json_value.h"
+#include "tree_budget.h"
 
 #include <nlohmann/json.hpp>
 

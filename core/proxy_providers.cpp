@@ -1,9 +1,8 @@
 #include "proxy_providers.h"
 
 #include "name_filter.h"
-#include "pattern_cache.h"
-
 #include "pattern/pattern_limits.h"
+#include "pattern_cache.h"
 
 #include <QDir>
 #include <QFile>

@@ -182,7 +182,7 @@ private:
 
 // The result object of the parts in order, then the closing line's own members; `members` is
 // how many members they hold together.
-Json assembled(std::vector<std::shared_ptr<ScriptAnswer::Members>> parts,
+Json assembled(const std::vector<std::shared_ptr<ScriptAnswer::Members>> &parts,
                std::vector<std::pair<std::string, Json>> own, std::size_t members)
 {
     ResultObject result;
@@ -255,25 +255,29 @@ QCoro::Task<std::optional<Json>> ScriptAnswer::result()
             std::rethrow_exception(read.back()->failure);
         count += read.back()->trees.size();
     }
-    // Put together on a worker: a result of a few hundred thousand members or elements is
-    // work the interface thread must not wait for.
-    struct Assembled {
+    // (The implicit destructor is noexcept; clang-tidy counts the allocation inside the JSON
+    // value's destructor against it.)
+    struct Assembled { // NOLINT(bugprone-exception-escape)
         Json result;
         std::exception_ptr failure;
     };
-    Assembled done = co_await QtConcurrent::run(
+    // Put together on a worker: a result of a few hundred thousand members or elements is
+    // work the interface thread must not wait for.
+    auto assembling = QtConcurrent::run(
         [read = std::move(read), own = std::move(*closed.own), count]() mutable {
             Assembled out;
             try {
-                out.result = assembled(std::move(read), std::move(own), count);
+                out.result = assembled(read, std::move(own), count);
             } catch (...) {
                 out.failure = std::current_exception();
             }
             return out;
         });
+    Assembled done = co_await std::move(assembling);
     if (done.failure)
         std::rethrow_exception(done.failure);
-    co_return std::move(done.result);
+    Json result = std::move(done.result);
+    co_return result;
 }
 
 std::optional<Json> ScriptAnswer::read(std::string_view output)
@@ -293,5 +297,5 @@ std::optional<Json> ScriptAnswer::read(std::string_view output)
     auto own = closingOf(output);
     if (!own)
         return std::nullopt;
-    return assembled(std::move(read), std::move(*own), count + own->size());
+    return assembled(read, std::move(*own), count + own->size());
 }

@@ -113,9 +113,8 @@ std::string withoutUnicodeLetter(std::string_view text)
         }
         if (text.substr(i).starts_with("(?")) {
             std::size_t end = i + 2;
-            while (end < text.size() &&
-                   (std::isalpha(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
-                    text[end] == '^'))
+            while (end < text.size() && (std::isalpha(static_cast<unsigned char>(text[end])) ||
+                                         text[end] == '-' || text[end] == '^'))
                 ++end;
             if (end > i + 2 && end < text.size() && (text[end] == ')' || text[end] == ':')) {
                 std::string letters(text.substr(i + 2, end - i - 2));
@@ -145,9 +144,8 @@ NamePattern::NamePattern(std::string_view text, std::chrono::nanoseconds budget)
     const std::string readable = withoutUnicodeLetter(m_text);
     int code = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code *compiled =
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(readable.data()), readable.size(),
-                      kCompileOptions, &code, &offset, nullptr);
+    pcre2_code *compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(readable.data()),
+                                         readable.size(), kCompileOptions, &code, &offset, nullptr);
     if (!compiled) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(code, message, sizeof message);

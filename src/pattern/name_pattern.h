@@ -18,9 +18,10 @@ namespace pattern {
 //
 // A profile is outside input, so a pattern is held to the limits of pattern_limits.h: steps
 // and memory per match, and `budget` of time for all its matches together (a pattern lives
-// for one load of a configuration, or one build of it in the application). One that goes past any of them matches nothing from then
-// on (pastLimit()), so one that backtracks without end cannot hold its user up. The verbs
-// that would switch off the engine's own shortcuts ("(*NO_START_OPT)", "(*NO_AUTO_POSSESS)",
+// for one load of a configuration, or one build of it in the application). One that goes past any
+// of them matches nothing from then on (pastLimit()), so one that backtracks without end cannot
+// hold its user up. The verbs that would switch off the engine's own shortcuts ("(*NO_START_OPT)",
+// "(*NO_AUTO_POSSESS)",
 // "(*NO_DOTSTAR_ANCHOR)", "(*NO_JIT)") are refused.
 class NamePattern {
 public:
@@ -54,8 +55,7 @@ private:
     // Runs one match from `offset`; false when there is none or the match went past a limit.
     bool matchAt(std::string_view subject, std::size_t offset, std::uint32_t options);
     // The target with the groups' texts in; stops once longer than `limit`.
-    std::string expand(std::string_view subject, std::string_view target,
-                       std::size_t limit) const;
+    std::string expand(std::string_view subject, std::string_view target, std::size_t limit) const;
 
     std::string m_text;
     std::string m_error;

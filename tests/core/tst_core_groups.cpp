@@ -2,6 +2,7 @@
 // profiles: members, their order, types, hidden groups and icons.
 #include "config_document.h"
 #include "name_filter.h"
+#include "pattern/name_pattern.h"
 #include "pattern_cache.h"
 #include "proxy_providers.h"
 #include "proxy_registry.h"
@@ -9,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "pattern/name_pattern.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -284,8 +284,8 @@ void TestPelmoCore::boundsACostlyPatternOverALoad_data()
     QTest::newRow("verbs that switch off the shortcuts")
         << QStringLiteral("(*NO_START_OPT)(*NO_AUTO_POSSESS)(*NO_JIT)(?:.{0,40}){3}[!?]") << 100
         << false;
-    QTest::newRow("tens of milliseconds on each name") << QStringLiteral("(?:.{0,20}){3}[!?]")
-                                                       << 400 << true;
+    QTest::newRow("tens of milliseconds on each name")
+        << QStringLiteral("(?:.{0,20}){3}[!?]") << 400 << true;
 }
 
 void TestPelmoCore::boundsACostlyPatternOverALoad()
@@ -296,11 +296,10 @@ void TestPelmoCore::boundsACostlyPatternOverALoad()
     Json config = {{"mode", "rule"}, {"log-level", "info"}, {"proxies", Json::array()}};
     for (int i = 0; i < proxies; ++i) {
         const std::string number = std::to_string(i);
-        config["proxies"].push_back(
-            {{"name", number + std::string(500 - number.size(), 'a')},
-             {"type", "ss"},
-             {"server", "127.0.0.1"},
-             {"port", 9}});
+        config["proxies"].push_back({{"name", number + std::string(500 - number.size(), 'a')},
+                                     {"type", "ss"},
+                                     {"server", "127.0.0.1"},
+                                     {"port", 9}});
     }
     config["proxy-groups"] = Json::array({{{"name", "Filtered"},
                                            {"type", "select"},

@@ -143,7 +143,7 @@ void settle()
 
 struct Median {
     double wallMs = 0;
-    double cpuMs = 0; // every thread of the process, the engine's own included
+    double cpuMs = 0;       // every thread of the process, the engine's own included
     double callerCpuMs = 0; // the thread that asked for the build
 };
 
@@ -233,8 +233,8 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
     std::printf("profile: %zu proxies, %zu rules, %d rounds\n", profile["proxies"].size(),
                 profile["rule"].size(), rounds);
     const auto print = [](const char *name, const Median &figure) {
-        std::printf("%-34s median %.2f ms wall, %.2f ms CPU, %.2f ms on the calling thread\n",
-                    name, figure.wallMs, figure.cpuMs, figure.callerCpuMs);
+        std::printf("%-34s median %.2f ms wall, %.2f ms CPU, %.2f ms on the calling thread\n", name,
+                    figure.wallMs, figure.cpuMs, figure.callerCpuMs);
     };
     print("patchRawConfig:", plain);
     print("patchRawConfig + 50-line script:", scripted);

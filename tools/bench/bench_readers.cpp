@@ -1,13 +1,14 @@
 // Measures the readers of outside documents on the shapes a hostile profile or panel reply
 // takes, beside large ordinary profiles: the core's profile reader (YAML and JSON), its
-// patterns over a load, and the application's JSON reader. Each case runs in a process of its own, so that its peak
-// resident memory is its own; the medians of the runs are printed, one case a line:
+// patterns over a load, and the application's JSON reader. Each case runs in a process of its own,
+// so that its peak resident memory is its own; the medians of the runs are printed, one case a
+// line:
 //   bench_readers [--runs N] [CASE...]     (5 runs by default; every case when none is named)
 
 #include "config_document.h"
+#include "models/json_parse.h"
 #include "name_filter.h"
 #include "pattern_cache.h"
-#include "models/json_parse.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
@@ -47,8 +48,7 @@ std::string largeProfile(int proxies = 20000)
                std::to_string(i) +
                ".example.test, port: 443, cipher: aes-128-gcm, password: demo, udp: true}\n";
     });
-    std::string names =
-        repeated(proxies, [](int i) { return ", 'HK " + std::to_string(i) + "'"; });
+    std::string names = repeated(proxies, [](int i) { return ", 'HK " + std::to_string(i) + "'"; });
     text += "proxy-groups:\n  - {name: Proxy, type: select, proxies: [Auto" + names + "]}\n";
     text += "  - {name: Auto, <<: [*auto, *check], proxies: [" + names.substr(2) + "]}\n";
     text += "rules:\n" + repeated(5000, [](int i) {
@@ -93,7 +93,7 @@ std::string readJson(const std::string &text)
 const std::vector<Case> &cases()
 {
     static const std::vector<Case> all{
-        {"yaml-profile", largeProfile, readProfile},
+        {"yaml-profile", [] { return largeProfile(); }, readProfile},
         {"json-profile", [] { return pelmo::parseConfigDocument(largeProfile()).dump(); },
          readJson},
         // 100,000 proxies, 10.7 MB: the largest subscriptions in real use.
@@ -103,10 +103,8 @@ const std::vector<Case> &cases()
         // A 60 MiB text anchored once and aliased 30 times (a 61 KB download, gzip-packed).
         {"yaml-aliased-text",
          [] {
-             return "a: &a " + std::string(std::size_t(60) << 20, 'x') + "
-b: [" +
-                    repeated(30, [](int i) { return std::string(i ? ", " : "") + "*a"; }) + "]
-";
+             return "a: &a " + std::string(std::size_t(60) << 20, 'x') + "\nb: [" +
+                    repeated(30, [](int i) { return std::string(i ? ", " : "") + "*a"; }) + "]\n";
          },
          readProfile},
         // 60 MB of empty lists in a JSON profile.
@@ -243,7 +241,8 @@ void measure(const Case &c, int runs)
 
 } // namespace
 
-int main(int argc, char **argv)
+// A benchmark that fails may end with its exception.
+int main(int argc, char **argv) // NOLINT(bugprone-exception-escape)
 {
     int runs = 5;
     std::vector<std::string> names;

@@ -64,8 +64,7 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
         QStringLiteral("Ports of the demo nodes on 127.0.0.1, in order, comma-separated."),
         QStringLiteral("N,N,..."));
     parser.addOptions({port, email, password, appVersion, openDelay, requestTime, subscription,
-                       delay, status,
-                       envelope, wrongKinds, drop, lose, scope, nodePorts});
+                       delay, status, envelope, wrongKinds, drop, lose, scope, nodePorts});
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return std::nullopt;
