@@ -421,8 +421,9 @@ void CoreEngine::loadProxies(const Json &config)
     for (const auto &text : m_patterns.takePastLimit())
         log("warning", "[Pattern] " + shortened(text) + " went past the match limit of " +
                            std::to_string(pattern::kMatchSteps) + " steps or " +
-                           std::to_string(pattern::kLoadTime.count()) +
-                           " ms a load and matches nothing");
+                           std::to_string(pattern::kLoadTime.count()) + " ms a load (" +
+                           std::to_string(pattern::kLoadTimeAllPatterns.count()) +
+                           " ms for all patterns) and matches nothing");
 }
 
 CoreEngine::Reply CoreEngine::providers() const

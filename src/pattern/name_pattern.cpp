@@ -133,9 +133,10 @@ std::string withoutUnicodeLetter(std::string_view text)
 
 } // namespace
 
-NamePattern::NamePattern(std::string_view text, std::chrono::nanoseconds budget)
+NamePattern::NamePattern(std::string_view text, std::chrono::nanoseconds budget, SharedTime *shared)
     : m_text(text)
     , m_budget(budget)
+    , m_shared(shared)
 {
     if (auto refused = refusedVerb(m_text)) {
         std::tie(m_error, m_errorOffset) = std::move(*refused);
@@ -180,7 +181,10 @@ bool NamePattern::matchAt(std::string_view subject, std::size_t offset, std::uin
 {
     if (!m_engine || m_pastLimit)
         return false;
-    if (m_spent >= m_budget) {
+    const auto spent = [this] {
+        return m_spent >= m_budget || (m_shared && m_shared->left <= m_shared->left.zero());
+    };
+    if (spent()) {
         m_pastLimit = true;
         return false;
     }
@@ -190,10 +194,12 @@ bool NamePattern::matchAt(std::string_view subject, std::size_t offset, std::uin
     const int result =
         pcre2_match(m_engine->code, reinterpret_cast<PCRE2_SPTR>(text), subject.size(), offset,
                     options, m_engine->matchData, m_engine->context);
-    m_spent += std::chrono::steady_clock::now() - start;
+    const auto took = std::chrono::steady_clock::now() - start;
+    m_spent += took;
+    if (m_shared)
+        m_shared->left -= took;
     if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT ||
-        result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT ||
-        m_spent >= m_budget)
+        result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT || spent())
         m_pastLimit = true;
     return result >= 0 && !m_pastLimit;
 }

@@ -17,15 +17,22 @@ namespace pattern {
 // follow Unicode, so the option letter "u" asks for nothing more and is taken as written.
 //
 // A profile is outside input, so a pattern is held to the limits of pattern_limits.h: steps
-// and memory per match, and `budget` of time for all its matches together (a pattern lives
-// for one load of a configuration, or one build of it in the application). One that goes past any
+// and memory per match, `budget` of time for all its matches together (a pattern lives for
+// one load of a configuration, or one build of it in the application), and what `shared`
+// has left for all patterns of the load. One that goes past any
 // of them matches nothing from then on (pastLimit()), so one that backtracks without end cannot
 // hold its user up. The verbs that would switch off the engine's own shortcuts ("(*NO_START_OPT)",
 // "(*NO_AUTO_POSSESS)",
 // "(*NO_DOTSTAR_ANCHOR)", "(*NO_JIT)") are refused.
 class NamePattern {
 public:
-    explicit NamePattern(std::string_view text, std::chrono::nanoseconds budget = kLoadTime);
+    // The time the patterns of one load have left together; each match takes its own from it.
+    struct SharedTime {
+        std::chrono::nanoseconds left = kLoadTimeAllPatterns;
+    };
+
+    explicit NamePattern(std::string_view text, std::chrono::nanoseconds budget = kLoadTime,
+                         SharedTime *shared = nullptr);
     ~NamePattern();
     NamePattern(const NamePattern &) = delete;
     NamePattern &operator=(const NamePattern &) = delete;
@@ -63,6 +70,7 @@ private:
     std::unique_ptr<Engine> m_engine;
     std::chrono::nanoseconds m_budget;
     std::chrono::nanoseconds m_spent{0};
+    SharedTime *m_shared; // the load's, when patterns share one
     bool m_pastLimit = false;
 };
 

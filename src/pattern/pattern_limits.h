@@ -15,8 +15,10 @@ namespace pattern {
 inline constexpr std::uint32_t kMatchSteps = 100'000;
 inline constexpr std::uint32_t kHeapKiB = 8 * 1024;
 // All matches of one pattern over one load of a configuration together: a limit per match is
-// no bound when a profile names the pattern for thousands of long names.
+// no bound when a profile names the pattern for thousands of long names. And all matches of
+// all patterns of a load together, as a profile may write any number of patterns.
 inline constexpr std::chrono::milliseconds kLoadTime{250};
+inline constexpr std::chrono::milliseconds kLoadTimeAllPatterns{2'000};
 // The longest proxy name the core takes, in bytes: one match costs up to the steps above for
 // each place in the name it may start at.
 inline constexpr std::size_t kNameBytes = 512;

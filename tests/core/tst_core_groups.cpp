@@ -309,8 +309,9 @@ TEST(CorePatterns, PastTheMatchLimitMatchesNothing)
     EXPECT_EQ(pattern.replaceAll("aaaa", "b"), "aaaa");
 }
 
-// All matches of a pattern over a load share one budget of time: a pattern that has spent it
-// matches nothing from then on, even names it matches at once.
+// All matches of a pattern over a load share one budget of time, and all patterns of the load
+// one more: a pattern that has spent either matches nothing from then on, even names it
+// matches at once.
 TEST(CorePatterns, PastItsTimeForALoadMatchesNothing)
 {
     pattern::NamePattern fresh("HK");
@@ -319,6 +320,11 @@ TEST(CorePatterns, PastItsTimeForALoadMatchesNothing)
     EXPECT_FALSE(spent.matches("HK 01"));
     EXPECT_TRUE(spent.pastLimit());
     EXPECT_EQ(spent.replaceAll("HK 01", "香港"), "HK 01");
+    // The time all patterns of a load share.
+    pattern::NamePattern::SharedTime shared{std::chrono::nanoseconds(0)};
+    pattern::NamePattern sharing("HK", pattern::kLoadTime, &shared);
+    EXPECT_FALSE(sharing.matches("HK 01"));
+    EXPECT_TRUE(sharing.pastLimit());
 }
 
 // The verbs that switch off the engine's own shortcuts are refused; others are taken.
