@@ -263,8 +263,8 @@ QCoro::Task<std::optional<Json>> ScriptAnswer::result()
     };
     // Put together on a worker: a result of a few hundred thousand members or elements is
     // work the interface thread must not wait for.
-    auto assembling = QtConcurrent::run(
-        [read = std::move(read), own = std::move(*closed.own), count]() mutable {
+    auto assembling =
+        QtConcurrent::run([read = std::move(read), own = std::move(*closed.own), count]() mutable {
             Assembled out;
             try {
                 out.result = assembled(read, std::move(own), count);
