@@ -465,12 +465,15 @@ std::string validateConfig(const Json &config)
     if (!proxies.is_array())
         return "proxies: must be a list";
     names.reserve(proxies.size() + 16);
+    std::size_t position = 0;
     for (const auto &proxy : proxies) {
+        ++position;
         if (!proxy.is_object() || !proxy.contains("name") || !proxy["name"].is_string())
             return "proxy: missing name";
         const auto &name = proxy["name"].get_ref<const std::string &>();
+        // Named by its place: the name itself is what is too long to show.
         if (name.size() > pattern::kNameBytes)
-            return "proxy " + name.substr(0, 32) + "...: a name longer than " +
+            return "proxy " + std::to_string(position) + ": a name longer than " +
                    std::to_string(pattern::kNameBytes) + " bytes";
         if (!proxy.contains("type") || !proxy["type"].is_string())
             return "proxy " + name + ": missing type";

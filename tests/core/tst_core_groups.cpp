@@ -397,6 +397,41 @@ proxy-groups:
                           "GLOBAL Selector: Main, DIRECT icon=https://icons.test/g.png"}));
 }
 
+// A proxy name is at most 512 bytes, as patterns are matched against names: a profile with a
+// longer one is refused; a provider's proxy with one, or whose override renames it past the
+// bound (each rename doubling it here), is left out.
+TEST_F(CoreGroups, NamesPastTheBoundAreLeftOut)
+{
+    for (const std::size_t size : {std::size_t(512), std::size_t(513)}) {
+        const Json config = {{"proxies",
+                              {{{"name", "x"}, {"type", "ss"}},
+                               {{"name", std::string(size, 'n')}, {"type", "ss"}}}}};
+        EXPECT_EQ(pelmo::validateConfig(config),
+                  size > 512 ? "proxy 2: a name longer than 512 bytes" : "");
+    }
+    std::string doubling;
+    for (int i = 0; i < 10; ++i)
+        doubling += "        - {pattern: \"(.)\", target: \"$1$1\"}\n";
+    const auto groups = groupsOf(R"p(proxy-providers:
+  long:
+    type: inline
+    payload:
+      - {name: ok-1, type: ss, server: 127.0.0.1, port: 5001}
+      - {name: )p" + std::string(513, 'L') +
+                                 R"p(, type: ss, server: 127.0.0.1, port: 5002}
+  growing:
+    type: inline
+    payload:
+      - {name: g, type: ss, server: 127.0.0.1, port: 5003}
+    override:
+      proxy-name:
+)p" + doubling + R"p(proxy-groups:
+  - {name: Bounded, type: select, use: [long, growing]}
+)p");
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups.front(), "Bounded Selector: ok-1");
+}
+
 // Group lists a real core refuses: a name taken twice, a provider that is not there, groups
 // that name each other in a ring.
 TEST_F(CoreGroups, RefusedGroupLists)
