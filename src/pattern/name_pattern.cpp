@@ -9,6 +9,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace pattern {
 
@@ -59,8 +60,9 @@ std::optional<std::pair<std::string, std::size_t>> refusedVerb(std::string_view 
 }
 
 // The pattern with the option letter "u" (Unicode, which holds here always) taken out of its
-// option settings, "(?u)", "(?iu)", "(?u:...)": PCRE2 does not know the letter.
-std::string withoutUnicodeLetter(std::string_view text)
+// option settings, "(?u)", "(?iu)", "(?u:...)": PCRE2 does not know the letter. `removed`
+// gets the offsets in `text` of the bytes taken out, in order.
+std::string withoutUnicodeLetter(std::string_view text, std::vector<std::size_t> &removed)
 {
     std::string out;
     out.reserve(text.size());
@@ -117,10 +119,22 @@ std::string withoutUnicodeLetter(std::string_view text)
                                          text[end] == '-' || text[end] == '^'))
                 ++end;
             if (end > i + 2 && end < text.size() && (text[end] == ')' || text[end] == ':')) {
-                std::string letters(text.substr(i + 2, end - i - 2));
-                std::erase(letters, 'u');
-                if (!letters.empty() || text[end] == ':')
-                    out += "(?" + letters + text[end];
+                std::string kept;
+                std::vector<std::size_t> dropped;
+                for (std::size_t at = i + 2; at < end; ++at) {
+                    if (text[at] == 'u')
+                        dropped.push_back(at);
+                    else
+                        kept += text[at];
+                }
+                if (kept.empty() && text[end] == ')') {
+                    // "(?u)" goes whole.
+                    for (std::size_t at = i; at <= end; ++at)
+                        removed.push_back(at);
+                } else {
+                    out += "(?" + kept + text[end];
+                    removed.insert(removed.end(), dropped.begin(), dropped.end());
+                }
                 i = end + 1;
                 continue;
             }
@@ -142,7 +156,8 @@ NamePattern::NamePattern(std::string_view text, std::chrono::nanoseconds budget,
         std::tie(m_error, m_errorOffset) = std::move(*refused);
         return;
     }
-    const std::string readable = withoutUnicodeLetter(m_text);
+    std::vector<std::size_t> removed;
+    const std::string readable = withoutUnicodeLetter(m_text, removed);
     int code = 0;
     PCRE2_SIZE offset = 0;
     pcre2_code *compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(readable.data()),
@@ -151,7 +166,13 @@ NamePattern::NamePattern(std::string_view text, std::chrono::nanoseconds budget,
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(code, message, sizeof message);
         m_error = reinterpret_cast<const char *>(message);
+        // Where that is in the text as written.
         m_errorOffset = offset;
+        for (const std::size_t at : removed) {
+            if (at > m_errorOffset)
+                break;
+            ++m_errorOffset;
+        }
         return;
     }
     // Compiled to machine code where the platform allows it (several times faster over a

@@ -118,6 +118,8 @@ private slots:
         // engine's shortcuts refused.
         QTest::newRow("option letter u") << "(?u)(?i)(港|HK)"
                                          << "";
+        QTest::newRow("option letter u before a fault")
+            << "(?u)[香港" << format + ": missing terminating ] for character class at offset 7";
         QTest::newRow("verb switching off a shortcut")
             << "(*NO_JIT)HK" << format + ": (*NO_JIT) is not allowed at offset 0";
     }
