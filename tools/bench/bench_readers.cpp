@@ -100,6 +100,9 @@ const std::vector<Case> &cases()
         {"yaml-profile-100k", [] { return largeProfile(100000); }, readProfile},
         {"json-profile-100k",
          [] { return pelmo::parseConfigDocument(largeProfile(100000)).dump(); }, readProfile},
+        // A 60 MiB text once, as the reference for the next.
+        {"yaml-long-text", [] { return "a: " + std::string(std::size_t(60) << 20, 'x') + "\n"; },
+         readProfile},
         // A 60 MiB text anchored once and aliased 30 times (a 61 KB download, gzip-packed).
         {"yaml-aliased-text",
          [] {
