@@ -7,7 +7,6 @@
 #include <array>
 #include <cctype>
 #include <optional>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -152,12 +151,23 @@ NamePattern::NamePattern(std::string_view text, std::chrono::nanoseconds budget,
     , m_budget(budget)
     , m_shared(shared)
 {
-    if (auto refused = refusedVerb(m_text)) {
-        std::tie(m_error, m_errorOffset) = std::move(*refused);
-        return;
-    }
     std::vector<std::size_t> removed;
     const std::string readable = withoutUnicodeLetter(m_text, removed);
+    // An offset in `readable` as an offset in the text as written.
+    const auto written = [&removed](std::size_t offset) {
+        for (const std::size_t at : removed) {
+            if (at > offset)
+                break;
+            ++offset;
+        }
+        return offset;
+    };
+    // Checked on what the engine reads: a verb behind a "(?u)" stands at its start there.
+    if (auto refused = refusedVerb(readable)) {
+        m_error = std::move(refused->first);
+        m_errorOffset = written(refused->second);
+        return;
+    }
     int code = 0;
     PCRE2_SIZE offset = 0;
     pcre2_code *compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(readable.data()),
@@ -166,13 +176,7 @@ NamePattern::NamePattern(std::string_view text, std::chrono::nanoseconds budget,
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(code, message, sizeof message);
         m_error = reinterpret_cast<const char *>(message);
-        // Where that is in the text as written.
-        m_errorOffset = offset;
-        for (const std::size_t at : removed) {
-            if (at > m_errorOffset)
-                break;
-            ++m_errorOffset;
-        }
+        m_errorOffset = written(offset);
         return;
     }
     // Compiled to machine code where the platform allows it (several times faster over a

@@ -339,6 +339,7 @@ TEST(CorePatterns, VerbsThatSwitchOffTheShortcutsAreRefused)
         {"(*UTF)(*NO_JIT)HK", "(*NO_JIT) is not allowed at offset 6"},
         {"(*NO_AUTO_POSSESS)a+b", "(*NO_AUTO_POSSESS) is not allowed"},
         {"(*NO_DOTSTAR_ANCHOR).*HK", "(*NO_DOTSTAR_ANCHOR) is not allowed"},
+        {"(?u)(*NO_JIT)HK", "(*NO_JIT) is not allowed at offset 4"},
         {"(*UCP)(*LIMIT_MATCH=1000)HK", nullptr},
         {"HK(*SKIP)(*FAIL)|US", nullptr},
     };
