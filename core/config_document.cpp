@@ -3,6 +3,8 @@
 #include "json_text.h"
 #include "models/record/json_limits.h"
 #include "models/record/member_index.h"
+#include "pattern/pattern_limits.h"
+#include "tree_budget.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,11 +63,11 @@ Json plainScalarToJson(std::string_view text)
 // for later aliases: a few lines can otherwise name a small list a billion times over
 // ("billion laughs"), and a megabyte that anchors a long list at each of hundreds of levels
 // would be copied at each of them. Profiles as providers write them build seven to twelve
-// times their text, merged group settings and shared name lists included.
+// times their text, merged group settings and shared name lists included. The rate gives
+// way to the ceiling for large texts.
 constexpr std::size_t kBudgetFloor = std::size_t(16) << 20;
 constexpr std::size_t kBudgetPerTextByte = 32;
-// The estimated size of one value or one member of a mapping, besides the text it holds.
-constexpr std::size_t kNodeCost = 48;
+constexpr std::size_t kNodeCost = TreeBudget::kNodeCost;
 // The members a mapping has room for when it begins.
 constexpr std::size_t kMappingRoom = 4;
 constexpr std::size_t kMappingCost = kNodeCost + kMappingRoom * kNodeCost;
@@ -142,7 +144,8 @@ void refuseManyDirectives(std::string_view text)
 class TreeBuilder {
 public:
     explicit TreeBuilder(const std::string &text)
-        : m_budget(std::max(kBudgetFloor, text.size() * kBudgetPerTextByte))
+        : m_budget(std::min(TreeBudget::kCeiling,
+                            std::max(kBudgetFloor, text.size() * kBudgetPerTextByte)))
         , m_left(m_budget)
     {
         if (!yaml_parser_initialize(&m_parser))
@@ -437,6 +440,9 @@ Json parseConfigDocument(const std::string &text)
     Json document;
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '{') {
+        if (estimatedJsonTree(text) > TreeBudget::kCeiling)
+            throw std::runtime_error("json: document too large: its tree would take more than " +
+                                     std::to_string(TreeBudget::kCeiling >> 20) + " MiB");
         document = parseJsonText(text);
         if (document.is_discarded())
             throw std::runtime_error("config is not valid JSON");
@@ -459,10 +465,16 @@ std::string validateConfig(const Json &config)
     if (!proxies.is_array())
         return "proxies: must be a list";
     names.reserve(proxies.size() + 16);
+    std::size_t position = 0;
     for (const auto &proxy : proxies) {
+        ++position;
         if (!proxy.is_object() || !proxy.contains("name") || !proxy["name"].is_string())
             return "proxy: missing name";
         const auto &name = proxy["name"].get_ref<const std::string &>();
+        // Named by its place: the name itself is what is too long to show.
+        if (name.size() > pattern::kNameBytes)
+            return "proxy " + std::to_string(position) + ": a name longer than " +
+                   std::to_string(pattern::kNameBytes) + " bytes";
         if (!proxy.contains("type") || !proxy["type"].is_string())
             return "proxy " + name + ": missing type";
         if (!names.insert(name).second)

@@ -2,7 +2,7 @@
 
 #include "delay_probe.h"
 #include "json_text.h"
-#include "models/record/pattern_limits.h"
+#include "pattern/pattern_limits.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -228,7 +228,6 @@ CoreEngine::Reply CoreEngine::setupConfig(Json params)
     // Setup parameters carry the rules under "rule"; a profile file has them under "rules".
     const auto rules = config.find("rule");
     m_rules = rules != config.end() && rules->is_array() ? *rules : Json::array();
-    m_patterns = PatternCache();
     loadProxies(config);
     for (const auto &provider : m_proxyProviders) {
         if (!provider.error.empty())
@@ -415,18 +414,22 @@ void CoreEngine::reloadProxyProviders()
 
 void CoreEngine::loadProxies(const Json &config)
 {
-    // A pattern that goes past the match limit matches nothing; what it matched before it did
-    // is built again without it, until no other pattern goes past the limit.
+    // A pattern that goes past a limit matches nothing; what it matched before it did is
+    // built again without it, until no other pattern goes past a limit. Each load gives the
+    // patterns their time afresh.
+    m_patterns = PatternCache();
     std::size_t pastLimit = 0;
     do {
         pastLimit = m_patterns.pastLimitCount();
         m_proxyProviders = readProxyProviders(config, ProviderPaths(m_homeDir), m_patterns);
         m_registry.load(config, m_proxyProviders, m_patterns);
     } while (m_patterns.pastLimitCount() != pastLimit);
-    for (const auto &pattern : m_patterns.takePastLimit())
-        log("warning", "[Pattern] " + shortened(pattern) + " went past the match limit of " +
-                           std::to_string(record::kPatternMatchSteps) +
-                           " steps and matches nothing");
+    for (const auto &text : m_patterns.takePastLimit())
+        log("warning", "[Pattern] " + shortened(text) + " went past the match limit of " +
+                           std::to_string(pattern::kMatchSteps) + " steps or " +
+                           std::to_string(pattern::kLoadTime.count()) + " ms a load (" +
+                           std::to_string(pattern::kLoadTimeAllPatterns.count()) +
+                           " ms for all patterns) and matches nothing");
 }
 
 CoreEngine::Reply CoreEngine::providers() const

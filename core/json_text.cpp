@@ -1,6 +1,7 @@
 #include "json_text.h"
 
 #include "models/record/json_value.h"
+#include "tree_budget.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,8 @@ Json parseJsonText(std::string_view text)
     // A document grown for a very large text does not keep its buffers.
     constexpr std::size_t kKeptBuffers = std::size_t(8) << 20;
     thread_local record::JsonDocument kept;
+    if (estimatedJsonTree(text) > TreeBudget::kCeiling)
+        return Json(Json::value_t::discarded);
     try {
         if (text.size() > kKeptBuffers) {
             record::JsonDocument once;

@@ -11,7 +11,8 @@ using Json = nlohmann::ordered_json;
 // Reads a JSON text into a tree: the tree nlohmann's parser gives (key order kept, a key given
 // twice keeps its first place and its last value, non-negative integers unsigned), built from
 // simdjson's parse, which is several times faster for the large texts of a setup. Text
-// simdjson refuses goes to nlohmann's parser. Gives a discarded value for invalid text.
+// simdjson refuses goes to nlohmann's parser. Gives a discarded value for invalid text, and for
+// text whose tree would go past the ceiling of tree_budget.h.
 Json parseJsonText(std::string_view text);
 
 } // namespace pelmo

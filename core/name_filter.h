@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+namespace pattern {
+class NamePattern;
+}
+
 namespace pelmo {
 
-class NamePattern;
 class PatternCache;
 
 // A "filter" or "exclude-filter" of a profile: patterns (see NamePattern) separated by
@@ -22,7 +25,7 @@ public:
     bool matchesAny(const std::string &name) const;
 
 private:
-    std::vector<NamePattern *> m_patterns; // owned by the cache
+    std::vector<pattern::NamePattern *> m_patterns; // owned by the cache
 };
 
 // Whether `type` is one of the "|"-separated names of `list`, letter case aside.

@@ -9,8 +9,8 @@ NamePattern &PatternCache::get(std::string_view text)
     std::string key(text);
     auto found = m_patterns.find(key);
     if (found == m_patterns.end()) {
-        auto pattern = std::make_unique<NamePattern>(text);
-        found = m_patterns.emplace(std::move(key), std::move(pattern)).first;
+        auto compiled = std::make_unique<NamePattern>(text, pattern::kLoadTime, m_time.get());
+        found = m_patterns.emplace(std::move(key), std::move(compiled)).first;
     }
     return *found->second;
 }

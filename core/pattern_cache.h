@@ -1,6 +1,6 @@
 #pragma once
 
-#include "name_pattern.h"
+#include "pattern/name_pattern.h"
 
 #include <memory>
 #include <string>
@@ -11,8 +11,11 @@
 
 namespace pelmo {
 
-// The patterns of one configuration, each compiled once however many groups and providers
-// write it. A pattern that went past the match limit stays that way for every user of it.
+using pattern::NamePattern;
+
+// The patterns of one load of a configuration, each compiled once however many groups and
+// providers write it, sharing the load's time. A pattern that went past a limit stays that
+// way for every user of it.
 class PatternCache {
 public:
     // The pattern of `text`; the reference stays valid for the cache's life.
@@ -24,6 +27,8 @@ public:
     std::vector<std::string> takePastLimit();
 
 private:
+    // unique_ptr: the patterns point at it and the cache moves.
+    std::unique_ptr<NamePattern::SharedTime> m_time = std::make_unique<NamePattern::SharedTime>();
     std::unordered_map<std::string, std::unique_ptr<NamePattern>> m_patterns;
     std::unordered_set<const NamePattern *> m_reported;
 };

@@ -1,6 +1,7 @@
 #include "proxy_providers.h"
 
 #include "name_filter.h"
+#include "pattern/pattern_limits.h"
 #include "pattern_cache.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <optional>
 
 namespace pelmo {
 namespace {
@@ -31,18 +33,27 @@ bool inside(const QString &path, const QString &root)
 }
 
 // The name an override gives a proxy: prefix and suffix first, then each rename in order.
-std::string overriddenName(std::string name, const Json &override, PatternCache &patterns)
+// Nothing when the name would grow past the longest a proxy may have.
+std::optional<std::string> overriddenName(const std::string &name, const Json &override,
+                                          PatternCache &patterns)
 {
-    name = textAt(override, "additional-prefix") + name + textAt(override, "additional-suffix");
+    const std::string prefix = textAt(override, "additional-prefix");
+    const std::string suffix = textAt(override, "additional-suffix");
+    if (prefix.size() + name.size() + suffix.size() > pattern::kNameBytes)
+        return std::nullopt;
+    std::string renamed = prefix + name + suffix;
     const auto renames = override.find("proxy-name");
     if (renames == override.end() || !renames->is_array())
-        return name;
+        return renamed;
     for (const Json &rename : *renames) {
-        if (rename.is_object())
-            name =
-                patterns.get(textAt(rename, "pattern")).replaceAll(name, textAt(rename, "target"));
+        if (!rename.is_object())
+            continue;
+        renamed = patterns.get(textAt(rename, "pattern"))
+                      .replaceAll(renamed, textAt(rename, "target"), pattern::kNameBytes);
+        if (renamed.size() > pattern::kNameBytes)
+            return std::nullopt;
     }
-    return name;
+    return renamed;
 }
 
 // The proxies of a provider file: a profile-like document with a "proxies" list.
@@ -100,12 +111,17 @@ Json selectProviderProxies(const Json &provider, const Json &proxies, PatternCac
         if (!proxy.is_object() || !proxy.contains("name") || !proxy["name"].is_string())
             continue;
         const auto &name = proxy["name"].get_ref<const std::string &>();
+        if (name.size() > pattern::kNameBytes)
+            continue;
         // The provider's own filters see the names as the source gives them.
         if (typeListed(excludeType, textAt(proxy, "type")) || excludeFilter.matchesAny(name) ||
             (!filter.empty() && !filter.matchesAny(name)))
             continue;
+        auto renamed = overriddenName(name, override, patterns);
+        if (!renamed)
+            continue;
         Json entry = proxy;
-        entry["name"] = overriddenName(name, override, patterns);
+        entry["name"] = std::move(*renamed);
         kept.push_back(std::move(entry));
     }
     return kept;

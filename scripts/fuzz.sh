@@ -12,7 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${TAVRIX_JOBS:-$(nproc)}"
 out="$root/build-fuzz"
 targets=(subscription share_link core_link preferences panel_reply remote_config script_result
-         provider_figures config_document json_text)
+         provider_figures config_document json_text name_pattern)
 
 cmake -S "$root/tests/fuzz" -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -1,26 +1,21 @@
 #pragma once
 
-#include "models/record/pattern_limits.h"
-
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 
-// A regular expression in the core's dialect: PCRE2's, with look-ahead and look-behind,
-// back-references and inline flags anywhere, matched on code points; "\d", "\w" and letter
-// case follow Unicode. The core reads its patterns with the same engine, options and limits,
-// so a pattern means here what it means there.
-//
-// A match may take at most kMatchLimit steps of the engine and kHeapLimitKiB of its memory;
-// a pattern that goes past either matches nothing from then on (pastLimit()), so a pattern
-// from the user cannot make a match run away.
+namespace pattern {
+class NamePattern;
+}
+
+// A regular expression in the core's dialect, read by the very wrapper the core reads its
+// patterns with (pattern/name_pattern.h): the same engine, options, refusals and
+// limits, so a pattern means here what it means there. A pattern that goes past a limit
+// matches nothing from then on (pastLimit()), so a pattern from the user cannot make a match
+// run away.
 class CorePattern {
 public:
-    static constexpr std::uint32_t kMatchLimit = record::kPatternMatchSteps;
-    static constexpr std::uint32_t kHeapLimitKiB = record::kPatternHeapKiB;
-
     // Case-sensitive, "." not matching line ends.
     explicit CorePattern(const QString &pattern);
     ~CorePattern();
@@ -31,13 +26,11 @@ public:
     static std::optional<QString> error(const QString &pattern);
 
     bool isValid() const;
-    bool pastLimit() const { return m_pastLimit; }
+    bool pastLimit() const;
     // Whether the pattern matches anywhere in `text`; an invalid pattern matches nothing. Not
-    // const: a match past the limit ends the pattern's use.
+    // const: a match past a limit ends the pattern's use.
     bool matches(const QString &text);
 
 private:
-    struct Engine;
-    std::unique_ptr<Engine> m_engine;
-    bool m_pastLimit = false;
+    std::unique_ptr<pattern::NamePattern> m_pattern;
 };

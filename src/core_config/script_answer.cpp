@@ -166,10 +166,11 @@ public:
         Json &array = (fields.begin() + static_cast<std::ptrdiff_t>(*m_last))->second;
         if (!array.is_array())
             unreadable("elements after a member that is no array");
+        // No exact-size reserve here: it would undo the vector's doubling and copy the whole
+        // array again for every further line of a long list.
         auto &into = array.get_ref<Json::array_t &>();
-        into.reserve(into.size() + part.elements->size());
-        for (Json &element : *part.elements)
-            into.push_back(std::move(element));
+        into.insert(into.end(), std::make_move_iterator(part.elements->begin()),
+                    std::make_move_iterator(part.elements->end()));
     }
     Json take() { return std::move(m_result); }
 
@@ -178,6 +179,19 @@ private:
     std::unordered_map<std::string, std::size_t> m_places;
     std::optional<std::size_t> m_last;
 };
+
+// The result object of the parts in order, then the closing line's own members; `members` is
+// how many members they hold together.
+Json assembled(const std::vector<std::shared_ptr<ScriptAnswer::Members>> &parts,
+               std::vector<std::pair<std::string, Json>> own, std::size_t members)
+{
+    ResultObject result;
+    result.reserve(members);
+    for (const auto &part : parts)
+        result.add(std::move(*part));
+    result.add(std::move(own));
+    return result.take();
+}
 
 } // namespace
 
@@ -241,12 +255,29 @@ QCoro::Task<std::optional<Json>> ScriptAnswer::result()
             std::rethrow_exception(read.back()->failure);
         count += read.back()->trees.size();
     }
-    ResultObject result;
-    result.reserve(count);
-    for (const auto &member : read)
-        result.add(std::move(*member));
-    result.add(std::move(*closed.own));
-    co_return result.take();
+    // (The implicit destructor is noexcept; clang-tidy counts the allocation inside the JSON
+    // value's destructor against it.)
+    struct Assembled { // NOLINT(bugprone-exception-escape)
+        Json result;
+        std::exception_ptr failure;
+    };
+    // Put together on a worker: a result of a few hundred thousand members or elements is
+    // work the interface thread must not wait for.
+    auto assembling =
+        QtConcurrent::run([read = std::move(read), own = std::move(*closed.own), count]() mutable {
+            Assembled out;
+            try {
+                out.result = assembled(read, std::move(own), count);
+            } catch (...) {
+                out.failure = std::current_exception();
+            }
+            return out;
+        });
+    Assembled done = co_await std::move(assembling);
+    if (done.failure)
+        std::rethrow_exception(done.failure);
+    Json result = std::move(done.result);
+    co_return result;
 }
 
 std::optional<Json> ScriptAnswer::read(std::string_view output)
@@ -266,10 +297,5 @@ std::optional<Json> ScriptAnswer::read(std::string_view output)
     auto own = closingOf(output);
     if (!own)
         return std::nullopt;
-    ResultObject result;
-    result.reserve(count + own->size());
-    for (const auto &member : read)
-        result.add(std::move(*member));
-    result.add(std::move(*own));
-    return result.take();
+    return assembled(read, std::move(*own), count + own->size());
 }

@@ -243,40 +243,53 @@ private slots:
     // A download fails on a silence, not on its length: a body that keeps coming for longer
     // than twice the idle limit completes; one that stops fails in transport, so it is tried
     // once more (through the proxy policy, direct for a loopback address) and fails again.
+    // One that keeps dripping ends at the overall limit, which the retry shares: it is not
+    // tried again once that is spent, and the user is told which limit it was.
     void downloadFailsOnSilenceNotOnLength_data()
     {
         QTest::addColumn<bool>("keepsComing");
-        QTest::newRow("keeps coming") << true;
-        QTest::newRow("stalls") << false;
+        QTest::addColumn<int>("overallMs"); // 0: none
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<QString>("failure"); // the start of the error, empty for success
+        QTest::newRow("keeps coming") << true << 0 << 1 << QString();
+        QTest::newRow("keeps coming within the overall limit") << true << 5000 << 1 << QString();
+        QTest::newRow("stalls") << false << 0 << 2 << QStringLiteral("no data came for 250 ms");
+        QTest::newRow("drips past the overall limit")
+            << true << 300 << 1 << QStringLiteral("the subscription download took longer than 1 s");
     }
     void downloadFailsOnSilenceNotOnLength()
     {
         QFETCH(bool, keepsComing);
+        QFETCH(int, overallMs);
+        QFETCH(int, hits);
+        QFETCH(QString, failure);
         const QByteArray body = kShareLinks.repeated(40);
         LoopbackHttpServer server;
         server.route("/sub", keepsComing ? Reply::trickled(body, 12, 50ms)
                                          : Reply::stalled(body.left(100)));
         NetworkTimings timings = shortTimings();
         timings.subscription = {1000ms, std::nullopt, 250ms};
+        if (overallMs > 0)
+            timings.subscription.total = std::chrono::milliseconds(overallMs);
         AppRequests request(NetworkEndpoints::defaults(), timings);
         QElapsedTimer clock;
         clock.start();
-        if (keepsComing) {
+        if (failure.isEmpty()) {
             const HttpResponse response =
                 runTask(request.getFileResponseForUrl(server.url("/sub")));
             QCOMPARE(response.body, body);
             QVERIFY2(clock.elapsed() >= 500, qPrintable(QString::number(clock.elapsed())));
-            QCOMPARE(server.hits("/sub"), 1);
         } else {
             try {
                 runTask(request.getFileResponseForUrl(server.url("/sub")));
-                QFAIL("a download that stops must fail");
+                QFAIL("the download must fail");
             } catch (const HttpError &error) {
                 QCOMPARE(error.kind(), HttpError::Kind::Timeout);
+                QVERIFY2(QString::fromUtf8(error.what()).startsWith(failure), error.what());
             }
-            QCOMPARE(server.hits("/sub"), 2);
             QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         }
+        QCOMPARE(server.hits("/sub"), hits);
     }
 
     void downloadRetryFailureReachesCaller()

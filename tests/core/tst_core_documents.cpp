@@ -238,6 +238,14 @@ TEST(CoreDocuments, HostileShapesEndWithinTheirBounds)
         {"a mapping of many keys that merges another",
          "base: &base {k7: merged, extra: merged}\nm:\n  <<: *base\n" + keys(15000), nullptr, 15001,
          "extra"},
+        // A text within the rate of tree per byte of text, but past the ceiling for any text.
+        {"a long text anchored and aliased many times",
+         "a: &a " + std::string(std::size_t(10) << 20, 'x') + "\nb: [" +
+             repeat(28, [](int i) { return std::string(i ? ", " : "") + "*a"; }) + "]\n",
+         "yaml: document contains excessive aliasing"},
+        {"a JSON profile of millions of empty lists",
+         "{\"a\": [" + repeat(3000000, [](int) { return "[],"; }) + "[]]}",
+         "json: document too large: its tree would take more than 256 MiB"},
         {"a JSON profile cut short",
          "{" + repeat(15000, [](int i) { return "\"k" + std::to_string(i) + "\": 1, "; }),
          "config is not valid JSON"},

@@ -2,7 +2,7 @@
 // profiles: members, their order, types, hidden groups and icons.
 #include "config_document.h"
 #include "name_filter.h"
-#include "name_pattern.h"
+#include "pattern/name_pattern.h"
 #include "pattern_cache.h"
 #include "proxy_providers.h"
 #include "proxy_registry.h"
@@ -278,6 +278,16 @@ TEST(CorePatterns, FormsOfRealTemplates)
         {"^JP`香港", "Tokyo JP", false},
         {"(HK`US", "US 01", true},
         {"(HK`US", "(HK 01", false},
+        // The option letter "u" of a community template's high-rate filter: Unicode holds
+        // always. Only option settings lose it, not a class or an escaped parenthesis.
+        {"(?u)(?i)(?:[2-9]|\\d{2,})(?:\\.\\d+)?\\s*[x×倍]", "🇭🇰 香港 01 3X", true},
+        {"(?u)(?i)(?:[2-9]|\\d{2,})(?:\\.\\d+)?\\s*[x×倍]", "🇭🇰 香港 01 1x", false},
+        {"(?iu)hk", "HK 01", true},
+        {"(?u:港)\\d", "香港1", true},
+        {"[(?u)]$", "HK u", true},
+        {"\\(?u\\)", "HK u)", true},
+        {"\\Q(?u)\\E", "a(?u)", true},
+        {"\\Q(?u)\\E", "au", false},
     };
     for (const auto &c : cases) {
         pelmo::PatternCache patterns;
@@ -290,13 +300,55 @@ TEST(CorePatterns, FormsOfRealTemplates)
 // matches nothing, not even names it matches at once; its renames leave names as they are.
 TEST(CorePatterns, PastTheMatchLimitMatchesNothing)
 {
-    pelmo::NamePattern pattern("^(a|aa)+$");
+    pattern::NamePattern pattern("^(a|aa)+$");
     EXPECT_TRUE(pattern.matches("aaaa"));
     EXPECT_FALSE(pattern.pastLimit());
     EXPECT_FALSE(pattern.matches(std::string(40, 'a') + "!"));
     EXPECT_TRUE(pattern.pastLimit());
     EXPECT_FALSE(pattern.matches("aaaa"));
     EXPECT_EQ(pattern.replaceAll("aaaa", "b"), "aaaa");
+}
+
+// All matches of a pattern over a load share one budget of time, and all patterns of the load
+// one more: a pattern that has spent either matches nothing from then on, even names it
+// matches at once.
+TEST(CorePatterns, PastItsTimeForALoadMatchesNothing)
+{
+    pattern::NamePattern fresh("HK");
+    EXPECT_TRUE(fresh.matches("HK 01"));
+    pattern::NamePattern spent("HK", std::chrono::nanoseconds(0));
+    EXPECT_FALSE(spent.matches("HK 01"));
+    EXPECT_TRUE(spent.pastLimit());
+    EXPECT_EQ(spent.replaceAll("HK 01", "香港"), "HK 01");
+    // The time all patterns of a load share.
+    pattern::NamePattern::SharedTime shared{std::chrono::nanoseconds(0)};
+    pattern::NamePattern sharing("HK", pattern::kLoadTime, &shared);
+    EXPECT_FALSE(sharing.matches("HK 01"));
+    EXPECT_TRUE(sharing.pastLimit());
+}
+
+// The verbs that switch off the engine's own shortcuts are refused; others are taken.
+TEST(CorePatterns, VerbsThatSwitchOffTheShortcutsAreRefused)
+{
+    const struct {
+        const char *pattern;
+        const char *error; // the start of the error, or null when the pattern compiles
+    } cases[] = {
+        {"(*NO_START_OPT)(*NO_AUTO_POSSESS)(*NO_JIT)(?:.{0,40}){3}[!?]",
+         "(*NO_START_OPT) is not allowed at offset 0"},
+        {"(*UTF)(*NO_JIT)HK", "(*NO_JIT) is not allowed at offset 6"},
+        {"(*NO_AUTO_POSSESS)a+b", "(*NO_AUTO_POSSESS) is not allowed"},
+        {"(*NO_DOTSTAR_ANCHOR).*HK", "(*NO_DOTSTAR_ANCHOR) is not allowed"},
+        {"(?u)(*NO_JIT)HK", "(*NO_JIT) is not allowed at offset 4"},
+        {"(*UCP)(*LIMIT_MATCH=1000)HK", nullptr},
+        {"HK(*SKIP)(*FAIL)|US", nullptr},
+    };
+    for (const auto &c : cases) {
+        const pattern::NamePattern pattern(c.pattern);
+        EXPECT_EQ(pattern.ok(), c.error == nullptr) << c.pattern;
+        if (c.error)
+            EXPECT_EQ(pattern.error().rfind(c.error, 0), 0u) << pattern.error();
+    }
 }
 
 // Renames of a provider's override: "$1", "${1}", "$name", "${name}", "$$", a group the
@@ -319,7 +371,7 @@ TEST(CorePatterns, Renames)
         {"(", "x", "HK 01", "HK 01"},
     };
     for (const auto &c : cases) {
-        pelmo::NamePattern pattern(c.pattern);
+        pattern::NamePattern pattern(c.pattern);
         EXPECT_EQ(pattern.replaceAll(c.name, c.target), c.renamed) << c.pattern;
     }
 }
@@ -344,6 +396,41 @@ proxy-groups:
     EXPECT_EQ(groups, (std::vector<std::string>{
                           "Main Selector: HK 01", "Spare Fallback: JP 01",
                           "GLOBAL Selector: Main, DIRECT icon=https://icons.test/g.png"}));
+}
+
+// A proxy name is at most 512 bytes, as patterns are matched against names: a profile with a
+// longer one is refused; a provider's proxy with one, or whose override renames it past the
+// bound (each rename doubling it here), is left out.
+TEST_F(CoreGroups, NamesPastTheBoundAreLeftOut)
+{
+    for (const std::size_t size : {std::size_t(512), std::size_t(513)}) {
+        const Json config = {{"proxies",
+                              {{{"name", "x"}, {"type", "ss"}},
+                               {{"name", std::string(size, 'n')}, {"type", "ss"}}}}};
+        EXPECT_EQ(pelmo::validateConfig(config),
+                  size > 512 ? "proxy 2: a name longer than 512 bytes" : "");
+    }
+    std::string doubling;
+    for (int i = 0; i < 10; ++i)
+        doubling += "        - {pattern: \"(.)\", target: \"$1$1\"}\n";
+    const auto groups = groupsOf(R"p(proxy-providers:
+  long:
+    type: inline
+    payload:
+      - {name: ok-1, type: ss, server: 127.0.0.1, port: 5001}
+      - {name: )p" + std::string(513, 'L') +
+                                 R"p(, type: ss, server: 127.0.0.1, port: 5002}
+  growing:
+    type: inline
+    payload:
+      - {name: g, type: ss, server: 127.0.0.1, port: 5003}
+    override:
+      proxy-name:
+)p" + doubling + R"p(proxy-groups:
+  - {name: Bounded, type: select, use: [long, growing]}
+)p");
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups.front(), "Bounded Selector: ok-1");
 }
 
 // Group lists a real core refuses: a name taken twice, a provider that is not there, groups

@@ -25,6 +25,8 @@ private slots:
     void readsAProfileAsItsFileNowHoldsItAfterACheck();
     void appliesConfigurationWithSelections();
     void logsAPatternPastTheMatchLimitOnce();
+    void boundsACostlyPatternOverALoad_data();
+    void boundsACostlyPatternOverALoad();
     void refusesAHostileProfileAndKeepsItsConfiguration();
     void testsDelaysOverRealConnections();
     void toleratesLineEndingsAndSkipsBadLines();
@@ -271,6 +273,59 @@ void TestPelmoCore::logsAPatternPastTheMatchLimitOnce()
         return m["type"] == "log" && m["data"]["LogLevel"] == "warning" &&
                m["data"]["Payload"].get<std::string>().find(hostile) != std::string::npos;
     }));
+}
+
+// A pattern that costs much on every long name, or that switches off the engine's shortcuts,
+// once held the core for minutes while it built the groups, answering nothing: the load ends
+// at once, the group keeps only its own members, and the core answers the next request.
+void TestPelmoCore::boundsACostlyPatternOverALoad_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("proxies");
+    QTest::addColumn<QString>("logged"); // a pattern the log names as past its limit, if any
+    const QString costly = QStringLiteral("(?:.{0,20}){3}[!?]");
+    QTest::newRow("verbs that switch off the shortcuts")
+        << QStringLiteral("(*NO_START_OPT)(*NO_AUTO_POSSESS)(*NO_JIT)(?:.{0,40}){3}[!?]") << 100
+        << QString();
+    QTest::newRow("tens of milliseconds on each name") << costly << 400 << costly;
+    // Each within its own time, together past the load's.
+    QStringList many;
+    for (int i = 0; i < 20; ++i)
+        many << costly + QStringLiteral("|x%1").arg(i);
+    QTest::newRow("twenty such patterns") << many.join(QLatin1Char('`')) << 400 << many.first();
+}
+
+void TestPelmoCore::boundsACostlyPatternOverALoad()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, proxies);
+    QFETCH(QString, logged);
+    Json config = {{"mode", "rule"}, {"log-level", "info"}, {"proxies", Json::array()}};
+    for (int i = 0; i < proxies; ++i) {
+        const std::string number = std::to_string(i);
+        config["proxies"].push_back({{"name", number + std::string(500 - number.size(), 'a')},
+                                     {"type", "ss"},
+                                     {"server", "127.0.0.1"},
+                                     {"port", 9}});
+    }
+    config["proxy-groups"] = Json::array({{{"name", "Filtered"},
+                                           {"type", "select"},
+                                           {"include-all", true},
+                                           {"filter", filter.toStdString()},
+                                           {"empty-fallback", "REJECT"}}});
+    call("startLog");
+    QElapsedTimer clock;
+    clock.start();
+    const Json setup = {{"config", config}, {"selected-map", Json::object()}, {"test-url", ""}};
+    QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(call("getProxies")["data"]["Filtered"]["all"], Json::array({"REJECT"}));
+    const bool named = std::any_of(m_messages.begin(), m_messages.end(), [&logged](const Json &m) {
+        const auto payload = m["data"]["Payload"].get<std::string>();
+        return m["type"] == "log" && payload.find("match limit") != std::string::npos &&
+               payload.find(logged.toStdString()) != std::string::npos;
+    });
+    QCOMPARE(named, !logged.isEmpty());
 }
 
 // A profile that anchors a long list at each of 150 levels, without a single alias, took the

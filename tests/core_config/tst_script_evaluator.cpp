@@ -120,6 +120,27 @@ private slots:
                  qPrintable(QString::number(largestChildResident() >> 20)));
     }
 
+    // A result with a list as long as real rule lists get is put together in time linear in its
+    // length and away from the interface thread, whose timers keep firing meanwhile.
+    void longListResultLeavesTheInterfaceAnswering()
+    {
+        constexpr std::size_t kElements = 300'000;
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this,
+                [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        ticker.start(10);
+        sinceTick.start();
+        const Json result = evaluate(
+            QStringLiteral("function main(c) { c.rules = new Array(%1).fill(0); return c; }")
+                .arg(kElements),
+            Json{{"mode", "rule"}}, 30s);
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        QCOMPARE(result["rules"].size(), kElements);
+        QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("%1 ms").arg(longestGap)));
+    }
+
     // A result is bounded where it is made: its values, counted as they are written (a value
     // reached twice counts twice), and its size as text. Small bounds here; a configuration
     // handed in past a quarter of them raises them to four times its own.

@@ -5,7 +5,7 @@ set(fuzz_root ${PROJECT_SOURCE_DIR}/build-fuzz)
 add_test(NAME fuzz_build COMMAND ${PROJECT_SOURCE_DIR}/scripts/fuzz.sh --build)
 set_tests_properties(fuzz_build PROPERTIES LABELS "fuzz" TIMEOUT 1500 FIXTURES_SETUP fuzz_targets)
 foreach(target subscription share_link core_link preferences panel_reply remote_config
-               script_result provider_figures config_document json_text)
+               script_result provider_figures config_document json_text name_pattern)
   # New inputs go to a folder of this build; the seeds stay as they are.
   set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${target})
   # The readers of whole documents expand their inputs (tests/fuzz/fuzz_support.h) into texts

@@ -101,6 +101,8 @@ private slots:
     void requestBodiesAreBoundedAndReadInLinearTime_data();
     void requestBodiesAreBoundedAndReadInLinearTime();
     void endlessRequestBodyIsCutOff();
+    void requestsThatCannotCompleteAreAnsweredAtOnce_data();
+    void requestsThatCannotCompleteAreAnsweredAtOnce();
 
 private:
     void signIn();
@@ -556,6 +558,40 @@ void TestPanelDemo::endlessRequestBodyIsCutOff()
     answer += socket.readAll();
     QVERIFY2(answer.startsWith("HTTP/1.1 413"), answer.left(100).constData());
     QVERIFY2(sent < (qint64(16) << 20), qPrintable(QString::number(sent >> 20)));
+}
+
+// A head that declares a body past the bound is refused before the body comes; a body that
+// stops coming is ended once the request's time is up (shortened here), where either kept
+// the connection open without end.
+void TestPanelDemo::requestsThatCannotCompleteAreAnsweredAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("length");
+    QTest::addColumn<QByteArray>("status"); // the start of the answer
+    QTest::newRow("declared past the bound") << QByteArray("2097152") << QByteArray("HTTP/1.1 413");
+    QTest::newRow("body stalls") << QByteArray("100") << QByteArray("HTTP/1.1 408");
+}
+
+void TestPanelDemo::requestsThatCannotCompleteAreAnsweredAtOnce()
+{
+    QFETCH(QByteArray, length);
+    QFETCH(QByteArray, status);
+    DemoPanelProcess demo({QStringLiteral("--request-time-ms"), QStringLiteral("500")});
+    QVERIFY(demo.isRunning());
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(QUrl(demo.baseUrl()).port()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("POST /api/v1/passport/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                 "Content-Type: application/json\r\nContent-Length: " +
+                 length + "\r\n\r\n{\"email\":");
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray answer;
+    while (!answer.contains("\r\n\r\n") && clock.elapsed() < 5000) {
+        socket.waitForReadyRead(100);
+        answer += socket.readAll();
+    }
+    QVERIFY2(answer.startsWith(status), answer.left(100).constData());
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestPanelDemo)

@@ -114,6 +114,14 @@ private slots:
                                       ": missing terminating ] for character class at offset 3";
         QTest::newRow("look-behind of any length")
             << "(?<=a+)HK" << format + ": lookbehind assertion is not fixed length at offset 0";
+        // The core's own reading: the option letter "u" taken, the verbs that switch off the
+        // engine's shortcuts refused.
+        QTest::newRow("option letter u") << "(?u)(?i)(港|HK)"
+                                         << "";
+        QTest::newRow("option letter u before a fault")
+            << "(?u)[香港" << format + ": missing terminating ] for character class at offset 7";
+        QTest::newRow("verb switching off a shortcut")
+            << "(*NO_JIT)HK" << format + ": (*NO_JIT) is not allowed at offset 0";
     }
     void validator()
     {

@@ -1,6 +1,8 @@
 // Measures building the core's configuration from a large profile: 10,000 proxies in four
 // groups and 300 rules, with a node filter and every override switch on; once without a user
-// script and once with a 50-line script. Prints the wall-clock medians.
+// script, once with a 50-line script and once with a script whose result holds a list of
+// 500,000 rules. Prints the wall-clock medians and the CPU time of the calling thread (the
+// application's interface thread) among them.
 
 #include "bench_task.h"
 #include "core_config/core_config_builder.h"
@@ -115,12 +117,19 @@ const char *const kScript = R"(function main(config) {
 }
 )";
 
+// A result with a list as long as the longest rule lists users keep.
+const char *const kLongListScript = R"(function main(config) {
+  config.rules = new Array(500000).fill('MATCH,DIRECT');
+  return config;
+}
+)";
+
 // The core's parse of the profile is the core's work: each round gets its own copy, made
 // before the clock starts, and its result is freed after the clock stops.
-double processCpuMs()
+double cpuMs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
@@ -134,7 +143,8 @@ void settle()
 
 struct Median {
     double wallMs = 0;
-    double cpuMs = 0; // every thread of the process, the engine's own included
+    double cpuMs = 0;       // every thread of the process, the engine's own included
+    double callerCpuMs = 0; // the thread that asked for the build
 };
 
 Median median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &overrides,
@@ -142,6 +152,7 @@ Median median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &o
 {
     std::vector<double> times;
     std::vector<double> cpu;
+    std::vector<double> caller;
     for (int i = 0; i < rounds; ++i) {
         parsed = profile;
         // Between two applies the application's event loop runs: what a build leaves for it
@@ -153,9 +164,11 @@ Median median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &o
         QThreadPool::globalInstance()->waitForDone();
         malloc_trim(0);
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = processCpuMs();
+        const double cpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double callerStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         const Json built = finish(builder.patchRawConfig(overrides));
-        cpu.push_back(processCpuMs() - cpuStart);
+        caller.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - callerStart);
+        cpu.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -166,7 +179,8 @@ Median median(int rounds, const CoreConfigBuilder &builder, const ClashConfig &o
     }
     std::sort(times.begin(), times.end());
     std::sort(cpu.begin(), cpu.end());
-    return {times[times.size() / 2], cpu[cpu.size() / 2]};
+    std::sort(caller.begin(), caller.end());
+    return {times[times.size() / 2], cpu[cpu.size() / 2], caller[caller.size() / 2]};
 }
 
 } // namespace
@@ -213,12 +227,17 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
         Script{QStringLiteral("s"), QStringLiteral("Bench"), QString::fromUtf8(kScript), {}});
     config.scriptProps.currentId = QStringLiteral("s");
     const Median scripted = median(rounds, builder, overrides, parsed, profile);
+    config.scriptProps.scripts.back().content = QString::fromUtf8(kLongListScript);
+    const Median longList = median(std::max(1, rounds / 4), builder, overrides, parsed, profile);
 
     std::printf("profile: %zu proxies, %zu rules, %d rounds\n", profile["proxies"].size(),
                 profile["rule"].size(), rounds);
-    std::printf("patchRawConfig:                  median %.2f ms wall, %.2f ms CPU\n", plain.wallMs,
-                plain.cpuMs);
-    std::printf("patchRawConfig + 50-line script: median %.2f ms wall, %.2f ms CPU\n",
-                scripted.wallMs, scripted.cpuMs);
+    const auto print = [](const char *name, const Median &figure) {
+        std::printf("%-34s median %.2f ms wall, %.2f ms CPU, %.2f ms on the calling thread\n", name,
+                    figure.wallMs, figure.cpuMs, figure.callerCpuMs);
+    };
+    print("patchRawConfig:", plain);
+    print("patchRawConfig + 50-line script:", scripted);
+    print("patchRawConfig + 500,000 rules:", longList);
     return 0;
 }

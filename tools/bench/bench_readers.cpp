@@ -1,11 +1,14 @@
 // Measures the readers of outside documents on the shapes a hostile profile or panel reply
-// takes, beside a large ordinary profile: the core's profile reader (YAML and JSON) and the
-// application's JSON reader. Each case runs in a process of its own, so that its peak
-// resident memory is its own; the medians of the runs are printed, one case a line:
+// takes, beside large ordinary profiles: the core's profile reader (YAML and JSON), its
+// patterns over a load, and the application's JSON reader. Each case runs in a process of its own,
+// so that its peak resident memory is its own; the medians of the runs are printed, one case a
+// line:
 //   bench_readers [--runs N] [CASE...]     (5 runs by default; every case when none is named)
 
 #include "config_document.h"
 #include "models/json_parse.h"
+#include "name_filter.h"
+#include "pattern_cache.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
@@ -33,19 +36,19 @@ std::string repeated(int count, const std::function<std::string(int)> &piece)
     return out;
 }
 
-// A profile as providers serve them: shared settings merged into the groups, 20,000 proxies,
-// groups over all of them and 5,000 rules.
-std::string largeProfile()
+// A profile as providers serve them: shared settings merged into the groups, `proxies`
+// proxies, groups over all of them and 5,000 rules.
+std::string largeProfile(int proxies = 20000)
 {
     std::string text = "mixed-port: 7890\nmode: rule\n"
                        "x-check: &check {url: 'http://127.0.0.1:9/generate_204', interval: 300}\n"
                        "x-auto: &auto {type: url-test, tolerance: 50}\nproxies:\n";
-    text += repeated(20000, [](int i) {
+    text += repeated(proxies, [](int i) {
         return "  - {name: 'HK " + std::to_string(i) + "', type: ss, server: hk" +
                std::to_string(i) +
                ".example.test, port: 443, cipher: aes-128-gcm, password: demo, udp: true}\n";
     });
-    std::string names = repeated(20000, [](int i) { return ", 'HK " + std::to_string(i) + "'"; });
+    std::string names = repeated(proxies, [](int i) { return ", 'HK " + std::to_string(i) + "'"; });
     text += "proxy-groups:\n  - {name: Proxy, type: select, proxies: [Auto" + names + "]}\n";
     text += "  - {name: Auto, <<: [*auto, *check], proxies: [" + names.substr(2) + "]}\n";
     text += "rules:\n" + repeated(5000, [](int i) {
@@ -66,6 +69,21 @@ std::string readProfile(const std::string &text)
     return "read, " + std::to_string(document.size()) + " keys";
 }
 
+// The text's lines as proxy names, filtered by one costly pattern as a group of a load does.
+std::string filterNames(const std::string &text)
+{
+    pelmo::PatternCache patterns;
+    const pelmo::NameFilter filter("(?:.{0,20}){3}[!?]", patterns);
+    std::size_t matched = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        matched += filter.matchesAny(text.substr(at, end - at)) ? 1 : 0;
+        at = end + 1;
+    }
+    return std::to_string(matched) + " matched, " + std::to_string(patterns.pastLimitCount()) +
+           " past the limit";
+}
+
 std::string readJson(const std::string &text)
 {
     const Json document = parseJson(text);
@@ -75,9 +93,36 @@ std::string readJson(const std::string &text)
 const std::vector<Case> &cases()
 {
     static const std::vector<Case> all{
-        {"yaml-profile", largeProfile, readProfile},
+        {"yaml-profile", [] { return largeProfile(); }, readProfile},
         {"json-profile", [] { return pelmo::parseConfigDocument(largeProfile()).dump(); },
          readJson},
+        // 100,000 proxies, 10.7 MB: the largest subscriptions in real use.
+        {"yaml-profile-100k", [] { return largeProfile(100000); }, readProfile},
+        {"json-profile-100k",
+         [] { return pelmo::parseConfigDocument(largeProfile(100000)).dump(); }, readProfile},
+        // A 60 MiB text once, as the reference for the next.
+        {"yaml-long-text", [] { return "a: " + std::string(std::size_t(60) << 20, 'x') + "\n"; },
+         readProfile},
+        // A 60 MiB text anchored once and aliased 30 times (a 61 KB download, gzip-packed).
+        {"yaml-aliased-text",
+         [] {
+             return "a: &a " + std::string(std::size_t(60) << 20, 'x') + "\nb: [" +
+                    repeated(30, [](int i) { return std::string(i ? ", " : "") + "*a"; }) + "]\n";
+         },
+         readProfile},
+        // 60 MB of empty lists in a JSON profile.
+        {"json-empty-lists",
+         [] { return "{\"a\": [" + repeated(20000000, [](int) { return "[],"; }) + "[]]}"; },
+         readProfile},
+        // 10,000 names of 500 bytes under a pattern that takes tens of milliseconds on each.
+        {"pattern-costly-filter",
+         [] {
+             return repeated(10000, [](int i) {
+                 const std::string number = std::to_string(i);
+                 return number + std::string(500 - number.size(), 'a') + "\n";
+             });
+         },
+         filterNames},
         // 1 MB without an alias: a list anchored at each of 500 levels.
         {"yaml-nested-anchors",
          [] {
@@ -199,7 +244,8 @@ void measure(const Case &c, int runs)
 
 } // namespace
 
-int main(int argc, char **argv)
+// A benchmark that fails may end with its exception.
+int main(int argc, char **argv) // NOLINT(bugprone-exception-escape)
 {
     int runs = 5;
     std::vector<std::string> names;

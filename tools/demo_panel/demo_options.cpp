@@ -33,6 +33,10 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
     const QCommandLineOption openDelay(QStringLiteral("open-delay-ms"),
                                        QStringLiteral("Time a paid order stays opening."),
                                        QStringLiteral("MS"));
+    const QCommandLineOption requestTime(
+        QStringLiteral("request-time-ms"),
+        QStringLiteral("Time a request may take to arrive whole (408 past it)."),
+        QStringLiteral("MS"));
     const QCommandLineOption subscription(
         QStringLiteral("subscription"),
         QStringLiteral("Serve this file as the subscription instead of the built-in one."),
@@ -59,8 +63,8 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
         QStringLiteral("node-ports"),
         QStringLiteral("Ports of the demo nodes on 127.0.0.1, in order, comma-separated."),
         QStringLiteral("N,N,..."));
-    parser.addOptions({port, email, password, appVersion, openDelay, subscription, delay, status,
-                       envelope, wrongKinds, drop, lose, scope, nodePorts});
+    parser.addOptions({port, email, password, appVersion, openDelay, requestTime, subscription,
+                       delay, status, envelope, wrongKinds, drop, lose, scope, nodePorts});
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return std::nullopt;
@@ -84,6 +88,7 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList &arguments)
     options.port = static_cast<quint16>(portValue);
     ok = ok && portValue <= 65535;
     options.openDelayMs = number(openDelay, options.openDelayMs);
+    options.requestTimeMs = number(requestTime, options.requestTimeMs);
     options.delayMs = number(delay, 0);
     options.forcedStatus = number(status, 0);
     if (options.forcedStatus != 0 && options.forcedStatus != 401 && options.forcedStatus != 403)

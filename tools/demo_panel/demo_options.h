@@ -17,6 +17,8 @@ struct DemoOptions {
     QString appVersion = QStringLiteral("0.1.0");
     // How long a paid order stays "opening" before it completes.
     int openDelayMs = 3000;
+    // How long a request may take from its first byte to its last.
+    int requestTimeMs = 5000;
     // Ports on 127.0.0.1 of the demo nodes, in their order, where a run gives its own (the
     // others keep theirs): delay tests then reach listeners the run started.
     QList<quint16> nodePorts;

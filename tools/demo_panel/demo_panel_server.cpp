@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using Json = nlohmann::ordered_json;
@@ -78,17 +79,123 @@ DemoReply DemoPanelServer::reply(const QHttpServerRequest &request, const QStrin
     return reply;
 }
 
-// What a connection brought since its last whole request, and whether it was refused.
-const char *const kPendingBytes = "demoPendingBytes";
-const char *const kRefused = "demoRefused";
-const char *const kDrainedBytes = "demoDrainedBytes";
 // How long, and how much of, the rest of a refused request is read before the connection closes.
 constexpr auto kDrainTime = std::chrono::seconds(2);
 constexpr qint64 kMaxDrainedBytes = qint64(4) << 20;
 
+// What one connection brought of its current request, kept beside its socket.
+class RequestIntake : public QObject {
+public:
+    RequestIntake(QTcpSocket *socket, std::chrono::milliseconds requestTime)
+        : QObject(socket)
+        , m_socket(socket)
+        , m_requestTime(requestTime)
+    {
+        m_clock.setSingleShot(true);
+        connect(&m_clock, &QTimer::timeout, this, [this] {
+            refuse(408, QByteArrayLiteral("Request Timeout"),
+                   QByteArrayLiteral("The request did not come whole within ") +
+                       QByteArray::number(qint64(m_requestTime.count())) + " ms");
+        });
+    }
+
+    // Runs on every arrival, before the HTTP server reads it.
+    void arrived()
+    {
+        if (m_refused) {
+            m_drained += m_socket->readAll().size();
+            if (m_drained > kMaxDrainedBytes)
+                m_socket->disconnectFromHost();
+            return;
+        }
+        const qint64 available = m_socket->bytesAvailable();
+        if (m_pending == 0 && available > 0)
+            m_clock.start(m_requestTime);
+        if (!m_headRead)
+            readHead(m_socket->peek(std::min(available, kMaxRequestBytes)));
+        m_pending += available;
+        if (!m_refused && m_pending > kMaxRequestBytes)
+            refuseTooLarge();
+    }
+
+    // The request was handed over whole.
+    void read()
+    {
+        m_pending = 0;
+        m_head.clear();
+        m_headRead = false;
+        m_clock.stop();
+    }
+
+private:
+    // Takes the head as it comes; once it is whole, a declared length past the bound is
+    // refused before the body comes.
+    void readHead(const QByteArray &bytes)
+    {
+        m_head += bytes;
+        const qsizetype end = m_head.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        m_headRead = true;
+        for (const QByteArray &line : m_head.left(end).split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon < 0 || line.left(colon).trimmed().toLower() != "content-length")
+                continue;
+            bool ok = false;
+            const qint64 length = line.mid(colon + 1).trimmed().toLongLong(&ok);
+            if (!ok || length > kMaxRequestBytes)
+                refuseTooLarge();
+            return;
+        }
+    }
+
+    void refuseTooLarge()
+    {
+        refuse(413, QByteArrayLiteral("Payload Too Large"),
+               QByteArrayLiteral("The request is larger than ") +
+                   QByteArray::number(kMaxRequestBytes) + " bytes");
+    }
+
+    void refuse(int status, const QByteArray &reason, const QByteArray &message)
+    {
+        m_refused = true;
+        m_clock.stop();
+        m_socket->readAll();
+        const QByteArray body =
+            QByteArrayLiteral(R"({"message":")") + message + QByteArrayLiteral(R"(","data":null})");
+        m_socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+                        "\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                        "Content-Length: " +
+                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        // Closing with the rest of the body still coming would reset the connection, and a
+        // reset can take the answer with it before the client reads it: the rest is read and
+        // dropped for a while (and up to a bound) first.
+        QTimer::singleShot(kDrainTime, m_socket, &QTcpSocket::disconnectFromHost);
+    }
+
+    QTcpSocket *m_socket;
+    const std::chrono::milliseconds m_requestTime;
+    QTimer m_clock;
+    QByteArray m_head;
+    bool m_headRead = false;
+    qint64 m_pending = 0;
+    bool m_refused = false;
+    qint64 m_drained = 0;
+};
+
+DemoIntake::DemoIntake(std::chrono::milliseconds requestTime, QObject *parent)
+    : QTcpServer(parent)
+    , m_requestTime(requestTime)
+{
+}
+
+// The socket's property that names its RequestIntake.
+const char *const kIntake = "demoRequestIntake";
+
 void DemoIntake::requestRead(QTcpSocket *socket)
 {
-    socket->setProperty(kPendingBytes, qint64{0});
+    if (auto *intake = static_cast<RequestIntake *>(socket->property(kIntake).value<QObject *>()))
+        intake->read();
 }
 
 void DemoIntake::incomingConnection(qintptr descriptor)
@@ -98,35 +205,10 @@ void DemoIntake::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
+    auto *intake = new RequestIntake(socket, m_requestTime);
+    socket->setProperty(kIntake, QVariant::fromValue<QObject *>(intake));
     // Connected before the HTTP server's own reading, so this runs first on every arrival.
-    connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-        if (socket->property(kRefused).toBool()) {
-            const qint64 drained =
-                socket->property(kDrainedBytes).toLongLong() + socket->readAll().size();
-            socket->setProperty(kDrainedBytes, drained);
-            if (drained > kMaxDrainedBytes)
-                socket->disconnectFromHost();
-            return;
-        }
-        const qint64 pending =
-            socket->property(kPendingBytes).toLongLong() + socket->bytesAvailable();
-        socket->setProperty(kPendingBytes, pending);
-        if (pending <= kMaxRequestBytes)
-            return;
-        socket->setProperty(kRefused, true);
-        socket->readAll();
-        const QByteArray body = QByteArrayLiteral(R"({"message":"The request is larger than )") +
-                                QByteArray::number(kMaxRequestBytes) +
-                                QByteArrayLiteral(R"( bytes","data":null})");
-        socket->write(QByteArrayLiteral("HTTP/1.1 413 Payload Too Large\r\n"
-                                        "Content-Type: application/json\r\n"
-                                        "Connection: close\r\nContent-Length: ") +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        // Closing with the rest of the body still coming would reset the connection, and a
-        // reset can take the answer with it before the client reads it: the rest is read and
-        // dropped for a while (and up to a bound) first.
-        QTimer::singleShot(kDrainTime, socket, &QTcpSocket::disconnectFromHost);
-    });
+    connect(socket, &QTcpSocket::readyRead, intake, &RequestIntake::arrived);
     addPendingConnection(socket);
 }
 

@@ -5,18 +5,25 @@
 #include <QAbstractHttpServer>
 #include <QTcpServer>
 
+#include <chrono>
+
 // Accepts the demo panel's connections and holds each request to kMaxRequestBytes (its head
-// and body): QHttpServer itself takes in a body of any size before it hands the request over.
-// A request past the bound is answered 413 and its connection closed.
+// and body) and to `requestTime` from its first byte to its last: QHttpServer itself takes in
+// a body of any size, for any time, before it hands the request over. A request whose head
+// declares a longer body, or that brings more, is answered 413; one that does not come whole
+// in time, 408; either way its connection closes.
 class DemoIntake : public QTcpServer {
 public:
-    using QTcpServer::QTcpServer;
+    explicit DemoIntake(std::chrono::milliseconds requestTime, QObject *parent = nullptr);
 
     // A request was read whole: what the connection brings next counts for the next one.
     static void requestRead(QTcpSocket *socket);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
+
+private:
+    std::chrono::milliseconds m_requestTime;
 };
 
 // The HTTP front of the demo panel: turns requests into calls, applies the test switches

@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
 
     DemoPanel panel(*options);
     DemoPanelServer server(panel);
-    DemoIntake intake;
+    DemoIntake intake{std::chrono::milliseconds(options->requestTimeMs)};
     const quint16 port =
         intake.listen(QHostAddress::LocalHost, options->port) ? intake.serverPort() : 0;
     if (port != 0)

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -153,6 +154,15 @@ QCoro::Task<HttpResponse> AppRequests::getFileResponseForUrl(QString url,
     // Copies: the request may outlive the caller's reference to this object.
     const HttpClient direct = m_subscribeDirectClient;
     const HttpClient proxied = m_subscribeClient;
+    // The overall limit holds for the whole download: the retry gets what the first attempt
+    // left of it.
+    const std::optional<std::chrono::milliseconds> overall = request.limits.total;
+    const auto started = std::chrono::steady_clock::now();
+    const auto overallTimeout = [&overall] {
+        return HttpError(HttpError::Kind::Timeout,
+                         QStringLiteral("the subscription download took longer than %1 s")
+                             .arg(std::chrono::ceil<std::chrono::seconds>(*overall).count()));
+    };
     std::optional<HttpError> transportFailure;
     try {
         HttpResponse response = co_await direct.get(request);
@@ -163,12 +173,26 @@ QCoro::Task<HttpResponse> AppRequests::getFileResponseForUrl(QString url,
             throw;
         transportFailure = error;
     }
+    if (overall) {
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        if (spent >= *overall)
+            throw overallTimeout();
+        request.limits.total = *overall - spent;
+    }
     CommonPrint::log(lcNet(), QStringLiteral("[Subscribe] direct fetch failed (") +
                                   transportFailure->label() +
                                   QStringLiteral("), retrying via proxy"));
-    HttpResponse response = co_await proxied.get(request);
-    response.ensureSuccess();
-    co_return response;
+    try {
+        HttpResponse response = co_await proxied.get(request);
+        response.ensureSuccess();
+        co_return response;
+    } catch (const HttpError &error) {
+        if (overall && error.kind() == HttpError::Kind::Timeout &&
+            std::chrono::steady_clock::now() - started >= *overall)
+            throw overallTimeout();
+        throw;
+    }
 }
 
 AppRequests &AppRequests::instance()

@@ -141,6 +141,9 @@ QCoro::Task<HttpResponse> HttpClient::send(std::shared_ptr<QNetworkAccessManager
     };
     headTimer.setSingleShot(true);
     totalTimer.setSingleShot(true);
+    // Never early: a caller that shares one overall limit among attempts tells by the clock
+    // whether the limit is spent.
+    totalTimer.setTimerType(Qt::PreciseTimer);
     idleTimer.setSingleShot(true);
     QObject::connect(&headTimer, &QTimer::timeout, &context, [&] { abortWith(Stop::HeadTimeout); });
     QObject::connect(&totalTimer, &QTimer::timeout, &context,

@@ -19,10 +19,11 @@ struct NetworkTimings {
 
     HttpLimits updateCheck{std::chrono::seconds(10), std::chrono::seconds(20)};
 
-    // One attempt of a subscription download: a large subscription on a slow line may take
-    // any time as long as its data keeps coming, so it fails only on a long silence.
-    HttpLimits subscription{std::chrono::seconds(15), std::nullopt, std::chrono::seconds(30),
-                            64 << 20};
+    // A subscription download: a large subscription on a slow line may take long as long as
+    // its data keeps coming, so it fails on a long silence, and in any case when the whole
+    // download, the retry through the proxy included, has taken five minutes.
+    HttpLimits subscription{std::chrono::seconds(15), std::chrono::minutes(5),
+                            std::chrono::seconds(30), 64 << 20};
 
     bool operator==(const NetworkTimings &) const = default;
 };

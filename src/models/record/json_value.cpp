@@ -1,6 +1,7 @@
 #include "models/record/json_value.h"
 
 #include "models/record/json_limits.h"
+#include "models/record/json_text_shape.h"
 #include "models/record/json_tree_reader.h"
 #include "models/record/member_index.h"
 
@@ -334,33 +335,14 @@ JsonDocument::JsonDocument()
 JsonDocument::~JsonDocument() = default;
 
 namespace {
-// One pass over the text counting open arrays and objects outside strings. Malformed text
-// is left to the parsers to report.
 void refuseDeepNesting(std::string_view text)
 {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth)
-                throw Json::parse_error::create(101, i + 1,
-                                                "syntax error: nesting deeper than " +
-                                                    std::to_string(kMaxJsonDepth) + " levels",
-                                                nullptr);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
+    const std::size_t at = shapeOf(text).tooDeepAt;
+    if (at != std::string_view::npos)
+        throw Json::parse_error::create(101, at + 1,
+                                        "syntax error: nesting deeper than " +
+                                            std::to_string(kMaxJsonDepth) + " levels",
+                                        nullptr);
 }
 } // namespace
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace pelmo {
+
+// What reading a configuration document may build, as an estimate of the bytes of its tree.
+// The same estimate and the same ceiling hold for a YAML and a JSON document: a download of a
+// few kilobytes unpacks to tens of megabytes of text, and that text must not grow into
+// gigabytes of tree whichever way it is written.
+struct TreeBudget {
+    // The estimated size of one value or one member of a mapping, besides the text it holds.
+    static constexpr std::size_t kNodeCost = 48;
+    // At most this much tree, whatever the size of the text: a profile of 100,000 proxies
+    // builds about 130 MiB.
+    static constexpr std::size_t kCeiling = std::size_t(256) << 20;
+};
+
+// The estimated bytes of the tree a JSON text reads into, in one pass over the text: a node
+// for each value and member, and the bytes of its strings.
+std::size_t estimatedJsonTree(std::string_view text);
+
+} // namespace pelmo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace record {
+
+// What one pass over a JSON text tells before anything is built from it. Malformed text is
+// left to the parsers to report.
+struct JsonTextShape {
+    // Where arrays and objects first nest deeper than kMaxJsonDepth, or npos.
+    std::size_t tooDeepAt = std::string_view::npos;
+    // The values the text holds, members and containers included (an estimate from its
+    // commas and brackets), and the bytes of its strings, keys included.
+    std::size_t values = 1;
+    std::size_t stringBytes = 0;
+};
+
+JsonTextShape shapeOf(std::string_view text);
+
+} // namespace record
