@@ -119,6 +119,15 @@ void logInAndStart(AppFixture &app)
     QTRY_VERIFY_WITH_TIMEOUT(app.journal().count("startListener") > 0, 5000);
 }
 
+// Opens the scripts page from the tools page.
+void openScripts(AppFixture &app)
+{
+    app.click(QStringLiteral("rail_tools"));
+    QTRY_VERIFY(app.findVisible(QStringLiteral("moreRow_ScriptsView")));
+    app.click(QStringLiteral("moreRow_ScriptsView"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("scriptsView")), 10000);
+}
+
 } // namespace
 
 class TestScenarios : public QObject {
@@ -271,10 +280,7 @@ private slots:
         STEP(app.logInAsDemo());
         QTRY_VERIFY_WITH_TIMEOUT(app.journal().acceptedSetups() > 0, 10000);
         QVERIFY(!hasRule(app.journal().lastAcceptedSetup()));
-        app.click(QStringLiteral("rail_tools"));
-        QTRY_VERIFY(app.findVisible(QStringLiteral("moreRow_ScriptsView")));
-        app.click(QStringLiteral("moreRow_ScriptsView"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("scriptsView")), 10000);
+        STEP(openScripts(app));
 
         // A new script starts from the template: a line goes in before its return.
         app.click(QStringLiteral("addButton"));
@@ -705,10 +711,7 @@ private slots:
         QTRY_VERIFY(!app.findVisible(QStringLiteral("addCardButton")));
 
         // The script editor over the scripts page.
-        app.click(QStringLiteral("rail_tools"));
-        QTRY_VERIFY(app.findVisible(QStringLiteral("moreRow_ScriptsView")));
-        app.click(QStringLiteral("moreRow_ScriptsView"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("scriptsView")), 10000);
+        STEP(openScripts(app));
         app.click(QStringLiteral("addButton"));
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("codeEdit")), 10000);
         QTRY_VERIFY(app.findVisible(QStringLiteral("codeEdit"))->hasActiveFocus());

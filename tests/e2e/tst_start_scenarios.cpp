@@ -31,6 +31,21 @@ namespace {
             return;                                                                                \
     } while (false)
 
+// Starts the demo panel and the application, and logs in as the demo user with "remember me"
+// ticked, from the login page to the dashboard.
+void logInAskingToBeRemembered(AppFixture &app)
+{
+    app.startPanel();
+    app.start();
+    QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 30000);
+    app.window()->resize(1280, 800);
+    STEP(app.click(QStringLiteral("rememberBox")));
+    STEP(app.fillIn(QStringLiteral("emailField"), QStringLiteral("demo@tavrix.local")));
+    STEP(app.fillIn(QStringLiteral("passwordField"), QStringLiteral("tavrix-demo")));
+    app.key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("dashboardView")), 15000);
+}
+
 // The texts of the tray menu's entries, top to bottom (separators left out).
 QStringList trayTexts(const AppFixture &app)
 {
@@ -171,16 +186,7 @@ private slots:
                                                        QStringLiteral("--components=secrets")});
         if (!bus.start())
             QSKIP("dbus-daemon is not installed");
-        app.startPanel();
-        app.start();
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 30000);
-        app.window()->resize(1280, 800);
-        STEP(app.click(QStringLiteral("rememberBox")));
-        STEP(app.fillIn(QStringLiteral("emailField"), QStringLiteral("demo@tavrix.local")));
-        STEP(app.fillIn(QStringLiteral("passwordField"), QStringLiteral("tavrix-demo")));
-
-        app.key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("dashboardView")), 15000);
+        STEP(logInAskingToBeRemembered(app));
         QTRY_COMPARE_WITH_TIMEOUT(app.notice(), AppLocalizations::instance().loginNotRemembered(),
                                   10000);
         QVERIFY(app.clean());
@@ -203,16 +209,7 @@ private slots:
              QStringLiteral("--no-prompt")});
         if (!bus.start())
             QSKIP("dbus-daemon is not installed");
-        app.startPanel();
-        app.start();
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 30000);
-        app.window()->resize(1280, 800);
-        STEP(app.click(QStringLiteral("rememberBox")));
-        STEP(app.fillIn(QStringLiteral("emailField"), QStringLiteral("demo@tavrix.local")));
-        STEP(app.fillIn(QStringLiteral("passwordField"), QStringLiteral("tavrix-demo")));
-
-        app.key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("dashboardView")), 15000);
+        STEP(logInAskingToBeRemembered(app));
         QFile record(QDir(app.appHome()).filePath(QStringLiteral("keychain_pending.json")));
         QVERIFY(record.open(QIODevice::ReadOnly));
         QVERIFY(record.readAll().contains("ostrel_panel_token"));

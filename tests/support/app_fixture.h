@@ -29,6 +29,7 @@
 #include "state/state.h"
 #include "support/app_run.h"
 #include "support/core_journal.h"
+#include "support/item_tree.h"
 #include "support/screen_harness.h"
 #include "widgets/navigation/app_navigator_foreign.h"
 #include "widgets/style/theme.h"
@@ -398,19 +399,6 @@ private:
                              kLimitMs))
             return fail(run ? "the card shows no run time" : "the card does not read ready");
         return true;
-    }
-
-    // The item itself or the first item inside it that takes typed text.
-    static QQuickItem *textInputIn(QQuickItem *item)
-    {
-        if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
-            return item;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = textInputIn(child))
-                return found;
-        }
-        return nullptr;
     }
 
     static QQuickItem *firstWith(QQuickItem *item, const QString &name, const char *property,

@@ -38,3 +38,14 @@ inline QList<QQuickItem *> itemsNamed(QQuickItem *root, QAnyStringView name)
     }
     return named;
 }
+
+// `item` itself or the first item under it, in tree order, that takes typed text (a text field's
+// or text area's own input); null when there is none.
+inline QQuickItem *textInputIn(QQuickItem *item)
+{
+    for (QQuickItem *candidate : itemTree(item)) {
+        if (candidate->inherits("QQuickTextInput") || candidate->inherits("QQuickTextEdit"))
+            return candidate;
+    }
+    return nullptr;
+}

@@ -10,6 +10,7 @@
 //   QVERIFY(probe.show());
 //   probe.check(QStringLiteral("PanelCreateTicketPage"), {}, QStringLiteral("subjectField"), {});
 
+#include "support/item_tree.h"
 #include "support/screen_harness.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/page_table.h"
@@ -112,19 +113,5 @@ private:
                 return at->property("progress").toReal() >= 1;
         }
         return false;
-    }
-
-    static QQuickItem *textInputIn(QQuickItem *item)
-    {
-        if (!item)
-            return nullptr;
-        if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
-            return item;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = textInputIn(child))
-                return found;
-        }
-        return nullptr;
     }
 };
