@@ -780,7 +780,7 @@ private slots:
         app.click(QStringLiteral("rail_tickets"));
         QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("addTicket")), 10000);
         app.click(QStringLiteral("addTicket"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("subjectField")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.routeShown(QStringLiteral("subjectField")), 10000);
         STEP(app.fillIn(QStringLiteral("subjectField"), QStringLiteral("Slow at night")));
         STEP(app.fillIn(QStringLiteral("descriptionField"), QStringLiteral("it is slow at night")));
         STEP(crossTwice());

@@ -339,6 +339,18 @@ public:
         type(text);
     }
 
+    // Whether the route that shows the visible item `name` has finished coming in (true for an
+    // item outside any route): a page asked for by name is made in the background and takes the
+    // focus once it is made, so a test types into it only after that.
+    static bool routeShown(const QString &name)
+    {
+        for (QQuickItem *at = findVisible(name); at; at = at->parentItem()) {
+            if (at->property("route").isValid() && at->property("progress").isValid())
+                return at->property("progress").toReal() >= 1;
+        }
+        return findVisible(name) != nullptr;
+    }
+
     // Waits for the login page and logs in through it with Return; waits for the page to go.
     void logIn(const QString &email, const QString &password) const
     {
