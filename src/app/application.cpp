@@ -866,9 +866,10 @@ void Application::initialiseAfterFirstFrame(QQuickWindow *window)
 namespace {
 
 // What the app-state manager does to the controller, the platform and the window.
-AppStateManager::Seams appStateSeams(QPointer<AppController> controller, DesktopPlatform *platform,
-                                     AppStateCells *app, QPointer<Render> render,
-                                     QPointer<AppWindow> appWindow, QQuickWindow *window)
+AppStateManager::Seams appStateSeams(const QPointer<AppController> &controller,
+                                     DesktopPlatform *platform, AppStateCells *app,
+                                     const QPointer<Render> &render,
+                                     const QPointer<AppWindow> &appWindow, QQuickWindow *window)
 {
     return AppStateManager::Seams{
         .savePreferences =

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QVariant>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVRIX_LEAK_CHECK 1
