@@ -1,5 +1,6 @@
 import QtQuick
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // Shows the navigator's routes above the window's pages: dialogs, sheets, side sheets,
 // pushed pages and popup menus, each in a RouteFrame. Escape (and the platform's back key, and
@@ -78,9 +79,13 @@ Item {
         onActivated: root.navigator.back()
     }
     // The mouse's back button anywhere in the window, over the routes too. It takes no other
-    // button, so every other press reaches what lies below.
+    // button, so every other press reaches what lies below. Not a control of its own: a reader
+    // goes back through the page's Back button.
     MouseArea {
         objectName: "mouseBack"
+        Accessible.ignored: true
+        Accessible.role: Accessible.Button
+        Accessible.name: AppLocalizations.back
         anchors.fill: parent
         z: 1
         acceptedButtons: Qt.BackButton

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // The barrier: dims the page and turns a tap into a pop attempt.
 Rectangle {
@@ -23,6 +24,8 @@ Rectangle {
         anchors.fill: parent
         // A reader closes the sheet through the barrier's semantics beside it.
         Accessible.ignored: true
+        Accessible.role: Accessible.Button
+        Accessible.name: AppLocalizations.close
         acceptedButtons: Qt.AllButtons
         // What lies below is not hovered while the barrier is up.
         hoverEnabled: true
