@@ -1154,7 +1154,7 @@ void Application::requestExit(const QString &reason)
     // core and leave.
     startDetached(
         [](QPointer<Application> self) -> QCoro::Task<> {
-            if (self)
+            if (self && !self->m_services->runMarker.isEmpty())
                 QFile::remove(self->m_services->runMarker);
             if (self && self->m_services->service) {
                 ClashService &service = *self->m_services->service;

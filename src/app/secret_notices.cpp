@@ -6,16 +6,27 @@
 #include "l10n/app_localizations.h"
 #include "ostrel_panel/storage/panel_storage.h"
 
-#include <algorithm>
-
 namespace {
-bool isDavPassword(const QString &key)
+// Which kinds of secret `keys` name: the login's token, its remembered password, the WebDAV
+// password.
+struct Kinds {
+    bool login = false;
+    bool password = false;
+    bool dav = false;
+};
+
+Kinds kindsOf(const QStringList &keys)
 {
-    return key == QLatin1String(Preferences::kDavPasswordKey);
-}
-bool isToken(const QString &key)
-{
-    return key == QLatin1String(PanelStorage::kTokenKey);
+    Kinds kinds;
+    for (const QString &key : keys) {
+        if (key == QLatin1String(PanelStorage::kTokenKey))
+            kinds.login = true;
+        else if (key == QLatin1String(Preferences::kDavPasswordKey))
+            kinds.dav = true;
+        else
+            kinds.password = true;
+    }
+    return kinds;
 }
 } // namespace
 
@@ -44,7 +55,7 @@ SecretNotices::SecretNotices(AppSecureStore &store, Show show, QObject *parent)
 
 QString SecretNotices::notRememberedText(const QString &key)
 {
-    if (isDavPassword(key))
+    if (kindsOf({key}).dav)
         return AppLocalizations::instance().davPasswordNotRemembered();
     return AppLocalizations::instance().loginNotRemembered();
 }
@@ -52,17 +63,14 @@ QString SecretNotices::notRememberedText(const QString &key)
 QStringList SecretNotices::rememberedAfterAllTexts(const QStringList &keys)
 {
     const AppLocalizations &texts = AppLocalizations::instance();
-    const bool dav = std::ranges::any_of(keys, isDavPassword);
-    const bool token = std::ranges::any_of(keys, isToken);
-    // The remembered password is kept only beside the login it was given with.
-    const bool password = std::ranges::any_of(
-        keys, [](const QString &key) { return !isToken(key) && !isDavPassword(key); });
+    const Kinds kinds = kindsOf(keys);
     QStringList out;
-    if (password)
+    // The remembered password is kept only beside the login it was given with.
+    if (kinds.password)
         out << texts.loginAndPasswordRememberedAfterAll();
-    else if (token)
+    else if (kinds.login)
         out << texts.loginRememberedAfterAll();
-    if (dav)
+    if (kinds.dav)
         out << texts.davPasswordRememberedAfterAll();
     return out;
 }
@@ -72,15 +80,14 @@ QStringList SecretNotices::notKeptLastRunTexts(const QStringList &keys, bool rec
     const AppLocalizations &texts = AppLocalizations::instance();
     if (recordUnreadable)
         return {texts.secretRecordUnreadable()};
-    const bool token = std::ranges::any_of(keys, isToken);
-    const bool password = std::ranges::any_of(
-        keys, [](const QString &key) { return !isToken(key) && !isDavPassword(key); });
+    const Kinds kinds = kindsOf(keys);
     QStringList out;
-    if (token)
+    // Logging in again asks for the password anyway.
+    if (kinds.login)
         out << texts.loginNotKeptLastTime();
-    else if (password)
+    else if (kinds.password)
         out << texts.passwordNotKeptLastTime();
-    if (std::ranges::any_of(keys, isDavPassword))
+    if (kinds.dav)
         out << texts.davPasswordNotKeptLastTime();
     return out;
 }

@@ -2,6 +2,7 @@
 #include "common/config/current_app_defaults.h"
 #include "common/config/preferences.h"
 #include "fake_secure_store.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +15,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A store file holding the given keys with their JSON values.
 QByteArray storeWith(const Json &values)

@@ -14,6 +14,7 @@
 #include "ostrel_panel/storage/panel_storage.h"
 #include "support/private_session_bus.h"
 #include "support/run_task.h"
+#include "support/test_files.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -99,6 +100,21 @@ private:
     Mode m_mode;
 };
 
+// A home of the test's own, and where the store's record lives in it.
+struct RecordHome {
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("record.json"));
+};
+
+// A keychain in `mode` that holds `key` already.
+std::shared_ptr<ScriptedKeychain> keychainHolding(ScriptedKeychain::Mode mode, const QString &key,
+                                                  const QString &secret)
+{
+    auto keychain = std::make_shared<ScriptedKeychain>(mode);
+    keychain->kept[key] = secret;
+    return keychain;
+}
+
 // The prompt is answered at last, as a user does: what still waits on the keychain ends. Left
 // waiting, it would hold the keychain, and the keychain it, for good.
 void answerAtLast(ScriptedKeychain &keychain)
@@ -123,19 +139,6 @@ public:
 
     QStringList lines;
 };
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Counts the files that land at, or leave, one name in a folder (a write replaces the file
 // whole, a removal deletes it), as the kernel reports them.
@@ -301,12 +304,11 @@ private slots:
     // the store says so once, after the notice, and the next run reads what it said.
     void aLateAnswerAfterTheNoticeIsToldAndHoldsAtTheNextRun()
     {
-        QTemporaryDir home;
-        const QString record = home.filePath(QStringLiteral("record.json"));
+        const RecordHome home;
         auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
         QStringList told;
         {
-            AppSecureStore store(keychain, 100ms, record);
+            AppSecureStore store(keychain, 100ms, home.record);
             connect(&store, &AppSecureStore::heldForThisRunOnly, this,
                     [&told](const QString &key) { told << key; });
             connect(&store, &AppSecureStore::keptAfterAll, this,
@@ -320,8 +322,8 @@ private slots:
             QTRY_VERIFY(store.isPersistent() && store.isSettled());
             QCOMPARE(told, (QStringList{kToken, kPassword, QStringLiteral("kept after all")}));
         }
-        QVERIFY(!QFile::exists(record));
-        AppSecureStore next(keychain, 100ms, record);
+        QVERIFY(!QFile::exists(home.record));
+        AppSecureStore next(keychain, 100ms, home.record);
         QCOMPARE(runTask(next.read(kToken)), std::optional(QStringLiteral("t")));
     }
 
@@ -348,8 +350,7 @@ private slots:
     {
         QFETCH(std::optional<ScriptedKeychain::Mode>, mode);
         QFETCH(std::optional<QString>, change);
-        QTemporaryDir home;
-        const QString record = home.filePath(QStringLiteral("record.json"));
+        const RecordHome home;
         auto keychain =
             std::make_shared<ScriptedKeychain>(mode.value_or(ScriptedKeychain::Mode::answers));
         keychain->kept[kToken] = QStringLiteral("old");
@@ -357,7 +358,7 @@ private slots:
             std::shared_ptr<PanelSecureStore> system;
             if (mode)
                 system = keychain;
-            AppSecureStore store(system, 100ms, record);
+            AppSecureStore store(system, 100ms, home.record);
             if (mode != ScriptedKeychain::Mode::answers) {
                 QCOMPARE(runTask(store.read(kPassword)), std::optional<QString>());
                 QVERIFY(!store.isPersistent());
@@ -368,25 +369,24 @@ private slots:
         }
         answerAtLast(*keychain);
         // A keychain that took the change leaves nothing to carry over.
-        QCOMPARE(QFile::exists(record), mode != ScriptedKeychain::Mode::answers);
+        QCOMPARE(QFile::exists(home.record), mode != ScriptedKeychain::Mode::answers);
 
-        AppSecureStore next(keychain, 100ms, record);
+        AppSecureStore next(keychain, 100ms, home.record);
         QCOMPARE(runTask(next.read(kToken)), std::optional<QString>());
         QTRY_VERIFY(next.isSettled());
         QVERIFY(!keychain->kept.contains(kToken));
-        QVERIFY(!QFile::exists(record));
+        QVERIFY(!QFile::exists(home.record));
     }
 
     // Quitting right after a logout waits for the keychain no longer than it is told; the
     // removal the keychain had not made by then is made at the next start.
     void aQuitBeforeTheKeychainAnswersLeavesTheLogoutRecorded()
     {
-        QTemporaryDir home;
-        const QString record = home.filePath(QStringLiteral("record.json"));
-        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
-        keychain->kept[kToken] = QStringLiteral("old");
+        const RecordHome home;
+        auto keychain =
+            keychainHolding(ScriptedKeychain::Mode::waits, kToken, QStringLiteral("old"));
         {
-            AppSecureStore store(keychain, 1h, record);
+            AppSecureStore store(keychain, 1h, home.record);
             runTask(store.remove(kToken));
             runTask(store.settle(50ms));
             QVERIFY(!store.isSettled());
@@ -394,13 +394,13 @@ private slots:
         }
         // The process is gone before the keychain answers: its answer reaches nobody.
         answerAtLast(*keychain);
-        QVERIFY(QFile::exists(record));
+        QVERIFY(QFile::exists(home.record));
         keychain->kept[kToken] = QStringLiteral("old");
 
-        AppSecureStore next(keychain, 1h, record);
+        AppSecureStore next(keychain, 1h, home.record);
         QCOMPARE(runTask(next.read(kToken)), std::optional<QString>());
         QTRY_VERIFY(!keychain->kept.contains(kToken));
-        QTRY_VERIFY(!QFile::exists(record));
+        QTRY_VERIFY(!QFile::exists(home.record));
     }
 
     // A move out of a plain copy learns whether the next run finds the secret; it announces
@@ -518,12 +518,10 @@ private slots:
         QFETCH(QString, key);
         QFETCH(std::optional<QString>, nextRead);
         QFETCH(QString, notice);
-        QTemporaryDir home;
-        const QString record = home.filePath(QStringLiteral("record.json"));
-        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
-        keychain->kept[key] = QStringLiteral("old");
+        const RecordHome home;
+        auto keychain = keychainHolding(ScriptedKeychain::Mode::waits, key, QStringLiteral("old"));
         {
-            AppSecureStore store(keychain, 1h, record);
+            AppSecureStore store(keychain, 1h, home.record);
             QSignalSpy held(&store, &AppSecureStore::heldForThisRunOnly);
             runTask(store.write(key, QStringLiteral("new")));
             runTask(store.settle(0ms));
@@ -533,7 +531,7 @@ private slots:
         keychain->become(ScriptedKeychain::Mode::answers);
         keychain->kept[key] = QStringLiteral("old");
 
-        AppSecureStore next(keychain, 1h, record);
+        AppSecureStore next(keychain, 1h, home.record);
         QCOMPARE(next.notKeptLastRun(), QStringList{key});
         QStringList shown;
         SecretNotices notices(next, [&shown](const QString &text) { shown << text; });
@@ -541,7 +539,7 @@ private slots:
         QCOMPARE(runTask(next.read(key)), nextRead);
         QTRY_VERIFY(next.isSettled());
         QCOMPARE(keychain->kept.contains(key), nextRead.has_value());
-        QVERIFY(!QFile::exists(record));
+        QVERIFY(!QFile::exists(home.record));
         answerAtLast(*keychain);
     }
 
@@ -549,12 +547,11 @@ private slots:
     // the user changed is carried to the next start, so the next working start keeps it.
     void whatTheUserDidNotChangeIsKept()
     {
-        QTemporaryDir home;
-        const QString record = home.filePath(QStringLiteral("record.json"));
-        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::answers);
-        keychain->kept[kPassword] = QStringLiteral("p");
+        const RecordHome home;
+        auto keychain =
+            keychainHolding(ScriptedKeychain::Mode::answers, kPassword, QStringLiteral("p"));
         {
-            AppSecureStore store(keychain, 100ms, record);
+            AppSecureStore store(keychain, 100ms, home.record);
             QSignalSpy held(&store, &AppSecureStore::heldForThisRunOnly);
             QCOMPARE(runTask(store.read(kPassword)), std::optional(QStringLiteral("p")));
             keychain->become(ScriptedKeychain::Mode::fails);
@@ -565,7 +562,7 @@ private slots:
             QCOMPARE(runTask(store.read(kPassword)), std::optional(QStringLiteral("p")));
         }
         keychain->become(ScriptedKeychain::Mode::answers);
-        AppSecureStore next(keychain, 100ms, record);
+        AppSecureStore next(keychain, 100ms, home.record);
         QCOMPARE(runTask(next.read(kPassword)), std::optional(QStringLiteral("p")));
         QTRY_VERIFY(next.isSettled());
         QCOMPARE(keychain->kept, (std::map<QString, QString>{{kPassword, QStringLiteral("p")}}));
@@ -587,30 +584,29 @@ private slots:
     void aRecordThatCannotBeReadFailsClosed()
     {
         QFETCH(QString, kind);
-        QTemporaryDir home;
-        const QString record = home.filePath(QStringLiteral("record.json"));
-        const QString target = home.filePath(QStringLiteral("elsewhere.json"));
+        const RecordHome home;
+        const QString target = home.dir.filePath(QStringLiteral("elsewhere.json"));
         const QByteArray elsewhere = R"({"removed": [], "given": [], "untold": []})";
         if (kind == QLatin1String("corrupt")) {
-            writeFile(record, "{\"removed\": [\"ostrel_panel_tok");
+            writeFile(home.record, "{\"removed\": [\"ostrel_panel_tok");
         } else if (kind == QLatin1String("large")) {
-            writeFile(record, "[" + QByteArray(SecretChangeRecord::kMaxBytes, ' ') + "]");
+            writeFile(home.record, "[" + QByteArray(SecretChangeRecord::kMaxBytes, ' ') + "]");
         } else if (kind == QLatin1String("many")) {
             QStringList keys;
             for (int i = 0; i <= SecretChangeRecord::kMaxKeys; ++i)
                 keys << QStringLiteral("\"k%1\"").arg(i);
-            writeFile(record, "[" + keys.join(QLatin1Char(',')).toUtf8() + "]");
+            writeFile(home.record, "[" + keys.join(QLatin1Char(',')).toUtf8() + "]");
         } else if (kind == QLatin1String("link")) {
             writeFile(target, elsewhere);
-            QVERIFY(QFile::link(target, record));
+            QVERIFY(QFile::link(target, home.record));
         } else {
-            QVERIFY(QDir().mkpath(record));
+            QVERIFY(QDir().mkpath(home.record));
         }
         auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::answers);
         for (const QString &key : AppSecureStore::recordableKeys())
             keychain->kept[key] = QStringLiteral("old");
 
-        AppSecureStore next(keychain, 100ms, record);
+        AppSecureStore next(keychain, 100ms, home.record);
         QVERIFY(next.lastRecordUnreadable());
         QStringList shown;
         SecretNotices notices(next, [&shown](const QString &text) { shown << text; });
@@ -621,26 +617,25 @@ private slots:
         if (kind != QLatin1String("folder"))
             QTRY_VERIFY(next.isSettled());
         if (kind == QLatin1String("link"))
-            QCOMPARE(contents(target), elsewhere);
+            QCOMPARE(readFile(target), elsewhere);
         if (kind != QLatin1String("folder"))
-            QVERIFY(!QFileInfo(record).exists() && !QFileInfo(record).isSymLink());
+            QVERIFY(!QFileInfo(home.record).exists() && !QFileInfo(home.record).isSymLink());
     }
 
     // The record is written without waiting for a batch of keychain work to end only where
     // the user changed something; the keys the keychain took leave it in one write.
     void theRecordIsWrittenOncePerBatch()
     {
-        QTemporaryDir home;
-        const QString record = home.filePath(QStringLiteral("record.json"));
-        writeFile(record, R"({"removed": ["a", "b", "c", "d"], "given": [], "untold": []})");
+        const RecordHome home;
+        writeFile(home.record, R"({"removed": ["a", "b", "c", "d"], "given": [], "untold": []})");
         auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
-        FileChanges changes(record);
-        AppSecureStore store(keychain, 1h, record);
+        FileChanges changes(home.record);
+        AppSecureStore store(keychain, 1h, home.record);
         QCOMPARE(changes.count(), 0);
         keychain->release();
         QTRY_VERIFY(store.isSettled());
         QCOMPARE(keychain->calls.count(QStringLiteral("remove a")), 1);
-        QVERIFY(!QFile::exists(record));
+        QVERIFY(!QFile::exists(home.record));
         QCOMPARE(changes.count(), 1);
     }
 
@@ -669,8 +664,8 @@ private slots:
         QVERIFY(QFile::remove(folder));
         QVERIFY(QDir().mkpath(folder));
         QTRY_VERIFY(QFile::exists(record));
-        QVERIFY(contents(record).contains("ostrel_panel_token"));
-        QVERIFY(contents(record).contains("ostrel_panel_password"));
+        QVERIFY(readFile(record).contains("ostrel_panel_token"));
+        QVERIFY(readFile(record).contains("ostrel_panel_password"));
         answerAtLast(*keychain);
     }
 
@@ -678,8 +673,7 @@ private slots:
     // what the start could not read is given now.
     void aReadAnsweredLateIsGivenOnceTheStoreIsBack()
     {
-        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
-        keychain->kept[kToken] = QStringLiteral("t");
+        auto keychain = keychainHolding(ScriptedKeychain::Mode::waits, kToken, QStringLiteral("t"));
         AppSecureStore store(keychain, 100ms);
         QSignalSpy back(&store, &AppSecureStore::availableAgain);
         QCOMPARE(runTask(store.read(kToken)), std::optional<QString>());
