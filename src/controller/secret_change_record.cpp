@@ -78,7 +78,7 @@ std::optional<QByteArray> readSmallFile(const QString &path)
 
 } // namespace
 
-SecretChangeRecord::SecretChangeRecord(QString path, QStringList recordable, QObject *parent)
+SecretChangeRecord::SecretChangeRecord(QString path, const QStringList &recordable, QObject *parent)
     : QObject(parent)
     , m_path(std::move(path))
 {

@@ -31,7 +31,7 @@ public:
     // Reads what the last run left at `path` (none: nothing is carried between runs).
     // `recordable` are the keys a record can list: taken as changed when the file cannot be
     // read.
-    SecretChangeRecord(QString path, QStringList recordable, QObject *parent = nullptr);
+    SecretChangeRecord(QString path, const QStringList &recordable, QObject *parent = nullptr);
 
     struct Change {
         // The run removed the secret (a removal the system's store did not take yet); else it
