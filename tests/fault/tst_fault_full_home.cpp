@@ -67,8 +67,48 @@ private slots:
     // A change of a setting the file cannot take: the user is told why in their language (the
     // disk is full, or which folder cannot be written), the file stays whole as it was, and
     // it is written once it can be.
-    void failedSaveOnAFullDisk() { failedSaveSaysWhyAndIsWrittenLater(false); }
-    void failedSaveInAFolderThatCannotBeWritten() { failedSaveSaysWhyAndIsWrittenLater(true); }
+    void failedSaveSaysWhyAndIsWrittenLater()
+    {
+        AppFixture app;
+        app.start();
+        GlobalState &state = app.state();
+        QTRY_VERIFY_WITH_TIMEOUT(state.appState().isInit, 30000);
+
+        // A first change is stored as usual.
+        const QString file = AppPath::instance().sharedPreferencesPath();
+        Config config = state.config();
+        config.nodeExcludeFilter = QStringLiteral("Expired");
+        state.setConfig(config);
+        QTRY_VERIFY_WITH_TIMEOUT(contents(file).contains("Expired"), 10000);
+        const QByteArray stored = contents(file);
+        QVERIFY(state.messages()->currentText().isEmpty());
+        const AppLocalizations &texts = AppLocalizations::instance();
+
+        {
+            DiskFull full(static_cast<rlim_t>(stored.size()));
+            QVERIFY(full.isSet());
+            config.nodeExcludeFilter = QStringLiteral("Expired|Traffic");
+            state.setConfig(config);
+            QTRY_COMPARE_WITH_TIMEOUT(state.messages()->currentText(), texts.saveFailedDiskFull(),
+                                      10000);
+            verifyStoredFileIntact(file, stored);
+        }
+        // Tried again until it is written.
+        QTRY_VERIFY_WITH_TIMEOUT(contents(file).contains("Traffic"), 10000);
+
+        // Something that cannot be replaced by a file stands at the file's name.
+        const QString aside = file + QStringLiteral(".aside");
+        QVERIFY(QFile::rename(file, aside));
+        QVERIFY(QDir().mkpath(file));
+        config.nodeExcludeFilter = QStringLiteral("Expired|Traffic|Reset|Remaining");
+        state.setConfig(config);
+        const QString folder = QFileInfo(file).absolutePath();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(state, texts.saveFailedFolderNotWritable(folder)), 10000);
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(QFile::rename(aside, file));
+        QTRY_VERIFY_WITH_TIMEOUT(contents(file).contains("Remaining"), 10000);
+        QVERIFY(app.clean());
+    }
 
     // A logout on a full disk ends the session all the same; what could not be written (the
     // record that carries the logout to the next start) is said, and written once it can be.
@@ -110,48 +150,6 @@ private:
     {
         const auto &shown = state.messages()->shownMessages();
         return std::ranges::any_of(shown, [&](const CommonMessage &m) { return m.text == text; });
-    }
-
-    void failedSaveSaysWhyAndIsWrittenLater(bool folderInTheWay)
-    {
-        AppFixture app;
-        app.start();
-        GlobalState &state = app.state();
-        QTRY_VERIFY_WITH_TIMEOUT(state.appState().isInit, 30000);
-
-        // A first change is stored as usual.
-        const QString file = AppPath::instance().sharedPreferencesPath();
-        Config config = state.config();
-        config.nodeExcludeFilter = QStringLiteral("Expired");
-        state.setConfig(config);
-        QTRY_VERIFY_WITH_TIMEOUT(contents(file).contains("Expired"), 10000);
-        const QByteArray stored = contents(file);
-        QVERIFY(state.messages()->currentText().isEmpty());
-
-        const AppLocalizations &texts = AppLocalizations::instance();
-        config.nodeExcludeFilter = QStringLiteral("Expired|Traffic|Reset|Remaining");
-        if (folderInTheWay) {
-            // Something that cannot be replaced by a file stands at the file's name.
-            const QString aside = file + QStringLiteral(".aside");
-            QVERIFY(QFile::rename(file, aside));
-            QVERIFY(QDir().mkpath(file));
-            state.setConfig(config);
-            QTRY_COMPARE_WITH_TIMEOUT(
-                state.messages()->currentText(),
-                texts.saveFailedFolderNotWritable(QFileInfo(file).absolutePath()), 10000);
-            QVERIFY(QDir().rmdir(file));
-            QVERIFY(QFile::rename(aside, file));
-        } else {
-            DiskFull full(static_cast<rlim_t>(stored.size()));
-            QVERIFY(full.isSet());
-            state.setConfig(config);
-            QTRY_COMPARE_WITH_TIMEOUT(state.messages()->currentText(), texts.saveFailedDiskFull(),
-                                      10000);
-            verifyStoredFileIntact(file, stored);
-        }
-        // Tried again until it is written.
-        QTRY_VERIFY_WITH_TIMEOUT(contents(file).contains("Remaining"), 10000);
-        QVERIFY(app.clean());
     }
 };
 
