@@ -121,6 +121,9 @@ void CoreEngine::record(const std::string &method, const Json &data, const Reply
                method == "changeProxy") {
         entry["data"] = params;
         entry["reply"] = reply.data;
+    } else if (method == "getConfig") {
+        // The path of the file read, not what it holds.
+        entry["data"] = text(data);
     }
     std::ofstream out(m_journalPath, std::ios::app);
     out << entry.dump() << '\n';

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/root_screens.h"
+#include "app/start_problem.h"
 #include "common/base/app_path.h"
 #include "common/base/common_print.h"
 #include "common/base/leak_check.h"
@@ -59,9 +60,13 @@ int main(int argc, char *argv[])
     // Declared before the application so that it outlives the interface that shows its icons.
     std::unique_ptr<TargetIconLoader> iconLoader;
     Application app;
-    // A second instance starts nothing and touches nothing.
-    if (!app.acquireInstanceLock())
-        return 0;
+    // A second instance starts nothing and touches nothing; a launch that cannot start says
+    // why before it ends.
+    if (const Application::Launch launch = app.acquireInstanceLock(); !launch) {
+        if (!launch.problem.isEmpty())
+            StartProblem::show(Application::appName(), launch.problem);
+        return launch.exitCode;
+    }
     // Icons from URLs are cached in the application's own (per-user, private) home.
     IconFileCache::Options iconCacheOptions;
     iconCacheOptions.directory =

@@ -2,6 +2,7 @@
 
 #include "app/desktop_platform.h"
 #include "app/secret_notices.h"
+#include "app/write_failure_text.h"
 #include "cells/app_state_cells.h"
 #include "cells/cell_operations.h"
 #include "cells/config_cells.h"
@@ -19,6 +20,7 @@
 #include "common/base/core_socket_folder.h"
 #include "common/config/app_config.h"
 #include "common/config/preferences.h"
+#include "common/config/preferences_store.h"
 #include "common/config/remote_config.h"
 #include "common/desktop/app_navigator.h"
 #include "common/desktop/app_window.h"
@@ -75,8 +77,10 @@
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <exception>
@@ -94,6 +98,8 @@ void onTerminationSignal(int)
 
 // How long a later launch waits for the running instance to take its request.
 constexpr std::chrono::milliseconds kActivationTimeout{2000};
+// How much longer than a quit may take a launch waits for the previous instance to end.
+constexpr std::chrono::milliseconds kQuitMargin{2000};
 
 void logStep(const QString &text)
 {
@@ -304,22 +310,58 @@ ClashCore *Application::core() const
     return m_services->core.get();
 }
 
-bool Application::acquireInstanceLock()
+Application::Launch Application::acquireInstanceLock()
 {
     const AppPath &paths = AppPath::instance();
+    const QString lockFile = paths.lockFilePath();
     QDir().mkpath(paths.homeDirPath());
-    const QString activationSocket = InstanceActivation::socketPathFor(paths.lockFilePath());
-    if (m_services->lock.acquire(paths.lockFilePath())) {
+    const QString activationSocket = InstanceActivation::socketPathFor(lockFile);
+    SingleInstanceLock::Attempt attempt = m_services->lock.tryAcquire(lockFile);
+    if (attempt.outcome == SingleInstanceLock::Outcome::heldElsewhere) {
+        // The running instance may be hidden, or have no tray to show it from: a launch shows
+        // it. One on its way out (or gone quiet) is waited for, as long as a quit may take.
+        const InstanceActivation::Answer answer =
+            InstanceActivation::requestShow(activationSocket, kActivationTimeout);
+        if (answer == InstanceActivation::Answer::shown) {
+            logStep(
+                QStringLiteral("another instance is running: it shows its window, this one ends"));
+            return {};
+        }
+        logStep(answer == InstanceActivation::Answer::quitting
+                    ? QStringLiteral("the running instance is quitting: waiting for it to end")
+                    : QStringLiteral("the running instance does not answer: waiting for it"));
+        attempt =
+            m_services->lock.acquireWithin(lockFile, Timings::current().exitDeadline + kQuitMargin);
+    }
+    if (attempt.outcome == SingleInstanceLock::Outcome::taken) {
         logStep(QStringLiteral("single-instance lock taken"));
         listenForLaterLaunches(activationSocket);
-        return true;
+        return {.proceed = true};
     }
-    // The running instance may be hidden, or have no tray to show it from: a launch shows it.
-    if (InstanceActivation::requestShow(activationSocket, kActivationTimeout))
-        logStep(QStringLiteral("another instance is running: it shows its window, this one ends"));
-    else
-        logStep(QStringLiteral("another instance is running: this one ends"));
-    return false;
+    // Told in the language the stored settings chose, where they can be read.
+    AppLocalizations::load(
+        LocaleResolver::localeForSetting(Preferences::storedLocale(paths.sharedPreferencesPath())));
+    Launch cannot{.exitCode = 1,
+                  .problem = launchProblem(attempt.outcome == SingleInstanceLock::Outcome::failed,
+                                           attempt.error, lockFile)};
+    logStep(QStringLiteral("cannot start: ") + cannot.problem);
+    return cannot;
+}
+
+QString Application::launchProblem(bool lockFailed, int error, const QString &lockFile)
+{
+    const AppLocalizations &texts = AppLocalizations::instance();
+    if (!lockFailed)
+        return texts.startOtherInstanceSilent();
+    const QString folder = QFileInfo(lockFile).absolutePath();
+    if (FileWriteError::kindOf(error) == WriteFailure::diskFull)
+        return texts.startDiskFull(folder);
+    // A lock file that is there and cannot be opened (another user's, say) on a folder that
+    // can be written; anything else is the folder's.
+    const bool lockFileIsTheProblem = QFileInfo::exists(lockFile) && error != EROFS &&
+                                      QFileInfo(folder).isDir() && QFileInfo(folder).isWritable();
+    return lockFileIsTheProblem ? texts.startLockNotWritable(lockFile)
+                                : texts.startFolderNotWritable(folder);
 }
 
 void Application::listenForLaterLaunches(const QString &socketPath)
@@ -330,6 +372,11 @@ void Application::listenForLaterLaunches(const QString &socketPath)
         delete activation;
         return;
     }
+    // A launch while this one quits waits for it to end instead of asking for its window.
+    activation->setQuitting([this] {
+        const AppController *controller = m_services->controller;
+        return m_disposed || m_quitRequested || (controller && controller->isExiting());
+    });
     connect(activation, &InstanceActivation::showRequested, this, [this] {
         CommonPrint::log(QStringLiteral("[Window] another launch asked for the window"));
         if (m_services->appWindow)
@@ -460,11 +507,28 @@ void Application::cleanUpProfileCopies()
 {
     Services &s = *m_services;
     const AppPath &paths = AppPath::instance();
+    // The plain copies the core reads live in the session's own runtime folder where there is
+    // one (it goes with the session, whatever becomes of the process); copies an earlier run
+    // left in the home's scratch folder go as well.
+    const QString session = sessionFolder();
     s.profileStore = std::make_unique<ProfileStore>(
-        ProfileStore::Locations{paths.profilesPath(), scratchPath()});
+        ProfileStore::Locations{paths.profilesPath(), session.isEmpty() ? scratchPath() : session});
     s.profileStore->cleanupAll();
+    if (!session.isEmpty())
+        ProfileStore({paths.profilesPath(), scratchPath()}).cleanupAll();
     s.core->setProfileStore(s.profileStore.get());
     logStep(QStringLiteral("plain profile copies cleaned up"));
+}
+
+QString Application::sessionFolder()
+{
+    // Only a folder of this user's alone: XDG_RUNTIME_DIR as the session sets it up.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (runtime.isEmpty() || ::lstat(runtime.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+        return {};
+    return QFile::decodeName(runtime);
 }
 
 QString Application::scratchPath()
@@ -502,7 +566,9 @@ void Application::buildProfileServices()
     s.validator = std::make_unique<CoreConfigValidator>(*s.core);
     s.profiles = std::make_unique<ProfileOperations>(
         *s.profileStore,
-        [](QString url) { return AppRequests::instance().getFileResponseForUrl(std::move(url)); },
+        [](QString url, std::shared_ptr<CancelToken> cancel) {
+            return AppRequests::instance().getFileResponseForUrl(std::move(url), std::move(cancel));
+        },
         *s.validator);
     s.builder = std::make_unique<CoreConfigBuilder>(CoreConfigBuilder::Sources{
         .config = [state = s.state]() -> const Config & { return state->config(); },
@@ -550,8 +616,10 @@ void Application::buildPanelImport()
             const SubscribeData data = co_await service.getSubscribe();
             co_return data.subscribeUrl;
         },
-        .updateProfile = [profiles = s.profiles.get()](
-                             Profile profile) { return profiles->update(std::move(profile)); },
+        .updateProfile =
+            [profiles = s.profiles.get()](Profile profile, std::shared_ptr<CancelToken> cancel) {
+                return profiles->update(std::move(profile), std::move(cancel));
+            },
         .profiles = [config = s.config.get()] { return config->profiles()->value(); },
         .addProfileAndApply = [this](Profile profile) -> QCoro::Task<> {
             QPointer<Application> app(this);
@@ -595,6 +663,12 @@ QCoro::Task<> Application::openConfiguration(int version)
     new SecretNotices(
         *s.secrets, [state = s.state](const QString &text) { state->showNotifier(text); }, this);
     s.preferences = std::make_unique<Preferences>(paths.sharedPreferencesPath(), s.secrets);
+    // A write that fails (a full disk, a home that cannot be written) keeps the old file and
+    // is tried again; the user is told why, since the change is not stored yet.
+    if (PreferencesStore *store = s.preferences->store())
+        store->setFailureHandler([state = s.state](WriteFailure kind, const QString &folder) {
+            state->showNotifier(writeFailureText(kind, folder));
+        });
     s.state->setPreferencesStore(s.preferences->store());
     s.panelPreferences = std::make_shared<PanelPreferencesAdapter>(s.preferences->store());
     PanelStorage::instance().setPreferencesStore(s.panelPreferences);
@@ -636,12 +710,6 @@ QCoro::Task<> Application::openConfiguration(int version)
                                             [preferences = s.preferences.get()](Config value) {
                                                 return preferences->saveConfig(std::move(value));
                                             });
-    // A save that fails (a full disk, a home that cannot be written) keeps the old file; the
-    // user is told, since the change is not stored.
-    connect(s.saver.get(), &ConfigSaver::saved, this, [state = s.state](bool ok) {
-        if (!ok)
-            state->showNotifier(AppLocalizations::instance().configSaveFailed());
-    });
     // The saver watches the cells by now, so a repair is stored too.
     ensureControllerSecret(*s.config);
     s.locale = std::make_unique<LocaleManager>(*s.config);
@@ -714,7 +782,7 @@ bool Application::loadRootView()
     if (m_rootSetup)
         m_root = m_rootSetup(RootServices{*s.state, *s.app, *s.config, *s.view, *s.panelImport,
                                           *s.navigator, *s.detection, *s.refresh,
-                                          s.preferences->store()});
+                                          s.preferences->store(), *s.secrets});
     m_engine->setInitialProperties(
         {{QStringLiteral("appName"), appName()}, {QStringLiteral("visible"), false}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml")));
@@ -964,6 +1032,9 @@ void Application::watchUserActivity(QQuickWindow *window)
 
 QCoro::Task<> Application::afterFirstFrame()
 {
+    // What an older version left in clear moves to the keychain, which the window never waits
+    // for.
+    startDetached(PanelStorage::instance().movePlainSecrets(), QStringLiteral("[Panel]"));
     QPointer<AppController> controller = m_services->controller;
     if (!controller)
         co_return;
@@ -1074,6 +1145,7 @@ void Application::dispose()
 void Application::requestExit(const QString &reason)
 {
     CommonPrint::log(QStringLiteral("[Exit] ") + reason);
+    m_quitRequested = true;
     if (AppController *controller = m_services->controller) {
         startDetached(controller->handleExit(), QStringLiteral("[Exit]"));
         return;
@@ -1082,7 +1154,7 @@ void Application::requestExit(const QString &reason)
     // core and leave.
     startDetached(
         [](QPointer<Application> self) -> QCoro::Task<> {
-            if (self)
+            if (self && !self->m_services->runMarker.isEmpty())
                 QFile::remove(self->m_services->runMarker);
             if (self && self->m_services->service) {
                 ClashService &service = *self->m_services->service;

@@ -12,6 +12,7 @@
 
 class AppController;
 class AppNavigator;
+class AppSecureStore;
 class AppStateCells;
 class ClashCore;
 class ConfigCells;
@@ -63,6 +64,8 @@ public:
         DashboardRefreshManager &refresh;
         // Null when the preferences store could not be opened.
         PreferencesStore *store;
+        // The process's credential store.
+        AppSecureStore &secrets;
     };
     // Builds the objects behind the root screens just before the root view loads; what it
     // returns is kept until the root view is gone.
@@ -73,9 +76,19 @@ public:
     using ManagerSetup = std::function<void(const ManagerServices &, const ManagerSeams &)>;
     void setManagerSetup(ManagerSetup setup) { m_managerSetup = std::move(setup); }
 
-    // Takes the single-instance lock; false when another instance holds it (this one then
-    // asked it to show its window, and must end with exit code 0 and start nothing).
-    bool acquireInstanceLock();
+    // What a launch does after the single-instance lock: goes on, or ends starting nothing
+    // (with `exitCode`). It ends with 0 when another instance runs (it was asked to show its
+    // window); with another code when this one cannot start, and `problem` then says why in
+    // the user's language (what cannot be written and where).
+    struct Launch {
+        bool proceed = false;
+        int exitCode = 0;
+        QString problem;
+        explicit operator bool() const { return proceed; }
+    };
+    // Takes the single-instance lock. A launch that finds the previous instance quitting waits
+    // for it (no longer than a quit takes) and then starts.
+    Launch acquireInstanceLock();
     // Starts the rest of start-up on the event loop.
     void start();
 
@@ -101,6 +114,9 @@ private:
 
     // The instance that holds the lock shows its window when a later launch asks.
     void listenForLaterLaunches(const QString &socketPath);
+    // Why a launch cannot start: the lock file could not be taken (`lockFailed`, with the
+    // errno), or another instance holds it and does not let go.
+    static QString launchProblem(bool lockFailed, int error, const QString &lockFile);
 
     // Start-up runs these phases in this order (see startUp).
     QCoro::Task<> startUp();
@@ -118,6 +134,8 @@ private:
     void cleanUpProfileCopies();
     // The private folder for plain copies (made when missing).
     static QString scratchPath();
+    // The session's private runtime folder, or nothing where there is none.
+    static QString sessionFolder();
     void startWebDashboardUnpacking();
     // Profile operations, the core configuration's builder and the profile applier.
     void buildProfileServices();
@@ -165,4 +183,5 @@ private:
     QTimer m_groupTimer;
     QTimer m_profileTimer;
     bool m_disposed = false;
+    bool m_quitRequested = false;
 };

@@ -153,11 +153,14 @@ void ControllerCommands::proxyDelayTest(const QString &name, const std::optional
         startDetached(c->delays().proxyDelayTest(name, url), QStringLiteral("[Delay]"));
 }
 
-QCoro::Task<bool> ControllerCommands::importSubscription()
+QCoro::Task<SubscriptionImport>
+ControllerCommands::importSubscription(std::shared_ptr<CancelToken> cancel)
 {
     if (!m_panelImport)
-        co_return false;
-    co_return co_await m_panelImport->importSubscriptionFromPanel();
+        co_return SubscriptionImport{.failure = QStringLiteral("no panel import")};
+    const PanelSubscriptionImport::Outcome outcome =
+        co_await m_panelImport->importSubscription(std::move(cancel));
+    co_return SubscriptionImport{outcome.imported, outcome.cancelled, outcome.failure};
 }
 
 void ControllerCommands::clearData()

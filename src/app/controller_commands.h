@@ -37,7 +37,8 @@ public:
     void changeProxy(const QString &group, const QString &proxy) override;
     QCoro::Task<> delayTest(std::vector<QString> names, std::optional<QString> url) override;
     void proxyDelayTest(const QString &name, const std::optional<QString> &url) override;
-    QCoro::Task<bool> importSubscription() override;
+    QCoro::Task<SubscriptionImport>
+    importSubscription(std::shared_ptr<CancelToken> cancel = {}) override;
     void clearData() override;
     void crash(const QString &reason) override;
 

@@ -10,6 +10,7 @@
 #include "cells/config_cells.h"
 #include "clash/clash_core.h"
 #include "common/async/debouncer.h"
+#include "controller/app_secure_store.h"
 #include "controller/hot_key_bindings.h"
 #include "controller/profile_selection.h"
 #include "controller/script_operations.h"
@@ -93,6 +94,10 @@ void RootScreens::install(Application &application)
         auto root = std::make_shared<RootScreens>(services.app, services.config, services.view,
                                                   services.navigator);
         *current = root;
+        // A keychain that answers late (its unlock prompt was answered after the start) may
+        // hold the login the start could not read.
+        QObject::connect(&services.secrets, &AppSecureStore::availableAgain, &root->panelAuth(),
+                         &PanelAuth::storedLoginMayBeAvailable);
         // The screens over the screen context: the state, the cells, the controller's
         // operations, the core link and the desktop. Each member uses only those declared
         // before it, so that what uses a service ends before the service: the root screens

@@ -1,27 +1,93 @@
 #include "app/secret_notices.h"
 
+#include "app/write_failure_text.h"
 #include "common/config/preferences.h"
 #include "controller/app_secure_store.h"
 #include "l10n/app_localizations.h"
+#include "ostrel_panel/storage/panel_storage.h"
+
+namespace {
+// Which kinds of secret `keys` name: the login's token, its remembered password, the WebDAV
+// password.
+struct Kinds {
+    bool login = false;
+    bool password = false;
+    bool dav = false;
+};
+
+Kinds kindsOf(const QStringList &keys)
+{
+    Kinds kinds;
+    for (const QString &key : keys) {
+        if (key == QLatin1String(PanelStorage::kTokenKey))
+            kinds.login = true;
+        else if (key == QLatin1String(Preferences::kDavPasswordKey))
+            kinds.dav = true;
+        else
+            kinds.password = true;
+    }
+    return kinds;
+}
+} // namespace
 
 SecretNotices::SecretNotices(AppSecureStore &store, Show show, QObject *parent)
     : QObject(parent)
     , m_show(std::move(show))
 {
+    for (const QString &text :
+         notKeptLastRunTexts(store.notKeptLastRun(), store.lastRecordUnreadable()))
+        m_show(text);
     connect(&store, &AppSecureStore::heldForThisRunOnly, this, [this](const QString &key) {
-        const QString text = textFor(key);
+        const QString text = notRememberedText(key);
         if (m_told.insert(text).second)
             m_show(text);
     });
-    connect(&store, &AppSecureStore::keptAfterAll, this, [this] {
+    connect(&store, &AppSecureStore::keptAfterAll, this, [this](const QStringList &keys) {
         m_told.clear();
-        m_show(AppLocalizations::instance().secretsRememberedAfterAll());
+        for (const QString &text : rememberedAfterAllTexts(keys))
+            m_show(text);
     });
+    connect(&store, &AppSecureStore::recordNotWritten, this,
+            [this](WriteFailure kind, const QString &folder) {
+                m_show(writeFailureText(kind, folder));
+            });
 }
 
-QString SecretNotices::textFor(const QString &key)
+QString SecretNotices::notRememberedText(const QString &key)
 {
-    if (key == QLatin1String(Preferences::kDavPasswordKey))
+    if (kindsOf({key}).dav)
         return AppLocalizations::instance().davPasswordNotRemembered();
     return AppLocalizations::instance().loginNotRemembered();
+}
+
+QStringList SecretNotices::rememberedAfterAllTexts(const QStringList &keys)
+{
+    const AppLocalizations &texts = AppLocalizations::instance();
+    const Kinds kinds = kindsOf(keys);
+    QStringList out;
+    // The remembered password is kept only beside the login it was given with.
+    if (kinds.password)
+        out << texts.loginAndPasswordRememberedAfterAll();
+    else if (kinds.login)
+        out << texts.loginRememberedAfterAll();
+    if (kinds.dav)
+        out << texts.davPasswordRememberedAfterAll();
+    return out;
+}
+
+QStringList SecretNotices::notKeptLastRunTexts(const QStringList &keys, bool recordUnreadable)
+{
+    const AppLocalizations &texts = AppLocalizations::instance();
+    if (recordUnreadable)
+        return {texts.secretRecordUnreadable()};
+    const Kinds kinds = kindsOf(keys);
+    QStringList out;
+    // Logging in again asks for the password anyway.
+    if (kinds.login)
+        out << texts.loginNotKeptLastTime();
+    else if (kinds.password)
+        out << texts.passwordNotKeptLastTime();
+    if (kinds.dav)
+        out << texts.davPasswordNotKeptLastTime();
+    return out;
 }

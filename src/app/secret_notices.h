@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <set>
@@ -9,8 +10,9 @@
 class AppSecureStore;
 
 // Tells the user what the credential store keeps across a restart: once per kind of secret
-// given in this run that it holds for the run only (the login, the WebDAV password), and once
-// more when the system's store took them after all.
+// given in this run that it holds for the run only (the login, the WebDAV password), and what
+// it kept after all when the system's store took them later. At the start, what the last run
+// could not keep without having said so, and that its record of changes could not be written.
 class SecretNotices : public QObject {
     Q_OBJECT
 
@@ -19,10 +21,15 @@ public:
 
     SecretNotices(AppSecureStore &store, Show show, QObject *parent = nullptr);
 
-private:
     // The notice for a secret under `key` that is kept for this run only.
-    static QString textFor(const QString &key);
+    static QString notRememberedText(const QString &key);
+    // The notices for the secrets under `keys`, kept after all.
+    static QStringList rememberedAfterAllTexts(const QStringList &keys);
+    // The notices for what the last run could not keep: the secrets under `keys`, or every
+    // secret when its record could not be read.
+    static QStringList notKeptLastRunTexts(const QStringList &keys, bool recordUnreadable);
 
+private:
     Show m_show;
     // The texts shown since the store was last taken back.
     std::set<QString> m_told;

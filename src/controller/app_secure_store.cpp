@@ -1,20 +1,18 @@
 #include "controller/app_secure_store.h"
 
 #include "common/async/detached_task.h"
-#include "common/base/atomic_file.h"
 #include "common/base/common_print.h"
+#include "common/config/preferences.h"
 #include "common/platform/session_bus.h"
 #include "ostrel_panel/storage/keychain_secure_store.h"
+#include "ostrel_panel/storage/panel_storage.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QPointer>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <QCoro/QCoroSignal>
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -111,6 +109,13 @@ bool AppSecureStore::keychainServiceReachable()
 #endif
 }
 
+QStringList AppSecureStore::recordableKeys()
+{
+    return {QString::fromLatin1(PanelStorage::kTokenKey),
+            QString::fromLatin1(PanelStorage::kPasswordKey),
+            QString::fromLatin1(Preferences::kDavPasswordKey)};
+}
+
 std::shared_ptr<AppSecureStore> AppSecureStore::forPlatform(const QString &recordPath,
                                                             std::chrono::milliseconds answerLimit)
 {
@@ -134,17 +139,31 @@ AppSecureStore::AppSecureStore(std::shared_ptr<PanelSecureStore> system,
                                std::chrono::milliseconds answerLimit, QString recordPath)
     : m_system(std::move(system))
     , m_answerLimit(answerLimit)
-    , m_recordPath(std::move(recordPath))
+    , m_record(std::move(recordPath), recordableKeys())
 {
-    loadRecord();
+    connect(&m_record, &SecretChangeRecord::notWritten, this, &AppSecureStore::recordNotWritten);
+    takeOverRecord();
 }
 
 AppSecureStore::~AppSecureStore() = default;
 
 bool AppSecureStore::isSettled() const
 {
-    return !isPersistent() ||
-           std::ranges::none_of(m_secrets, [](const auto &entry) { return entry.second.unsynced; });
+    const bool stored =
+        !isPersistent() || (!m_syncing && std::ranges::none_of(m_secrets, [](const auto &entry) {
+            return entry.second.unsynced;
+        }));
+    return stored && m_record.isWritten();
+}
+
+QStringList AppSecureStore::notKeptLastRun() const
+{
+    return m_record.untoldLastRun();
+}
+
+bool AppSecureStore::lastRecordUnreadable() const
+{
+    return m_record.wasUnreadable();
 }
 
 QCoro::Task<> AppSecureStore::settle(std::chrono::milliseconds limit)
@@ -181,14 +200,29 @@ QCoro::Task<std::optional<QString>> AppSecureStore::read(QString key)
     if (!isPersistent())
         co_return std::nullopt;
     Operation operation = [key](PanelSecureStore &store) { return store.read(key); };
-    // A read answered late brings the store back and nothing more: this run has its answer.
-    std::function<void()> nothingMore;
-    const Answer answer = co_await ask(std::move(operation), std::move(nothingMore));
+    // A read answered late tells what the store holds: a later read gives it, unless this run
+    // changed the secret meanwhile.
+    LateAnswer learn = [self, key](bool ok, const std::optional<QString> &found) {
+        if (!self || !ok)
+            return;
+        Secret &secret = self->m_secrets[key];
+        self->learnStored(secret, found);
+        if (secret.version == 0)
+            secret.value = found;
+    };
+    const Answer answer = co_await ask(std::move(operation), std::move(learn));
     if (!self)
         co_return std::nullopt;
-    // What this run takes as stored from now on; a store that could not say holds nothing.
+    // A store that could not say holds nothing for now; it is asked again once it answers.
+    if (answer.kind != Answer::Kind::given) {
+        const Secret *secret = held();
+        std::optional<QString> value = secret ? secret->value : std::nullopt;
+        co_return value;
+    }
+    // What this run takes as stored from now on.
     Secret &secret = m_secrets[key];
-    if (answer.kind == Answer::Kind::given && secret.version == 0)
+    learnStored(secret, answer.value);
+    if (secret.version == 0)
         secret.value = answer.value;
     std::optional<QString> value = secret.value;
     co_return value;
@@ -230,23 +264,42 @@ AppSecureStore::Secret &AppSecureStore::hold(const QString &key, std::optional<Q
                                              bool announce)
 {
     Secret &secret = m_secrets[key];
-    secret.announce = announce && value.has_value();
-    secret.value = std::move(value);
-    secret.unsynced = true;
+    const bool given = announce && value.has_value();
     secret.announced = false;
     secret.version = ++m_versions;
-    if (m_recorded.insert(key).second)
-        saveRecord();
+    // The system's store holds this already and nothing of this run is on its way to it: the
+    // user changed nothing, and nothing is to be written or carried to the next run.
+    if (secret.stored.has_value() && *secret.stored == value && secret.underway == 0) {
+        secret.value = std::move(value);
+        secret.announce = given;
+        secret.unsynced = false;
+        m_record.erase(key);
+        m_record.write();
+        noteProgress();
+        return secret;
+    }
+    secret.announce = given;
+    // A removal in this run stays one for the next run, whatever is given after it.
+    SecretChangeRecord::Change change = m_record.change(key);
+    change.removed = change.removed || !value;
+    change.untold = given;
+    secret.value = std::move(value);
+    secret.unsynced = true;
+    m_record.list(key, change);
+    if (!isPersistent() && given)
+        this->announce(key, secret);
+    m_record.write();
     if (isPersistent())
         startSync();
-    else if (secret.announce)
-        this->announce(key, secret);
     return secret;
 }
 
 void AppSecureStore::announce(const QString &key, Secret &secret)
 {
     secret.announced = true;
+    // The user hears it now: the next run need not say it again.
+    if (m_record.contains(key))
+        m_record.list(key, {.removed = m_record.change(key).removed, .untold = false});
     emit heldForThisRunOnly(key);
 }
 
@@ -268,29 +321,54 @@ QCoro::Task<> AppSecureStore::sync()
         const auto next = std::ranges::find_if(
             m_secrets, [](const auto &entry) { return entry.second.unsynced; });
         if (!isPersistent() || next == m_secrets.end()) {
+            // The batch is over: the record drops what the system's store took, in one write.
             m_syncing = false;
+            m_record.write();
+            noteProgress();
             co_return;
         }
         const QString key = next->first;
         const std::optional<QString> value = next->second.value;
         const quint64 version = next->second.version;
+        ++next->second.underway;
         Operation operation = [key, value](PanelSecureStore &store) {
             return value ? writeSecretTo(store, key, *value) : removeSecretFrom(store, key);
         };
-        std::function<void()> late = [self, key, version] {
+        LateAnswer late = [self, key, value, version](bool ok, const std::optional<QString> &) {
             if (self)
-                self->markSynced(key, version);
+                self->finishOperation(key, ok, value, version);
         };
         const Answer answer = co_await ask(std::move(operation), std::move(late));
         if (!self)
             co_return;
-        if (answer.kind == Answer::Kind::given)
-            markSynced(key, version);
+        if (answer.kind != Answer::Kind::late)
+            finishOperation(key, answer.kind == Answer::Kind::given, value, version);
     }
 }
 
-QCoro::Task<AppSecureStore::Answer> AppSecureStore::ask(Operation operation,
-                                                        std::function<void()> late)
+void AppSecureStore::learnStored(Secret &secret, const std::optional<QString> &read)
+{
+    // Only a secret read is known to be there: a locked keyring finds nothing where it holds
+    // something it cannot give.
+    if (read && secret.underway == 0)
+        secret.stored = read;
+}
+
+void AppSecureStore::finishOperation(const QString &key, bool ok,
+                                     const std::optional<QString> &value, quint64 version)
+{
+    Secret &secret = m_secrets[key];
+    --secret.underway;
+    // A failed write or removal may have left anything behind (a removal writes first).
+    if (ok)
+        secret.stored = value;
+    else
+        secret.stored.reset();
+    if (ok)
+        markSynced(key, version);
+}
+
+QCoro::Task<AppSecureStore::Answer> AppSecureStore::ask(Operation operation, LateAnswer late)
 {
     QPointer<AppSecureStore> self(this);
     const auto pending = std::make_shared<PendingSecretAnswer>();
@@ -314,13 +392,27 @@ QCoro::Task<AppSecureStore::Answer> AppSecureStore::ask(Operation operation,
     // the store back. The operation keeps `pending` until it has answered.
     connect(pending.get(), &PendingSecretAnswer::answered, this,
             [this, answered = pending.get(), late = std::move(late)] {
-                if (!answered->succeeded)
-                    return;
                 if (late)
-                    late();
-                takeBack();
+                    late(answered->succeeded, answered->found);
+                if (answered->succeeded)
+                    takeBack();
             });
     co_return answer;
+}
+
+void AppSecureStore::noteProgress()
+{
+    // Once per turn of the event loop at most: a waiter on the signal (queued) resumes once,
+    // and is gone before a later emission reaches it.
+    if (std::exchange(m_progressPosted, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_progressPosted = false;
+            emit progressed();
+        },
+        Qt::QueuedConnection);
 }
 
 void AppSecureStore::markSynced(const QString &key, quint64 version)
@@ -330,13 +422,14 @@ void AppSecureStore::markSynced(const QString &key, quint64 version)
         return;
     Secret &secret = found->second;
     secret.unsynced = false;
-    if (m_recorded.erase(key) > 0)
-        saveRecord();
-    const bool wasAnnounced = std::exchange(secret.announced, false);
-    if (wasAnnounced &&
+    // Written with the rest of the batch.
+    m_record.erase(key);
+    if (std::exchange(secret.announced, false))
+        m_keptAfterAll << key;
+    if (!m_keptAfterAll.isEmpty() &&
         std::ranges::none_of(m_secrets, [](const auto &entry) { return entry.second.announced; }))
-        emit keptAfterAll();
-    emit progressed();
+        emit keptAfterAll(std::exchange(m_keptAfterAll, {}));
+    noteProgress();
 }
 
 void AppSecureStore::setAside(const QString &reason)
@@ -353,7 +446,8 @@ void AppSecureStore::setAside(const QString &reason)
     }
     for (const QString &key : held)
         announce(key, m_secrets[key]);
-    emit progressed();
+    m_record.write();
+    noteProgress();
 }
 
 void AppSecureStore::takeBack()
@@ -364,62 +458,38 @@ void AppSecureStore::takeBack()
     CommonPrint::log(QStringLiteral("[SecureStore] the system's credential store answered after "
                                     "all: secrets are stored again"));
     startSync();
+    emit availableAgain();
 }
 
-void AppSecureStore::loadRecord()
+void AppSecureStore::takeOverRecord()
 {
-    if (m_recordPath.isEmpty() || !QFile::exists(m_recordPath))
-        return;
-    QFile file(m_recordPath);
-    const nlohmann::ordered_json keys =
-        file.open(QIODevice::ReadOnly)
-            ? nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false)
-            : nlohmann::ordered_json();
-    if (!keys.is_array()) {
-        CommonPrint::log(QStringLiteral("[SecureStore] the record of changed secrets cannot be "
-                                        "read: ") +
-                         m_recordPath);
-        return;
-    }
-    for (const auto &entry : keys) {
-        if (!entry.is_string())
+    QStringList kept;
+    for (const auto &[key, change] : m_record.keys()) {
+        // Only new values were given, and the user did not remove what the system's store held
+        // before: that stays and is read as usual. Not so for a login token, where the older
+        // one may be of a session the user ended by logging in anew.
+        if (!change.removed && key != QLatin1String(PanelStorage::kTokenKey)) {
+            kept << key;
             continue;
-        const QString key = QString::fromStdString(entry.get<std::string>());
-        m_recorded.insert(key);
+        }
         // What the system's store may still hold under it is out of date: it is not read,
         // and goes as soon as the store answers.
         Secret &secret = m_secrets[key];
         secret.unsynced = true;
         secret.announce = false;
         secret.version = ++m_versions;
+        m_record.list(key, {.removed = true});
     }
-    if (m_recorded.empty())
+    for (const QString &key : kept)
+        m_record.erase(key);
+    m_record.write();
+    if (m_record.keys().empty())
         return;
     CommonPrint::log(QStringLiteral("[SecureStore] %1 secret(s) changed in an earlier run are "
                                     "taken as removed until the system's store has the change")
-                         .arg(m_recorded.size()));
+                         .arg(m_record.keys().size()));
     if (isPersistent())
         startSync();
-}
-
-void AppSecureStore::saveRecord()
-{
-    if (m_recordPath.isEmpty())
-        return;
-    try {
-        if (m_recorded.empty()) {
-            removeFileIfPresent(m_recordPath);
-            return;
-        }
-        nlohmann::ordered_json keys = nlohmann::ordered_json::array();
-        for (const QString &key : m_recorded)
-            keys.push_back(key.toStdString());
-        writeFileAtomically(m_recordPath, QByteArray::fromStdString(keys.dump()), true);
-    } catch (const std::exception &error) {
-        CommonPrint::log(QStringLiteral("[SecureStore] the record of changed secrets cannot be "
-                                        "written: ") +
-                         QString::fromUtf8(error.what()));
-    }
 }
 
 #include "app_secure_store.moc"

@@ -23,27 +23,27 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> PanelPreferencesAdapter::valu
     co_return store().value(key);
 }
 
+// A value the file could not take yet is kept all the same: the store writes it again until
+// the file has it, and tells the user meanwhile. What the user asked for (a logout, a login)
+// is not undone for it.
 QCoro::Task<> PanelPreferencesAdapter::setValue(QString key, nlohmann::ordered_json value)
 {
     PreferencesStore &target = store();
-    bool written = false;
     if (value.is_string())
-        written = co_await target.setString(key, QString::fromStdString(value.get<std::string>()));
+        co_await target.setString(key, QString::fromStdString(value.get<std::string>()));
     else if (value.is_boolean())
-        written = co_await target.setBool(key, value.get<bool>());
+        co_await target.setBool(key, value.get<bool>());
     else if (value.is_number_integer())
-        written = co_await target.setInt(key, value.get<std::int64_t>());
+        co_await target.setInt(key, value.get<std::int64_t>());
     else if (value.is_number())
-        written = co_await target.setDouble(key, value.get<double>());
+        co_await target.setDouble(key, value.get<double>());
     else
         throw std::invalid_argument("the panel keeps only texts, switches and numbers");
-    if (!written)
-        throw std::runtime_error("the preferences file could not be written");
 }
 
 QCoro::Task<> PanelPreferencesAdapter::remove(QString key)
 {
-    const bool removed = co_await store().remove(key);
-    if (!removed)
-        throw std::runtime_error("the preferences file could not be written");
+    PreferencesStore &target = store();
+    if (target.contains(key))
+        co_await target.remove(key);
 }

@@ -5,7 +5,8 @@
 class PreferencesStore;
 
 // The panel's plain keys in the application's preferences store. Without a store (it could
-// not be opened) every operation fails.
+// not be opened) every operation fails; a value the file cannot take yet is kept in the store,
+// which writes it again until the file has it. Removing a key that is not there writes nothing.
 class PanelPreferencesAdapter : public PanelPreferencesStore {
 public:
     // `store` may be null; when given it must outlive this object.

@@ -50,6 +50,10 @@ FocusScope {
         function onLoggedIn() {
             AuthGateState.loginSucceeded()
         }
+
+        function onStoredLoginAvailable(typed) {
+            AuthGateState.storedLoginAvailable(typed)
+        }
     }
 
     // Also while a screen still loads.

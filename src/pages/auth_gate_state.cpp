@@ -1,9 +1,12 @@
 #include "pages/auth_gate_state.h"
 
+#include "common/async/cancel_token.h"
 #include "common/async/detached_task.h"
 #include "common/base/common_print.h"
+#include "l10n/app_localizations.h"
 #include "screen_context/app_commands.h"
 #include "screen_context/screen_context.h"
+#include "state/message_manager.h"
 #include "state/state.h"
 #include "views/ostrel/panel_auth.h"
 
@@ -46,11 +49,8 @@ void AuthGateState::unmount()
     disconnect(m_sessionEnded);
 }
 
-QCoro::Task<> AuthGateState::checkAuth(int mount)
+QCoro::Task<std::optional<QString>> AuthGateState::readStoredToken()
 {
-    QPointer<AuthGateState> self(this);
-    const auto stillMounted = [&] { return self && self->m_mounted && self->m_mount == mount; };
-    bool accepted = false;
     std::optional<QString> token;
     try {
         token = co_await m_auth.storedToken();
@@ -58,22 +58,70 @@ QCoro::Task<> AuthGateState::checkAuth(int mount)
         CommonPrint::log(QStringLiteral("[AuthGate] the stored token cannot be read: ") +
                          QString::fromUtf8(error.what()));
     }
-    if (token && !token->isEmpty()) {
-        std::exception_ptr failure;
-        try {
-            co_await m_auth.fetchUser();
-            accepted = true;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Only a refusal ends the stored session; an unreachable panel does not.
-        if (failure && PanelAuth::isRefusal(failure) && self)
-            co_await m_auth.clearToken();
+    if (token && token->isEmpty())
+        token.reset();
+    co_return token;
+}
+
+QCoro::Task<bool> AuthGateState::confirmStoredToken()
+{
+    QPointer<AuthGateState> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await m_auth.fetchUser();
+    } catch (...) {
+        failure = std::current_exception();
     }
+    // Only a refusal ends the stored session; an unreachable panel does not.
+    if (failure && PanelAuth::isRefusal(failure) && self)
+        co_await m_auth.clearToken();
+    co_return !failure;
+}
+
+QCoro::Task<> AuthGateState::checkAuth(int mount)
+{
+    QPointer<AuthGateState> self(this);
+    const auto stillMounted = [&] { return self && self->m_mounted && self->m_mount == mount; };
+    const bool stored = (co_await readStoredToken()).has_value();
+    const bool accepted = self && stored && co_await confirmStoredToken();
     if (!stillMounted())
         co_return;
     setAuthenticated(accepted);
     setChecking(false);
+}
+
+void AuthGateState::storedLoginAvailable(bool typed)
+{
+    if (m_mounted && !m_authenticated && !m_checking)
+        startDetached(takeUpStoredLogin(m_mount, typed), QStringLiteral("[AuthGate]"));
+}
+
+QCoro::Task<> AuthGateState::takeUpStoredLogin(int mount, bool offerFirst)
+{
+    QPointer<AuthGateState> self(this);
+    // Still on the login page of the same showing, nobody logged in meanwhile.
+    const auto stillWanted = [&] {
+        return self && self->m_mounted && self->m_mount == mount && !self->m_authenticated;
+    };
+    const bool stored = (co_await readStoredToken()).has_value();
+    if (!stored || !stillWanted())
+        co_return;
+    if (offerFirst) {
+        if (m_context)
+            m_context->state().showNotifier(
+                AppLocalizations::instance().storedLoginAvailable(),
+                AppLocalizations::instance().useStoredLogin(), [self, mount] {
+                    if (self)
+                        startDetached(self->takeUpStoredLogin(mount, false),
+                                      QStringLiteral("[AuthGate]"));
+                });
+        co_return;
+    }
+    const bool accepted = co_await confirmStoredToken();
+    if (accepted && stillWanted()) {
+        CommonPrint::log(QStringLiteral("[AuthGate] the stored login is taken up"));
+        setAuthenticated(true);
+    }
 }
 
 void AuthGateState::loginSucceeded()
@@ -81,7 +129,27 @@ void AuthGateState::loginSucceeded()
     setAuthenticated(true);
     setChecking(false);
     if (m_context)
-        startDetached(m_context->commands().importSubscription(), QStringLiteral("[Subscribe]"));
+        startDetached(importAfterLogin(m_context), QStringLiteral("[Subscribe]"));
+}
+
+QCoro::Task<> AuthGateState::importAfterLogin(QPointer<ScreenContext> context)
+{
+    const AppLocalizations &texts = AppLocalizations::instance();
+    // Shown while the download runs, which may take minutes: the user can stop it.
+    const QString downloading = texts.subscriptionImporting();
+    auto cancel = std::make_shared<CancelToken>();
+    context->state().messages()->message(
+        downloading, texts.cancel(), [cancel] { cancel->cancel(); },
+        MessageManager::kUntilWithdrawn);
+    const SubscriptionImport outcome = co_await context->commands().importSubscription(cancel);
+    if (!context)
+        co_return;
+    MessageManager &messages = *context->state().messages();
+    messages.withdraw(downloading);
+    if (outcome.cancelled)
+        messages.message(texts.subscriptionImportCancelled());
+    else if (!outcome.imported)
+        messages.message(texts.subscriptionImportFailed(outcome.failure));
 }
 
 void AuthGateState::forceLogout()

@@ -49,6 +49,10 @@ public:
     Q_INVOKABLE void unmount();
     // The login page logged the user in.
     Q_INVOKABLE void loginSucceeded();
+    // The login page heard that a stored login may be there after all (the credential store
+    // answered late). Taken up at once when the user has not `typed` on the page; offered with
+    // a notice when they have.
+    Q_INVOKABLE void storedLoginAvailable(bool typed);
     // Back to the login page after the panel refused the token or the user logged out.
     void forceLogout();
     // The gate shows only its spinner until releaseScreens(), so that the application's first
@@ -65,6 +69,13 @@ signals:
 
 private:
     QCoro::Task<> checkAuth(int mount);
+    // The login's import of the panel's subscription: shown while it downloads (and
+    // cancellable), its failure shown with the reason.
+    static QCoro::Task<> importAfterLogin(QPointer<ScreenContext> context);
+    QCoro::Task<> takeUpStoredLogin(int mount, bool offerFirst);
+    QCoro::Task<std::optional<QString>> readStoredToken();
+    // Whether the panel accepts the stored token; one it refuses is removed.
+    QCoro::Task<bool> confirmStoredToken();
     void setAuthenticated(bool authenticated);
     void setChecking(bool checking);
 

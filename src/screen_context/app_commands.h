@@ -7,8 +7,19 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class CancelToken;
+
+// How an import of the panel's subscription ended: imported, cancelled by the user, or failed
+// for the reason given (the panel's or the download's own words).
+struct SubscriptionImport {
+    bool imported = false;
+    bool cancelled = false;
+    QString failure;
+};
 
 // The controller's operations that a screen asks for. The application's run on its controller
 // (ControllerCommands, src/app/); the gallery and the screen tests give ones that record.
@@ -57,8 +68,10 @@ public:
     virtual QCoro::Task<> delayTest(std::vector<QString> names, std::optional<QString> url) = 0;
     // Tests one proxy; nobody waits for it.
     virtual void proxyDelayTest(const QString &name, const std::optional<QString> &url) = 0;
-    // Downloads the panel's subscription into its profile and applies it; true on success.
-    virtual QCoro::Task<bool> importSubscription() = 0;
+    // Downloads the panel's subscription into its profile and applies it. Cancelling `cancel`
+    // (may be null) stops the download and leaves the profile as it was.
+    virtual QCoro::Task<SubscriptionImport>
+    importSubscription(std::shared_ptr<CancelToken> cancel = {}) = 0;
     // Deletes every stored setting, the panel login and the profiles; nobody waits for it.
     virtual void clearData() = 0;
     // Ends the process the way an unexpected error would, with the reason in the log (the

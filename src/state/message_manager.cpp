@@ -14,7 +14,8 @@ MessageManager::MessageManager(QObject *parent)
 }
 
 void MessageManager::message(const QString &givenText, std::optional<QString> actionLabel,
-                             std::function<void()> onAction)
+                             std::function<void()> onAction,
+                             std::optional<std::chrono::milliseconds> duration)
 {
     // Notices often carry a server's or a script's message: only its start is shown.
     const QString text = boundedText(givenText);
@@ -26,7 +27,7 @@ void MessageManager::message(const QString &givenText, std::optional<QString> ac
     CommonMessage next;
     next.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     next.text = text;
-    next.duration = Timings::current().noticeDuration;
+    next.duration = duration.value_or(Timings::current().noticeDuration);
     if (onAction)
         next.onAction = std::move(onAction);
     next.actionLabel = std::move(actionLabel);
@@ -63,6 +64,15 @@ void MessageManager::remove(const QString &id)
     std::ranges::copy_if(m_shown, std::back_inserter(shown),
                          [&id](const CommonMessage &m) { return m.id != id; });
     setShown(std::move(shown));
+}
+
+void MessageManager::withdraw(const QString &givenText)
+{
+    const QString text = boundedText(givenText);
+    std::erase_if(m_pending, [&text](const CommonMessage &m) { return m.text == text; });
+    const auto found = std::ranges::find(m_shown, text, &CommonMessage::text);
+    if (found != m_shown.end())
+        remove(found->id);
 }
 
 void MessageManager::setShown(std::vector<CommonMessage> shown)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -22,11 +23,18 @@ class MessageManager : public QObject {
     Q_PROPERTY(QString currentActionLabel READ currentActionLabel NOTIFY shownChanged)
 
 public:
+    // A notice that stays until it is withdrawn (or its action is pressed).
+    static constexpr std::chrono::milliseconds kUntilWithdrawn = std::chrono::hours(24);
+
     explicit MessageManager(QObject *parent = nullptr);
 
-    // Queues a notice; an empty text or one already shown or queued is dropped.
+    // Queues a notice; an empty text or one already shown or queued is dropped. It stays the
+    // notices' usual time, or `duration` when given.
     void message(const QString &text, std::optional<QString> actionLabel = std::nullopt,
-                 std::function<void()> onAction = {});
+                 std::function<void()> onAction = {},
+                 std::optional<std::chrono::milliseconds> duration = std::nullopt);
+    // Takes the notice showing `text` away, whether shown or still queued.
+    void withdraw(const QString &text);
 
     // Removes the notice at once and then runs its action.
     Q_INVOKABLE void pressAction(const QString &id);

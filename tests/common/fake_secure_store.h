@@ -2,12 +2,14 @@
 
 #include "common/config/secure_store.h"
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 
 // The credential store of tests: secrets in memory, a switch that makes it fail the way a
-// locked or missing keychain does, and one that makes it hold secrets for the run only (as the
-// application's store does without a usable keychain).
+// locked or missing keychain does, one that makes it hold secrets for the run only (as the
+// application's store does without a usable keychain), and a gate that keeps a move waiting
+// (a slow keychain) until the gate's task ends.
 class FakeSecureStore : public SecureStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override
@@ -31,6 +33,8 @@ public:
 
     QCoro::Task<bool> keep(QString key, QString secret) override
     {
+        if (keepGate)
+            co_await keepGate();
         co_await write(std::move(key), std::move(secret));
         co_return !runOnly;
     }
@@ -38,6 +42,7 @@ public:
     std::map<QString, QString> secrets;
     bool broken = false;
     bool runOnly = false;
+    std::function<QCoro::Task<>()> keepGate;
 
 private:
     void failIfBroken() const

@@ -2,29 +2,19 @@
 #include "common/config/current_app_defaults.h"
 #include "common/config/preferences.h"
 #include "fake_secure_store.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 
 #include <nlohmann/json.hpp>
 
 namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A store file holding the given keys with their JSON values.
 QByteArray storeWith(const Json &values)
@@ -61,6 +51,10 @@ bool isOwnerOnly(const QString &path)
 
 class TestPreferences : public QObject {
     Q_OBJECT
+
+signals:
+    // The slow keychain of a test answers.
+    void keychainAnswered();
 
 private slots:
     void init()
@@ -319,6 +313,28 @@ private slots:
         const std::optional<Config> next = QCoro::waitFor(reopened.getConfig());
         QCOMPARE(next->dav->password, QStringLiteral("0ld-pass"));
         QVERIFY(next->overrideDns);
+    }
+
+    // Moving an older plain password never holds the start: the configuration is read while
+    // the credential store still takes its time, and the plain copy leaves the file once the
+    // store keeps it.
+    void movingThePlainPasswordDoesNotWait()
+    {
+        const char *older =
+            R"({"dav":{"uri":"https://dav.example/","user":"me","password":"0ld-pass"}})";
+        writeFile(m_path, storeWith(Json{{"config", older}}));
+        m_secrets->keepGate = [this]() -> QCoro::Task<> {
+            co_await qCoro(this, &TestPreferences::keychainAnswered);
+        };
+        Preferences preferences(m_path, m_secrets);
+        const std::optional<Config> read = QCoro::waitFor(preferences.getConfig());
+        QVERIFY(read && read->dav);
+        QCOMPARE(read->dav->password, QStringLiteral("0ld-pass"));
+        QVERIFY(m_secrets->secrets.empty());
+        emit keychainAnswered();
+        QTRY_VERIFY(!readFile(m_path).contains("0ld-pass"));
+        QCOMPARE(m_secrets->secrets.at(QStringLiteral("dav_password")), QStringLiteral("0ld-pass"));
+        m_secrets->keepGate = {};
     }
 
     // A credential store that cannot be read leaves the password empty, and the save that

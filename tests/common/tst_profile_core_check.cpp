@@ -42,7 +42,10 @@ private slots:
         ProfileStore store({dir.filePath(QStringLiteral("profiles")), dir.path()});
         AppRequests request(NetworkEndpoints::defaults(), shortTimings());
         ProfileOperations operations(
-            store, [&](QString url) { return request.getFileResponseForUrl(std::move(url)); },
+            store,
+            [&](QString url, std::shared_ptr<CancelToken> cancel) {
+                return request.getFileResponseForUrl(std::move(url), std::move(cancel));
+            },
             validator);
 
         Profile profile;

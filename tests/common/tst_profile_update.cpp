@@ -61,9 +61,12 @@ struct Fixture {
     ProfileStore store{{home.filePath(QStringLiteral("profiles")), temp.path()}};
     AppRequests request{NetworkEndpoints::defaults(), shortTimings()};
     FakeValidator validator;
-    ProfileOperations operations{
-        store, [this](QString url) { return request.getFileResponseForUrl(std::move(url)); },
-        validator};
+    ProfileOperations operations{store,
+                                 [this](QString url, std::shared_ptr<CancelToken> cancel) {
+                                     return request.getFileResponseForUrl(std::move(url),
+                                                                          std::move(cancel));
+                                 },
+                                 validator};
 };
 
 Profile profileFor(const QString &id, const QString &url)
@@ -380,7 +383,7 @@ private slots:
         // The download hands its body over: this test keeps no copy of it.
         ProfileOperations operations(
             f.store,
-            [&body](QString) -> QCoro::Task<HttpResponse> {
+            [&body](QString, std::shared_ptr<CancelToken>) -> QCoro::Task<HttpResponse> {
                 HttpResponse response;
                 response.status = 200;
                 response.body = std::exchange(body, QByteArray());
@@ -468,7 +471,10 @@ private slots:
                 std::optional<QString> current = panelUrl;
                 co_return current;
             },
-            .updateProfile = [&](Profile p) { return f.operations.update(std::move(p)); },
+            .updateProfile =
+                [&](Profile p, std::shared_ptr<CancelToken> cancel) {
+                    return f.operations.update(std::move(p), std::move(cancel));
+                },
             .profiles = [&] { return profiles; },
             .addProfileAndApply = [&](Profile p) -> QCoro::Task<> {
                 ++applied;

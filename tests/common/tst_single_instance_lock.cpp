@@ -2,12 +2,14 @@
 #include "common/platform/single_instance_lock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -97,12 +99,75 @@ private slots:
         endProbe(*child);
     }
 
-    void aLockFileThatCannotBeCreatedFails()
+    // Only a lock another process holds means another instance: a lock file that cannot be
+    // made or opened for writing is a failure of its own, with the reason. (A lock file of
+    // another user is played by a folder at its name: it cannot be opened for writing, as
+    // root either.)
+    void onlyAHeldLockMeansAnotherInstance_data()
     {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<SingleInstanceLock::Outcome>("outcome");
+        QTest::addColumn<int>("error");
+        QTest::newRow("free") << "free" << SingleInstanceLock::Outcome::taken << 0;
+        QTest::newRow("held by a running instance")
+            << "held" << SingleInstanceLock::Outcome::heldElsewhere << EWOULDBLOCK;
+        QTest::newRow("folder missing")
+            << "missing" << SingleInstanceLock::Outcome::failed << ENOENT;
+        QTest::newRow("folder is a file")
+            << "under a file" << SingleInstanceLock::Outcome::failed << ENOTDIR;
+        QTest::newRow("lock file cannot be opened for writing")
+            << "unopenable" << SingleInstanceLock::Outcome::failed << EISDIR;
+    }
+
+    void onlyAHeldLockMeansAnotherInstance()
+    {
+        QFETCH(QString, condition);
+        QFETCH(SingleInstanceLock::Outcome, outcome);
+        QFETCH(int, error);
         QTemporaryDir dir;
-        SingleInstanceLock lock;
-        QVERIFY(!lock.acquire(dir.filePath(QStringLiteral("missing/Tavrix.lock"))));
-        QVERIFY(!lock.isHeld());
+        QString lock = dir.filePath(QStringLiteral("Tavrix.lock"));
+        std::unique_ptr<QProcess> holder;
+        if (condition == QLatin1String("held")) {
+            holder = startProbe(lock);
+            QVERIFY(waitUntilLocked(*holder));
+        } else if (condition == QLatin1String("missing")) {
+            lock = dir.filePath(QStringLiteral("missing/Tavrix.lock"));
+        } else if (condition == QLatin1String("under a file")) {
+            QFile file(dir.filePath(QStringLiteral("home")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            lock = dir.filePath(QStringLiteral("home/Tavrix.lock"));
+        } else if (condition == QLatin1String("unopenable")) {
+            QVERIFY(QDir().mkpath(lock));
+        }
+        SingleInstanceLock attempt;
+        const SingleInstanceLock::Attempt result = attempt.tryAcquire(lock);
+        QCOMPARE(result.outcome, outcome);
+        QCOMPARE(result.error, error);
+        QCOMPARE(attempt.isHeld(), outcome == SingleInstanceLock::Outcome::taken);
+        if (holder)
+            endProbe(*holder);
+    }
+
+    // A launch while the instance holding the lock quits waits for it and takes the lock once
+    // it is gone; one that never lets go is waited for no longer than the limit.
+    void aLaunchWaitsForAQuittingInstance()
+    {
+        using namespace std::chrono_literals;
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral("Tavrix.lock"));
+        auto quitting = startProbe(lock);
+        QVERIFY(waitUntilLocked(*quitting));
+        SingleInstanceLock launch;
+        std::future<SingleInstanceLock::Attempt> waited =
+            std::async(std::launch::async, [&] { return launch.acquireWithin(lock, 60s); });
+        QVERIFY(waited.wait_for(0s) != std::future_status::ready);
+        endProbe(*quitting);
+        QCOMPARE(waited.get().outcome, SingleInstanceLock::Outcome::taken);
+        QVERIFY(launch.isHeld());
+
+        SingleInstanceLock another;
+        QCOMPARE(another.acquireWithin(lock, 50ms).outcome,
+                 SingleInstanceLock::Outcome::heldElsewhere);
     }
 
     // A later launch asks the running instance to show its window: the request fails while
@@ -114,7 +179,7 @@ private slots:
         QTemporaryDir dir;
         const QString socket =
             InstanceActivation::socketPathFor(dir.filePath(QStringLiteral("Tavrix.lock")));
-        QVERIFY(!InstanceActivation::requestShow(socket, 500ms));
+        QCOMPARE(InstanceActivation::requestShow(socket, 500ms), InstanceActivation::Answer::none);
         QFile left(socket);
         QVERIFY(left.open(QIODevice::WriteOnly));
         left.close();
@@ -123,11 +188,21 @@ private slots:
         QVERIFY(running.listen(socket));
         QSignalSpy shown(&running, &InstanceActivation::showRequested);
         // The later launch waits in its own thread, as it would in its own process.
-        std::future<bool> answered = std::async(
-            std::launch::async, [socket] { return InstanceActivation::requestShow(socket, 5s); });
+        const auto ask = [socket] {
+            return std::async(std::launch::async,
+                              [socket] { return InstanceActivation::requestShow(socket, 5s); });
+        };
+        std::future<InstanceActivation::Answer> answered = ask();
         QTRY_COMPARE(shown.size(), 1);
         QTRY_VERIFY(answered.wait_for(0s) == std::future_status::ready);
-        QVERIFY(answered.get());
+        QCOMPARE(answered.get(), InstanceActivation::Answer::shown);
+
+        // Once it quits it says so, and its window is not asked for.
+        running.setQuitting([] { return true; });
+        answered = ask();
+        QTRY_VERIFY(answered.wait_for(0s) == std::future_status::ready);
+        QCOMPARE(answered.get(), InstanceActivation::Answer::quitting);
+        QCOMPARE(shown.size(), 1);
     }
 
     // Anything but the request is dropped without showing the window.

@@ -496,7 +496,10 @@ private slots:
             ProfileStore::Locations{dir.filePath(QStringLiteral("profiles")), dir.path()});
         CoreConfigValidatorStub validator;
         ProfileOperations operations(
-            profiles, [](QString) -> QCoro::Task<HttpResponse> { co_return HttpResponse{}; },
+            profiles,
+            [](QString, std::shared_ptr<CancelToken>) -> QCoro::Task<HttpResponse> {
+                co_return HttpResponse{};
+            },
             validator);
         CoreConfigBuilder builder(CoreConfigBuilder::Sources{
             .config = [&state]() -> const Config & { return state.config(); },

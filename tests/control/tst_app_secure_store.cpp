@@ -1,22 +1,34 @@
 // The process's credential store: secrets held in memory at once and written to the system's
 // store in the background; a system store that fails, or does not answer in time, is set
 // aside for the run, and one that answers late after all is taken back. A change the system's
-// store has not taken holds at the next run. And which store the process takes, on a session
-// bus of the test's own.
+// store has not taken holds at the next run, through a record that fails closed, is written
+// without following a link and once per batch. And which store the process takes, on a
+// session bus of the test's own.
 #include "app/secret_notices.h"
+#include "common/async/timings.h"
+#include "common/base/atomic_file.h"
 #include "common/base/common_print.h"
+#include "common/config/preferences.h"
 #include "controller/app_secure_store.h"
 #include "l10n/app_localizations.h"
+#include "ostrel_panel/storage/panel_storage.h"
 #include "support/private_session_bus.h"
 #include "support/run_task.h"
+#include "support/test_files.h"
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <QCoro/QCoroSignal>
+
+#include <sys/inotify.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +36,7 @@ using namespace std::chrono_literals;
 
 const QString kToken = QStringLiteral("ostrel_panel_token");
 const QString kPassword = QStringLiteral("ostrel_panel_password");
+const QString kDav = QStringLiteral("dav_password");
 
 // The system's store as the test plays it. It answers as a working keychain, fails every
 // operation, keeps every operation waiting until release() (a keyring waiting on an unlock
@@ -65,6 +78,8 @@ public:
         m_mode = Mode::answers;
         emit released();
     }
+    // The keychain turns (the user locked it, say).
+    void become(Mode mode) { m_mode = mode; }
 
     std::map<QString, QString> kept;
     QStringList calls;
@@ -84,6 +99,21 @@ private:
 
     Mode m_mode;
 };
+
+// A home of the test's own, and where the store's record lives in it.
+struct RecordHome {
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("record.json"));
+};
+
+// A keychain in `mode` that holds `key` already.
+std::shared_ptr<ScriptedKeychain> keychainHolding(ScriptedKeychain::Mode mode, const QString &key,
+                                                  const QString &secret)
+{
+    auto keychain = std::make_shared<ScriptedKeychain>(mode);
+    keychain->kept[key] = secret;
+    return keychain;
+}
 
 // The prompt is answered at last, as a user does: what still waits on the keychain ends. Left
 // waiting, it would hold the keychain, and the keychain it, for good.
@@ -108,6 +138,41 @@ public:
     LogLines &operator=(const LogLines &) = delete;
 
     QStringList lines;
+};
+
+// Counts the files that land at, or leave, one name in a folder (a write replaces the file
+// whole, a removal deletes it), as the kernel reports them.
+class FileChanges {
+public:
+    explicit FileChanges(const QString &path)
+        : m_name(QFileInfo(path).fileName().toLocal8Bit())
+        , m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                            IN_MOVED_TO | IN_DELETE);
+    }
+    ~FileChanges() { ::close(m_fd); }
+    FileChanges(const FileChanges &) = delete;
+    FileChanges &operator=(const FileChanges &) = delete;
+
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len > 0 && QByteArray(event->name) == m_name)
+                    ++m_count;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd;
+    int m_count = 0;
 };
 
 } // namespace
@@ -239,12 +304,11 @@ private slots:
     // the store says so once, after the notice, and the next run reads what it said.
     void aLateAnswerAfterTheNoticeIsToldAndHoldsAtTheNextRun()
     {
-        QTemporaryDir home;
-        const QString record = home.filePath(QStringLiteral("record.json"));
+        const RecordHome home;
         auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
         QStringList told;
         {
-            AppSecureStore store(keychain, 100ms, record);
+            AppSecureStore store(keychain, 100ms, home.record);
             connect(&store, &AppSecureStore::heldForThisRunOnly, this,
                     [&told](const QString &key) { told << key; });
             connect(&store, &AppSecureStore::keptAfterAll, this,
@@ -258,8 +322,8 @@ private slots:
             QTRY_VERIFY(store.isPersistent() && store.isSettled());
             QCOMPARE(told, (QStringList{kToken, kPassword, QStringLiteral("kept after all")}));
         }
-        QVERIFY(!QFile::exists(record));
-        AppSecureStore next(keychain, 100ms, record);
+        QVERIFY(!QFile::exists(home.record));
+        AppSecureStore next(keychain, 100ms, home.record);
         QCOMPARE(runTask(next.read(kToken)), std::optional(QStringLiteral("t")));
     }
 
@@ -286,8 +350,7 @@ private slots:
     {
         QFETCH(std::optional<ScriptedKeychain::Mode>, mode);
         QFETCH(std::optional<QString>, change);
-        QTemporaryDir home;
-        const QString record = home.filePath(QStringLiteral("record.json"));
+        const RecordHome home;
         auto keychain =
             std::make_shared<ScriptedKeychain>(mode.value_or(ScriptedKeychain::Mode::answers));
         keychain->kept[kToken] = QStringLiteral("old");
@@ -295,7 +358,7 @@ private slots:
             std::shared_ptr<PanelSecureStore> system;
             if (mode)
                 system = keychain;
-            AppSecureStore store(system, 100ms, record);
+            AppSecureStore store(system, 100ms, home.record);
             if (mode != ScriptedKeychain::Mode::answers) {
                 QCOMPARE(runTask(store.read(kPassword)), std::optional<QString>());
                 QVERIFY(!store.isPersistent());
@@ -306,25 +369,24 @@ private slots:
         }
         answerAtLast(*keychain);
         // A keychain that took the change leaves nothing to carry over.
-        QCOMPARE(QFile::exists(record), mode != ScriptedKeychain::Mode::answers);
+        QCOMPARE(QFile::exists(home.record), mode != ScriptedKeychain::Mode::answers);
 
-        AppSecureStore next(keychain, 100ms, record);
+        AppSecureStore next(keychain, 100ms, home.record);
         QCOMPARE(runTask(next.read(kToken)), std::optional<QString>());
         QTRY_VERIFY(next.isSettled());
         QVERIFY(!keychain->kept.contains(kToken));
-        QVERIFY(!QFile::exists(record));
+        QVERIFY(!QFile::exists(home.record));
     }
 
     // Quitting right after a logout waits for the keychain no longer than it is told; the
     // removal the keychain had not made by then is made at the next start.
     void aQuitBeforeTheKeychainAnswersLeavesTheLogoutRecorded()
     {
-        QTemporaryDir home;
-        const QString record = home.filePath(QStringLiteral("record.json"));
-        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
-        keychain->kept[kToken] = QStringLiteral("old");
+        const RecordHome home;
+        auto keychain =
+            keychainHolding(ScriptedKeychain::Mode::waits, kToken, QStringLiteral("old"));
         {
-            AppSecureStore store(keychain, 1h, record);
+            AppSecureStore store(keychain, 1h, home.record);
             runTask(store.remove(kToken));
             runTask(store.settle(50ms));
             QVERIFY(!store.isSettled());
@@ -332,13 +394,13 @@ private slots:
         }
         // The process is gone before the keychain answers: its answer reaches nobody.
         answerAtLast(*keychain);
-        QVERIFY(QFile::exists(record));
+        QVERIFY(QFile::exists(home.record));
         keychain->kept[kToken] = QStringLiteral("old");
 
-        AppSecureStore next(keychain, 1h, record);
+        AppSecureStore next(keychain, 1h, home.record);
         QCOMPARE(runTask(next.read(kToken)), std::optional<QString>());
         QTRY_VERIFY(!keychain->kept.contains(kToken));
-        QTRY_VERIFY(!QFile::exists(record));
+        QTRY_VERIFY(!QFile::exists(home.record));
     }
 
     // A move out of a plain copy learns whether the next run finds the secret; it announces
@@ -389,10 +451,237 @@ private slots:
                  (QStringList{texts.loginNotRemembered(), texts.davPasswordNotRemembered()}));
 
         keychain->release();
-        QTRY_COMPARE(shown.size(), 3);
-        QCOMPARE(shown.back(), texts.secretsRememberedAfterAll());
+        QTRY_COMPARE(shown.size(), 4);
+        QCOMPARE(shown.mid(2), (QStringList{texts.loginRememberedAfterAll(),
+                                            texts.davPasswordRememberedAfterAll()}));
         QTRY_VERIFY(store.isSettled());
-        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.size(), 4);
+    }
+
+    // The second notice names what is kept after all: a login whose password was not to be
+    // remembered is a login alone.
+    void theSecondNoticeSaysWhatIsKept_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("texts");
+        const AppLocalizations &texts = AppLocalizations::instance();
+        QTest::newRow("login, remember off")
+            << QStringList{kToken} << QStringList{texts.loginRememberedAfterAll()};
+        QTest::newRow("login, remember on")
+            << QStringList{kToken, kPassword}
+            << QStringList{texts.loginAndPasswordRememberedAfterAll()};
+        QTest::newRow("WebDAV password")
+            << QStringList{kDav} << QStringList{texts.davPasswordRememberedAfterAll()};
+        QTest::newRow("both") << QStringList{kToken, kDav}
+                              << QStringList{texts.loginRememberedAfterAll(),
+                                             texts.davPasswordRememberedAfterAll()};
+    }
+
+    void theSecondNoticeSaysWhatIsKept()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, texts);
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
+        AppSecureStore store(keychain, 100ms);
+        QStringList shown;
+        SecretNotices notices(store, [&shown](const QString &text) { shown << text; });
+        for (const QString &key : keys)
+            runTask(store.write(key, QStringLiteral("s")));
+        QTRY_VERIFY(!store.isPersistent());
+        shown.clear();
+        keychain->release();
+        QTRY_COMPARE(shown, texts);
+        QTRY_VERIFY(store.isPersistent() && store.isSettled());
+        QCOMPARE(shown, texts);
+    }
+
+    // A secret the user gave just before quitting, of which the run said nothing (the keychain
+    // was slow but not given up on): the next start names it, and takes it as not kept. A new
+    // token never brings back the keychain's older one; a password the user did not remove
+    // stays as the keychain held it.
+    void aSecretGivenJustBeforeQuittingIsNamedAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<std::optional<QString>>("nextRead");
+        QTest::addColumn<QString>("notice");
+        const AppLocalizations &texts = AppLocalizations::instance();
+        QTest::newRow("login") << kToken << std::optional<QString>()
+                               << texts.loginNotKeptLastTime();
+        QTest::newRow("remembered password")
+            << kPassword << std::optional(QStringLiteral("old")) << texts.passwordNotKeptLastTime();
+        QTest::newRow("WebDAV password")
+            << kDav << std::optional(QStringLiteral("old")) << texts.davPasswordNotKeptLastTime();
+    }
+
+    void aSecretGivenJustBeforeQuittingIsNamedAtTheNextStart()
+    {
+        QFETCH(QString, key);
+        QFETCH(std::optional<QString>, nextRead);
+        QFETCH(QString, notice);
+        const RecordHome home;
+        auto keychain = keychainHolding(ScriptedKeychain::Mode::waits, key, QStringLiteral("old"));
+        {
+            AppSecureStore store(keychain, 1h, home.record);
+            QSignalSpy held(&store, &AppSecureStore::heldForThisRunOnly);
+            runTask(store.write(key, QStringLiteral("new")));
+            runTask(store.settle(0ms));
+            QCOMPARE(held.count(), 0);
+        }
+        // The process is gone before the keychain answers.
+        keychain->become(ScriptedKeychain::Mode::answers);
+        keychain->kept[key] = QStringLiteral("old");
+
+        AppSecureStore next(keychain, 1h, home.record);
+        QCOMPARE(next.notKeptLastRun(), QStringList{key});
+        QStringList shown;
+        SecretNotices notices(next, [&shown](const QString &text) { shown << text; });
+        QCOMPARE(shown, QStringList{notice});
+        QCOMPARE(runTask(next.read(key)), nextRead);
+        QTRY_VERIFY(next.isSettled());
+        QCOMPARE(keychain->kept.contains(key), nextRead.has_value());
+        QVERIFY(!QFile::exists(home.record));
+        answerAtLast(*keychain);
+    }
+
+    // Logging in again while the keychain refuses, with the password it holds already: nothing
+    // the user changed is carried to the next start, so the next working start keeps it.
+    void whatTheUserDidNotChangeIsKept()
+    {
+        const RecordHome home;
+        auto keychain =
+            keychainHolding(ScriptedKeychain::Mode::answers, kPassword, QStringLiteral("p"));
+        {
+            AppSecureStore store(keychain, 100ms, home.record);
+            QSignalSpy held(&store, &AppSecureStore::heldForThisRunOnly);
+            QCOMPARE(runTask(store.read(kPassword)), std::optional(QStringLiteral("p")));
+            keychain->become(ScriptedKeychain::Mode::fails);
+            runTask(store.write(kToken, QStringLiteral("t")));
+            QTRY_VERIFY(!store.isPersistent());
+            runTask(store.write(kPassword, QStringLiteral("p")));
+            QCOMPARE(held.count(), 1); // the token alone
+            QCOMPARE(runTask(store.read(kPassword)), std::optional(QStringLiteral("p")));
+        }
+        keychain->become(ScriptedKeychain::Mode::answers);
+        AppSecureStore next(keychain, 100ms, home.record);
+        QCOMPARE(runTask(next.read(kPassword)), std::optional(QStringLiteral("p")));
+        QTRY_VERIFY(next.isSettled());
+        QCOMPARE(keychain->kept, (std::map<QString, QString>{{kPassword, QStringLiteral("p")}}));
+    }
+
+    // A record that cannot be read as one this application wrote stands for every secret it
+    // could list: none is read back, each goes from the keychain, the user hears why, and the
+    // file (a link is replaced, never followed) no longer stands in the way.
+    void aRecordThatCannotBeReadFailsClosed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("corrupt") << "corrupt";
+        QTest::newRow("larger than a record") << "large";
+        QTest::newRow("too many keys") << "many";
+        QTest::newRow("a link") << "link";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void aRecordThatCannotBeReadFailsClosed()
+    {
+        QFETCH(QString, kind);
+        const RecordHome home;
+        const QString target = home.dir.filePath(QStringLiteral("elsewhere.json"));
+        const QByteArray elsewhere = R"({"removed": [], "given": [], "untold": []})";
+        if (kind == QLatin1String("corrupt")) {
+            writeFile(home.record, "{\"removed\": [\"ostrel_panel_tok");
+        } else if (kind == QLatin1String("large")) {
+            writeFile(home.record, "[" + QByteArray(SecretChangeRecord::kMaxBytes, ' ') + "]");
+        } else if (kind == QLatin1String("many")) {
+            QStringList keys;
+            for (int i = 0; i <= SecretChangeRecord::kMaxKeys; ++i)
+                keys << QStringLiteral("\"k%1\"").arg(i);
+            writeFile(home.record, "[" + keys.join(QLatin1Char(',')).toUtf8() + "]");
+        } else if (kind == QLatin1String("link")) {
+            writeFile(target, elsewhere);
+            QVERIFY(QFile::link(target, home.record));
+        } else {
+            QVERIFY(QDir().mkpath(home.record));
+        }
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::answers);
+        for (const QString &key : AppSecureStore::recordableKeys())
+            keychain->kept[key] = QStringLiteral("old");
+
+        AppSecureStore next(keychain, 100ms, home.record);
+        QVERIFY(next.lastRecordUnreadable());
+        QStringList shown;
+        SecretNotices notices(next, [&shown](const QString &text) { shown << text; });
+        QCOMPARE(shown, QStringList{AppLocalizations::instance().secretRecordUnreadable()});
+        for (const QString &key : AppSecureStore::recordableKeys())
+            QCOMPARE(runTask(next.read(key)), std::optional<QString>());
+        QTRY_VERIFY(keychain->kept.empty());
+        if (kind != QLatin1String("folder"))
+            QTRY_VERIFY(next.isSettled());
+        if (kind == QLatin1String("link"))
+            QCOMPARE(readFile(target), elsewhere);
+        if (kind != QLatin1String("folder"))
+            QVERIFY(!QFileInfo(home.record).exists() && !QFileInfo(home.record).isSymLink());
+    }
+
+    // The record is written without waiting for a batch of keychain work to end only where
+    // the user changed something; the keys the keychain took leave it in one write.
+    void theRecordIsWrittenOncePerBatch()
+    {
+        const RecordHome home;
+        writeFile(home.record, R"({"removed": ["a", "b", "c", "d"], "given": [], "untold": []})");
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
+        FileChanges changes(home.record);
+        AppSecureStore store(keychain, 1h, home.record);
+        QCOMPARE(changes.count(), 0);
+        keychain->release();
+        QTRY_VERIFY(store.isSettled());
+        QCOMPARE(keychain->calls.count(QStringLiteral("remove a")), 1);
+        QVERIFY(!QFile::exists(home.record));
+        QCOMPARE(changes.count(), 1);
+    }
+
+    // A record that cannot be written is said once (which folder) and written again until it
+    // is; the store is not settled meanwhile, so a quit waits for it as for the keychain.
+    void aRecordThatCannotBeWrittenIsWrittenOnceItCan()
+    {
+        Timings quick = Timings::current();
+        quick.retryPause = 20ms;
+        const ScopedTimings timings(quick);
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("home"));
+        writeFile(folder, "a file in the way of the folder");
+        const QString record = folder + QStringLiteral("/record.json");
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
+        AppSecureStore store(keychain, 1h, record);
+        QSignalSpy failed(&store, &AppSecureStore::recordNotWritten);
+        runTask(store.remove(kToken));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.front().at(0).value<WriteFailure>(), WriteFailure::notWritable);
+        QCOMPARE(failed.front().at(1).toString(), folder);
+        QVERIFY(!store.isSettled());
+        runTask(store.remove(kPassword));
+        QCOMPARE(failed.count(), 1);
+
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkpath(folder));
+        QTRY_VERIFY(QFile::exists(record));
+        QVERIFY(readFile(record).contains("ostrel_panel_token"));
+        QVERIFY(readFile(record).contains("ostrel_panel_password"));
+        answerAtLast(*keychain);
+    }
+
+    // A keyring unlocked after the start gave up on it: the store says it is there again, and
+    // what the start could not read is given now.
+    void aReadAnsweredLateIsGivenOnceTheStoreIsBack()
+    {
+        auto keychain = keychainHolding(ScriptedKeychain::Mode::waits, kToken, QStringLiteral("t"));
+        AppSecureStore store(keychain, 100ms);
+        QSignalSpy back(&store, &AppSecureStore::availableAgain);
+        QCOMPARE(runTask(store.read(kToken)), std::optional<QString>());
+        QVERIFY(!store.isPersistent());
+        keychain->release();
+        QTRY_COMPARE(back.count(), 1);
+        QCOMPARE(runTask(store.read(kToken)), std::optional(QStringLiteral("t")));
+        QCOMPARE(keychain->calls, QStringList{QStringLiteral("read ") + kToken});
     }
 
     // -- Which store the process takes (last: Qt keeps the first session bus connection) ------

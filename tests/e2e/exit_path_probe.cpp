@@ -64,8 +64,8 @@ int main(int argc, char *argv[])
     AppPath::setInstanceRoots(roots);
 
     Application app;
-    if (!app.acquireInstanceLock())
-        return 0;
+    if (const Application::Launch launch = app.acquireInstanceLock(); !launch)
+        return launch.exitCode;
     AppNavigatorForeign::setInstance(app.navigator());
     RootScreens::install(app);
     QObject::connect(&app, &Application::startFailed, &qtApp,

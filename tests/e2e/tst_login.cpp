@@ -142,6 +142,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.journal().acceptedSetups() > 0, 10000);
         saveShots(state, QStringLiteral("home"));
 
+        // The plain copies the core read lived in the session's runtime folder, which goes
+        // with the session, and are gone once read.
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QList<AppFixture::Json> reads = app.journal().of("getConfig");
+        QVERIFY(!reads.isEmpty());
+        for (const AppFixture::Json &read : reads)
+            QVERIFY2(QString::fromStdString(read.value("data", std::string()))
+                         .startsWith(runtime + QLatin1Char('/')),
+                     read.dump().c_str());
+        QVERIFY(QDir(runtime + QStringLiteral("/tavrix_profiles_plain"))
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .isEmpty());
+
         // The panel starts over on the same address and no longer knows the token: the next
         // panel request (the tickets page loads the user) ends the session.
         app.restartPanel();

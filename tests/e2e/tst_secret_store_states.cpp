@@ -27,7 +27,7 @@
 
 namespace {
 
-enum class SecretService { none, silent, locked, keyring, lockedKeyring, lateKeyring };
+enum class SecretService { none, silent, locked, noPrompt, keyring, lockedKeyring, lateKeyring };
 
 constexpr int kAnswerLimitMs = 1500;
 
@@ -130,6 +130,8 @@ public:
             m_bus.addService(kSecrets, {fake, QStringLiteral("--silent")});
         if (service == SecretService::locked)
             m_bus.addService(kSecrets, {fake, QStringLiteral("--locked")});
+        if (service == SecretService::noPrompt)
+            m_bus.addService(kSecrets, {fake, QStringLiteral("--no-prompt")});
         gate = home.filePath(QStringLiteral("keyring-may-answer"));
         QFile::remove(gate);
         if (service == SecretService::lateKeyring) {
@@ -280,7 +282,10 @@ private slots:
     }
 
     // Runs of the application one after the other in one home, each on a desktop of its own:
-    // what a run did or said holds at the next start. A step is "SERVICE ACTION OUTCOME".
+    // what a run did or said holds at the next start, and the next start says what the last
+    // one could not keep without having said so. A step is "SERVICE ACTION OUTCOME [TOLD]";
+    // the service "-" with the action "corrupt" spoils the record between two runs. A run that
+    // quits at once gives the keychain all the time it needs (it is not given up on).
     void whatARunSaidHoldsAtTheNextStart_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -296,6 +301,16 @@ private slots:
         QTest::newRow("a keyring that answers after the notice")
             << QStringList{QStringLiteral("lateKeyring login-late keptAfterAll"),
                            QStringLiteral("keyring start found")};
+        QTest::newRow("quit at once after a login, the keychain slow to write")
+            << QStringList{QStringLiteral("noPrompt login-quit -"),
+                           QStringLiteral("keyring start none "
+                                          "ostrel_panel_password,ostrel_panel_token")};
+        QTest::newRow("quit at once after a WebDAV change, the keychain slow to write")
+            << QStringList{QStringLiteral("noPrompt webdav-quit -"),
+                           QStringLiteral("keyring start none dav_password")};
+        QTest::newRow("a record that cannot be read")
+            << QStringList{QStringLiteral("keyring login kept"), QStringLiteral("- corrupt -"),
+                           QStringLiteral("keyring start none unreadable")};
     }
 
     void whatARunSaidHoldsAtTheNextStart()
@@ -304,12 +319,22 @@ private slots:
         QTemporaryDir home;
         QVERIFY(home.isValid());
         liveIn(home);
-        const QString limit = QString::number(kAnswerLimitMs);
         for (const QString &step : steps) {
             const QStringList parts = step.split(QLatin1Char(' '));
             const SecretService service = serviceNamed(parts.at(0));
             const QString &action = parts.at(1);
             const QString &outcome = parts.at(2);
+            const QString told = parts.value(3);
+            const QString record = QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+                                       .filePath(QStringLiteral("record.json"));
+            if (action == QLatin1String("corrupt")) {
+                QFile file(record);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("{\"removed\": [\"ostrel_pan");
+                continue;
+            }
+            const QString limit =
+                QString::number(action.endsWith(QLatin1String("-quit")) ? 60000 : kAnswerLimitMs);
             Desktop desktop;
             if (!desktop.start(service, home))
                 QSKIP(qPrintable(desktop.missing()));
@@ -332,6 +357,15 @@ private slots:
             } else if (action == QLatin1String("start")) {
                 QVERIFY2(output.contains(QStringLiteral("[Probe] token ") + outcome),
                          qPrintable(context));
+                if (told == QLatin1String("unreadable"))
+                    QVERIFY2(output.contains(QLatin1String("[Probe] last record unreadable")),
+                             qPrintable(context));
+                else
+                    QCOMPARE(output.contains(QStringLiteral("[Probe] not kept last run: ") +
+                                             told.split(QLatin1Char(',')).join(QLatin1Char(' '))),
+                             !told.isEmpty());
+                QCOMPARE(output.contains(QLatin1String("not kept last run")),
+                         !told.isEmpty() && told != QLatin1String("unreadable"));
             } else {
                 QVERIFY2(output.contains(QLatin1String("[Probe] quits")), qPrintable(context));
             }
@@ -344,6 +378,7 @@ private:
         static const QMap<QString, SecretService> kNames{
             {QStringLiteral("silent"), SecretService::silent},
             {QStringLiteral("locked"), SecretService::locked},
+            {QStringLiteral("noPrompt"), SecretService::noPrompt},
             {QStringLiteral("keyring"), SecretService::keyring},
             {QStringLiteral("lockedKeyring"), SecretService::lockedKeyring},
             {QStringLiteral("lateKeyring"), SecretService::lateKeyring}};

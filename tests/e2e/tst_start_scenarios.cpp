@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // Runs a step that checks with QVERIFY/QCOMPARE and ends the test when it failed.
@@ -213,7 +215,11 @@ private slots:
         QFile record(QDir(app.appHome()).filePath(QStringLiteral("keychain_pending.json")));
         QVERIFY(record.open(QIODevice::ReadOnly));
         QVERIFY(record.readAll().contains("ostrel_panel_token"));
-        QCOMPARE(app.notice(), QString());
+        // Nothing said of the keychain (the login's import of the subscription may show).
+        const auto &shown = app.state().messages()->shownMessages();
+        QVERIFY(std::ranges::none_of(shown, [](const CommonMessage &m) {
+            return m.text == AppLocalizations::instance().loginNotRemembered();
+        }));
         QVERIFY(app.clean());
     }
 

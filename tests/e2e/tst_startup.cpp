@@ -1,6 +1,11 @@
 // The real application, started offscreen in a fresh home against the stand-in core and the
-// stand-in macOS tools: start-up order, the single instance, and a clean end on SIGTERM.
+// stand-in macOS tools: start-up order, the single instance, what a start that cannot go on
+// says, a launch while the previous instance quits, and a clean end on SIGTERM.
 
+#include "common/platform/instance_activation.h"
+#include "common/platform/single_instance_lock.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_resolver.h"
 #include "macos_standins/standin_state.h"
 #include "support/app_run.h"
 
@@ -159,6 +164,120 @@ private slots:
         ::kill(static_cast<pid_t>(first.process().processId()), SIGTERM);
         QVERIFY(first.process().waitForFinished(15000));
         QCOMPARE(first.process().exitCode(), 0);
+    }
+
+    // A start that cannot go on says why in the user's language (what cannot be written, and
+    // where) and ends with a code that is not 0, once the message is closed (here the system
+    // ends it: the test cannot press its button). A home that cannot be written is played by a
+    // home under a file, a lock file of another user by a folder at its name: neither can be
+    // written through, as root either.
+    void aStartThatCannotGoOnSaysWhy_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("home cannot be written") << "home under a file"
+                                                << "en";
+        QTest::newRow("home cannot be written, in Chinese") << "home under a file"
+                                                            << "zh_CN";
+        QTest::newRow("lock file cannot be opened") << "lock file unopenable"
+                                                    << "en";
+    }
+
+    void aStartThatCannotGoOnSaysWhy()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QString, language);
+        QTemporaryDir home;
+        AppRun app(home);
+        app.setEnvironment(QStringLiteral("LANGUAGE"), language);
+        app.setEnvironment(QStringLiteral("LC_ALL"), language + QStringLiteral(".UTF-8"));
+        AppLocalizations::load(LocaleResolver::localeForSetting(language));
+        const AppLocalizations &texts = AppLocalizations::instance();
+        QString expected;
+        if (condition == QLatin1String("home under a file")) {
+            QFile blocker(home.filePath(QStringLiteral("blocker")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            app.setEnvironment(QStringLiteral("XDG_DATA_HOME"),
+                               home.filePath(QStringLiteral("blocker/data")));
+            expected = texts.startFolderNotWritable(
+                home.filePath(QStringLiteral("blocker/data/Tavrix/Tavrix")));
+        } else {
+            const QString lock = app.appHome() + QStringLiteral("/Tavrix.lock");
+            QVERIFY(QDir().mkpath(lock));
+            expected = texts.startLockNotWritable(lock);
+        }
+        AppLocalizations::load(LocaleResolver::localeForSetting(QStringLiteral("en")));
+
+        app.start();
+        QVERIFY2(app.waitForLine(QStringLiteral("[Init] cannot start: ")),
+                 qPrintable(app.output()));
+        QVERIFY2(app.output().contains(expected), qPrintable(app.output()));
+        // The message waits for the user; nothing else started.
+        QVERIFY(!app.output().contains(QStringLiteral("core link ready")));
+        QCOMPARE(app.process().state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(app.process().processId()), SIGTERM);
+        QVERIFY(app.process().waitForFinished(15000));
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.process().exitCode(), 1);
+    }
+
+    // A launch while the instance holding the lock quits (it answers so, or its socket is
+    // already gone) waits for it to end and then starts: the window comes up. The quitting
+    // instance is played by the test, which lets go of the lock once the launch said it waits.
+    void aLaunchWhileTheLastInstanceQuitsStarts_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("it says it is quitting") << true;
+        QTest::newRow("its socket is gone") << false;
+    }
+
+    void aLaunchWhileTheLastInstanceQuitsStarts()
+    {
+        QFETCH(bool, answers);
+        QTemporaryDir home;
+        AppRun app(home);
+        const QString lockFile = app.appHome() + QStringLiteral("/Tavrix.lock");
+        auto quitting = std::make_unique<SingleInstanceLock>();
+        QVERIFY(quitting->acquire(lockFile));
+        InstanceActivation activation;
+        if (answers) {
+            QVERIFY(activation.listen(InstanceActivation::socketPathFor(lockFile)));
+            activation.setQuitting([] { return true; });
+        }
+        app.start();
+        // The test's own event loop answers the launch meanwhile.
+        QTRY_VERIFY_WITH_TIMEOUT(app.output().contains(answers
+                                                           ? QStringLiteral("is quitting: waiting")
+                                                           : QStringLiteral("does not answer")),
+                                 30000);
+        QVERIFY(!app.output().contains(QStringLiteral("single-instance lock taken")));
+        quitting.reset();
+        QVERIFY2(app.waitForLine(QStringLiteral("[Init] the main window is up")),
+                 qPrintable(app.output()));
+        ::kill(static_cast<pid_t>(app.process().processId()), SIGTERM);
+        QVERIFY(app.process().waitForFinished(15000));
+        QCOMPARE(app.process().exitCode(), 0);
+    }
+
+    // Quitting and launching again at once: the new launch shows its window, whether it found
+    // the last one still quitting or already gone.
+    void aQuickRelaunchAfterQuitShowsTheWindow()
+    {
+        QTemporaryDir home;
+        AppRun first(home);
+        first.start();
+        QVERIFY2(first.waitForLine(QStringLiteral("[Init] the controller is initialised")),
+                 qPrintable(first.output()));
+        AppRun second(home);
+        ::kill(static_cast<pid_t>(first.process().processId()), SIGTERM);
+        second.start();
+        QVERIFY2(second.waitForLine(QStringLiteral("[Init] the main window is up")),
+                 qPrintable(second.output()));
+        QVERIFY(first.process().waitForFinished(15000));
+        QCOMPARE(first.process().exitCode(), 0);
+        ::kill(static_cast<pid_t>(second.process().processId()), SIGTERM);
+        QVERIFY(second.process().waitForFinished(15000));
+        QCOMPARE(second.process().exitCode(), 0);
     }
 
     // Proxying with the system proxy set and the fixed resolver added to the DNS list: SIGTERM

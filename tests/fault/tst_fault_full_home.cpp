@@ -1,13 +1,17 @@
-// The application's home on a full disk: a change of a setting cannot be stored; the user is
-// told so, and the stored file is the one from before, whole.
+// The application's home on a full disk, or with something in the way of its file: a change of a
+// setting, or the record of a logout, cannot be stored; the user is told why, the stored file is
+// the one from before, whole, and what could not be written is written once it can be. A logout
+// ends the session all the same. Each case runs in a process of its own.
 #include "l10n/app_localizations.h"
 #include "state/message_manager.h"
 #include "support/app_fixture.h"
+#include "support/scenario_main.h"
 
 #include <QtTest>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -44,13 +48,26 @@ private:
     bool m_set = false;
 };
 
+// What a failed write leaves: the stored file as it was, and nothing half-written beside it.
+void verifyStoredFileIntact(const QString &file, const QByteArray &stored)
+{
+    QCOMPARE(contents(file), stored);
+    const QStringList left =
+        QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : left)
+        QVERIFY2(!name.contains(QStringLiteral("shared_preferences.json.")), qPrintable(name));
+}
+
 } // namespace
 
 class TestFaultFullHome : public QObject {
     Q_OBJECT
 
 private slots:
-    void failedSaveIsShownAndKeepsTheStoredFile()
+    // A change of a setting the file cannot take: the user is told why in their language (the
+    // disk is full, or which folder cannot be written), the file stays whole as it was, and
+    // it is written once it can be.
+    void failedSaveSaysWhyAndIsWrittenLater()
     {
         AppFixture app;
         app.start();
@@ -65,24 +82,76 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(contents(file).contains("Expired"), 10000);
         const QByteArray stored = contents(file);
         QVERIFY(state.messages()->currentText().isEmpty());
+        const AppLocalizations &texts = AppLocalizations::instance();
 
         {
             DiskFull full(static_cast<rlim_t>(stored.size()));
             QVERIFY(full.isSet());
-            config.nodeExcludeFilter = QStringLiteral("Expired|Traffic|Reset|Remaining");
+            config.nodeExcludeFilter = QStringLiteral("Expired|Traffic");
             state.setConfig(config);
-            QTRY_COMPARE_WITH_TIMEOUT(state.messages()->currentText(),
-                                      AppLocalizations::instance().configSaveFailed(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(state.messages()->currentText(), texts.saveFailedDiskFull(),
+                                      10000);
+            verifyStoredFileIntact(file, stored);
         }
-        QCOMPARE(contents(file), stored);
-        // Nothing half-written is left beside it.
-        const QStringList left = QFileInfo(file).dir().entryList(QDir::Files);
-        for (const QString &name : left)
-            QVERIFY2(!name.startsWith(QStringLiteral("shared_preferences.json.")),
-                     qPrintable(name));
+        // Tried again until it is written.
+        QTRY_VERIFY_WITH_TIMEOUT(contents(file).contains("Traffic"), 10000);
+
+        // Something that cannot be replaced by a file stands at the file's name.
+        const QString aside = file + QStringLiteral(".aside");
+        QVERIFY(QFile::rename(file, aside));
+        QVERIFY(QDir().mkpath(file));
+        config.nodeExcludeFilter = QStringLiteral("Expired|Traffic|Reset|Remaining");
+        state.setConfig(config);
+        const QString folder = QFileInfo(file).absolutePath();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(state, texts.saveFailedFolderNotWritable(folder)), 10000);
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(QFile::rename(aside, file));
+        QTRY_VERIFY_WITH_TIMEOUT(contents(file).contains("Remaining"), 10000);
         QVERIFY(app.clean());
+    }
+
+    // A logout on a full disk ends the session all the same; what could not be written (the
+    // record that carries the logout to the next start) is said, and written once it can be.
+    void aLogoutOnAFullDiskEndsTheSession()
+    {
+        AppFixture app;
+        app.startPanel();
+        app.start();
+        app.logInAsDemo();
+        if (QTest::currentTestFailed())
+            return;
+        // Without a keychain (no session bus) the login's token is listed as given.
+        const QString record =
+            QDir(app.appHome()).filePath(QStringLiteral("keychain_pending.json"));
+        const QByteArray loggedIn = contents(record);
+        const QByteArray given = "\"given\":[\"ostrel_panel_token\"]";
+        QVERIFY(loggedIn.contains(given));
+        QTRY_VERIFY_WITH_TIMEOUT(app.state().messages()->currentText().isEmpty(), 10000);
+        {
+            DiskFull full(0);
+            QVERIFY(full.isSet());
+            app.click(QStringLiteral("rail_ostrelPanel"));
+            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("logoutButton")), 15000);
+            app.click(QStringLiteral("logoutButton"));
+            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 10000);
+            const QString told = AppLocalizations::instance().saveFailedDiskFull();
+            QTRY_VERIFY_WITH_TIMEOUT(shown(app.state(), told), 10000);
+            QCOMPARE(contents(record), loggedIn);
+        }
+        // The logout is what the record carries now.
+        QTRY_VERIFY_WITH_TIMEOUT(!contents(record).contains(given), 10000);
+        QVERIFY(contents(record).contains("ostrel_panel_token"));
+        QVERIFY(app.clean());
+    }
+
+private:
+    // Among the notices shown (a newer one may cover it).
+    static bool shown(GlobalState &state, const QString &text)
+    {
+        const auto &shown = state.messages()->shownMessages();
+        return std::ranges::any_of(shown, [&](const CommonMessage &m) { return m.text == text; });
     }
 };
 
-QTEST_MAIN(TestFaultFullHome)
+TAVRIX_SCENARIO_MAIN(TestFaultFullHome)
 #include "tst_fault_full_home.moc"

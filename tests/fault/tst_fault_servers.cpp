@@ -54,9 +54,12 @@ struct Fixture {
     ProfileStore store{{home.filePath(QStringLiteral("profiles")), temp.path()}};
     AppRequests request;
     AcceptingValidator validator;
-    ProfileOperations operations{
-        store, [this](QString url) { return request.getFileResponseForUrl(std::move(url)); },
-        validator};
+    ProfileOperations operations{store,
+                                 [this](QString url, std::shared_ptr<CancelToken> cancel) {
+                                     return request.getFileResponseForUrl(std::move(url),
+                                                                          std::move(cancel));
+                                 },
+                                 validator};
 };
 
 Profile profileFor(const QString &url)

@@ -86,8 +86,10 @@ void TestPanelStorage::secretsLiveInTheSecureStore()
     QCOMPARE(runTask(storage.getToken()), std::optional<QString>());
 }
 
-// A secret an older version left in the plain preferences is read to move it, and leaves them
-// once the secure store keeps it across runs; the secure store's own secret wins over it.
+// A secret an older version left in the plain preferences is read from there until it is
+// moved; the move (at start-up, awaited by nobody) takes it to the secure store and removes
+// the plain copy once the secure store keeps it across runs. The secure store's own secret
+// wins over it.
 void TestPanelStorage::olderPlainSecretsAreMoved_data()
 {
     QTest::addColumn<QString>("name");
@@ -121,11 +123,17 @@ void TestPanelStorage::olderPlainSecretsAreMoved()
         env.secure->put(name, own);
     env.preferences->put(name, "from an older version");
     PanelStorage &storage = PanelStorage::instance();
-    const auto got = name == key(PanelStorage::kTokenKey) ? runTask(storage.getToken())
-                                                          : runTask(storage.getPassword());
-    QCOMPARE(got, std::optional(read));
+    const auto got = [&] {
+        return name == key(PanelStorage::kTokenKey) ? runTask(storage.getToken())
+                                                    : runTask(storage.getPassword());
+    };
+    QCOMPARE(got(), std::optional(read));
+    QVERIFY(env.preferences->values().contains(name));
+
+    runTask(storage.movePlainSecrets());
     QCOMPARE(env.secure->secrets().at(name), read);
     QCOMPARE(env.preferences->values().contains(name), runOnly);
+    QCOMPARE(got(), std::optional(read));
 }
 
 void TestPanelStorage::saveCredentials()

@@ -58,7 +58,8 @@ private slots:
                     url = QStringLiteral("http://127.0.0.1:9/subscription");
                 co_return url;
             },
-            .updateProfile = [](Profile profile) -> QCoro::Task<Profile> { co_return profile; },
+            .updateProfile = [](Profile profile, std::shared_ptr<CancelToken>)
+                -> QCoro::Task<Profile> { co_return profile; },
             .profiles = [&applied] { return applied; },
             .addProfileAndApply = [&applied](Profile profile) -> QCoro::Task<> {
                 applied.push_back(std::move(profile));
@@ -69,7 +70,9 @@ private slots:
         AppStateCells app(state);
         ControllerCommands commands([] { return nullptr; }, *app.logs(),
                                     withImport ? &import : nullptr);
-        QCOMPARE(runTask(commands.importSubscription()), imported);
+        const SubscriptionImport outcome = runTask(commands.importSubscription());
+        QCOMPARE(outcome.imported, imported);
+        QCOMPARE(outcome.failure.isEmpty(), imported);
         QCOMPARE(applied.size(), std::size_t(imported ? 1 : 0));
         if (imported) {
             QCOMPARE(applied.front().id, kPanelSubscriptionProfileId);

@@ -7,6 +7,7 @@
 #include "common/desktop/app_window.h"
 #include "common/desktop/render.h"
 #include "enum/enums.h"
+#include "l10n/app_localizations.h"
 #include "pages/auth_gate_state.h"
 #include "pages/home_model.h"
 #include "pages/page_requests.h"
@@ -168,7 +169,8 @@ private slots:
         shell.auth.endSession();
         QVERIFY(!shell.gate.authenticated());
         QCOMPARE(commands.statusChanges, QList<bool>{false});
-        QCOMPARE(shell.state.messages()->currentText(), QStringLiteral("登录已过期，请重新登录"));
+        QTRY_COMPARE(shell.state.messages()->currentText(),
+                     QStringLiteral("登录已过期，请重新登录"));
 
         // Without a context nothing is imported or stopped; the gate still logs in and out.
         shell.gate.setContext(nullptr);
@@ -184,6 +186,77 @@ private slots:
         shell.gate.unmount();
         shell.auth.endSession();
         QVERIFY(shell.gate.authenticated());
+    }
+
+    // The login's import of the panel's subscription: shown while it downloads, with Cancel;
+    // a failure is shown with its reason, a cancelled download says so.
+    void loginImportIsShownAndCanBeCancelled_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("imported") << "imported";
+        QTest::newRow("failed") << "failed";
+        QTest::newRow("cancelled") << "cancelled";
+    }
+
+    void loginImportIsShownAndCanBeCancelled()
+    {
+        QFETCH(QString, how);
+        Shell shell;
+        RecordingCommands &commands = shell.world.commands;
+        commands.importWorks = how != QLatin1String("failed");
+        commands.holdImports = how == QLatin1String("cancelled");
+        shell.gate.mount();
+        QTRY_VERIFY(!shell.gate.checking());
+        shell.gate.loginSucceeded();
+        MessageManager &messages = *shell.state.messages();
+        const AppLocalizations &texts = AppLocalizations::instance();
+        if (how == QLatin1String("cancelled")) {
+            QCOMPARE(messages.currentText(), texts.subscriptionImporting());
+            QCOMPARE(messages.currentActionLabel(), texts.cancel());
+            messages.pressAction(messages.currentId());
+            QTRY_COMPARE(messages.currentText(), texts.subscriptionImportCancelled());
+        } else if (how == QLatin1String("failed")) {
+            QTRY_COMPARE(messages.currentText(),
+                         texts.subscriptionImportFailed(QStringLiteral("the panel has no "
+                                                                       "subscription")));
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(messages.currentText(), QString());
+            QCOMPARE(messages.pendingCount(), std::size_t(0));
+        }
+        QCOMPARE(commands.imports, 1);
+        QVERIFY(shell.gate.authenticated());
+    }
+
+    // The keychain answers after the start gave up on it, and the stored login is there: with
+    // nothing typed on the login page it is taken up (no import, as at a start); with something
+    // typed it is offered, and its action takes it up.
+    void aLateStoredLoginIsTakenUp_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("nothing typed") << false;
+        QTest::newRow("typed on the page") << true;
+    }
+
+    void aLateStoredLoginIsTakenUp()
+    {
+        QFETCH(bool, typed);
+        Shell shell;
+        shell.gate.mount();
+        QTRY_VERIFY(!shell.gate.checking());
+        QVERIFY(!shell.gate.authenticated());
+        shell.auth.token = QStringLiteral("t");
+        shell.gate.storedLoginAvailable(typed);
+        MessageManager &messages = *shell.state.messages();
+        if (typed) {
+            QTRY_COMPARE(messages.currentText(),
+                         AppLocalizations::instance().storedLoginAvailable());
+            QVERIFY(!shell.gate.authenticated());
+            messages.pressAction(messages.currentId());
+        }
+        QTRY_VERIFY(shell.gate.authenticated());
+        QCOMPARE(shell.world.commands.imports, 0);
+        QVERIFY(shell.auth.calls.contains(QStringLiteral("fetchUser")));
     }
 
     // The page table at both sides of 600, with tickets on and off.

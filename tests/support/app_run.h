@@ -64,6 +64,13 @@ public:
 
     QString appHome() const { return m_home + QStringLiteral("/data/Tavrix/Tavrix"); }
 
+    // Sets a variable of the run's environment (before start()).
+    void setEnvironment(const QString &name, const QString &value)
+    {
+        m_environment.insert(name, value);
+        m_process.setProcessEnvironment(m_environment);
+    }
+
     void start()
     {
         m_process.start(qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/tavrix"), {});

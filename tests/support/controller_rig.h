@@ -50,7 +50,11 @@ struct ControllerRig {
         ProfileStore::Locations{dir.filePath(QStringLiteral("profiles")), dir.path()}};
     NoValidation validation;
     ProfileOperations operations{
-        store, [](QString) -> QCoro::Task<HttpResponse> { co_return HttpResponse{}; }, validation};
+        store,
+        [](QString, std::shared_ptr<CancelToken>) -> QCoro::Task<HttpResponse> {
+            co_return HttpResponse{};
+        },
+        validation};
     CoreConfigBuilder builder{CoreConfigBuilder::Sources{
         .config = [this]() -> const Config & { return state.config(); },
         .profileConfig = [this](QString id) -> QCoro::Task<Json> { co_return profileSource(id); },

@@ -229,6 +229,34 @@ private slots:
         QTEST(model.remember(), "remember");
     }
 
+    // The credential store answers late in the run: the form fills what the user left alone
+    // with what the store gives now, and the page says whether the user typed meanwhile (the
+    // gate then takes the stored login up, or offers it).
+    void aStoreAnsweringLateFillsTheFormAndTellsTheGate_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("nothing typed") << false;
+        QTest::newRow("an address typed") << true;
+    }
+
+    void aStoreAnsweringLateFillsTheFormAndTellsTheGate()
+    {
+        QFETCH(bool, typed);
+        LoginViewModel model;
+        model.setAuth(&m_auth);
+        QTRY_VERIFY(m_auth.calls.contains(QStringLiteral("savedCredentials")));
+        if (typed)
+            model.setEmail(QStringLiteral("me@b.c"));
+        QSignalSpy available(&model, &LoginViewModel::storedLoginAvailable);
+        m_auth.saved = {QStringLiteral("demo@tavrix.local"), QStringLiteral("tavrix-demo"), true};
+        m_auth.storedLoginMayBeAvailable();
+        QCOMPARE(available.count(), 1);
+        QCOMPARE(available.front().front().toBool(), typed);
+        QTRY_COMPARE(model.remember(), true);
+        QCOMPARE(model.email(), typed ? QStringLiteral("me@b.c") : m_auth.saved.email);
+        QCOMPARE(model.password(), typed ? QString() : m_auth.saved.password);
+    }
+
     // The same on the page: an address typed into the field before the store answers stays in
     // the field, with no saved password under it.
     void loginPageKeepsTypingOverASlowStore()

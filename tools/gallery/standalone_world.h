@@ -3,6 +3,7 @@
 #include "cells/app_state_cells.h"
 #include "cells/config_cells.h"
 #include "cells/view_state.h"
+#include "common/async/cancel_token.h"
 #include "controller/hot_key_bindings.h"
 #include "controller/log_exporter.h"
 #include "controller/profile_selection.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 
 #include <exception>
@@ -104,11 +106,18 @@ public:
     {
         singleDelayTests << name;
     }
-    QCoro::Task<bool> importSubscription() override
+    QCoro::Task<SubscriptionImport> importSubscription(std::shared_ptr<CancelToken> cancel) override
     {
         ++imports;
-        const bool works = importWorks;
-        co_return works;
+        // A held import ends only when it is cancelled.
+        if (holdImports && cancel && !cancel->isCancelled())
+            co_await qCoro(cancel.get(), &CancelToken::cancelled);
+        if (cancel && cancel->isCancelled())
+            co_return SubscriptionImport{.cancelled = true, .failure = QStringLiteral("cancelled")};
+        SubscriptionImport outcome{.imported = importWorks};
+        if (!importWorks)
+            outcome.failure = QStringLiteral("the panel has no subscription");
+        co_return outcome;
     }
     void clearData() override { ++clears; }
     void crash(const QString &reason) override { crashes << reason; }
@@ -139,8 +148,10 @@ public:
     QStringList delayTestUrls;
     bool holdDelayTests = false;
     QStringList singleDelayTests;
-    // Whether an import of the panel's subscription succeeds; the imports asked for.
+    // Whether an import of the panel's subscription succeeds, whether it waits until it is
+    // cancelled; the imports asked for.
     bool importWorks = true;
+    bool holdImports = false;
     int imports = 0;
 
 private:

@@ -45,6 +45,7 @@ Preferences::Preferences(const QString &filePath, std::shared_ptr<SecureStore> s
     : m_filePath(filePath)
     , m_secrets(std::move(secrets))
     , m_appDefaults(std::move(appDefaults))
+    , m_self(std::make_shared<Preferences *>(this))
 {
     try {
         m_store = PreferencesStore::open(filePath);
@@ -121,14 +122,11 @@ QCoro::Task<std::optional<Config>> Preferences::getConfig()
     if (!config || !config->dav)
         co_return config;
     if (clearPassword) {
-        // Read in clear from an older stored form: it moves to the credential store, and only
-        // once that keeps it across runs does the stored configuration lose it.
-        const bool moved = co_await moveDavPassword(*config);
-        CommonPrint::log(moved ? QStringLiteral("[Preferences] the WebDAV password moved to the "
-                                                "credential store")
-                               : QStringLiteral("[Preferences] the WebDAV password stays in the "
-                                                "stored configuration until the credential "
-                                                "store keeps it"));
+        // Read in clear from an older stored form: it moves to the credential store in the
+        // background (nothing waits for the keychain), and only once that keeps it across runs
+        // does the stored configuration lose it.
+        m_plainPassword = config->dav->password;
+        startDetached(moveDavPassword(config->dav->password), QStringLiteral("[Preferences]"));
         co_return config;
     }
     try {
@@ -144,26 +142,49 @@ QCoro::Task<std::optional<Config>> Preferences::getConfig()
     co_return config;
 }
 
-QCoro::Task<bool> Preferences::moveDavPassword(Config config)
+QCoro::Task<> Preferences::moveDavPassword(QString password)
 {
-    const QString password = config.dav->password;
-    m_plainPassword = password;
+    const std::weak_ptr<Preferences *> self = m_self;
+    const std::shared_ptr<SecureStore> secrets = m_secrets;
     bool kept = false;
     try {
-        kept = co_await m_secrets->keep(QString::fromLatin1(kDavPasswordKey), password);
+        kept = co_await secrets->keep(QString::fromLatin1(kDavPasswordKey), password);
     } catch (const std::exception &error) {
         CommonPrint::log(QStringLiteral("[Preferences] the WebDAV password could not be kept in "
                                         "the credential store: ") +
                          QString::fromUtf8(error.what()));
-        co_return false;
+        co_return;
     }
+    // Gone, or the user changed the password meanwhile (that save took the plain copy away).
+    if (self.expired() || m_plainPassword != password)
+        co_return;
     // Held for this run at least: a save needs to give it to the credential store no more.
     m_keptPassword = password;
-    if (!kept)
-        co_return false;
+    if (!kept) {
+        CommonPrint::log(QStringLiteral("[Preferences] the WebDAV password stays in the stored "
+                                        "configuration until the credential store keeps it"));
+        co_return;
+    }
     m_plainPassword.reset();
-    const bool saved = co_await saveConfig(std::move(config));
-    co_return saved;
+    if (co_await dropPlainPassword(password))
+        CommonPrint::log(QStringLiteral("[Preferences] the WebDAV password moved to the "
+                                        "credential store"));
+}
+
+QCoro::Task<bool> Preferences::dropPlainPassword(QString password)
+{
+    // The stored text as it stands now (settings changed since the start stay), without its
+    // plain password.
+    const auto stored = m_store ? m_store->value(QString::fromLatin1(kConfigKey)) : std::nullopt;
+    if (!stored || !stored->is_string())
+        co_return false;
+    Json json = Json::parse(stored->get<std::string>(), nullptr, false);
+    if (!json.is_object() || !json.contains("dav") || !json["dav"].is_object() ||
+        json["dav"].value("password", Json()) != Json(password.toStdString()))
+        co_return false;
+    json["dav"].erase("password");
+    co_return co_await m_store->setString(QString::fromLatin1(kConfigKey),
+                                          QString::fromStdString(json.dump()));
 }
 
 std::optional<Config> Preferences::readStoredConfig(bool *clearPassword)
@@ -236,6 +257,21 @@ QCoro::Task<Config> Preferences::migrateOldData(Config config)
     co_await std::move(removal);
     co_await std::move(save);
     co_return config;
+}
+
+std::optional<QString> Preferences::storedLocale(const QString &filePath)
+{
+    try {
+        const std::unique_ptr<PreferencesStore> store = PreferencesStore::open(filePath);
+        const auto stored = store->value(QString::fromLatin1(kConfigKey));
+        if (!stored)
+            return std::nullopt;
+        record::JsonDocument document;
+        return compatibleConfigFromValue(decodeObject(document, *stored), currentAppDefaults())
+            .appSetting.locale;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 QString Preferences::keptCopyPath(const QString &storePath, const QString &key)

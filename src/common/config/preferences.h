@@ -55,7 +55,8 @@ public:
     QCoro::Task<bool> saveConfig(Config config);
 
     // The stored configuration, brought up to date from older forms, with the WebDAV
-    // password from the credential store; nothing when none is stored. Stored text that
+    // password from the credential store (or the plain copy of an older form, which moves to
+    // the credential store in the background); nothing when none is stored. Stored text that
     // cannot be read is not lost: it is copied beside the store (see keptCopyPath), the
     // failure is logged and nothing is returned, so the caller starts from the defaults. A
     // credential store that cannot be read is logged and leaves the password empty (and a
@@ -79,13 +80,20 @@ public:
     // the key and the time of the failure.
     static QString keptCopyPath(const QString &storePath, const QString &key);
 
+    // The language the settings stored at `filePath` chose, read without writing anything;
+    // nothing when none was chosen or the file cannot be read.
+    static std::optional<QString> storedLocale(const QString &filePath);
+
 private:
     std::optional<Config> readStoredConfig(bool *clearPassword);
     // Brings the credential store to `password` ("" for none), skipping what it is known
     // to hold already; a failure is logged and gives false.
     QCoro::Task<bool> keepDavPassword(QString password);
     QCoro::Task<bool> storeDavPassword(QString password);
-    QCoro::Task<bool> moveDavPassword(Config config);
+    // Gives the plain password of an older stored form to the credential store and, once that
+    // keeps it across runs, takes it out of the stored configuration.
+    QCoro::Task<> moveDavPassword(QString password);
+    QCoro::Task<bool> dropPlainPassword(QString password);
     // The configuration's stored text, with the plain password copy while there is one.
     std::string storedText(const Config &config);
     void keepUnreadable(const char *key, const Json &stored, const std::exception &error,
@@ -102,4 +110,6 @@ private:
     // The password an older stored form holds in clear, while the credential store does not
     // keep it across runs yet.
     std::optional<QString> m_plainPassword;
+    // Held by this object alone: a move that ends after it has gone finds it expired.
+    std::shared_ptr<Preferences *> m_self;
 };

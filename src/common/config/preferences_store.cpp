@@ -1,5 +1,7 @@
 #include "common/config/preferences_store.h"
 
+#include "common/async/detached_task.h"
+#include "common/async/timings.h"
 #include "common/base/atomic_file.h"
 #include "common/base/common_print.h"
 #include "common/config/config_log.h"
@@ -37,8 +39,15 @@ std::unique_ptr<PreferencesStore> PreferencesStore::open(const QString &filePath
 PreferencesStore::PreferencesStore(QString filePath, Json values)
     : m_filePath(std::move(filePath))
     , m_values(std::make_unique<Json>(std::move(values)))
+    , m_self(std::make_shared<PreferencesStore *>(this))
 {
     m_writer.setMaxThreadCount(1); // one writer keeps the writes in call order
+    m_retry.setSingleShot(true);
+    QObject::connect(&m_retry, &QTimer::timeout, [this] {
+        startDetached([](QCoro::Task<bool> write) -> QCoro::Task<> { co_await std::move(write); }(
+                                                      persist(true)),
+                      QStringLiteral("[Preferences]"));
+    });
 }
 
 PreferencesStore::~PreferencesStore()
@@ -151,24 +160,48 @@ QCoro::Task<bool> PreferencesStore::clear()
     return persist();
 }
 
-QCoro::Task<bool> PreferencesStore::persist()
+QCoro::Task<bool> PreferencesStore::persist(bool retry)
 {
     // The text is taken now, so a later change is never written by an earlier write.
     const QByteArray bytes =
         QByteArray::fromStdString(m_values->dump(-1, ' ', false, Json::error_handler_t::replace));
     const QString path = m_filePath;
-    QFuture<QString> write = QtConcurrent::run(&m_writer, [bytes, path] {
-        try {
-            writeFileAtomically(path, bytes, true);
-            return QString();
-        } catch (const std::exception &failure) {
-            return QString::fromUtf8(failure.what());
-        }
-    });
-    const QString error = co_await write;
-    if (!error.isEmpty())
-        CommonPrint::log(lcConfig(), QStringLiteral("[Preferences] ") + error);
-    co_return error.isEmpty();
+    const std::weak_ptr<PreferencesStore *> self = m_self;
+    QFuture<std::optional<FileWriteError>> write =
+        QtConcurrent::run(&m_writer, [bytes, path]() -> std::optional<FileWriteError> {
+            try {
+                writeFileAtomically(path, bytes, true);
+                return std::nullopt;
+            } catch (const FileWriteError &failure) {
+                return failure;
+            }
+        });
+    const std::optional<FileWriteError> error = co_await write;
+    if (const auto alive = self.lock())
+        (*alive)->noteOutcome(error, retry);
+    co_return !error;
+}
+
+void PreferencesStore::noteOutcome(const std::optional<FileWriteError> &error, bool retry)
+{
+    if (!error) {
+        // Every value up to this write is in the file.
+        if (m_failure)
+            CommonPrint::log(lcConfig(), QStringLiteral("[Preferences] the file is written again"));
+        m_failure.reset();
+        m_retry.stop();
+        return;
+    }
+    // Logged once per kind; the user hears of each change not stored, not of every attempt.
+    const bool news = m_failure != error->kind();
+    m_failure = error->kind();
+    if (news)
+        CommonPrint::log(lcConfig(), QStringLiteral("[Preferences] ") +
+                                         QString::fromUtf8(error->what()) +
+                                         QStringLiteral(": tried again until it is written"));
+    if ((news || !retry) && m_onFailure)
+        m_onFailure(error->kind(), error->folder());
+    m_retry.start(Timings::current().retryPause);
 }
 
 QCoro::Task<> PreferencesStore::flush()

@@ -5,20 +5,28 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
+class FileWriteError;
+enum class WriteFailure; // common/base/atomic_file.h
+
 // The application's key-value store: one JSON object in one file, read whole when it is
 // opened and kept in memory. Every change applies at once in memory; the whole file is
 // then rewritten atomically, owner-only, on a writer thread that writes in call order. The
-// returned task reports whether the file was written. Used on the interface thread only.
+// returned task reports whether the file was written. A write that fails (a full disk, a
+// folder that cannot be written) keeps the values in memory and is tried again after a while
+// for as long as it fails; the failure handler hears of every change that could not be written,
+// and of a failure of another kind while trying again. Used on the interface thread only.
 class PreferencesStore {
 public:
     class OpenError : public std::runtime_error {
@@ -57,12 +65,25 @@ public:
     // Completes once every write started before it has ended.
     QCoro::Task<> flush();
 
+    // Why the file could not be written, with the folder concerned.
+    using FailureHandler = std::function<void(WriteFailure kind, const QString &folder)>;
+    void setFailureHandler(FailureHandler handler) { m_onFailure = std::move(handler); }
+    // The kind of the last failed write, while the file lags behind the values.
+    std::optional<WriteFailure> failure() const { return m_failure; }
+
 private:
     PreferencesStore(QString filePath, Json values);
     QCoro::Task<bool> set(const QString &key, Json value);
-    QCoro::Task<bool> persist();
+    // `retry`: a write again of values already written once.
+    QCoro::Task<bool> persist(bool retry = false);
+    void noteOutcome(const std::optional<FileWriteError> &error, bool retry);
 
     QString m_filePath;
     std::unique_ptr<Json> m_values; // the object of every key
+    FailureHandler m_onFailure;
+    std::optional<WriteFailure> m_failure;
+    QTimer m_retry;
+    // Held by this store alone: a write that ends after the store has gone finds it expired.
+    std::shared_ptr<PreferencesStore *> m_self;
     QThreadPool m_writer;
 };

@@ -11,6 +11,7 @@
 namespace {
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
+const QByteArray kQuitting = QByteArrayLiteral("quitting\n");
 // A request is one short line; a peer that sends more or nothing is dropped.
 constexpr qsizetype kLongestRequest = 64;
 constexpr std::chrono::milliseconds kPeerTimeout{2000};
@@ -78,29 +79,34 @@ void InstanceActivation::serve()
                 peer->abort();
                 return;
             }
-            peer->write(kAnswer);
+            const bool quitting = m_quitting && m_quitting();
+            peer->write(quitting ? kQuitting : kAnswer);
             peer->disconnectFromServer();
-            emit showRequested();
+            if (!quitting)
+                emit showRequested();
         });
     }
 }
 
-bool InstanceActivation::requestShow(const QString &socketPath, std::chrono::milliseconds timeout)
+InstanceActivation::Answer InstanceActivation::requestShow(const QString &socketPath,
+                                                           std::chrono::milliseconds timeout)
 {
     // Called before the event loop runs: the socket's own blocking waits, no nested loop.
     const int ms = static_cast<int>(timeout.count());
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(ms))
-        return false;
+        return Answer::none;
     socket.write(kShowRequest);
     if (!socket.waitForBytesWritten(ms))
-        return false;
+        return Answer::none;
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() <= kLongestRequest) {
         if (!socket.bytesAvailable() && !socket.waitForReadyRead(ms))
             break;
         answer += socket.readAll();
     }
-    return answer == kAnswer;
+    if (answer == kAnswer)
+        return Answer::shown;
+    return answer == kQuitting ? Answer::quitting : Answer::none;
 }

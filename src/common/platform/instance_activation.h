@@ -5,17 +5,30 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 class QLocalServer;
 
 // How a later launch reaches the running instance: the instance that holds the single-instance
 // lock listens on a local socket of the user's beside the lock file; a launch that finds the
-// lock taken asks it there to show its window, and then ends.
+// lock taken asks it there to show its window, and then ends. An instance that is quitting
+// says so instead, and the launch waits for it to end.
 class InstanceActivation : public QObject {
     Q_OBJECT
 public:
+    // What the running instance answered a launch.
+    enum class Answer {
+        shown,    // it shows its window
+        quitting, // it is on its way out
+        none,     // nothing listens, or nothing answered in time
+    };
+
     explicit InstanceActivation(QObject *parent = nullptr);
     ~InstanceActivation() override;
+
+    // Whether this instance is on its way out: then a launch hears so and the window is not
+    // asked for.
+    void setQuitting(std::function<bool()> quitting) { m_quitting = std::move(quitting); }
 
     // The socket for a lock file: beside it, or (where that path is too long for a local
     // socket) in the user's runtime folder under a name made from the lock file's path.
@@ -26,8 +39,8 @@ public:
     bool listen(const QString &socketPath);
 
     // Asks the instance listening at `socketPath` to show its window and waits up to `timeout`
-    // for it to take the request. False when nothing listens or nothing answered in time.
-    static bool requestShow(const QString &socketPath, std::chrono::milliseconds timeout);
+    // for its answer.
+    static Answer requestShow(const QString &socketPath, std::chrono::milliseconds timeout);
 
 signals:
     // Another launch asked for the window.
@@ -37,4 +50,5 @@ private:
     void serve();
 
     QPointer<QLocalServer> m_server;
+    std::function<bool()> m_quitting;
 };

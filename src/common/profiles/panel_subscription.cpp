@@ -1,5 +1,7 @@
 #include "common/profiles/panel_subscription.h"
 
+#include "common/async/cancel_token.h"
+
 #include <QDebug>
 
 #include <exception>
@@ -25,7 +27,8 @@ PanelSubscriptionImport::PanelSubscriptionImport(Seams seams)
 }
 
 QCoro::Task<Profile>
-PanelSubscriptionImport::fetchPanelSubscriptionProfile(std::optional<Profile> existing)
+PanelSubscriptionImport::fetchPanelSubscriptionProfile(std::optional<Profile> existing,
+                                                       std::shared_ptr<CancelToken> cancel)
 {
     const std::optional<QString> url = co_await m_seams.subscribeUrl();
     if (!url || url->isEmpty())
@@ -34,12 +37,20 @@ PanelSubscriptionImport::fetchPanelSubscriptionProfile(std::optional<Profile> ex
     candidate.id = kPanelSubscriptionProfileId;
     candidate.url = *url;
     candidate.isUpdating = false;
-    Profile updated = co_await m_seams.updateProfile(std::move(candidate));
+    Profile updated = co_await m_seams.updateProfile(std::move(candidate), std::move(cancel));
     co_return updated;
 }
 
 QCoro::Task<bool> PanelSubscriptionImport::importSubscriptionFromPanel()
 {
+    const Outcome outcome = co_await importSubscription();
+    co_return outcome.imported;
+}
+
+QCoro::Task<PanelSubscriptionImport::Outcome>
+PanelSubscriptionImport::importSubscription(std::shared_ptr<CancelToken> cancel)
+{
+    Outcome outcome;
     try {
         std::optional<Profile> existing;
         for (const Profile &profile : m_seams.profiles()) {
@@ -48,16 +59,18 @@ QCoro::Task<bool> PanelSubscriptionImport::importSubscriptionFromPanel()
                 break;
             }
         }
-        Profile profile = co_await fetchPanelSubscriptionProfile(std::move(existing));
+        Profile profile = co_await fetchPanelSubscriptionProfile(std::move(existing), cancel);
         if (!m_seams.addProfileAndApply)
             throw std::runtime_error("no controller to apply the profile");
         co_await m_seams.addProfileAndApply(std::move(profile));
-        co_return true;
+        outcome.imported = true;
+        co_return outcome;
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("[SubImport] ERROR: ") +
-                                  QString::fromUtf8(error.what());
+        outcome.failure = QString::fromUtf8(error.what());
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("[SubImport] ERROR: unknown failure");
+        outcome.failure = QStringLiteral("unknown failure");
     }
-    co_return false;
+    outcome.cancelled = cancel && cancel->isCancelled();
+    qDebug().noquote() << QStringLiteral("[SubImport] ERROR: ") + outcome.failure;
+    co_return outcome;
 }

@@ -7,8 +7,11 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class CancelToken;
 
 // The one profile fed from the provider panel's subscription, under a fixed id so that
 // repeated imports update the same profile.
@@ -23,8 +26,9 @@ public:
     struct Seams {
         // The panel's current subscription URL (nothing when the user has none).
         std::function<QCoro::Task<std::optional<QString>>()> subscribeUrl;
-        // The profile update (ProfileOperations::update in the application).
-        std::function<QCoro::Task<Profile>(Profile)> updateProfile;
+        // The profile update (ProfileOperations::update in the application); cancelling the
+        // token (may be null) stops its download.
+        std::function<QCoro::Task<Profile>(Profile, std::shared_ptr<CancelToken>)> updateProfile;
         // The configuration's current profile list.
         std::function<std::vector<Profile>()> profiles;
         // Stores the profile in the list, makes it current and applies it.
@@ -33,11 +37,23 @@ public:
 
     explicit PanelSubscriptionImport(Seams seams);
 
+    // How an import ended: imported, cancelled, or failed for the reason given (a text for
+    // the user: the panel's or the download's own words).
+    struct Outcome {
+        bool imported = false;
+        bool cancelled = false;
+        QString failure;
+    };
+
     // Downloads and stores the panel subscription into the given panel profile, or into a
     // new one. Throws std::runtime_error "暂无订阅链接" when the panel has no subscription URL;
     // other failures pass through.
-    QCoro::Task<Profile> fetchPanelSubscriptionProfile(std::optional<Profile> existing);
-    // Fetches, stores and applies the panel profile; false on any failure. Never throws.
+    QCoro::Task<Profile> fetchPanelSubscriptionProfile(std::optional<Profile> existing,
+                                                       std::shared_ptr<CancelToken> cancel = {});
+    // Fetches, stores and applies the panel profile; never throws. Cancelling `cancel` (may
+    // be null) stops the download, and the profile stays as it was.
+    QCoro::Task<Outcome> importSubscription(std::shared_ptr<CancelToken> cancel = {});
+    // The same; false on any failure.
     QCoro::Task<bool> importSubscriptionFromPanel();
 
 private:

@@ -1,5 +1,6 @@
 #include "common/profiles/profile_operations.h"
 
+#include "common/async/cancel_token.h"
 #include "common/base/common_print.h"
 #include "common/net/content_disposition.h"
 #include "common/profiles/profiles_log.h"
@@ -65,11 +66,13 @@ QCoro::Task<std::optional<Profile>> ProfileOperations::checkAndUpdate(Profile pr
     co_return updated;
 }
 
-QCoro::Task<Profile> ProfileOperations::update(Profile profile)
+QCoro::Task<Profile> ProfileOperations::update(Profile profile, std::shared_ptr<CancelToken> cancel)
 {
     CommonPrint::log(lcProfiles(),
                      QStringLiteral("[Profile] update() downloading id=") + profile.id);
-    HttpResponse response = co_await m_download(profile.url);
+    HttpResponse response = co_await m_download(profile.url, cancel);
+    if (cancel && cancel->isCancelled())
+        throw std::runtime_error("the download was cancelled");
     const std::optional<QString> disposition = optionalHeader(response, "content-disposition");
     const std::optional<QString> userInfo = optionalHeader(response, "subscription-userinfo");
     // The body is taken out of the response: a decrypted subscription lets go of it at once.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class CancelToken;
 class QThreadPool;
 
 // Checks a configuration (UTF-8 text) with the core: gives the core's error text, empty when
@@ -28,8 +29,10 @@ public:
 // while an operation runs. Log lines carry sizes, ids and outcomes, never the URL or content.
 class ProfileOperations {
 public:
-    // Downloads a subscription URL (AppRequests::getFileResponseForUrl in the application).
-    using Downloader = std::function<QCoro::Task<HttpResponse>(QString url)>;
+    // Downloads a subscription URL (AppRequests::getFileResponseForUrl in the application);
+    // cancelling `cancel` (may be null) stops the download.
+    using Downloader =
+        std::function<QCoro::Task<HttpResponse>(QString url, std::shared_ptr<CancelToken> cancel)>;
 
     ProfileOperations(ProfileStore store, Downloader download, ConfigValidator &validator);
 
@@ -45,8 +48,9 @@ public:
     // to store; otherwise nothing and no network use. Failures of update pass through.
     QCoro::Task<std::optional<Profile>> checkAndUpdate(Profile profile);
     // Downloads, decrypts an encrypted subscription, labels, takes the usage figures and
-    // saves. On any failure the stored file keeps its previous content.
-    QCoro::Task<Profile> update(Profile profile);
+    // saves. On any failure the stored file keeps its previous content; so it does when
+    // `cancel` is cancelled before the save (the update then fails).
+    QCoro::Task<Profile> update(Profile profile, std::shared_ptr<CancelToken> cancel = {});
     // Normalises, has the core check and stores the content encrypted; gives the profile
     // with lastUpdateDate now. Throws std::runtime_error with the core's error text when the
     // core rejects it, and on malformed UTF-8.

@@ -58,18 +58,39 @@ QCoro::Task<std::optional<QString>> PanelStorage::readSecret(QString name)
     auto secure = m_secure;
     auto preferences = m_preferences;
     std::optional<QString> secret = co_await secure->read(name);
-    // An earlier version kept the secret in the plain preferences: it is read only to move it
-    // (the secure store's own wins), and leaves them once the secure store keeps it across runs.
+    if (secret)
+        co_return secret;
+    // An earlier version kept the secret in the plain preferences, which still hold it until
+    // movePlainSecrets() has moved it.
+    const auto legacy = co_await preferences->value(name);
+    if (legacy && legacy->is_string())
+        secret = QString::fromStdString(legacy->get<std::string>());
+    co_return secret;
+}
+
+QCoro::Task<> PanelStorage::movePlainSecrets()
+{
+    for (const char *name : {kTokenKey, kPasswordKey})
+        co_await movePlainSecret(key(name));
+}
+
+QCoro::Task<> PanelStorage::movePlainSecret(QString name)
+{
+    auto secure = m_secure;
+    auto preferences = m_preferences;
     const auto legacy = co_await preferences->value(name);
     if (!legacy || !legacy->is_string())
-        co_return secret;
+        co_return;
+    // The secure store's own wins.
+    std::optional<QString> secret = co_await secure->read(name);
     if (!secret)
         secret = QString::fromStdString(legacy->get<std::string>());
     if (co_await secure->keep(name, *secret)) {
         co_await preferences->remove(name);
         qCInfo(lcPanel) << "moved" << name << "from the preferences into the secure store";
+    } else {
+        qCInfo(lcPanel) << name << "stays in the preferences until the secure store keeps it";
     }
-    co_return secret;
 }
 
 QCoro::Task<> PanelStorage::writeSecret(QString name, QString secret)

@@ -54,6 +54,11 @@ public:
     // Switch off and password removed; the e-mail stays.
     QCoro::Task<> clearSavedCredentials();
 
+    // Moves the token and the password an earlier version kept in the plain preferences into
+    // the secure store; each plain copy goes once the secure store keeps it across runs. Until
+    // then the reads above still find it there. Started once at start-up, awaited by nobody.
+    QCoro::Task<> movePlainSecrets();
+
     static QString normalizeBaseUrl(const QString &address);
 
 private:
@@ -61,6 +66,7 @@ private:
 
     QCoro::Task<std::optional<QString>> readText(QString key);
     QCoro::Task<std::optional<QString>> readSecret(QString key);
+    QCoro::Task<> movePlainSecret(QString key);
     QCoro::Task<> writeSecret(QString key, QString secret);
     QCoro::Task<> removeSecret(QString key);
 

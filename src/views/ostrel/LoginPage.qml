@@ -15,6 +15,8 @@ Rectangle {
 
     // A login, or a registration that gave a user, succeeded.
     signal loggedIn()
+    // A stored login may be there after all; `typed`: the user has typed on the page.
+    signal storedLoginAvailable(bool typed)
 
     color: colors.surface
 
@@ -24,6 +26,7 @@ Rectangle {
         auth: PanelSession
         navigator: AppNavigator
         onLoggedIn: root.loggedIn()
+        onStoredLoginAvailable: typed => root.storedLoginAvailable(typed)
     }
 
     Flickable {

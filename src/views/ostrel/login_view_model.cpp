@@ -17,10 +17,25 @@ void LoginViewModel::setAuth(PanelAuth *auth)
     if (m_auth == auth)
         return;
     const bool first = !m_auth;
+    if (m_auth)
+        disconnect(m_auth, nullptr, this, nullptr);
     m_auth = auth;
     emit authChanged();
-    if (first && m_auth)
+    if (!m_auth)
+        return;
+    connect(m_auth, &PanelAuth::storedLoginAvailable, this,
+            &LoginViewModel::onStoredLoginAvailable);
+    if (first)
         startDetached(loadSavedCredentials(), QStringLiteral("[Login]"));
+}
+
+void LoginViewModel::onStoredLoginAvailable()
+{
+    // What the store could not give at the start fills what the user left alone; the stored
+    // login is taken up only while the user has not typed (then they are offered it).
+    startDetached(loadSavedCredentials(), QStringLiteral("[Login]"));
+    if (!busy())
+        emit storedLoginAvailable(m_emailEdited || m_passwordEdited || m_rememberEdited);
 }
 
 void LoginViewModel::setEmail(const QString &email)

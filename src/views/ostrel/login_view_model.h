@@ -63,9 +63,13 @@ signals:
     void fieldErrorsChanged();
     // A login, or a registration that gave a user, succeeded.
     void loggedIn();
+    // A stored login may be there after all (the credential store answered late); `typed`
+    // says whether the user has typed on the page meanwhile.
+    void storedLoginAvailable(bool typed);
 
 private:
     QCoro::Task<> loadSavedCredentials();
+    void onStoredLoginAvailable();
     QCoro::Task<> runLogin(QString email, QString password, bool remember);
     QCoro::Task<> runRegister();
     QCoro::Task<> runForgot();

@@ -53,6 +53,9 @@ public:
 
     // The account page's logout, after it cleared the token itself.
     Q_INVOKABLE void endSession() { emit sessionEnded(); }
+    // The credential store answered after it was set aside: a stored login the start could not
+    // read may be there now.
+    void storedLoginMayBeAvailable() { emit storedLoginAvailable(); }
 
     // True when the failure is the panel refusing the token (HTTP 401 or 403).
     static bool isRefusal(const std::exception_ptr &error);
@@ -61,4 +64,5 @@ public:
 
 signals:
     void sessionEnded();
+    void storedLoginAvailable();
 };

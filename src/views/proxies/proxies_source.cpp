@@ -63,7 +63,8 @@ void ProxiesSource::proxyDelayTest(const QString &name, const std::optional<QStr
 
 QCoro::Task<bool> ProxiesSource::importSubscription() const
 {
-    return m_context.commands().importSubscription();
+    const SubscriptionImport outcome = co_await m_context.commands().importSubscription();
+    co_return outcome.imported;
 }
 
 void ProxiesSource::showNotice(const QString &text) const
