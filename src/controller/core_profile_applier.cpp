@@ -149,10 +149,10 @@ QCoro::Task<> CoreProfileApplier::setupConfig(std::optional<bool> enableTun)
 
     ClashConfig overrides = m_config.patchClashConfig()->value();
     overrides.tun.enable = m_app.realTunEnable()->value();
-    // Read before the build: a setting changed while it runs makes the next start set up again.
+    // What the build reads: a setting changed while it runs makes the next start set up again.
     CoreRuns taken{overrides, m_builder.setupInputs(), std::nullopt};
     const quint64 epoch = m_coreEpoch;
-    SetupParams built = co_await m_builder.getSetupParams(std::move(overrides));
+    SetupParams built = co_await m_builder.getSetupParams(std::move(overrides), taken.inputs);
     // Written as text once on a worker thread: the request and the packed copy kept for a
     // later rollback are both made from it.
     QFuture<std::shared_ptr<const std::string>> writing =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/profile_applier.h"
+#include "core_config/setup_inputs.h"
 #include "enum/enums.h"
 #include "models/clash_config.h"
 #include "models/update_params.h"
@@ -10,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
 class AppStateCells;
 class ClashCore;
@@ -66,7 +66,7 @@ private:
     // on), the rest of what that setup was built from, and the live update it took since.
     struct CoreRuns {
         ClashConfig overrides;
-        std::string inputs;
+        SetupInputs inputs;
         std::optional<UpdateParams> live;
     };
     struct ApplyInputs;
