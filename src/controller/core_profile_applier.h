@@ -27,7 +27,7 @@ class ViewState;
 // while another one runs from the very same inputs waits for that one instead of setting the
 // core up a second time (a new profile both changes the selection and asks for an apply).
 // It remembers what the core runs, so that a start sets the core up again when anything the
-// setup is built from changed meanwhile.
+// setup is built from differs from it, and which port the core listens on.
 class CoreProfileApplier : public ProfileApplier {
 public:
     struct Seams {
@@ -75,8 +75,10 @@ private:
     QCoro::Task<> applyOnce();
     QCoro::Task<> rollbackConfig();
     void backupSuccessfulConfig(PackedSetupParams params);
-    // Records what the core runs (nothing known: absent) and shows its mixed port.
-    void setCoreRuns(std::optional<CoreRuns> runs);
+    // Whether a setup from `overrides` would give the core what it runs.
+    bool runsOverrides(const CoreRuns &runs, const ClashConfig &overrides) const;
+    // Records what the core runs and shows the port it listens on.
+    void setCoreRuns(CoreRuns runs);
 
     GlobalState &m_state;
     AppStateCells &m_app;
