@@ -449,22 +449,7 @@ void ViewState::buildCoreCells(ConfigCells &config)
     auto *network = config.networkSetting();
     m_updateParams = derive<UpdateParams>(
         this,
-        [network, patch] {
-            const ClashConfig &overrides = patch->value();
-            UpdateParams params;
-            params.tun = getRealTun(overrides.tun, network->value().routeMode,
-                                    overrides.dns.fakeIpRange, overrides.dns.fakeIpRangeV6);
-            params.mixedPort = overrides.mixedPort;
-            params.allowLan = overrides.allowLan;
-            params.findProcessMode = overrides.findProcessMode;
-            params.mode = overrides.mode;
-            params.logLevel = overrides.logLevel;
-            params.ipv6 = overrides.ipv6;
-            params.tcpConcurrent = overrides.tcpConcurrent;
-            params.externalController = overrides.externalController;
-            params.unifiedDelay = overrides.unifiedDelay;
-            return params;
-        },
+        [network, patch] { return updateParamsOf(patch->value(), network->value().routeMode); },
         network, patch);
 
     auto *vpn = config.vpnSetting();

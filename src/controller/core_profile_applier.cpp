@@ -149,10 +149,10 @@ QCoro::Task<> CoreProfileApplier::setupConfig(std::optional<bool> enableTun)
 
     ClashConfig overrides = m_config.patchClashConfig()->value();
     overrides.tun.enable = m_app.realTunEnable()->value();
-    // Read before the build: a setting changed while it runs makes the next start set up again.
+    // What the build reads: a setting changed while it runs makes the next start set up again.
     CoreRuns taken{overrides, m_builder.setupInputs(), std::nullopt};
     const quint64 epoch = m_coreEpoch;
-    SetupParams built = co_await m_builder.getSetupParams(std::move(overrides));
+    SetupParams built = co_await m_builder.getSetupParams(std::move(overrides), taken.inputs);
     // Written as text once on a worker thread: the request and the packed copy kept for a
     // later rollback are both made from it.
     QFuture<std::shared_ptr<const std::string>> writing =
@@ -210,7 +210,9 @@ QCoro::Task<> CoreProfileApplier::rollbackConfig()
         }
         co_return;
     }
-    setCoreRuns(std::nullopt);
+    // What the core runs is not known; a refused setup leaves its listener on the port it took
+    // last.
+    m_coreRuns.reset();
     // The core runs neither the new configuration nor the old one: the user is told.
     applierLog(QStringLiteral("Config rollback failed: ") + failure);
     m_state.showNotifier(AppLocalizations::instance().configRollbackFailed(failure));
@@ -223,29 +225,34 @@ bool CoreProfileApplier::needsReapply() const
         profile ? m_profiles.profileLastModified(*profile) : std::nullopt;
     if (!(modified && m_lastProfileModified && *m_lastProfileModified >= *modified))
         return true;
-    if (!m_coreRuns)
-        return true;
-    // A live update since the setup also changes the overrides: the start then sets up once
-    // more, with the same values.
-    if (m_coreRuns->overrides != m_config.patchClashConfig()->value() ||
-        m_coreRuns->inputs != m_builder.setupInputs())
-        return true;
-    return m_coreRuns->live && *m_coreRuns->live != m_view.updateParams()->value();
+    return !m_coreRuns || m_coreRuns->inputs != m_builder.setupInputs() ||
+           !runsOverrides(*m_coreRuns, m_config.patchClashConfig()->value());
+}
+
+bool CoreProfileApplier::runsOverrides(const CoreRuns &runs, const ClashConfig &overrides) const
+{
+    // The core runs the live part it took last and the rest of its last setup. The
+    // controller's status is also compared with that setup's: a setup gives the core the
+    // secret with an open controller, a live update does not.
+    const RouteMode routeMode = runs.inputs.routeMode;
+    const UpdateParams live = runs.live.value_or(updateParamsOf(runs.overrides, routeMode));
+    return live == updateParamsOf(overrides, routeMode) &&
+           withoutUpdateParams(runs.overrides) == withoutUpdateParams(overrides) &&
+           runs.overrides.externalController == overrides.externalController;
 }
 
 void CoreProfileApplier::coreReplaced()
 {
     ++m_coreEpoch;
-    setCoreRuns(std::nullopt);
+    m_coreRuns.reset();
+    m_app.coreMixedPort()->setValue(std::nullopt);
 }
 
-void CoreProfileApplier::setCoreRuns(std::optional<CoreRuns> runs)
+void CoreProfileApplier::setCoreRuns(CoreRuns runs)
 {
     m_coreRuns = std::move(runs);
-    std::optional<int> port;
-    if (m_coreRuns)
-        port = m_coreRuns->live ? m_coreRuns->live->mixedPort : m_coreRuns->overrides.mixedPort;
-    m_app.coreMixedPort()->setValue(port);
+    m_app.coreMixedPort()->setValue(m_coreRuns->live ? m_coreRuns->live->mixedPort
+                                                     : m_coreRuns->overrides.mixedPort);
 }
 
 QCoro::Task<bool> CoreProfileApplier::requestAdmin(bool wanted)
@@ -286,13 +293,19 @@ QCoro::Task<> CoreProfileApplier::updateClashConfig()
     const quint64 epoch = m_coreEpoch;
     const QString error = co_await m_core.updateConfig(params);
     if (epoch == m_coreEpoch) {
-        // A refused update may have been taken in part: what the core runs is not known.
-        std::optional<CoreRuns> runs;
-        if (error.isEmpty() && m_coreRuns) {
-            runs = *m_coreRuns;
-            runs->live = params;
+        if (!error.isEmpty()) {
+            // A refused update may have been taken in part: what the core runs is not known,
+            // and the next start sets it up again. The system proxy stays on the port the core
+            // took last: the refused one is another program's, and the core listens on no
+            // other, if on any.
+            m_coreRuns.reset();
+        } else if (m_coreRuns) {
+            CoreRuns runs = *m_coreRuns;
+            runs.live = params;
+            setCoreRuns(std::move(runs));
+        } else {
+            m_app.coreMixedPort()->setValue(params.mixedPort);
         }
-        setCoreRuns(std::move(runs));
     }
     if (!error.isEmpty()) {
         applierLog(QStringLiteral("[ClashConfig] updateConfig failed: ") + error +

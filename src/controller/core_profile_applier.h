@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/profile_applier.h"
+#include "core_config/setup_inputs.h"
 #include "enum/enums.h"
 #include "models/clash_config.h"
 #include "models/update_params.h"
@@ -10,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
 class AppStateCells;
 class ClashCore;
@@ -27,7 +27,7 @@ class ViewState;
 // while another one runs from the very same inputs waits for that one instead of setting the
 // core up a second time (a new profile both changes the selection and asks for an apply).
 // It remembers what the core runs, so that a start sets the core up again when anything the
-// setup is built from changed meanwhile.
+// setup is built from differs from it, and which port the core listens on.
 class CoreProfileApplier : public ProfileApplier {
 public:
     struct Seams {
@@ -66,7 +66,7 @@ private:
     // on), the rest of what that setup was built from, and the live update it took since.
     struct CoreRuns {
         ClashConfig overrides;
-        std::string inputs;
+        SetupInputs inputs;
         std::optional<UpdateParams> live;
     };
     struct ApplyInputs;
@@ -75,8 +75,10 @@ private:
     QCoro::Task<> applyOnce();
     QCoro::Task<> rollbackConfig();
     void backupSuccessfulConfig(PackedSetupParams params);
-    // Records what the core runs (nothing known: absent) and shows its mixed port.
-    void setCoreRuns(std::optional<CoreRuns> runs);
+    // Whether a setup from `overrides` would give the core what it runs.
+    bool runsOverrides(const CoreRuns &runs, const ClashConfig &overrides) const;
+    // Records what the core runs and shows the port it listens on.
+    void setCoreRuns(CoreRuns runs);
 
     GlobalState &m_state;
     AppStateCells &m_app;

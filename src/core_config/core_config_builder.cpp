@@ -32,10 +32,7 @@ constexpr std::size_t kAddedKeys = 40;
 const std::array<const char *, 5> kKnownOutbounds{"DIRECT", "REJECT", "REJECT-DROP", "COMPATIBLE",
                                                   "PASS"};
 
-QString uiPathOf(const CoreConfigBuilder::Sources &sources)
-{
-    return sources.uiPath ? sources.uiPath() : QString();
-}
+using ProvidersFilePath = decltype(CoreConfigBuilder::Sources::providersFilePath);
 
 void logLine(const QString &text)
 {
@@ -168,8 +165,7 @@ void sniffPortsAsText(Json &raw)
     }
 }
 
-void setProviderPaths(Json &raw, const QString &profileId,
-                      const CoreConfigBuilder::Sources &sources)
+void setProviderPaths(Json &raw, const QString &profileId, const ProvidersFilePath &filePath)
 {
     ensureObject(raw, "profile");
     const std::pair<const char *, QString> sections[] = {
@@ -186,22 +182,19 @@ void setProviderPaths(Json &raw, const QString &profileId,
                 continue;
             if (!url->is_string())
                 typeError("String", *url);
-            entry["path"] = text(sources.providersFilePath(profileId, type, qText(*url)));
+            entry["path"] = text(filePath(profileId, type, qText(*url)));
         }
     }
     raw["profile"]["store-selected"] = true;
 }
 
-void setHosts(Json &raw, const ClashConfig &overrides, const Config &config,
-              const CoreConfigBuilder::Sources &sources)
+void setHosts(Json &raw, const ClashConfig &overrides, const SetupInputs &inputs)
 {
     Json &hosts = ensureObject(raw, "hosts");
     for (const auto &[host, value] : overrides.hosts)
         hosts[host.toStdString()] = splitValues(value);
     hosts[kConnectivityCheckHost] = Json::array({"131.107.255.255", "fd3e:4f5a:5b81::1"});
-    if (!config.appSetting.enableRemoteHostsMapping || !sources.remoteHostsMapping)
-        return;
-    const Json remote = sources.remoteHostsMapping();
+    const Json &remote = inputs.remoteHosts.value();
     if (!remote.is_object() || remote.empty())
         return;
     for (const auto &[host, value] : remote.items())
@@ -210,12 +203,12 @@ void setHosts(Json &raw, const ClashConfig &overrides, const Config &config,
                 .arg(remote.size()));
 }
 
-void setDns(Json &raw, const ClashConfig &overrides, const Config &config)
+void setDns(Json &raw, const ClashConfig &overrides, const SetupInputs &inputs)
 {
     Json &dns = ensureObject(raw, "dns");
     const auto enable = dns.find("enable");
     const bool profileDnsOn = enable != dns.end() && enable->is_boolean() && enable->get<bool>();
-    if (profileDnsOn && !config.overrideDns)
+    if (profileDnsOn && !inputs.overrideDns)
         return;
     Dns record = overrides.dns;
     // A profile without DNS of its own still resolves what the overrides' servers cannot.
@@ -267,18 +260,18 @@ bool includesAll(const Json &group)
     return false;
 }
 
-void filterGroups(Json &raw, const Config &config)
+void filterGroups(Json &raw, const SetupInputs &inputs)
 {
     const auto groups = raw.find("proxy-groups");
     if (groups == raw.end() || !groups->is_array())
         return;
     std::optional<CorePattern> filter;
-    if (!config.nodeExcludeFilter.isEmpty()) {
-        CorePattern pattern(config.nodeExcludeFilter);
+    if (!inputs.nodeExcludeFilter.isEmpty()) {
+        CorePattern pattern(inputs.nodeExcludeFilter);
         if (pattern.isValid())
             filter = std::move(pattern);
     }
-    const std::string filterText = config.nodeExcludeFilter.toStdString();
+    const std::string filterText = inputs.nodeExcludeFilter.toStdString();
 
     std::vector<std::string> known(kKnownOutbounds.begin(), kKnownOutbounds.end());
     for (const Json &group : *groups) {
@@ -333,7 +326,7 @@ void filterGroups(Json &raw, const Config &config)
                 group["proxies"] = std::move(kept);
             }
         }
-        group["timeout"] = config.healthCheckTimeout;
+        group["timeout"] = inputs.healthCheckTimeout;
     }
 
     if (!filter)
@@ -387,21 +380,20 @@ void prepend(Json &rules, const QStringList &front)
     rules = std::move(joined);
 }
 
-void setRules(Json &raw, const QString &profileId, const Config &config)
+void setRules(Json &raw, const SetupInputs &inputs)
 {
     Json rules = takeRules(raw);
-    const Profile *profile = getProfile(config.profiles, profileId);
-    if (profile && profile->overrideData.enable && !config.scriptProps.currentScript()) {
-        const QStringList running = profile->overrideData.runningRule();
-        if (profile->overrideData.rule.type == OverrideRuleType::override)
+    if (inputs.overrideData.enable && !inputs.script) {
+        const QStringList running = inputs.overrideData.runningRule();
+        if (inputs.overrideData.rule.type == OverrideRuleType::override)
             rules = textList(running);
         else
             prepend(rules, running);
         logLine(QStringLiteral("[SetupConfig] after override rules count=%1").arg(rules.size()));
     }
-    if (config.networkProps.routeMode == RouteMode::bypassPrivate)
+    if (inputs.routeMode == RouteMode::bypassPrivate)
         prepend(rules, CoreConfigBuilder::privateRangeRules());
-    if (config.vpnProps.fcmOptimization)
+    if (inputs.fcmOptimization)
         prepend(rules, {CoreConfigBuilder::pushServiceRule()});
     logLine(QStringLiteral("[SetupConfig] final rules count=%1 to kernel").arg(rules.size()));
     raw["rule"] = std::move(rules);
@@ -424,39 +416,38 @@ void makeRoom(Json &raw, std::size_t added)
 }
 
 // Every step after the load, in order, over the one map.
-void patchLoaded(Json &raw, const ClashConfig &given, const QString &profileId,
-                 const CoreConfigBuilder::Sources &sources, const QString &ua)
+void patchLoaded(Json &raw, const ClashConfig &given, const SetupInputs &inputs,
+                 const ProvidersFilePath &providersFilePath)
 {
-    const Config &config = sources.config();
     ClashConfig overrides = given;
-    overrides.tun = getRealTun(given.tun, config.networkProps.routeMode, given.dns.fakeIpRange,
-                               given.dns.fakeIpRangeV6);
+    overrides.tun =
+        getRealTun(given.tun, inputs.routeMode, given.dns.fakeIpRange, given.dns.fakeIpRangeV6);
 
     if (!raw.is_object())
         typeError("Map<String, dynamic>", raw);
     makeRoom(raw, kAddedKeys);
-    setGeneralKeys(raw, overrides, uiPathOf(sources));
+    setGeneralKeys(raw, overrides, inputs.uiPath);
     setTun(raw, overrides.tun);
     raw["geodata-loader"] = std::string(enumName(overrides.geodataLoader));
     sniffPortsAsText(raw);
-    setProviderPaths(raw, profileId, sources);
+    setProviderPaths(raw, *inputs.profileId, providersFilePath);
     raw["geox-url"] = toJson(overrides.geoXUrl);
     const QString globalUa = overrides.globalUa.value_or(QString()).trimmed();
-    raw["global-ua"] = text(globalUa.isEmpty() ? ua : globalUa);
-    setHosts(raw, overrides, config, sources);
-    setDns(raw, overrides, config);
+    raw["global-ua"] = text(globalUa.isEmpty() ? inputs.ua : globalUa);
+    setHosts(raw, overrides, inputs);
+    setDns(raw, overrides, inputs);
     ensure(raw, "ntp");
-    if (config.overrideNtp)
+    if (inputs.overrideNtp)
         raw["ntp"] = toJson(overrides.ntp);
     ensure(raw, "sniffer");
-    if (config.overrideSniffer)
+    if (inputs.overrideSniffer)
         raw["sniffer"] = toJson(overrides.sniffer);
     setTunnels(raw, overrides);
     ensure(raw, "experimental");
-    if (config.overrideExperimental)
+    if (inputs.overrideExperimental)
         raw["experimental"] = toJson(overrides.experimental);
-    filterGroups(raw, config);
-    setRules(raw, profileId, config);
+    filterGroups(raw, inputs);
+    setRules(raw, inputs);
 }
 
 QString uaOf(const Config &config)
@@ -481,45 +472,72 @@ QCoro::Task<Json> loadProfileConfig(CoreConfigBuilder::Sources sources, QString 
     co_return raw;
 }
 
-QCoro::Task<Json> evaluateScript(CoreConfigBuilder::Sources sources,
-                                 std::shared_ptr<ScriptEvaluator> scripts, Json map)
+QCoro::Task<Json> evaluateScript(std::shared_ptr<ScriptEvaluator> scripts,
+                                 std::optional<QString> script, Json map)
 {
-    const Script *script = sources.config().scriptProps.currentScript();
     if (!script) {
         // No runner waits for a script that is no longer selected.
         scripts->release();
         co_return map;
     }
     ensure(map, "proxy-providers");
-    auto evaluating = scripts->run(script->content, std::move(map), Timings::current().userScript);
+    auto evaluating = scripts->run(*script, std::move(map), Timings::current().userScript);
     Json evaluated = co_await std::move(evaluating);
     co_return evaluated;
 }
 
+// The steps read the settings only through `inputs`, which the caller read as the build started.
 QCoro::Task<Json> buildRaw(CoreConfigBuilder::Sources sources,
-                           std::shared_ptr<ScriptEvaluator> scripts, ClashConfig overrides)
+                           std::shared_ptr<ScriptEvaluator> scripts, ClashConfig overrides,
+                           SetupInputs inputs)
 {
-    const Profile *profile = sources.config().currentProfile();
-    if (!profile)
+    if (!inputs.profileId)
         co_return Json::object();
-    const QString profileId = profile->id;
-    Json raw = co_await evaluateScript(sources, std::move(scripts),
-                                       co_await loadProfileConfig(sources, profileId));
-    patchLoaded(raw, overrides, profileId, sources, uaOf(sources.config()));
+    Json raw = co_await evaluateScript(std::move(scripts), inputs.script,
+                                       co_await loadProfileConfig(sources, *inputs.profileId));
+    patchLoaded(raw, overrides, inputs, sources.providersFilePath);
     co_return raw;
 }
 
 QCoro::Task<SetupParams> buildSetupParams(CoreConfigBuilder::Sources sources,
                                           std::shared_ptr<ScriptEvaluator> scripts,
-                                          ClashConfig overrides)
+                                          ClashConfig overrides, SetupInputs inputs)
 {
     SetupParams params;
-    params.config = co_await buildRaw(sources, std::move(scripts), std::move(overrides));
-    const Config &config = sources.config();
-    if (const Profile *profile = config.currentProfile())
+    params.testUrl = inputs.testUrl;
+    params.config =
+        co_await buildRaw(sources, std::move(scripts), std::move(overrides), std::move(inputs));
+    // The selections as they are now: a choice made during the build is not taken back.
+    if (const Profile *profile = sources.config().currentProfile())
         params.selectedMap = profile->selectedMap;
-    params.testUrl = config.appSetting.testUrl;
     co_return params;
+}
+
+SetupInputs readInputs(const CoreConfigBuilder::Sources &sources)
+{
+    const Config &config = sources.config();
+    SetupInputs inputs;
+    if (const Profile *profile = config.currentProfile()) {
+        inputs.profileId = profile->id;
+        inputs.overrideData = profile->overrideData;
+    }
+    if (const Script *script = config.scriptProps.currentScript())
+        inputs.script = script->content;
+    inputs.overrideDns = config.overrideDns;
+    inputs.overrideNtp = config.overrideNtp;
+    inputs.overrideSniffer = config.overrideSniffer;
+    inputs.overrideExperimental = config.overrideExperimental;
+    inputs.nodeExcludeFilter = config.nodeExcludeFilter;
+    inputs.healthCheckTimeout = config.healthCheckTimeout;
+    inputs.routeMode = config.networkProps.routeMode;
+    inputs.fcmOptimization = config.vpnProps.fcmOptimization;
+    inputs.testUrl = config.appSetting.testUrl;
+    if (sources.uiPath)
+        inputs.uiPath = sources.uiPath();
+    if (config.appSetting.enableRemoteHostsMapping && sources.remoteHostsMapping)
+        inputs.remoteHosts = sources.remoteHostsMapping();
+    inputs.ua = uaOf(config);
+    return inputs;
 }
 
 } // namespace
@@ -561,43 +579,23 @@ QCoro::Task<Json> CoreConfigBuilder::getProfileConfig(QString profileId) const
 
 QCoro::Task<Json> CoreConfigBuilder::handleEvaluate(Json map) const
 {
-    return evaluateScript(m_sources, m_scripts, std::move(map));
+    return evaluateScript(m_scripts, readInputs(m_sources).script, std::move(map));
 }
 
 QCoro::Task<Json> CoreConfigBuilder::patchRawConfig(ClashConfig overrides) const
 {
-    return buildRaw(m_sources, m_scripts, std::move(overrides));
+    return buildRaw(m_sources, m_scripts, std::move(overrides), readInputs(m_sources));
 }
 
-QCoro::Task<SetupParams> CoreConfigBuilder::getSetupParams(ClashConfig overrides) const
+QCoro::Task<SetupParams> CoreConfigBuilder::getSetupParams(ClashConfig overrides,
+                                                           SetupInputs inputs) const
 {
-    return buildSetupParams(m_sources, m_scripts, std::move(overrides));
+    return buildSetupParams(m_sources, m_scripts, std::move(overrides), std::move(inputs));
 }
 
-std::string CoreConfigBuilder::setupInputs() const
+SetupInputs CoreConfigBuilder::setupInputs() const
 {
-    // Every read of the configuration in patchLoaded and the steps before it, but the
-    // overrides; the profile's selections are left out, the core is told each choice at once.
-    const Config &config = m_sources.config();
-    Json inputs = Json::object();
-    inputs["profile"] = config.currentProfileId ? text(*config.currentProfileId) : Json();
-    const Profile *profile = config.currentProfile();
-    inputs["override-data"] = profile ? toJson(profile->overrideData) : Json();
-    const Script *script = config.scriptProps.currentScript();
-    inputs["script"] = script ? text(script->content) : Json();
-    inputs["override-dns"] = config.overrideDns;
-    inputs["override-ntp"] = config.overrideNtp;
-    inputs["override-sniffer"] = config.overrideSniffer;
-    inputs["override-experimental"] = config.overrideExperimental;
-    inputs["node-exclude-filter"] = text(config.nodeExcludeFilter);
-    inputs["health-check-timeout"] = config.healthCheckTimeout;
-    inputs["route-mode"] = std::string(enumName(config.networkProps.routeMode));
-    inputs["fcm-optimization"] = config.vpnProps.fcmOptimization;
-    inputs["test-url"] = text(config.appSetting.testUrl);
-    inputs["ui-path"] = text(uiPathOf(m_sources));
-    if (config.appSetting.enableRemoteHostsMapping && m_sources.remoteHostsMapping)
-        inputs["remote-hosts"] = m_sources.remoteHostsMapping();
-    return inputs.dump();
+    return readInputs(m_sources);
 }
 
 QString CoreConfigBuilder::ua() const

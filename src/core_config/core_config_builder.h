@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core_config/setup_inputs.h"
 #include "models/clash_config.h"
 #include "models/config.h"
 #include "models/core_state.h"
@@ -13,7 +14,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
 // Builds what the core runs from the current profile: the profile's configuration as the core
 // parsed it, passed through the selected user script, with the user's overrides and the
@@ -25,7 +25,8 @@ class CoreConfigBuilder {
 public:
     // What a build reads besides the configuration, given by whoever owns the services.
     struct Sources {
-        // The configuration as it is now; read afresh by each step.
+        // The configuration as it is now; a build reads it as it starts (setupInputs) and for
+        // the profile's selections once it is built.
         std::function<const Config &()> config;
         // The core's parse of a profile's file (throws when it cannot be had).
         std::function<QCoro::Task<Json>(QString profileId)> profileConfig;
@@ -53,16 +54,16 @@ public:
     QCoro::Task<Json> getProfileConfig(QString profileId) const;
     // `map` after the selected user script; the same map when none is selected.
     QCoro::Task<Json> handleEvaluate(Json map) const;
-    // The configuration the core is to run; an empty object without a current profile.
-    // `overrides` are the user's core-configuration overrides with TUN's switch already set
-    // to whether TUN really is on.
+    // The configuration the core is to run from the inputs as they are now; an empty object
+    // without a current profile. `overrides` are the user's core-configuration overrides with
+    // TUN's switch already set to whether TUN really is on.
     QCoro::Task<Json> patchRawConfig(ClashConfig overrides) const;
-    // The configuration with the profile's selected proxies and the test URL.
-    QCoro::Task<SetupParams> getSetupParams(ClashConfig overrides) const;
-    // What a build reads besides the overrides and the profile's file, as one text: two
-    // builds from equal texts, equal overrides and the same file give the core the same
-    // configuration.
-    std::string setupInputs() const;
+    // The configuration built from `inputs`, with their test URL and the profile's selected
+    // proxies as they are once it is built.
+    QCoro::Task<SetupParams> getSetupParams(ClashConfig overrides, SetupInputs inputs) const;
+    // What a build reads besides the overrides, the profile's file and its selections, as
+    // it is now.
+    SetupInputs setupInputs() const;
     // The user agent the core downloads with.
     QString ua() const;
     // What the core is given at its initialisation.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enum/enums.h"
+#include "models/clash_config.h"
 #include "models/record/record_header.h"
 #include "models/tun.h"
 
@@ -24,3 +25,9 @@ struct UpdateParams {
 };
 
 TAVRIX_RECORD_JSON(UpdateParams);
+
+// What of the overrides a running core takes live, TUN as the core receives it.
+UpdateParams updateParamsOf(const ClashConfig &overrides, RouteMode routeMode);
+// The overrides with what a live update carries set to its defaults: the part only a setup
+// gives the core.
+ClashConfig withoutUpdateParams(ClashConfig overrides);

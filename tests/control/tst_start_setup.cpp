@@ -101,12 +101,34 @@ struct StartRig {
         return config;
     }
 
+    // The core connects and the application's start applies the profile; proxying stays
+    // stopped.
+    bool launch()
+    {
+        if (!live.waitConnected())
+            return false;
+        runToEnd(rig.controller.applyProfile(true));
+        return true;
+    }
+
     void updatePatch(const std::function<void(ClashConfig &)> &change)
     {
         rig.config.patchClashConfig()->update([&change](ClashConfig config) {
             change(config);
             return config;
         });
+    }
+
+    // Proxying runs while `change` is made, the core takes the live update it asks for (run at
+    // once and to its end), and proxying stops again unless `thenStop` is false.
+    void changeLive(const std::function<void(ClashConfig &)> &change, bool thenStop = true)
+    {
+        runToEnd(rig.controller.updateStatus(true));
+        updatePatch(change);
+        rig.debouncer.cancel(FunctionTag::updateClashConfig);
+        runToEnd(rig.controller.updateClashConfig());
+        if (thenStop)
+            runToEnd(rig.controller.updateStatus(false));
     }
 
     bool proxySettled()
@@ -199,6 +221,11 @@ private slots:
         row("script selected", "script", "keep-alive-idle", "", "1");
         row("script edited", "scriptEdit", "keep-alive-idle", "", "2");
         row("profile updated in the background", "profileUpdate", "keep-alive-idle", "", "3");
+        // Changes the core took live while proxying ran: it runs them, and the start after
+        // the stop sets it up only when something else differs. A setup gives the core the
+        // secret of an open controller, a live update does not.
+        row("a switch and the port taken live", "live", "ipv6", "", "true", false);
+        row("controller opened live", "liveController", "secret", "", R"("s3cret")");
     }
 
     void changeWhileStoppedRunsAtStart()
@@ -209,15 +236,26 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(bool, setsUp);
         StartRig start(freePort());
-        QVERIFY(start.live.waitConnected());
+        QVERIFY(start.launch());
         ControllerRig &rig = start.rig;
         const CoreJournal journal = start.live.journal();
 
-        // The apply of the application's start; proxying stays stopped.
-        runToEnd(rig.controller.applyProfile(true));
-
-        const int setups = journal.acceptedSetups();
-        if (change == QLatin1String("pick")) {
+        int setups = journal.acceptedSetups();
+        if (change.startsWith(QLatin1String("live"))) {
+            if (change == QLatin1String("liveController"))
+                start.updatePatch([](ClashConfig &c) { c.secret = QStringLiteral("s3cret"); });
+            const quint16 port = freePort();
+            start.changeLive([&change, port](ClashConfig &c) {
+                if (change == QLatin1String("liveController")) {
+                    c.externalController = ExternalControllerStatus::open;
+                } else {
+                    c.ipv6 = true;
+                    c.mixedPort = port;
+                }
+            });
+            // What the start after the live update does is what counts.
+            setups = journal.acceptedSetups();
+        } else if (change == QLatin1String("pick")) {
             rig.controller.selection().updateCurrentSelectedMap(QStringLiteral("Proxy"),
                                                                 QStringLiteral("HK"));
             runToEnd(
@@ -303,10 +341,9 @@ private slots:
     {
         const quint16 accepted = freePort();
         StartRig start(accepted);
-        QVERIFY(start.live.waitConnected());
+        QVERIFY(start.launch());
         ControllerRig &rig = start.rig;
         const CoreJournal journal = start.live.journal();
-        runToEnd(rig.controller.applyProfile(true));
 
         const quint16 refused = freePort();
         start.updatePatch([refused](ClashConfig &c) { c.mixedPort = refused; });
@@ -318,6 +355,37 @@ private slots:
         QVERIFY(answers(accepted));
         QVERIFY(start.proxySettled());
         QCOMPARE(start.systemProxyPort(), int(accepted));
+    }
+
+    // A live update the core refuses (another program holds the new port) may have been taken
+    // in part: the next start sets the core up again. Meanwhile the system proxy stays on the
+    // port the core took last, not on the one it refused.
+    void systemProxyStaysOffARefusedPort()
+    {
+        const quint16 accepted = freePort();
+        StartRig start(accepted);
+        QVERIFY(start.launch());
+        ControllerRig &rig = start.rig;
+        const CoreJournal journal = start.live.journal();
+
+        auto holder = std::make_unique<QTcpServer>();
+        QVERIFY(holder->listen(QHostAddress::LocalHost));
+        const quint16 held = holder->serverPort();
+        start.changeLive([held](ClashConfig &c) { c.mixedPort = held; }, false);
+        const Json refusal = journal.of("updateConfig").last().value("reply", Json());
+        QVERIFY2(refusal.is_string() && refusal != "", refusal.dump().c_str());
+        QVERIFY(start.proxySettled());
+        QCOMPARE(start.systemProxyPort(), int(accepted));
+
+        runToEnd(rig.controller.updateStatus(false));
+        holder.reset();
+        const int setups = journal.acceptedSetups();
+        runToEnd(rig.controller.updateStatus(true));
+        QVERIFY(journal.acceptedSetups() > setups);
+        QTRY_COMPARE_WITH_TIMEOUT(journal.running("mixed-port"), Json(held), 10000);
+        QVERIFY(answers(held));
+        QVERIFY(start.proxySettled());
+        QCOMPARE(start.systemProxyPort(), int(held));
     }
 };
 

@@ -98,13 +98,16 @@ QString providerPath(const QString &id, const QString &type, const QString &url)
                  QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Md5).toHex()));
 }
 
-CoreConfigBuilder builderFor(const Inputs &in)
+// `whileLoading` runs while the profile's file is read, before the build's later steps.
+CoreConfigBuilder builderFor(const Inputs &in, std::function<void()> whileLoading = {})
 {
     CoreConfigBuilder::Sources sources;
     sources.config = [&in]() -> const Config & { return in.config; };
-    sources.profileConfig = [&in](QString profileId) -> QCoro::Task<Json> {
+    sources.profileConfig = [&in, whileLoading](QString profileId) -> QCoro::Task<Json> {
         if (profileId != QStringLiteral("p1"))
             throw std::runtime_error("profile not found");
+        if (whileLoading)
+            whileLoading();
         // What the stand-in core answers: its own parse of the profile file.
         co_return pelmo::parseConfigDocument(in.yaml);
     };
@@ -155,6 +158,9 @@ private slots:
 
     void stepChangesOutput_data();
     void stepChangesOutput();
+
+    void aBuildIsWhatItsInputsWere_data();
+    void aBuildIsWhatItsInputsWere();
 
     void scriptOutcome_data();
     void scriptOutcome();
@@ -477,6 +483,70 @@ void TestCoreConfigBuilder::stepChangesOutput()
     }
 }
 
+// One row per setting a build reads: the setting changes what the core is given and what
+// setupInputs() holds (which a start compares with what the core took), and a change made
+// while a build runs is left to the next build, so the inputs the build started from are
+// what it gives the core.
+void TestCoreConfigBuilder::aBuildIsWhatItsInputsWere_data()
+{
+    QTest::addColumn<Change>("change");
+    const auto row = [](const char *name, Change change) { QTest::newRow(name) << change; };
+    row("current profile", [](Inputs &in) { in.config.currentProfileId.reset(); });
+    row("the profile's rule override", [](Inputs &in) {
+        auto &data = currentProfile(in).overrideData;
+        data.enable = true;
+        data.rule.addedRules = {Rule{QStringLiteral("1"), QStringLiteral("DOMAIN,a.test,DIRECT")}};
+    });
+    row("script", [](Inputs &in) {
+        selectScript(in, QStringLiteral("function main(c) { c['x-mark'] = 1; return c; }"));
+    });
+    row("NTP override", [](Inputs &in) { in.config.overrideNtp = true; });
+    row("sniffer override", [](Inputs &in) { in.config.overrideSniffer = true; });
+    row("experimental override", [](Inputs &in) { in.config.overrideExperimental = true; });
+    row("node filter", [](Inputs &in) { in.config.nodeExcludeFilter = QStringLiteral("HK"); });
+    row("health-check timeout", [](Inputs &in) { in.config.healthCheckTimeout = 2500; });
+    row("route mode",
+        [](Inputs &in) { in.config.networkProps.routeMode = RouteMode::bypassPrivate; });
+    row("push service rule", [](Inputs &in) { in.config.vpnProps.fcmOptimization = true; });
+    row("remote hosts", [](Inputs &in) {
+        in.config.appSetting.enableRemoteHostsMapping = true;
+        in.remoteHosts = {{"panel.test", "10.1.1.1"}};
+    });
+    row("stored user agent",
+        [](Inputs &in) { in.config.patchClashConfig.globalUa = QStringLiteral("Stored/2"); });
+    row("test URL", [](Inputs &in) {
+        in.config.appSetting.testUrl = QStringLiteral("https://other.example.test/204");
+    });
+    // The override's DNS is what a profile without DNS of its own runs, with it or without.
+    row("DNS override", [](Inputs &in) {
+        in.yaml += "dns: {enable: true, nameserver: [9.9.9.9]}\n";
+        in.config.overrideDns = true;
+    });
+}
+
+void TestCoreConfigBuilder::aBuildIsWhatItsInputsWere()
+{
+    QFETCH(Change, change);
+    const auto setup = [](const Inputs &in, const std::function<void()> &whileLoading = {}) {
+        const CoreConfigBuilder builder = builderFor(in, whileLoading);
+        const SetupParams params =
+            runTask(builder.getSetupParams(in.overrides, builder.setupInputs()));
+        return std::pair(params.testUrl, pretty(params.config.value()));
+    };
+    Inputs in = baseline();
+    // The profile's file is the one the changed build reads.
+    Inputs changed = baseline();
+    change(changed);
+    in.yaml = changed.yaml;
+    const auto before = setup(in);
+    QVERIFY(setup(changed) != before);
+    const SetupInputs inputs = builderFor(in).setupInputs();
+    QVERIFY(builderFor(changed).setupInputs() != inputs);
+
+    QCOMPARE(setup(in, [&in, &changed] { in = changed; }), before);
+    QVERIFY(builderFor(in).setupInputs() != inputs);
+}
+
 // A selected script's outcome: a value at a place of the configuration, or the error the
 // build fails with (its text must contain `expected`).
 void TestCoreConfigBuilder::scriptOutcome_data()
@@ -609,7 +679,10 @@ void TestCoreConfigBuilder::coreStateAndUa()
     in.config.patchClashConfig.globalUa = QString();
     QCOMPARE(builderFor(in).ua(), QString());
 
-    const SetupParams params = runTask(builderFor(baseline()).getSetupParams(ClashConfig{}));
+    const Inputs base = baseline();
+    const CoreConfigBuilder builder = builderFor(base);
+    const SetupParams params =
+        runTask(builder.getSetupParams(ClashConfig{}, builder.setupInputs()));
     QCOMPARE(params.testUrl, QStringLiteral("https://probe.example.test/generate_204"));
     QCOMPARE(params.selectedMap.value(QStringLiteral("Proxy")), QStringLiteral("US-01"));
     QCOMPARE(params.config.value().value("mixed-port", 0), 7888);

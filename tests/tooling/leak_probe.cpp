@@ -1,12 +1,17 @@
 // A program that leaks on purpose, the way this tree's code would: from a slot the event loop
-// calls, from a method a script calls and from a slot connected to a Qt Quick item's signal.
-// Run under the tests' leak suppressions, each leak must still be reported
-// (tests/tooling/CMakeLists.txt): the suppressions name only the toolkit's own allocations,
-// never a stack that merely passes through the toolkit.
+// calls, from a method a script calls, from a slot connected to a Qt Quick item's signal and
+// from a painted item's paint. Run under the tests' leak suppressions, each leak must still be
+// reported (tests/tooling/CMakeLists.txt): the suppressions name only the toolkit's own
+// allocations, never a stack that merely passes through the toolkit, and the leak check's own
+// pause while Qt Quick synchronises a window leaves this tree's painting checked.
+#include "common/base/leak_check.h"
+#include "widgets/painted_item.h"
+
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <cstring>
@@ -19,6 +24,7 @@ public:
     Q_INVOKABLE void leakFromScript() { leak("script"); }
     void leakFromEventLoop() { leak("event loop"); }
     void leakFromQuickSignal() { leak("quick signal"); }
+    void leakFromPaint() { leak("paint"); }
 
 private:
     static void leak(const char *where)
@@ -30,11 +36,45 @@ private:
     }
 };
 
+// Painted the way every painted item of this tree is: Qt Quick calls its paint while it
+// synchronises the window.
+class LeakingItem : public PaintedItem {
+public:
+    LeakingItem(LeakProbe &probe, QQuickItem *parent)
+        : PaintedItem(parent)
+        , m_probe(probe)
+    {
+    }
+
+protected:
+    void paintItem(QPainter *) override { m_probe.leakFromPaint(); }
+
+private:
+    LeakProbe &m_probe;
+};
+
+// Shows one painted item in a window drawn by the software renderer, as the tests draw, and
+// ends after its first frame.
+int paintOneFrame(LeakProbe &probe)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow window;
+    window.resize(16, 16);
+    LeakingItem item(probe, window.contentItem());
+    item.setSize(QSizeF(8, 8));
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    window.show();
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    // As the application does: leaks are looked for while the application object stands.
+    LeakCheck::beforeApplicationTeardown();
     LeakProbe probe;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (path == QLatin1String("quick_signal")) {
@@ -48,6 +88,8 @@ int main(int argc, char **argv)
         });
         return QCoreApplication::exec();
     }
+    if (path == QLatin1String("paint"))
+        return paintOneFrame(probe);
     if (path == QLatin1String("script")) {
         QJSEngine engine;
         engine.globalObject().setProperty(QStringLiteral("probe"), engine.newQObject(&probe));

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include <utility>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVRIX_LEAK_CHECK 1
 #elif defined(__has_feature)
@@ -19,11 +21,17 @@
 
 namespace {
 
+#if defined(TAVRIX_LEAK_CHECK)
+// How many scene graph synchronisations this thread is in (the pauses below).
+thread_local int t_paused = 0;
+#endif
+
 // Qt Quick builds its scene graph's nodes and textures while it synchronises a window with its
 // items, and keeps some of them until the process ends. What is allocated in that phase is not
-// counted as a leak: none of this tree's code runs there (it makes no scene graph nodes of its
-// own), while every slot of ours that a Qt Quick item's signal calls runs outside it and stays
-// checked. Each window is watched from the moment its surface is made.
+// counted as a leak, but for what LeakCheck::Checked covers: the one code of this tree that
+// runs there is a painted item's paint() (PaintedItem), which counts its allocations again.
+// Slots of ours that a Qt Quick item's signal calls run outside the phase and stay checked.
+// Each window is watched from the moment its surface is made.
 class SceneGraphSyncIgnored : public QObject {
     Q_OBJECT
 public:
@@ -47,12 +55,16 @@ public slots:
     void ignoreAllocations()
     {
 #if defined(TAVRIX_LEAK_CHECK)
+        ++t_paused;
         __lsan_disable();
 #endif
     }
     void countAllocations()
     {
 #if defined(TAVRIX_LEAK_CHECK)
+        if (t_paused == 0)
+            return;
+        --t_paused;
         __lsan_enable();
 #endif
     }
@@ -85,6 +97,24 @@ void now()
 void beforeApplicationTeardown()
 {
     qAddPostRoutine(now);
+}
+
+Checked::Checked()
+{
+#if defined(TAVRIX_LEAK_CHECK)
+    m_resumed = std::exchange(t_paused, 0);
+    for (int i = 0; i < m_resumed; ++i)
+        __lsan_enable();
+#endif
+}
+
+Checked::~Checked()
+{
+#if defined(TAVRIX_LEAK_CHECK)
+    for (int i = 0; i < m_resumed; ++i)
+        __lsan_disable();
+    t_paused = m_resumed;
+#endif
 }
 
 } // namespace LeakCheck

@@ -14,4 +14,18 @@ void beforeApplicationTeardown();
 // Looks for leaks now (a program without an application object, at its end).
 void now();
 
+// What the thread allocates while one stands is checked, also while Qt Quick synchronises a
+// window's scene graph, where the check otherwise leaves allocations out (leak_check.cpp):
+// this tree's painted items paint there.
+class Checked {
+public:
+    Checked();
+    ~Checked();
+    Checked(const Checked &) = delete;
+    Checked &operator=(const Checked &) = delete;
+
+private:
+    [[maybe_unused]] int m_resumed = 0; // how many pauses it lifted
+};
+
 } // namespace LeakCheck

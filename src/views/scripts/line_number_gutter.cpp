@@ -18,7 +18,7 @@ constexpr qreal kMarkerSize = 8;
 } // namespace
 
 LineNumberGutter::LineNumberGutter(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     updateWidth();
@@ -222,7 +222,7 @@ int LineNumberGutter::firstBlockBelow(QTextDocument *document, qreal y)
     return low;
 }
 
-void LineNumberGutter::paint(QPainter *painter)
+void LineNumberGutter::paintItem(QPainter *painter)
 {
     if (!m_document)
         return;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "widgets/painted_item.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QQuickTextDocument>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,7 +16,7 @@ class QTextDocument;
 // view are drawn, so the column costs the same for five lines and for five thousand.
 // `contentY` is the editor's scroll position and `topPadding` the text's own inset. With a
 // `folding`, a marker beside each line that starts a region folds or opens it on a click.
-class LineNumberGutter : public QQuickPaintedItem {
+class LineNumberGutter : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
@@ -50,8 +51,6 @@ public:
     // The first block whose bottom lies below `y` in document coordinates.
     static int firstBlockBelow(QTextDocument *document, qreal y);
 
-    void paint(QPainter *painter) override;
-
 signals:
     void documentChanged();
     void contentYChanged();
@@ -62,6 +61,7 @@ signals:
     void foldingChanged();
 
 protected:
+    void paintItem(QPainter *painter) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

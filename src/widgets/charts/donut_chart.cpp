@@ -6,7 +6,7 @@
 #include <numbers>
 
 DonutChart::DonutChart(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedItem(parent)
 {
     setAntialiasing(true);
     m_transition.setStartValue(0.0);
@@ -85,7 +85,7 @@ QList<DonutChart::Slice> DonutChart::drawnSlices() const
     return DonutChartMath::drawn(m_old, m_current, m_progress);
 }
 
-void DonutChart::paint(QPainter *painter)
+void DonutChart::paintItem(QPainter *painter)
 {
     const auto ring = DonutChartMath::ring(size(), m_strokeWidth);
     if (!ring)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "widgets/charts/chart_math.h"
+#include "widgets/painted_item.h"
 
-#include <QQuickPaintedItem>
 #include <QVariantAnimation>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -11,7 +11,7 @@
 // between neighbours. `slices` are objects { value, color }; only each value's share of the
 // total matters. A new list of the same length moves from the previous one on a logarithmic
 // scale over `duration` ms; a list of another length shows at once.
-class DonutChart : public QQuickPaintedItem {
+class DonutChart : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList slices READ slices WRITE setSlices NOTIFY slicesChanged)
@@ -34,7 +34,6 @@ public:
 
     // The slices as drawn now (tests).
     QList<Slice> drawnSlices() const;
-    void paint(QPainter *painter) override;
 
 signals:
     void slicesChanged();
@@ -42,6 +41,7 @@ signals:
     void strokeWidthChanged();
 
 protected:
+    void paintItem(QPainter *painter) override;
     void componentComplete() override;
 
 private:

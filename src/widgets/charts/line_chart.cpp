@@ -7,7 +7,7 @@
 #include <QtMath>
 
 LineChart::LineChart(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedItem(parent)
 {
     setAntialiasing(true);
     m_transition.setStartValue(0.0);
@@ -63,7 +63,7 @@ void LineChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeome
                           qCeil(newGeometry.height() + LineChartMath::kAreaOverhang)));
 }
 
-void LineChart::paint(QPainter *painter)
+void LineChart::paintItem(QPainter *painter)
 {
     QList<QPointF> scaled = LineChartMath::renderPoints(m_points);
     if (m_transition.state() == QAbstractAnimation::Running) {

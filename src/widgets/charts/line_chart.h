@@ -1,9 +1,10 @@
 #pragma once
 
+#include "widgets/painted_item.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,7 +15,7 @@ class QPainter;
 // `duration` above 0 a new series grows out of the previous one over that many milliseconds.
 // A chart that sits in the bottom of a rounded surface rounds its own bottom corners by
 // `bottomCornerRadius`, so the surface need not mask it.
-class LineChart : public QQuickPaintedItem {
+class LineChart : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QList<QPointF> points READ points WRITE setPoints NOTIFY pointsChanged)
@@ -35,7 +36,6 @@ public:
     qreal bottomCornerRadius() const { return m_bottomCornerRadius; }
     void setBottomCornerRadius(qreal radius);
 
-    void paint(QPainter *painter) override;
     // Draws `scaled` points (see LineChartMath::renderPoints) in a box of `size` whose bottom
     // corners are rounded by `bottomCornerRadius`; nothing for no points or an empty box.
     static void draw(QPainter &painter, QSizeF size, const QList<QPointF> &scaled,
@@ -48,6 +48,7 @@ signals:
     void bottomCornerRadiusChanged();
 
 protected:
+    void paintItem(QPainter *painter) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:

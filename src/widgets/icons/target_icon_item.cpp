@@ -34,7 +34,7 @@ QCoro::Task<> loadInto(QPointer<TargetIconItem> item, QPointer<TargetIconLoader>
 } // namespace
 
 TargetIconItem::TargetIconItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedItem(parent)
     , m_fade(new FrameTicker(this, kFadeMs))
 {
     setAntialiasing(true);
@@ -226,7 +226,7 @@ void TargetIconItem::drawContent(QPainter *painter, const QImage &image, qreal o
     painter->drawRoundedRect(box.intersected(target), m_cornerRadius, m_cornerRadius);
 }
 
-void TargetIconItem::paint(QPainter *painter)
+void TargetIconItem::paintItem(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

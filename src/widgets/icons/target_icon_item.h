@@ -1,9 +1,10 @@
 #pragma once
 
+#include "widgets/painted_item.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 class FrameTicker;
@@ -15,7 +16,7 @@ Q_MOC_INCLUDE("widgets/icons/target_icon_loader.h")
 // cannot, the default glyph shows. A change of what is shown cross-fades over 200 ms; a result
 // for a source or pixel size that has since changed is dropped, so the newest source wins.
 // With a `cornerRadius` the image is cut to the box with those rounded corners.
-class TargetIconItem : public QQuickPaintedItem {
+class TargetIconItem : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString src READ src WRITE setSrc NOTIFY srcChanged)
@@ -52,8 +53,6 @@ public:
     bool showingDefault() const { return m_current.isNull(); }
     bool fading() const;
 
-    void paint(QPainter *painter) override;
-
 signals:
     void srcChanged();
     void iconSizeChanged();
@@ -63,6 +62,7 @@ signals:
     void stateChanged();
 
 protected:
+    void paintItem(QPainter *painter) override;
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 

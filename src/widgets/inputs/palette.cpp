@@ -29,7 +29,7 @@ void drawThumb(QPainter *painter, QPointF centre, double radius)
 } // namespace
 
 Palette::Palette(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedItem(parent)
 {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -112,7 +112,7 @@ void Palette::mouseUngrabEvent()
     m_drag.end();
 }
 
-void Palette::paint(QPainter *painter)
+void Palette::paintItem(QPainter *painter)
 {
     const PaletteGeometry g = geometry();
     const auto &hsv = m_drag.hsv();

@@ -4,14 +4,14 @@
 #include <QPainterPath>
 
 SchemeDisc::SchemeDisc(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedItem(parent)
 {
     setAntialiasing(true);
     setImplicitSize(72, 72);
     connect(this, &SchemeDisc::colorsChanged, this, [this] { update(); });
 }
 
-void SchemeDisc::paint(QPainter *painter)
+void SchemeDisc::paintItem(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath circle;

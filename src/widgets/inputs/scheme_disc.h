@@ -1,12 +1,13 @@
 #pragma once
 
+#include "widgets/painted_item.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 // A round preview of a colour scheme: the primary colour on the left half, the secondary at
 // the top right and the tertiary at the bottom right.
-class SchemeDisc : public QQuickPaintedItem {
+class SchemeDisc : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor primary MEMBER m_primary NOTIFY colorsChanged)
@@ -16,10 +17,11 @@ class SchemeDisc : public QQuickPaintedItem {
 public:
     explicit SchemeDisc(QQuickItem *parent = nullptr);
 
-    void paint(QPainter *painter) override;
-
 signals:
     void colorsChanged();
+
+protected:
+    void paintItem(QPainter *painter) override;
 
 private:
     QColor m_primary;

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 SegmentThumb::SegmentThumb(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -17,7 +17,7 @@ void SegmentThumb::setColor(const QColor &color)
     update();
 }
 
-void SegmentThumb::paint(QPainter *painter)
+void SegmentThumb::paintItem(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);

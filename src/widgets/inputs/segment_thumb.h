@@ -1,11 +1,12 @@
 #pragma once
 
+#include "widgets/painted_item.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 
 // The thumb of a segmented control: a rounded rectangle of the thumb colour with a faint
 // outline. The item is placed half a pixel around the thumb so the outline fits.
-class SegmentThumb : public QQuickPaintedItem {
+class SegmentThumb : public PaintedItem {
     Q_OBJECT
 
 public:
@@ -15,7 +16,9 @@ public:
     explicit SegmentThumb(QQuickItem *parent);
 
     void setColor(const QColor &color);
-    void paint(QPainter *painter) override;
+
+protected:
+    void paintItem(QPainter *painter) override;
 
 private:
     QColor m_color;

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 EdgeShadow::EdgeShadow(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedItem(parent)
 {
 }
 
@@ -27,7 +27,7 @@ void EdgeShadow::setPageOnLeft(bool pageOnLeft)
     update();
 }
 
-void EdgeShadow::paint(QPainter *painter)
+void EdgeShadow::paintItem(QPainter *painter)
 {
     std::vector<theme::Argb> colors;
     for (const QColor &color : m_colors)

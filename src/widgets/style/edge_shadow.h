@@ -1,14 +1,15 @@
 #pragma once
 
+#include "widgets/painted_item.h"
+
 #include <QColor>
 #include <QList>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 // The faint shadow beside the leading edge of a page sliding in over another. Placed next to
 // the page's edge and as wide as the page, it paints one-pixel columns from the first colour
 // at the page edge to the last colour at the far side.
-class EdgeShadow : public QQuickPaintedItem {
+class EdgeShadow : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QList<QColor> colors READ colors WRITE setColors NOTIFY colorsChanged)
@@ -23,11 +24,12 @@ public:
     bool pageOnLeft() const { return m_pageOnLeft; }
     void setPageOnLeft(bool pageOnLeft);
 
-    void paint(QPainter *painter) override;
-
 signals:
     void colorsChanged();
     void pageOnLeftChanged();
+
+protected:
+    void paintItem(QPainter *painter) override;
 
 private:
     QList<QColor> m_colors;

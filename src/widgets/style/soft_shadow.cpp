@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 SoftShadow::SoftShadow(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -38,7 +38,7 @@ void SoftShadow::setBlur(int blur)
     update();
 }
 
-void SoftShadow::paint(QPainter *painter)
+void SoftShadow::paintItem(QPainter *painter)
 {
     const QRectF shape = boundingRect().adjusted(m_blur, m_blur, -m_blur, -m_blur);
     if (shape.isEmpty() || m_color.alpha() == 0)

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "widgets/painted_item.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 // The soft shadow around a raised rounded surface, painted once into a texture: it fills the
 // item, whose rectangle shrunk by `blur` on every side is the surface casting it (corner
 // radius `cornerRadius`). It fades from `color` at the surface's edge to nothing `blur` pixels
 // out. Unlike a blur effect it needs no shader, so it draws the same on every renderer.
-class SoftShadow : public QQuickPaintedItem {
+class SoftShadow : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
@@ -26,12 +27,13 @@ public:
     int blur() const { return m_blur; }
     void setBlur(int blur);
 
-    void paint(QPainter *painter) override;
-
 signals:
     void colorChanged();
     void cornerRadiusChanged();
     void blurChanged();
+
+protected:
+    void paintItem(QPainter *painter) override;
 
 private:
     QColor m_color = QColor(0, 0, 0, 46);

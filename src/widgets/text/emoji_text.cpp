@@ -16,7 +16,7 @@ constexpr qreal kUnbounded = 1e6;
 } // namespace
 
 EmojiText::EmojiText(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedItem(parent)
     , m_emojiFamily(Theme::emojiFontFamily())
 {
     setAntialiasing(true);
@@ -185,7 +185,7 @@ void EmojiText::relayout()
     update();
 }
 
-void EmojiText::paint(QPainter *painter)
+void EmojiText::paintItem(QPainter *painter)
 {
     painter->setPen(m_color);
     // Every line is one line of the item's font high, its baseline where that font puts it.

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "widgets/painted_item.h"
+
 #include <QColor>
 #include <QFont>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 class QTextLayout;
@@ -12,7 +13,7 @@ class QTextLayout;
 // the text fits a space measured in lines of that font. Wraps at the item's width; `maxLines`
 // above 0 limits the lines, and with `elide` the last shown line ends in an ellipsis when text
 // was cut. The implicit width is the width of the text without a width limit.
-class EmojiText : public QQuickPaintedItem {
+class EmojiText : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -44,8 +45,6 @@ public:
     // The lines as laid out at the current width (for tests).
     QStringList lines() const { return m_lines; }
 
-    void paint(QPainter *painter) override;
-
 signals:
     void textChanged();
     void fontChanged();
@@ -56,6 +55,7 @@ signals:
     void truncatedChanged();
 
 protected:
+    void paintItem(QPainter *painter) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
