@@ -33,9 +33,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 652);
-    EXPECT_EQ(catalogue("zh_CN").size(), 652);
-    EXPECT_EQ(catalogue("zh_TC").size(), 650);
+    EXPECT_EQ(catalogue("en").size(), 655);
+    EXPECT_EQ(catalogue("zh_CN").size(), 655);
+    EXPECT_EQ(catalogue("zh_TC").size(), 653);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -49,7 +49,7 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 414);
+    EXPECT_EQ(readers[MessageReader::Accessor], 417);
     EXPECT_EQ(oneArgumentAccessors, 12);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);

@@ -745,10 +745,21 @@ private slots:
         QVERIFY(editorOpenWithText());
         QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
 
-        // Cancel is the decision to drop it.
+        // Enter (Cancel has the focus) and Cancel keep it; Discard is the decision to drop it.
+        for (const bool byKey : {true, false}) {
+            screen.key(Qt::Key_Escape);
+            QTRY_VERIFY(questionShown());
+            if (byKey)
+                screen.key(Qt::Key_Return);
+            else
+                screen.click(QStringLiteral("cancelButton"));
+            QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
+            QTest::qWait(50);
+            QVERIFY(editorOpenWithText());
+        }
         screen.key(Qt::Key_Escape);
         QTRY_VERIFY(questionShown());
-        screen.click(QStringLiteral("cancelButton"));
+        screen.click(QStringLiteral("discardButton"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
         QVERIFY(fixture.source.scripts().value().scripts.empty());
         QVERIFY(screen.clean());
