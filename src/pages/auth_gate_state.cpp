@@ -6,6 +6,8 @@
 #include "screen_context/screen_context.h"
 #include "state/state.h"
 #include "views/ostrel/panel_auth.h"
+#include "widgets/navigation/input_drafts.h"
+#include "widgets/navigation/navigator.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -13,12 +15,24 @@
 AuthGateState::AuthGateState(PanelAuth &auth, QObject *parent)
     : QObject(parent)
     , m_auth(auth)
+    , m_navigator(Navigator::instance())
+    , m_drafts(InputDrafts::instance())
 {
 }
 
 void AuthGateState::setContext(ScreenContext *context)
 {
     m_context = context;
+}
+
+void AuthGateState::setNavigator(Navigator *navigator)
+{
+    m_navigator = navigator;
+}
+
+void AuthGateState::setDrafts(InputDrafts *drafts)
+{
+    m_drafts = drafts;
 }
 
 AuthGateState *AuthGateState::create(QQmlEngine *engine, QJSEngine *js)
@@ -51,6 +65,7 @@ QCoro::Task<> AuthGateState::checkAuth(int mount)
     QPointer<AuthGateState> self(this);
     const auto stillMounted = [&] { return self && self->m_mounted && self->m_mount == mount; };
     bool accepted = false;
+    QString account;
     std::optional<QString> token;
     try {
         token = co_await m_auth.storedToken();
@@ -61,7 +76,8 @@ QCoro::Task<> AuthGateState::checkAuth(int mount)
     if (token && !token->isEmpty()) {
         std::exception_ptr failure;
         try {
-            co_await m_auth.fetchUser();
+            const User user = co_await m_auth.fetchUser();
+            account = user.email;
             accepted = true;
         } catch (...) {
             failure = std::current_exception();
@@ -72,12 +88,22 @@ QCoro::Task<> AuthGateState::checkAuth(int mount)
     }
     if (!stillMounted())
         co_return;
+    if (accepted)
+        beginSession(account);
     setAuthenticated(accepted);
     setChecking(false);
 }
 
-void AuthGateState::loginSucceeded()
+void AuthGateState::beginSession(const QString &account)
 {
+    m_account = account;
+    if (m_drafts)
+        m_drafts->resume(account);
+}
+
+void AuthGateState::loginSucceeded(const QString &account)
+{
+    beginSession(account);
     setAuthenticated(true);
     setChecking(false);
     if (m_context)
@@ -97,6 +123,11 @@ void AuthGateState::forceLogout()
                              QString::fromUtf8(error.what()));
         }
     }
+    // The forms keep what they hold before their pages go.
+    if (m_drafts)
+        m_drafts->keepAll(m_account);
+    if (m_navigator)
+        m_navigator->dismissAll();
     setAuthenticated(false);
     if (m_context)
         m_context->state().showNotifier(QString::fromUtf8(kExpiredNotice));

@@ -13,8 +13,8 @@ Rectangle {
     property alias model: viewModel
     property ThemeColors colors: Theme.colors
 
-    // A login, or a registration that gave a user, succeeded.
-    signal loggedIn()
+    // A login, or a registration that gave a user, succeeded, into `account` (its e-mail).
+    signal loggedIn(string account)
 
     color: colors.surface
 
@@ -23,7 +23,7 @@ Rectangle {
 
         auth: PanelSession
         navigator: AppNavigator
-        onLoggedIn: root.loggedIn()
+        onLoggedIn: account => root.loggedIn(account)
     }
 
     Flickable {
