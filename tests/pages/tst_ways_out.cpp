@@ -7,6 +7,7 @@
 #include "common/async/timings.h"
 #include "common/desktop/app_navigator.h"
 #include "common/desktop/system_tray.h"
+#include "l10n/app_localizations.h"
 #include "manager/recording_operations.h"
 #include "manager/tray_manager.h"
 #include "pages/page_requests.h"
@@ -24,6 +25,7 @@
 #include "widgets/navigation/page_table.h"
 #include "widgets/style/motion.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
@@ -402,9 +404,12 @@ private slots:
                 QTRY_VERIFY(route.isNull() || route->finished());
                 break;
             }
-            // Asked first; the page goes only when the user chooses to drop the text.
+            // Asked first; the page goes only when the user chooses to drop the text, with the
+            // button named by what it does.
             QTRY_VERIFY(shown(question));
             QVERIFY(route && !route->finished());
+            QCOMPARE(screen().findVisible(drop)->property("text").toString(),
+                     at.page == Page::Editor ? QStringLiteral("Discard") : QStringLiteral("Leave"));
             screen().click(drop);
             QTRY_VERIFY(route.isNull() || route->finished());
             QTRY_VERIFY(!screen().findVisible(QLatin1String(at.field)));
@@ -431,6 +436,9 @@ private slots:
             // Chosen: the editor saves first, a draft is dropped; then the program quits.
             exitFromTheTray();
             QTRY_VERIFY(shown(QStringLiteral("exitQuestion")));
+            QCOMPARE(screen().findVisible(QStringLiteral("confirmButton"))->property("text"),
+                     QVariant(at.page == Page::Editor ? QStringLiteral("Save")
+                                                      : QStringLiteral("Exit")));
             screen().click(QStringLiteral("confirmButton"));
             QTRY_VERIFY(world().operations.calls.contains(QStringLiteral("handleExit")));
             if (at.page == Page::Editor)
@@ -492,6 +500,61 @@ private slots:
             }
             break;
         }
+    }
+
+    // With TAVRIX_SHOTS_DIR set (under xvfb-run), the questions as drawn, in English and in
+    // Chinese, wide and narrow: leaving a typed ticket, closing a ticket with a reply typed,
+    // the tray's Exit over typed input and over an unsaved script.
+    void questionsAsDrawn()
+    {
+        const QString shots = qEnvironmentVariable("TAVRIX_SHOTS_DIR");
+        if (shots.isEmpty())
+            QSKIP("TAVRIX_SHOTS_DIR not set");
+        QDir().mkpath(shots);
+        // The window's shortcuts (Escape) need it active, which no window manager does here.
+        screen().window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(screen().window()));
+        STEP(logIn());
+        const auto shoot = [&](const QString &name, const QString &shown) {
+            QTRY_VERIFY(this->shown(shown));
+            QTest::qWait(300); // the fade of the barrier, for the eye
+            QVERIFY(screen().window()->grabWindow().save(QDir(shots).filePath(name + ".png")));
+            screen().key(Qt::Key_Escape);
+            QTRY_VERIFY(!screen().findVisible(shown));
+        };
+        const std::pair<AppLocale, const char *> languages[] = {
+            {AppLocale{QStringLiteral("en"), {}, std::nullopt}, "en"},
+            {AppLocale{QStringLiteral("zh"), {}, QStringLiteral("CN")}, "zh_CN"}};
+        for (const auto &[locale, language] : languages) {
+            AppLocalizations::load(locale);
+            for (const int width : {1280, 480}) {
+                screen().resize(width, 800);
+                QTRY_COMPARE(navigator().mobile(), width == 480);
+                const QString tag = QStringLiteral("%1-%2").arg(QLatin1String(language)).arg(width);
+                QPointer<Route> route = open(kPages[1]);
+                QVERIFY(route);
+                STEP(typeInto(kPages[1].field, kTyped));
+                input(kPages[1].field)->forceActiveFocus();
+                screen().key(Qt::Key_Escape);
+                STEP(shoot(QStringLiteral("leave-") + tag, QStringLiteral("leaveQuestion")));
+                screen().click(QStringLiteral("closeTicketButton"));
+                STEP(shoot(QStringLiteral("close-ticket-") + tag, QStringLiteral("closeQuestion")));
+                exitFromTheTray();
+                STEP(shoot(QStringLiteral("exit-typed-") + tag, QStringLiteral("exitQuestion")));
+                navigator().dismissAll();
+                QTRY_VERIFY(framesLeft() == 0);
+                route = open(kPages[5]);
+                QVERIFY(route);
+                STEP(typeInto(kPages[5].field, kTyped));
+                screen().key(Qt::Key_Escape);
+                STEP(shoot(QStringLiteral("save-") + tag, QStringLiteral("saveQuestion")));
+                exitFromTheTray();
+                STEP(shoot(QStringLiteral("exit-unsaved-") + tag, QStringLiteral("exitQuestion")));
+                navigator().dismissAll();
+                QTRY_VERIFY(framesLeft() == 0);
+            }
+        }
+        AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
     }
 
     // Exit with nothing typed quits without a question; the drafts of a session ended by force

@@ -600,12 +600,14 @@ private slots:
         QCOMPARE(source.scripts().value().scripts.back().label, QStringLiteral("Mine"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
 
-        // Deleting the current script asks first; Cancel keeps it, Confirm leaves none current.
+        // Deleting the current script asks first; Cancel keeps it, Delete leaves none current.
         const auto deleteFirst = [&](const char *answer) {
             screen.click(QStringLiteral("scriptMenuButton"));
             QTRY_VERIFY(screen.findVisible(QStringLiteral("menuRow1")));
             screen.click(QStringLiteral("menuRow1"));
             QTRY_VERIFY(screen.findVisible(QLatin1String(answer)));
+            QCOMPARE(screen.findVisible(QStringLiteral("confirmButton"))->property("text"),
+                     QVariant(QStringLiteral("Delete")));
             QTest::qWait(400); // the dialog's entrance
             screen.click(QLatin1String(answer));
             QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));

@@ -36,7 +36,7 @@ CommonScaffold {
     function askDelete(label) {
         const route = Navigator.showDialog(messageDialog, {
             message: AppLocalizations.deleteTip(AppLocalizations.script),
-            confirmText: AppLocalizations.delete
+            confirmText: AppLocalizations.deleteText
         })
         route.done.connect((value, hasValue) => {
             if (hasValue && value === true)

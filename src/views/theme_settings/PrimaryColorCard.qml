@@ -45,7 +45,7 @@ Column {
     function askDelete() {
         Navigator.showDialog(messageDialog, {
             message: AppLocalizations.deleteTip(AppLocalizations.colorSchemes),
-            confirmText: AppLocalizations.delete
+            confirmText: AppLocalizations.deleteText
         }).done.connect((value, hasValue) => {
             if (hasValue && value === true)
                 root.model.deleteMarked()
