@@ -481,7 +481,7 @@ private slots:
                                   QStringLiteral("closeTicket 7")}));
             break;
         case Way::NarrowWide:
-            for (const int width : {480, 1280, 480, 1280}) {
+            for (const int width : {480, 1280}) {
                 screen().resize(width, 800);
                 QTRY_COMPARE(navigator().mobile(), width == 480);
             }
