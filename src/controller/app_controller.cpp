@@ -259,7 +259,7 @@ QCoro::Task<> AppController::handlePreference()
     QPointer<AppController> self(this);
     const AppLocalizations &texts = AppLocalizations::instance();
     const std::optional<bool> answer =
-        co_await m_services.state.showMessage(texts.cacheCorrupt(), texts.tip());
+        co_await m_services.state.showMessage(texts.cacheCorrupt(), texts.tip(), texts.clearData());
     if (!self)
         co_return;
     if (answer.value_or(false))

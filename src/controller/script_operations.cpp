@@ -70,7 +70,7 @@ QCoro::Task<bool> ScriptOperations::syncScript(QString id)
     if (m_config.scriptState()->value().currentId == id) {
         const AppLocalizations &texts = AppLocalizations::instance();
         const std::optional<bool> agreed =
-            co_await m_state.showMessage(texts.scriptSyncChanged(script.label));
+            co_await m_state.showMessage(texts.scriptSyncChanged(script.label), {}, texts.sync());
         if (!self || !agreed.value_or(false))
             co_return false;
     }

@@ -32,7 +32,7 @@ ManagerNest::ManagerNest(ManagerServices services, ManagerSeams seams, QObject *
                 &WindowManager::onWindowClose);
 
     m_tray = new TrayManager(*services.view.trayState(), services.operations, services.tray,
-                             services.render, this);
+                             services.render, &services.state, this);
 
     m_hotKeys = new HotKeyManager(*services.config.hotKeyActions(), services.operations,
                                   services.hotKeys, this);

@@ -4,12 +4,14 @@
 #include "common/desktop/render.h"
 #include "common/desktop/system_tray.h"
 #include "manager/app_operations.h"
+#include "state/state.h"
 
 TrayManager::TrayManager(DerivedCell<TrayState> &trayState, AppOperations &operations,
-                         SystemTray *tray, Render *render, QObject *parent)
+                         SystemTray *tray, Render *render, GlobalState *state, QObject *parent)
     : QObject(parent)
     , m_operations(operations)
     , m_render(render)
+    , m_state(state)
 {
     connect(&trayState, &StateCell::valueChanged, this,
             [this] { startDetached(m_operations.updateTray(), QStringLiteral("[Tray]")); });
@@ -64,7 +66,22 @@ void TrayManager::runAction(const TrayAction &action)
         startDetached(m_operations.toggleWakelock(), QStringLiteral("[Tray]"));
         break;
     case TrayAction::Kind::Exit:
-        startDetached(m_operations.handleExit(), QStringLiteral("[Exit]"));
+        startDetached(exitWhenConfirmed(), QStringLiteral("[Exit]"));
         break;
     }
+}
+
+QCoro::Task<> TrayManager::exitWhenConfirmed()
+{
+    AppOperations &operations = m_operations;
+    if (!m_state) {
+        co_await operations.handleExit();
+        co_return;
+    }
+    // Answered at once when nothing would be lost; otherwise the question needs the window.
+    QCoro::Task<bool> confirmed = m_state->confirmExit();
+    if (!confirmed.isReady())
+        operations.showWindow();
+    if (co_await std::move(confirmed))
+        co_await operations.handleExit();
 }

@@ -47,8 +47,8 @@ FocusScope {
         target: content.item
         ignoreUnknownSignals: true
 
-        function onLoggedIn() {
-            AuthGateState.loginSucceeded()
+        function onLoggedIn(account) {
+            AuthGateState.loginSucceeded(account)
         }
 
         function onStoredLoginAvailable(typed) {

@@ -9,6 +9,8 @@
 #include "state/message_manager.h"
 #include "state/state.h"
 #include "views/ostrel/panel_auth.h"
+#include "widgets/navigation/input_drafts.h"
+#include "widgets/navigation/navigator.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -16,12 +18,24 @@
 AuthGateState::AuthGateState(PanelAuth &auth, QObject *parent)
     : QObject(parent)
     , m_auth(auth)
+    , m_navigator(Navigator::instance())
+    , m_drafts(InputDrafts::instance())
 {
 }
 
 void AuthGateState::setContext(ScreenContext *context)
 {
     m_context = context;
+}
+
+void AuthGateState::setNavigator(Navigator *navigator)
+{
+    m_navigator = navigator;
+}
+
+void AuthGateState::setDrafts(InputDrafts *drafts)
+{
+    m_drafts = drafts;
 }
 
 AuthGateState *AuthGateState::create(QQmlEngine *engine, QJSEngine *js)
@@ -63,19 +77,22 @@ QCoro::Task<std::optional<QString>> AuthGateState::readStoredToken()
     co_return token;
 }
 
-QCoro::Task<bool> AuthGateState::confirmStoredToken()
+QCoro::Task<std::optional<QString>> AuthGateState::confirmStoredToken()
 {
     QPointer<AuthGateState> self(this);
     std::exception_ptr failure;
+    QString account;
     try {
-        co_await m_auth.fetchUser();
+        account = (co_await m_auth.fetchUser()).email;
     } catch (...) {
         failure = std::current_exception();
     }
     // Only a refusal ends the stored session; an unreachable panel does not.
     if (failure && PanelAuth::isRefusal(failure) && self)
         co_await m_auth.clearToken();
-    co_return !failure;
+    if (failure)
+        co_return std::nullopt;
+    co_return account;
 }
 
 QCoro::Task<> AuthGateState::checkAuth(int mount)
@@ -83,10 +100,14 @@ QCoro::Task<> AuthGateState::checkAuth(int mount)
     QPointer<AuthGateState> self(this);
     const auto stillMounted = [&] { return self && self->m_mounted && self->m_mount == mount; };
     const bool stored = (co_await readStoredToken()).has_value();
-    const bool accepted = self && stored && co_await confirmStoredToken();
+    std::optional<QString> account;
+    if (self && stored)
+        account = co_await confirmStoredToken();
     if (!stillMounted())
         co_return;
-    setAuthenticated(accepted);
+    if (account)
+        beginSession(*account);
+    setAuthenticated(account.has_value());
     setChecking(false);
 }
 
@@ -117,15 +138,24 @@ QCoro::Task<> AuthGateState::takeUpStoredLogin(int mount, bool offerFirst)
                 });
         co_return;
     }
-    const bool accepted = co_await confirmStoredToken();
-    if (accepted && stillWanted()) {
+    const std::optional<QString> account = co_await confirmStoredToken();
+    if (account && stillWanted()) {
         CommonPrint::log(QStringLiteral("[AuthGate] the stored login is taken up"));
+        beginSession(*account);
         setAuthenticated(true);
     }
 }
 
-void AuthGateState::loginSucceeded()
+void AuthGateState::beginSession(const QString &account)
 {
+    m_account = account;
+    if (m_drafts)
+        m_drafts->resume(account);
+}
+
+void AuthGateState::loginSucceeded(const QString &account)
+{
+    beginSession(account);
     setAuthenticated(true);
     setChecking(false);
     if (m_context)
@@ -165,6 +195,11 @@ void AuthGateState::forceLogout()
                              QString::fromUtf8(error.what()));
         }
     }
+    // The forms keep what they hold before their pages go.
+    if (m_drafts)
+        m_drafts->keepAll(m_account);
+    if (m_navigator)
+        m_navigator->dismissAll();
     setAuthenticated(false);
     if (m_context)
         m_context->state().showNotifier(QString::fromUtf8(kExpiredNotice));

@@ -10,6 +10,8 @@
 
 #include <QCoro/QCoroTask>
 
+class InputDrafts;
+class Navigator;
 class PanelAuth;
 class QJSEngine;
 class QQmlEngine;
@@ -17,7 +19,10 @@ class ScreenContext;
 
 // The login gate's state: whether the start-up token check still runs and whether the user
 // is logged in to the panel (`authenticated`, which the navigation rail follows). While the
-// gate is shown (mount() to unmount()) an ended panel session logs the user out here.
+// gate is shown (mount() to unmount()) an ended panel session logs the user out here: the
+// shell goes with every page, and every route opened over it too, so only the login page
+// shows; what the open forms held is kept (InputDrafts) and comes back once the same account
+// has logged in again.
 class AuthGateState : public QObject, public ProcessInstance<AuthGateState> {
     Q_OBJECT
     QML_ELEMENT
@@ -35,6 +40,9 @@ public:
     // What a login imports the panel's subscription through, and a forced logout stops
     // proxying and shows its notice through; without one the gate only logs in and out.
     void setContext(ScreenContext *context);
+    // The routes a forced logout closes and the drafts it keeps; the process's unless set.
+    void setNavigator(Navigator *navigator);
+    void setDrafts(InputDrafts *drafts);
 
     // The process's gate state, which QML sees as the singleton; an engine without one gets
     // one of its own over the process's PanelAuth.
@@ -47,12 +55,13 @@ public:
     // The gate is shown: it listens for ended sessions and checks the stored token.
     Q_INVOKABLE void mount();
     Q_INVOKABLE void unmount();
-    // The login page logged the user in.
-    Q_INVOKABLE void loginSucceeded();
     // The login page heard that a stored login may be there after all (the credential store
     // answered late). Taken up at once when the user has not `typed` on the page; offered with
     // a notice when they have.
     Q_INVOKABLE void storedLoginAvailable(bool typed);
+    // The login page logged the user into `account` (the e-mail address; empty when unknown,
+    // which gives back no drafts).
+    Q_INVOKABLE void loginSucceeded(const QString &account = {});
     // Back to the login page after the panel refused the token or the user logged out.
     void forceLogout();
     // The gate shows only its spinner until releaseScreens(), so that the application's first
@@ -74,13 +83,19 @@ private:
     static QCoro::Task<> importAfterLogin(QPointer<ScreenContext> context);
     QCoro::Task<> takeUpStoredLogin(int mount, bool offerFirst);
     QCoro::Task<std::optional<QString>> readStoredToken();
-    // Whether the panel accepts the stored token; one it refuses is removed.
-    QCoro::Task<bool> confirmStoredToken();
+    // The account (e-mail) of the stored token when the panel accepts it; a token it refuses
+    // is removed.
+    QCoro::Task<std::optional<QString>> confirmStoredToken();
     void setAuthenticated(bool authenticated);
     void setChecking(bool checking);
+    void beginSession(const QString &account);
 
     PanelAuth &m_auth;
     QPointer<ScreenContext> m_context;
+    QPointer<Navigator> m_navigator;
+    QPointer<InputDrafts> m_drafts;
+    // Who is logged in: the e-mail address of the session's user.
+    QString m_account;
     QMetaObject::Connection m_sessionEnded;
     int m_mount = 0; // counts mounts, so a check of an earlier mount drops its answer
     bool m_mounted = false;

@@ -116,12 +116,13 @@ void HomeModel::sync()
         m_mobile = mobile;
         emit mobileChanged();
     }
-    // Always announced: the current page may have moved to another row.
+    // Always announced: the current page may have moved to another row. A current page this
+    // layout does not offer (tickets in a narrow window) shows the first entry's page, which is
+    // the entry the bar marks then: the page drawn and the entry marked always agree. The
+    // current page label stays, so widening the window brings its page back.
     m_currentIndex = state.currentIndex;
     const auto shown = std::ranges::find(m_items, state.pageLabel, &NavigationItem::label);
-    if (shown != m_items.end())
-        m_pageIndex = static_cast<int>(shown - m_items.begin());
-    m_pageIndex = std::clamp(m_pageIndex, 0, std::max(0, rowCount() - 1));
+    m_pageIndex = shown != m_items.end() ? static_cast<int>(shown - m_items.begin()) : 0;
     emit currentIndexChanged();
 }
 

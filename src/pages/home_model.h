@@ -31,8 +31,8 @@ class HomeModel : public QAbstractListModel, public ProcessInstance<HomeModel> {
     // The highlighted entry of the rail or the bar.
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
-    // The row of the page shown; it stays where it was when the current page is not among
-    // the items of this layout.
+    // The row of the page shown: the current page's, else (the current page is not among the
+    // items of this layout) the first row, the entry the bar marks then.
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(QmlPageLabel::PageLabel pageLabel READ pageLabel NOTIFY currentIndexChanged)
     Q_PROPERTY(bool mobile READ mobile NOTIFY mobileChanged)

@@ -174,6 +174,13 @@ QCoro::Task<std::optional<bool>> GlobalState::showMessage(QString message, QStri
                                                 std::move(confirmText));
 }
 
+QCoro::Task<bool> GlobalState::confirmExit()
+{
+    if (!m_navigator)
+        co_return true;
+    co_return co_await m_navigator->confirmExit();
+}
+
 void GlobalState::openUrl()
 {
     if (m_openUrl)

@@ -141,6 +141,9 @@ public:
     // or confirm text leaves the dialog's own ("Tip", "Confirm").
     QCoro::Task<std::optional<bool>> showMessage(QString message, QString title = {},
                                                  QString confirmText = {});
+    // A quit the user asked for: true once nothing a page holds would be lost or the user
+    // chose to go on; false when the user stayed. Without an interface: true.
+    QCoro::Task<bool> confirmExit();
 
     // The network speed test page, in the system browser.
     static QUrl speedTestUrl() { return QUrl(QStringLiteral("https://fast.com/")); }

@@ -10,6 +10,7 @@
 #include "state/message_manager.h"
 #include "support/app_fixture.h"
 #include "support/scenario_main.h"
+#include "support/test_step.h"
 #include "widgets/navigation/navigator.h"
 
 #include <QElapsedTimer>
@@ -23,14 +24,6 @@
 
 namespace {
 using Json = nlohmann::ordered_json;
-
-// Runs a step that checks with QVERIFY/QCOMPARE and ends the test when it failed.
-#define STEP(call)                                                                                 \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
 
 // An HTTP server on 127.0.0.1 that answers every request with `body` and keeps the connection
 // open for the next one.

@@ -11,6 +11,7 @@
 #include "support/app_fixture.h"
 #include "support/private_session_bus.h"
 #include "support/scenario_main.h"
+#include "support/test_step.h"
 #include "views/dashboard/dashboard_context.h"
 
 #include <QAction>
@@ -24,14 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-// Runs a step that checks with QVERIFY/QCOMPARE and ends the test when it failed.
-#define STEP(call)                                                                                 \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
 
 // Starts the demo panel and the application, and logs in as the demo user with "remember me"
 // ticked, from the login page to the dashboard.

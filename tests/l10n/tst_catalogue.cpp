@@ -33,9 +33,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 668);
-    EXPECT_EQ(catalogue("zh_CN").size(), 668);
-    EXPECT_EQ(catalogue("zh_TC").size(), 666);
+    EXPECT_EQ(catalogue("en").size(), 671);
+    EXPECT_EQ(catalogue("zh_CN").size(), 671);
+    EXPECT_EQ(catalogue("zh_TC").size(), 669);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -49,7 +49,7 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 430);
+    EXPECT_EQ(readers[MessageReader::Accessor], 433);
     EXPECT_EQ(oneArgumentAccessors, 17);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);

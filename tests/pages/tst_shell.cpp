@@ -19,6 +19,7 @@
 #include "support/fake_panel_auth.h"
 #include "support/run_task.h"
 #include "support/screen_harness.h"
+#include "support/shell_world.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/page_table.h"
 
@@ -37,50 +38,6 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_CoreSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 
 namespace {
-
-// The world of one run of the shell, with the tickets switch of the remote configuration, the
-// fakes around the gate and the dashboard's services.
-struct Shell {
-    explicit Shell(bool tickets = true)
-        : ticketsEnabled(tickets)
-    {
-        gate.setContext(&world.context);
-        GlobalState::setProcessInstance(&state);
-        PanelAuth::setProcessInstance(&auth);
-        AuthGateState::setProcessInstance(&gate);
-        HomeModel::setProcessInstance(&home);
-        WindowChrome::setProcessInstance(&chrome);
-    }
-    ~Shell()
-    {
-        WindowChrome::setProcessInstance(nullptr);
-        HomeModel::setProcessInstance(nullptr);
-        AuthGateState::setProcessInstance(nullptr);
-        PanelAuth::setProcessInstance(nullptr);
-        GlobalState::setProcessInstance(nullptr);
-    }
-
-    // Whether the gate left the rest of the application alone: nothing imported, nothing
-    // stopped, no notice.
-    bool untouched() const
-    {
-        return world.commands.imports == 0 && world.commands.statusChanges.isEmpty() &&
-               state.messages()->currentText().isEmpty() && state.messages()->pendingCount() == 0;
-    }
-
-    bool ticketsEnabled;
-    StandaloneWorld world{nullptr, [this] { return ticketsEnabled; }};
-    GlobalState &state = world.state;
-    AppStateCells &app = world.app;
-    ConfigCells &config = world.config;
-    ViewState &view = world.view;
-    FakePanelAuth auth;
-    AuthGateState gate{auth};
-    HomeModel home{view, app, config};
-    WindowChrome chrome{app, config};
-    // The dashboard over the same cells, idle.
-    StandaloneDashboard dashboard{world.context};
-};
 
 QStringList labels(const HomeModel &model)
 {
@@ -297,7 +254,8 @@ private slots:
     }
 
     // Crossing 600 with tickets on: rows of the pages that stay are kept; on the tickets
-    // page, a narrow window highlights the first entry and the page shown stays put.
+    // page, a narrow window highlights the first entry and shows its page, and widening
+    // brings the tickets page back.
     void wideningKeepsThePages()
     {
         Shell shell(true);
@@ -311,7 +269,8 @@ private slots:
         QCOMPARE(removed.count(), 1);
         QCOMPARE(reset.count(), 0);
         QCOMPARE(shell.home.currentIndex(), 0);
-        QCOMPARE(shell.home.pageIndex(), 2);
+        QCOMPARE(shell.home.pageIndex(), 0);
+        QCOMPARE(shell.app.currentPageLabel()->value(), PageLabel::tickets);
         shell.home.setViewSize(1000, 800);
         QCOMPARE(shell.home.pageIndex(), 2);
         QCOMPARE(shell.home.currentIndex(), 2);

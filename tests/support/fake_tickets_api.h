@@ -56,6 +56,12 @@ public:
         calls << QStringLiteral("createTicket %1 [%2] [%3]").arg(level).arg(message, subject);
         if (createFailure)
             std::rethrow_exception(createFailure);
+        // The panel holds it from now on, open.
+        Ticket created;
+        created.id = qint64(100 + tickets.size());
+        created.subject = subject;
+        created.level = level;
+        tickets.push_back(created);
         co_return;
     }
     QCoro::Task<> replyTicket(qint64 ticketId, QString message) override

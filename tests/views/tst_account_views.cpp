@@ -421,7 +421,7 @@ private slots:
                             "  LoginPage { id: page; anchors.fill: parent }\n"
                             "  OverlayHost { backdrop: page }\n}\n",
                             {480, 800}));
-        QSignalSpy loggedIn(pageOf(screen), SIGNAL(loggedIn()));
+        QSignalSpy loggedIn(pageOf(screen), SIGNAL(loggedIn(QString)));
 
         press(screen, "registerButton");
         QVERIFY(settled(screen, "reg_submit"));
@@ -439,6 +439,7 @@ private slots:
         setField(screen, "reg_invite", "   ");
         press(screen, "reg_submit");
         QTRY_COMPARE(loggedIn.size(), 1);
+        QCOMPARE(loggedIn.first().at(0).toString(), QStringLiteral("new.user@tavrix.local"));
         QTRY_VERIFY(!screen.findVisible("reg_invite"));
         QVERIFY(runTask(PanelStorage::instance().getToken()).has_value());
         QCOMPARE(runTask(PanelStorage::instance().getEmail()),

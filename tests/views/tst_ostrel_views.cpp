@@ -148,6 +148,7 @@ private slots:
         QCOMPARE(m_auth.calls.count(QStringLiteral("signIn demo@tavrix.local  pass   1")), 2);
         m_auth.release();
         QTRY_COMPARE(loggedIn.count(), 1);
+        QCOMPARE(loggedIn.first().at(0).toString(), QStringLiteral("demo@tavrix.local"));
         QVERIFY(!model.busy());
     }
 
@@ -299,6 +300,7 @@ private slots:
         m_navigator.finish(asked.last().at(0).toInt(),
                            QVariantMap{{QStringLiteral("email"), QStringLiteral("new@b.c")}});
         QTRY_COMPARE(loggedIn.count(), 1);
+        QCOMPARE(loggedIn.first().at(0).toString(), QStringLiteral("new@b.c"));
     }
 
     void ticketsHostLoadsTheUserOnce()
@@ -324,7 +326,7 @@ private slots:
         QVERIFY(screen);
         LoginViewModel *vm = model(*screen);
         QVERIFY(vm);
-        QSignalSpy loggedIn(screen->root(), SIGNAL(loggedIn()));
+        QSignalSpy loggedIn(screen->root(), SIGNAL(loggedIn(QString)));
         QTRY_VERIFY(screen->find(QStringLiteral("input"))->hasActiveFocus());
         screen->type(QStringLiteral("demo@tavrix.local"));
         QTest::keyClick(screen->window(), Qt::Key_Tab);

@@ -600,12 +600,14 @@ private slots:
         QCOMPARE(source.scripts().value().scripts.back().label, QStringLiteral("Mine"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
 
-        // Deleting the current script asks first; Cancel keeps it, Confirm leaves none current.
+        // Deleting the current script asks first; Cancel keeps it, Delete leaves none current.
         const auto deleteFirst = [&](const char *answer) {
             screen.click(QStringLiteral("scriptMenuButton"));
             QTRY_VERIFY(screen.findVisible(QStringLiteral("menuRow1")));
             screen.click(QStringLiteral("menuRow1"));
             QTRY_VERIFY(screen.findVisible(QLatin1String(answer)));
+            QCOMPARE(screen.findVisible(QStringLiteral("confirmButton"))->property("text"),
+                     QVariant(QStringLiteral("Delete")));
             QTest::qWait(400); // the dialog's entrance
             screen.click(QLatin1String(answer));
             QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
@@ -745,10 +747,21 @@ private slots:
         QVERIFY(editorOpenWithText());
         QTRY_COMPARE(screen.window()->activeFocusItem(), edit);
 
-        // Cancel is the decision to drop it.
+        // Enter (Cancel has the focus) and Cancel keep it; Discard is the decision to drop it.
+        for (const bool byKey : {true, false}) {
+            screen.key(Qt::Key_Escape);
+            QTRY_VERIFY(questionShown());
+            if (byKey)
+                screen.key(Qt::Key_Return);
+            else
+                screen.click(QStringLiteral("cancelButton"));
+            QTRY_VERIFY(!screen.findVisible(QStringLiteral("messageText")));
+            QTest::qWait(50);
+            QVERIFY(editorOpenWithText());
+        }
         screen.key(Qt::Key_Escape);
         QTRY_VERIFY(questionShown());
-        screen.click(QStringLiteral("cancelButton"));
+        screen.click(QStringLiteral("discardButton"));
         QTRY_VERIFY(!screen.findVisible(QStringLiteral("codeEdit")));
         QVERIFY(fixture.source.scripts().value().scripts.empty());
         QVERIFY(screen.clean());

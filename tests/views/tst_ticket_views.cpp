@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -183,7 +184,8 @@ private slots:
         QCOMPARE(model.count(), 3);
     }
 
-    // A new ticket reloads the list only when one was created; a ticket's page always does.
+    // A new ticket reloads the list only when one was created (the panel's tickets changed,
+    // whoever opened the form); a ticket's page always does.
     void listLeadsOnAndReloads()
     {
         TicketsListModel model;
@@ -203,6 +205,7 @@ private slots:
 
         model.openCreate();
         QTRY_COMPARE(asked.size(), 2);
+        emit m_api.ticketsChanged();
         m_navigator.finish(asked.last().at(0).toInt(), true);
         QTRY_COMPARE(m_api.calls.count(QStringLiteral("fetchTickets")), 2);
 
@@ -256,6 +259,7 @@ private slots:
         TicketCreateModel model;
         model.setApi(&m_api);
         QSignalSpy created(&model, &TicketCreateModel::created);
+        QSignalSpy changed(&m_api, &TicketsApi::ticketsChanged);
         QSignalSpy notices(SnackMessenger::instance(), &SnackMessenger::posted);
         model.setProperty("subject", QStringLiteral("  订阅无法更新 "));
         model.setProperty("description", QStringLiteral(" 更新时报错 "));
@@ -269,11 +273,13 @@ private slots:
         QTRY_VERIFY(!model.busy());
         QCOMPARE(notices.last().at(0).toString(), QStringLiteral("工单数量已达上限"));
         QCOMPARE(created.size(), 0);
+        QCOMPARE(changed.size(), 0);
         QCOMPARE(model.property("subject").toString(), QStringLiteral("  订阅无法更新 "));
 
         m_api.createFailure = nullptr;
         model.submit();
         QTRY_COMPARE(created.size(), 1);
+        QCOMPARE(changed.size(), 1);
         QCOMPARE(notices.last().at(0).toString(), QStringLiteral("工单已提交"));
         QCOMPARE(notices.last().at(1).toInt(), 4000);
         QCOMPARE(m_api.calls.last(), QStringLiteral("createTicket 2 [更新时报错] [订阅无法更新]"));
@@ -417,6 +423,42 @@ private slots:
         model.confirmClose(true);
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(notices.last().at(0).toString(), QStringLiteral("工单已关闭"));
+        QCOMPARE(asked.last().at(0).toBool(), false);
+    }
+
+    // Closing with a reply typed and not sent says so, and the confirmed close sends it first:
+    // a reply the panel refuses stays with the ticket open; one it takes goes before the close.
+    void closingSendsTheUnsentReplyFirst()
+    {
+        TicketDetailModel model;
+        model.setApi(&m_api);
+        model.setProperty("ticketId", 7);
+        model.componentComplete();
+        QTRY_VERIFY(model.open());
+        QSignalSpy asked(&model, &TicketDetailModel::closeConfirmationRequested);
+        QSignalSpy finished(&model, &TicketDetailModel::finished);
+        QSignalSpy changed(&m_api, &TicketsApi::ticketsChanged);
+        model.setProperty("replyText", QStringLiteral("还有一个问题"));
+        model.requestClose();
+        QCOMPARE(asked.last().at(0).toBool(), true);
+
+        m_api.replyFailure = refusal(QStringLiteral("发送太频繁"));
+        model.confirmClose(true);
+        QTRY_VERIFY(!model.sending());
+        QTest::qWait(20);
+        QCOMPARE(m_api.calls.filter(QStringLiteral("closeTicket")), QStringList());
+        QCOMPARE(model.property("replyText").toString(), QStringLiteral("还有一个问题"));
+        QVERIFY(model.open());
+
+        m_api.replyFailure = nullptr;
+        model.confirmClose(true);
+        QTRY_COMPARE(finished.size(), 1);
+        const QStringList sent =
+            m_api.calls.filter(QRegularExpression(QStringLiteral("replyTicket|closeTicket")));
+        QCOMPARE(sent.mid(sent.size() - 2),
+                 QStringList({QStringLiteral("replyTicket 7 [还有一个问题]"),
+                              QStringLiteral("closeTicket 7")}));
+        QCOMPARE(changed.size(), 2);
     }
 
     // The pages, as a user meets them, in a narrow and a wide window.

@@ -180,9 +180,18 @@ private slots:
         QTRY_COMPARE(view->rootObject()->property("answer").toString(),
                      QStringLiteral("dismissed"));
         QTRY_VERIFY(!findIn(view.get(), "messageText"));
+        // The safe answer has the focus: Enter cancels.
         openDialog(view.get(), "message");
+        QTRY_VERIFY(findIn(view.get(), "cancelButton"));
+        QTRY_VERIFY(findIn(view.get(), "cancelButton")->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("false"));
+        QTRY_VERIFY(!findIn(view.get(), "messageText"));
+        // A notice without Cancel: Enter presses its one button.
+        openDialog(view.get(), "message", {{"cancelText", ""}});
         QTRY_VERIFY(findIn(view.get(), "confirmButton"));
         QTRY_VERIFY(findIn(view.get(), "confirmButton")->hasActiveFocus());
+        QVERIFY(!findIn(view.get(), "cancelButton")->isVisible());
         QTest::keyClick(view.get(), Qt::Key_Return);
         QTRY_COMPARE(view->rootObject()->property("answer").toString(), QStringLiteral("true"));
     }
@@ -205,15 +214,15 @@ private slots:
         QTRY_VERIFY(first->hasActiveFocus());
 
         Route *route = openDialog(view.get(), "message");
-        QTRY_VERIFY(findIn(view.get(), "confirmButton"));
-        QTRY_VERIFY(findIn(view.get(), "confirmButton")->hasActiveFocus());
+        QTRY_VERIFY(findIn(view.get(), "cancelButton"));
+        QTRY_VERIFY(findIn(view.get(), "cancelButton")->hasActiveFocus());
         Navigator::instance()->dismiss(route);
         QTRY_VERIFY(!findIn(view.get(), "messageText"));
         QTRY_VERIFY(first->hasActiveFocus());
 
         route = openDialog(view.get(), "message");
-        QTRY_VERIFY(findIn(view.get(), "confirmButton"));
-        QTRY_VERIFY(findIn(view.get(), "confirmButton")->hasActiveFocus());
+        QTRY_VERIFY(findIn(view.get(), "cancelButton"));
+        QTRY_VERIFY(findIn(view.get(), "cancelButton")->hasActiveFocus());
         Navigator::instance()->dismiss(route);
         second->forceActiveFocus(); // while the dialog leaves
         QTest::keyClick(view.get(), Qt::Key_A);

@@ -2,6 +2,8 @@
 
 #include "models/record/bounded_text.h"
 
+#include <QMetaMethod>
+
 AppNavigator::AppNavigator(QObject *parent)
     : QObject(parent)
 {
@@ -50,6 +52,17 @@ QCoro::Task<std::optional<bool>> AppNavigator::showMessage(QString message, QStr
     const QVariant result = co_await awaiter;
     if (!result.isValid() || result.isNull())
         co_return std::nullopt;
+    co_return result.toBool();
+}
+
+QCoro::Task<bool> AppNavigator::confirmExit()
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&AppNavigator::exitConfirmationRequested)))
+        co_return true;
+    const std::shared_ptr<Pending> pending = newRequest(m_nextId);
+    emit exitConfirmationRequested(m_nextId++);
+    ResultAwaiter awaiter{pending.get()};
+    const QVariant result = co_await awaiter;
     co_return result.toBool();
 }
 

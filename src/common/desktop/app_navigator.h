@@ -32,6 +32,10 @@ public:
     QCoro::Task<std::optional<bool>> showMessage(QString message, QString title = {},
                                                  QString confirmText = {});
 
+    // A quit the user asked for: the interface asks first while a page holds input the quit
+    // would lose, and answers whether to go on. Without an interface listening: true.
+    QCoro::Task<bool> confirmExit();
+
     // Number of requests the interface has not answered yet.
     int pendingCount() const { return static_cast<int>(m_pending.size()); }
 
@@ -43,6 +47,8 @@ signals:
     void pageRequested(int requestId, const QString &page, const QVariantMap &properties);
     void messageRequested(int requestId, const QString &message, const QString &title,
                           const QString &confirmText);
+    // Answered with true (quit) or false (stay), at once when nothing would be lost.
+    void exitConfirmationRequested(int requestId);
     void requestFinished(int requestId, const QVariant &result);
 
 private:

@@ -44,7 +44,7 @@ QCoro::Task<bool> CoreSettingsSource::confirmReset() const
 {
     const AppLocalizations &texts = AppLocalizations::instance();
     const std::optional<bool> answer =
-        co_await m_context.state().showMessage(texts.resetTip(), texts.reset());
+        co_await m_context.state().showMessage(texts.resetTip(), texts.reset(), texts.reset());
     co_return answer.value_or(false);
 }
 

@@ -26,7 +26,8 @@ SwitchCard {
             return
         _route = Navigator.showDialog(clearDialog, {
             title: AppLocalizations.clearCacheTitle,
-            message: AppLocalizations.clearCacheDesc
+            message: AppLocalizations.clearCacheDesc,
+            confirmText: AppLocalizations.clearCacheTitle
         })
         _route.done.connect((value, hasValue) => {
             root._route = null

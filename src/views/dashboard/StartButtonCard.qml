@@ -24,7 +24,8 @@ CommonCard {
             _restartDialog = Qt.createComponent(Navigator.pageUrl("MessageDialog"))
         _restartRoute = Navigator.showDialog(_restartDialog, {
             title: AppLocalizations.restartCoreTitle,
-            message: AppLocalizations.restartCoreDesc
+            message: AppLocalizations.restartCoreDesc,
+            confirmText: AppLocalizations.restart
         })
     }
 

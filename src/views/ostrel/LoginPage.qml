@@ -13,8 +13,8 @@ Rectangle {
     property alias model: viewModel
     property ThemeColors colors: Theme.colors
 
-    // A login, or a registration that gave a user, succeeded.
-    signal loggedIn()
+    // A login, or a registration that gave a user, succeeded, into `account` (its e-mail).
+    signal loggedIn(string account)
     // A stored login may be there after all; `typed`: the user has typed on the page.
     signal storedLoginAvailable(bool typed)
 
@@ -25,7 +25,7 @@ Rectangle {
 
         auth: PanelSession
         navigator: AppNavigator
-        onLoggedIn: root.loggedIn()
+        onLoggedIn: account => root.loggedIn(account)
         onStoredLoginAvailable: typed => root.storedLoginAvailable(typed)
     }
 

@@ -135,11 +135,12 @@ void LoginViewModel::submit()
 QCoro::Task<> LoginViewModel::runLogin(QString email, QString password, bool remember)
 {
     QPointer<PanelAuth> auth = m_auth;
+    const QString account = email;
     const auto call = [auth, &email, &password, remember] {
         return auth->signIn(std::move(email), std::move(password), remember);
     };
     if (co_await finishRequest(call))
-        emit loggedIn();
+        emit loggedIn(account);
 }
 
 void LoginViewModel::openRegister()
@@ -160,7 +161,7 @@ QCoro::Task<> LoginViewModel::runRegister()
     const QVariant user = co_await m_navigator->openPage(QStringLiteral("PanelRegisterPage"));
     // The registration page stored the new token itself; it closes with the user.
     if (self && user.isValid() && !user.isNull())
-        emit loggedIn();
+        emit loggedIn(user.toMap().value(QStringLiteral("email")).toString());
 }
 
 QCoro::Task<> LoginViewModel::runForgot()

@@ -61,8 +61,8 @@ signals:
     void rememberChanged();
     void obscureChanged();
     void fieldErrorsChanged();
-    // A login, or a registration that gave a user, succeeded.
-    void loggedIn();
+    // A login, or a registration that gave a user, succeeded, into `account` (its e-mail).
+    void loggedIn(const QString &account);
     // A stored login may be there after all (the credential store answered late); `typed`
     // says whether the user has typed on the page meanwhile.
     void storedLoginAvailable(bool typed);

@@ -122,14 +122,28 @@ FocusScope {
             root.importedUrl = url
         }
     }
-    // The back action closes an open find bar before it means leaving.
+    // The back action closes an open find bar before it means leaving. A changed text is
+    // what a quit asks about (Save, Discard or Cancel).
     CommonPopScope {
         anchors.fill: parent
+        input: editorState.edited ? CommonPopScope.UnsavedChanges : CommonPopScope.NoInput
         onPopRequested: {
             if (root.findOpen)
                 root.closeSearch()
             else
                 root.requestLeave()
+        }
+        onSaveRequested: root.requestSave()
+    }
+    // A session ended by force keeps the unsaved script; it comes back when this script's
+    // editor opens again after the same account logged in.
+    InputDraft {
+        key: "script." + (root.scriptId !== "" ? root.scriptId : "new")
+        fields: ({ title: root.titleField.text, text: code.edit.text })
+        held: editorState.canSave
+        onRestored: fields => {
+            root.titleField.text = fields.title
+            root.replaceText(fields.text)
         }
     }
 

@@ -35,7 +35,8 @@ CommonScaffold {
 
     function askDelete(label) {
         const route = Navigator.showDialog(messageDialog, {
-            message: AppLocalizations.deleteTip(AppLocalizations.script)
+            message: AppLocalizations.deleteTip(AppLocalizations.script),
+            confirmText: AppLocalizations.deleteText
         })
         route.done.connect((value, hasValue) => {
             if (hasValue && value === true)
@@ -60,20 +61,26 @@ CommonScaffold {
             root.closeEditor()
     }
 
-    // Leaving with a changed text asks whether to save it first. Only an answer decides: the
-    // question dismissed (Escape, a tap beside it) leaves the editor open with its text.
+    // Leaving with a changed text asks whether to save it first: Save saves and closes, Discard
+    // closes without saving. Cancel, Enter and the question dismissed (Escape, a tap beside it)
+    // leave the editor open with its text.
     function leave(scriptId, scriptUrl, edited, title, text) {
         if (!edited) {
             root.closeEditor()
             return
         }
-        const route = Navigator.showDialog(messageDialog, { message: AppLocalizations.saveChanges })
+        const route = Navigator.showDialog(messageDialog, {
+            objectName: "saveQuestion",
+            message: AppLocalizations.saveChanges,
+            confirmText: AppLocalizations.save,
+            discardText: AppLocalizations.discard
+        })
         route.done.connect((value, hasValue) => {
             if (!hasValue)
                 return
             if (value === true)
                 Qt.callLater(root.save, scriptId, title, text, scriptUrl)
-            else
+            else if (value === "discard")
                 Qt.callLater(root.closeEditor)
         })
     }

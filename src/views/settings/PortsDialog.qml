@@ -84,7 +84,8 @@ CommonDialog {
             onClicked: {
                 if (!root._confirm)
                     root._confirm = Navigator.showDialog(confirmDialog, {
-                        message: AppLocalizations.resetTip
+                        message: AppLocalizations.resetTip,
+                        confirmText: AppLocalizations.reset
                     })
             }
         },

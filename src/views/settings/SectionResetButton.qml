@@ -20,7 +20,8 @@ ToolbarIconButton {
         if (!_route)
             _route = Navigator.showDialog(confirmDialog, {
                 title: AppLocalizations.reset,
-                message: AppLocalizations.resetTip
+                message: AppLocalizations.resetTip,
+                confirmText: AppLocalizations.reset
             })
     }
 

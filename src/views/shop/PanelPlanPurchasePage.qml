@@ -26,6 +26,9 @@ CommonScaffold {
     }
     LeaveGuard {
         edited: purchase.hasInput
+        draftKey: "shop.coupon." + root.planId
+        draft: ({ coupon: purchase.couponText })
+        onDraftRestored: fields => purchase.couponText = fields.coupon
     }
 
     Spinner {

@@ -32,7 +32,10 @@ Column {
     }
 
     function askReset() {
-        Navigator.showDialog(messageDialog, { message: AppLocalizations.resetTip })
+        Navigator.showDialog(messageDialog, {
+            message: AppLocalizations.resetTip,
+            confirmText: AppLocalizations.reset
+        })
             .done.connect((value, hasValue) => {
                 if (hasValue && value === true)
                     root.model.resetColors()
@@ -41,7 +44,8 @@ Column {
 
     function askDelete() {
         Navigator.showDialog(messageDialog, {
-            message: AppLocalizations.deleteTip(AppLocalizations.colorSchemes)
+            message: AppLocalizations.deleteTip(AppLocalizations.colorSchemes),
+            confirmText: AppLocalizations.deleteText
         }).done.connect((value, hasValue) => {
             if (hasValue && value === true)
                 root.model.deleteMarked()

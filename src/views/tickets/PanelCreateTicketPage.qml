@@ -24,6 +24,14 @@ CommonScaffold {
     }
     LeaveGuard {
         edited: createModel.hasInput
+        draftKey: "ticket.new"
+        draft: ({ subject: createModel.subject, description: createModel.description,
+                  level: createModel.level })
+        onDraftRestored: fields => {
+            createModel.subject = fields.subject
+            createModel.description = fields.description
+            createModel.level = fields.level
+        }
     }
 
     Flickable {

@@ -15,8 +15,13 @@ CommonScaffold {
 
     signal done(var value)
 
-    function askClose() {
-        const route = Navigator.showDialog(closeDialog, {})
+    // With a reply typed and not sent, the question says so and offers to send it first;
+    // Cancel (the default) keeps the ticket open with the reply.
+    function askClose(unsentReply) {
+        const route = Navigator.showDialog(closeDialog, unsentReply ? {
+            message: "您的回复尚未发送。发送并关闭后，客服将无法再回复此工单。",
+            confirmText: "发送并关闭"
+        } : {})
         route.done.connect((value, hasValue) => detail.confirmClose(hasValue && value === true))
     }
 
@@ -37,21 +42,25 @@ CommonScaffold {
 
         ticketId: root.ticketId
         messenger: SnackMessenger
-        onCloseConfirmationRequested: root.askClose()
+        onCloseConfirmationRequested: unsentReply => root.askClose(unsentReply)
         onFinished: root.done(undefined)
     }
     LeaveGuard {
         edited: detail.open && detail.hasInput
+        draftKey: "ticket.reply." + root.ticketId
+        draft: ({ reply: detail.replyText })
+        onDraftRestored: fields => detail.replyText = fields.reply
     }
 
     Component {
         id: closeDialog
 
         MessageDialog {
+            objectName: "closeQuestion"
             title: "关闭工单"
             message: "客服将无法回复此工单，确定关闭吗？"
             cancelText: "取消"
-            confirmText: "确定"
+            confirmText: "关闭工单"
         }
     }
 

@@ -44,7 +44,7 @@ QCoro::Task<> TicketCreateModel::runSubmit(QString subject, QString description,
 {
     QPointer<TicketCreateModel> self(this);
     setBusy(true);
-    TicketsApi *api = m_api ? m_api.data() : TicketsApi::processInstance();
+    QPointer<TicketsApi> api = m_api ? m_api.data() : TicketsApi::processInstance();
     QString error;
     bool done = false;
     try {
@@ -53,6 +53,9 @@ QCoro::Task<> TicketCreateModel::runSubmit(QString subject, QString description,
     } catch (...) {
         error = formatPanelApiError(std::current_exception());
     }
+    // The lists follow the panel also when this page is gone by now.
+    if (done && api)
+        emit api->ticketsChanged();
     if (!self)
         co_return;
     setBusy(false);

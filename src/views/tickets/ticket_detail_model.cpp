@@ -101,44 +101,61 @@ void TicketDetailModel::reply()
     startDetached(runReply(text), QStringLiteral("[Tickets]"));
 }
 
-QCoro::Task<> TicketDetailModel::runReply(QString text)
+QCoro::Task<bool> TicketDetailModel::runReply(QString text)
 {
     QPointer<TicketDetailModel> self(this);
     m_sending = true;
     emit sendingChanged();
     bool sent = false;
     QString error;
+    QPointer<TicketsApi> api = this->api();
     try {
-        co_await api()->replyTicket(m_ticketId, text);
+        co_await api->replyTicket(m_ticketId, text);
         sent = true;
     } catch (...) {
         error = formatPanelApiError(std::current_exception());
     }
+    if (sent && api)
+        emit api->ticketsChanged();
     if (!self)
-        co_return;
+        co_return sent;
     if (sent) {
         m_replyText.clear();
         emit replyTextChanged();
         co_await refreshSilently();
         if (!self)
-            co_return;
+            co_return sent;
     } else {
         notify(QStringLiteral("发送失败: ") + error);
     }
     m_sending = false;
     emit sendingChanged();
+    co_return sent;
 }
 
 void TicketDetailModel::requestClose()
 {
     if (open())
-        emit closeConfirmationRequested();
+        emit closeConfirmationRequested(unsentReply());
 }
 
 void TicketDetailModel::confirmClose(bool confirmed)
 {
-    if (confirmed && m_ticket)
+    if (!confirmed || !m_ticket)
+        return;
+    if (unsentReply())
+        startDetached(runSendAndClose(m_replyText.trimmed()), QStringLiteral("[Tickets]"));
+    else
         startDetached(runClose(), QStringLiteral("[Tickets]"));
+}
+
+QCoro::Task<> TicketDetailModel::runSendAndClose(QString text)
+{
+    QPointer<TicketDetailModel> self(this);
+    // A reply the panel refused stays in the field and the ticket stays open.
+    const bool sent = co_await runReply(std::move(text));
+    if (self && sent && open())
+        co_await runClose();
 }
 
 QCoro::Task<> TicketDetailModel::runClose()
@@ -147,12 +164,15 @@ QCoro::Task<> TicketDetailModel::runClose()
     stopPolling();
     QString error;
     bool closed = false;
+    QPointer<TicketsApi> api = this->api();
     try {
-        co_await api()->closeTicket(m_ticketId);
+        co_await api->closeTicket(m_ticketId);
         closed = true;
     } catch (...) {
         error = formatPanelApiError(std::current_exception());
     }
+    if (closed && api)
+        emit api->ticketsChanged();
     if (!self)
         co_return;
     if (closed) {

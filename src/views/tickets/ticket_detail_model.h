@@ -22,6 +22,8 @@
 // then fetched again every `pollInterval` milliseconds while the page lives, until a fetch
 // finds it closed or the user closes it. Replies and closing go through here; closing asks
 // the page for a confirmation first (closeConfirmationRequested, answered by confirmClose).
+// Closing never drops a typed reply: with one unsent, the confirmed close sends it first and
+// closes only once the panel took it.
 class TicketDetailModel : public PanelPageModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -58,6 +60,8 @@ public:
     bool polling() const { return m_poll.isActive(); }
     bool sending() const { return m_sending; }
     bool hasInput() const { return FormInput::anyTyped({m_replyText}); }
+    // A reply typed and not on its way (one being sent goes on by itself).
+    bool unsentReply() const { return hasInput() && !m_sending; }
     TicketMessagesModel *messages() { return &m_messages; }
 
     void classBegin() override {}
@@ -65,9 +69,9 @@ public:
 
     // The send button and Enter in the reply field.
     Q_INVOKABLE void reply();
-    // The close action: asks the page for the confirmation.
+    // The close action: asks the page for the confirmation, saying whether a reply is unsent.
     Q_INVOKABLE void requestClose();
-    // The confirmation's answer; only true closes the ticket.
+    // The confirmation's answer; only true closes the ticket, after sending an unsent reply.
     Q_INVOKABLE void confirmClose(bool confirmed);
 
 signals:
@@ -78,7 +82,7 @@ signals:
     void pollingChanged();
     void sendingChanged();
     void replyTextChanged();
-    void closeConfirmationRequested();
+    void closeConfirmationRequested(bool unsentReply);
     // The ticket was closed: the page goes away.
     void finished();
 
@@ -86,8 +90,10 @@ private:
     TicketsApi *api() const;
     QCoro::Task<> runOpen();
     QCoro::Task<> refreshSilently();
-    QCoro::Task<> runReply(QString text);
+    // Answers whether the panel took the reply.
+    QCoro::Task<bool> runReply(QString text);
     QCoro::Task<> runClose();
+    QCoro::Task<> runSendAndClose(QString text);
     void setTicket(std::optional<Ticket> ticket);
     void stopPolling();
     void notify(const QString &text) const;

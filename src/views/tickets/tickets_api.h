@@ -27,4 +27,9 @@ public:
     virtual QCoro::Task<> createTicket(qint64 level, QString message, QString subject);
     virtual QCoro::Task<> replyTicket(qint64 ticketId, QString message);
     virtual QCoro::Task<> closeTicket(qint64 ticketId);
+
+signals:
+    // A page changed the user's tickets (created one, replied, closed one): every ticket list
+    // loads again, whichever page opened the form, so a list built since then follows too.
+    void ticketsChanged();
 };

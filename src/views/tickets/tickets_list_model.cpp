@@ -64,6 +64,7 @@ QHash<int, QByteArray> TicketsListModel::roleNames() const
 void TicketsListModel::componentComplete()
 {
     m_complete = true;
+    connect(api(), &TicketsApi::ticketsChanged, this, &TicketsListModel::load);
     if (m_hasUser)
         load();
 }
@@ -98,17 +99,10 @@ QCoro::Task<> TicketsListModel::runLoad()
 
 void TicketsListModel::openCreate()
 {
+    // A created ticket reloads every list (TicketsApi::ticketsChanged), this one included.
     if (m_hasUser && m_navigator)
-        startDetached(runCreate(), QStringLiteral("[Tickets]"));
-}
-
-QCoro::Task<> TicketsListModel::runCreate()
-{
-    QPointer<TicketsListModel> self(this);
-    const QVariant created =
-        co_await m_navigator->openPage(QStringLiteral("PanelCreateTicketPage"));
-    if (self && created.toBool())
-        load();
+        startDetached(m_navigator->openPage(QStringLiteral("PanelCreateTicketPage")),
+                      QStringLiteral("[Tickets]"));
 }
 
 void TicketsListModel::openDetail(qint64 ticketId)

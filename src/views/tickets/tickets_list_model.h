@@ -53,7 +53,7 @@ public:
     void componentComplete() override;
 
     Q_INVOKABLE void load();
-    // The add button: a new ticket; the list reloads when one was created.
+    // The add button: a new ticket; the lists reload when one was created.
     Q_INVOKABLE void openCreate();
     // A tap on a ticket: its conversation; the list reloads when it closes.
     Q_INVOKABLE void openDetail(qint64 ticketId);
@@ -65,7 +65,6 @@ signals:
 private:
     TicketsApi *api() const;
     QCoro::Task<> runLoad();
-    QCoro::Task<> runCreate();
     QCoro::Task<> runDetail(qint64 ticketId);
 
     QPointer<TicketsApi> m_api;

@@ -126,6 +126,38 @@ Item {
             route.done.connect((value, hasValue) =>
                 AppNavigator.finish(requestId, hasValue ? value : undefined))
         }
+
+        // A quit the user asked for. Nothing held: quit at once. Unsaved changes: Save (then
+        // quit once they are saved and nothing else is held), Discard (quit), Cancel. Typed
+        // input: Exit or Cancel. Cancel has the focus; Cancel, Enter and a dismissed question
+        // stay.
+        function onExitConfirmationRequested(requestId) {
+            const held = root.navigator.heldInput()
+            if (held === CommonPopScope.NoInput) {
+                AppNavigator.finish(requestId, true)
+                return
+            }
+            const unsaved = held === CommonPopScope.UnsavedChanges
+            if (!root._messageDialog)
+                root._messageDialog = Qt.createComponent("MessageDialog.qml")
+            const route = root.navigator.showDialog(root._messageDialog, {
+                objectName: "exitQuestion",
+                title: AppLocalizations.exit,
+                message: unsaved ? AppLocalizations.saveChanges : AppLocalizations.exitInputTip,
+                confirmText: unsaved ? AppLocalizations.save : AppLocalizations.exit,
+                discardText: unsaved ? AppLocalizations.discard : ""
+            })
+            route.done.connect((value, hasValue) => {
+                if (unsaved && hasValue && value === true) {
+                    root.navigator.saveHeldChanges()
+                    // A save that asks for more (a name) leaves the editor open: no quit.
+                    Qt.callLater(() => AppNavigator.finish(requestId,
+                        root.navigator.heldInput() === CommonPopScope.NoInput))
+                    return
+                }
+                AppNavigator.finish(requestId, hasValue && (value === true || value === "discard"))
+            })
+        }
     }
 
     Component {

@@ -2,6 +2,7 @@
 
 #include "widgets/navigation/overlay_layout.h"
 #include "widgets/navigation/page_table.h"
+#include "widgets/navigation/pop_guard.h"
 #include "widgets/widgets_log.h"
 
 #include <QJSEngine>
@@ -9,6 +10,7 @@
 
 #include <QCoro/QCoroSignal>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -180,6 +182,12 @@ bool Navigator::maybePop(Route *route)
     return true;
 }
 
+void Navigator::dismissAll()
+{
+    while (!m_routes.isEmpty())
+        dismiss(m_routes.last());
+}
+
 void Navigator::back()
 {
     Route *route = top();
@@ -204,6 +212,47 @@ void Navigator::markRoute(QQuickItem *item, Route *route)
 {
     if (item)
         item->setProperty(kRouteProperty, QVariant::fromValue<QObject *>(route));
+}
+
+void Navigator::trackInput(PopGuard *guard)
+{
+    if (guard && !m_inputGuards.contains(guard))
+        m_inputGuards.append(guard);
+}
+
+void Navigator::untrackInput(PopGuard *guard)
+{
+    m_inputGuards.removeAll(guard);
+}
+
+QList<PopGuard *> Navigator::heldGuards() const
+{
+    QList<PopGuard *> held;
+    for (const QPointer<PopGuard> &guard : m_inputGuards) {
+        if (guard && guard->input() != PopGuard::NoInput &&
+            !(guard->route() && guard->route()->finished()))
+            held.append(guard);
+    }
+    return held;
+}
+
+int Navigator::heldInput() const
+{
+    int held = PopGuard::NoInput;
+    for (const PopGuard *guard : heldGuards())
+        held = std::max(held, int(guard->input()));
+    return held;
+}
+
+void Navigator::saveHeldChanges()
+{
+    const QList<PopGuard *> held = heldGuards();
+    for (auto guard = held.rbegin(); guard != held.rend(); ++guard) {
+        if ((*guard)->input() == PopGuard::UnsavedChanges) {
+            emit(*guard)->saveRequested();
+            return;
+        }
+    }
 }
 
 void Navigator::backBlock()

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class PopGuard;
 class QQmlEngine;
 class QJSEngine;
 class QQuickItem;
@@ -100,6 +101,8 @@ public:
     // A pop attempt on `route`: refused (and reported to the route) while it has a guard,
     // else dismisses it. The root route is never popped. Answers whether it went.
     Q_INVOKABLE bool maybePop(Route *route);
+    // Dismisses every route, the topmost first: the session they were opened in has ended.
+    Q_INVOKABLE void dismissAll();
     // The back action (Escape, the system back): a pop attempt on the top route; at the root,
     // the application's back-or-exit unless the back is blocked.
     Q_INVOKABLE void back();
@@ -108,6 +111,15 @@ public:
     Q_INVOKABLE Route *routeOf(QQuickItem *item) const;
     // Marks a view's top item as standing in `route`.
     Q_INVOKABLE static void markRoute(QQuickItem *item, Route *route);
+
+    // What the pages still shown hold that a quit would lose: the highest PopGuard::Input of
+    // the guards that hold input, in routes not on their way out.
+    Q_INVOKABLE int heldInput() const;
+    // Asks the topmost page holding unsaved changes to save them (PopGuard::saveRequested).
+    Q_INVOKABLE void saveHeldChanges();
+    // PopGuard tells it what it holds.
+    void trackInput(PopGuard *guard);
+    void untrackInput(PopGuard *guard);
 
     Q_INVOKABLE void backBlock();
     Q_INVOKABLE void unBackBlock();
@@ -128,7 +140,11 @@ private:
     Route *push(Route *route);
     void remove(Route *route);
 
+    // Only the guards that hold input.
+    QList<PopGuard *> heldGuards() const;
+
     QList<Route *> m_routes;
+    QList<QPointer<PopGuard>> m_inputGuards;
     Route *m_root;
     double m_viewWidth = 1000;
     int m_backBlocks = 0;

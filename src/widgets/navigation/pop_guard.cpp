@@ -10,7 +10,23 @@ PopGuard::PopGuard(QQuickItem *parent)
 
 PopGuard::~PopGuard()
 {
+    if (m_navigator)
+        m_navigator->untrackInput(this);
     detach();
+}
+
+void PopGuard::setInput(Input input)
+{
+    if (m_input == input)
+        return;
+    m_input = input;
+    if (m_navigator) {
+        if (input == NoInput)
+            m_navigator->untrackInput(this);
+        else
+            m_navigator->trackInput(this);
+    }
+    emit inputChanged();
 }
 
 void PopGuard::setBlocking(bool blocking)
@@ -33,7 +49,11 @@ void PopGuard::setBlocking(bool blocking)
 void PopGuard::setNavigator(Navigator *navigator)
 {
     detach();
+    if (m_navigator)
+        m_navigator->untrackInput(this);
     m_navigator = navigator;
+    if (m_navigator && m_input != NoInput)
+        m_navigator->trackInput(this);
     if (isComponentComplete())
         attach();
 }
