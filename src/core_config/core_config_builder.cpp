@@ -267,7 +267,7 @@ bool includesAll(const Json &group)
     return false;
 }
 
-void filterGroups(Json &raw, const Config &config)
+void filterGroups(Json &raw, const Config &config, const CoreConfigBuilder::Sources &sources)
 {
     const auto groups = raw.find("proxy-groups");
     if (groups == raw.end() || !groups->is_array())
@@ -292,21 +292,31 @@ void filterGroups(Json &raw, const Config &config)
     // before any is taken out, so that a filter that goes past the match limit takes out none.
     std::unordered_map<std::string, bool> matches;
     if (filter) {
+        QStringList filtered; // the groups whose own proxies the filter is matched against
         for (const Json &group : *groups) {
             const Json *proxies = group.is_object() ? find(group, "proxies") : nullptr;
             if (!proxies || !proxies->is_array())
                 continue;
+            bool named = false;
             for (const Json &member : *proxies) {
                 if (member.is_string() && !isKnown(member.get_ref<const std::string &>())) {
+                    named = true;
                     const auto [it, inserted] =
                         matches.try_emplace(member.get_ref<const std::string &>(), false);
                     if (inserted)
                         it->second = filter->matches(QString::fromStdString(it->first));
                 }
             }
+            if (named && group.contains("name") && group["name"].is_string())
+                filtered.append(qText(group["name"]));
         }
-        if (filter->pastLimit())
+        if (filter->pastLimit()) {
             matches.clear();
+            logLine(QStringLiteral("[SetupConfig] the node exclusion went past its match limit "
+                                   "and excludes nothing"));
+            if (sources.nodeExclusionPastLimit && !filtered.isEmpty())
+                sources.nodeExclusionPastLimit(filtered);
+        }
     }
     const auto excluded = [&matches](const std::string &name) {
         const auto found = matches.find(name);
@@ -455,7 +465,7 @@ void patchLoaded(Json &raw, const ClashConfig &given, const QString &profileId,
     ensure(raw, "experimental");
     if (config.overrideExperimental)
         raw["experimental"] = toJson(overrides.experimental);
-    filterGroups(raw, config);
+    filterGroups(raw, config, sources);
     setRules(raw, profileId, config);
 }
 

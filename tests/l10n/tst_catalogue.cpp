@@ -33,9 +33,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 652);
-    EXPECT_EQ(catalogue("zh_CN").size(), 652);
-    EXPECT_EQ(catalogue("zh_TC").size(), 650);
+    EXPECT_EQ(catalogue("en").size(), 658);
+    EXPECT_EQ(catalogue("zh_CN").size(), 658);
+    EXPECT_EQ(catalogue("zh_TC").size(), 656);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -49,11 +49,11 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 414);
-    EXPECT_EQ(oneArgumentAccessors, 12);
+    EXPECT_EQ(readers[MessageReader::Accessor], 420);
+    EXPECT_EQ(oneArgumentAccessors, 18);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
-    EXPECT_EQ(parametrised, 15);
+    EXPECT_EQ(parametrised, 21);
 }
 
 TEST(Catalogue, EveryKeyInEveryLanguageAndTranslated)
