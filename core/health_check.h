@@ -26,7 +26,6 @@ public:
 
     void start(std::deque<Probe> probes);
     void stop();
-    bool running() const { return m_inFlight > 0 || !m_waiting.empty(); }
 
 private:
     void startNext();
