@@ -3,7 +3,9 @@
 #include "delay_probe.h"
 #include "json_text.h"
 #include "load_context.h"
+#include "models/record/json_value.h"
 #include "pattern/pattern_limits.h"
+#include "tree_budget.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -123,30 +125,77 @@ std::string matchTargetOf(const Json &config)
     return "DIRECT";
 }
 
-// The journal's record of a setup: the configuration by digest, its rules and settings.
-Json setupJournal(const Json &params)
+// The journal's record of a setup: the parameters by digest, the configuration's rules and
+// its settings but its long lists.
+Json setupJournal(const record::JsonValue &params)
 {
     Json entry{{"method", "setupConfig"}};
     entry["digest"] =
         QCryptographicHash::hash(QByteArray::fromStdString(params.dump()), QCryptographicHash::Md5)
             .toHex()
             .toStdString();
-    const auto found = params.find("config");
-    if (found == params.end() || !found->is_object())
+    const record::JsonValue config = params.isObject() ? params.find("config") : params;
+    if (!config.isObject())
         return entry;
-    const Json &config = *found;
-    entry["mixed-port"] = config.value("mixed-port", Json());
-    entry["rules"] = config.value("rule", Json());
-    // The rest of the configuration but its long lists (proxies, groups, providers).
-    static const std::set<std::string> kLong{"proxies",        "proxy-groups", "proxy-providers",
-                                             "rule-providers", "rule",         "rules"};
+    static const std::set<std::string_view> kLong{
+        "proxies", "proxy-groups", "proxy-providers", "rule-providers", "rule", "rules"};
+    entry["mixed-port"] = config.find("mixed-port").tree();
+    entry["rules"] = config.find("rule").tree();
     Json settings = Json::object();
-    for (const auto &[key, value] : config.items()) {
+    config.forEachMember([&settings](std::string_view key, const record::JsonValue &value) {
         if (!kLong.contains(key))
-            settings[key] = value;
-    }
+            settings[std::string(key)] = value.tree();
+    });
     entry["config"] = std::move(settings);
     return entry;
+}
+
+// A setup's parameters as the core takes them: the configuration with what the core reads of
+// it and nothing else (its lists of proxies, groups and providers, the switches it follows and
+// the last of its rules), read from their text without a tree of the rest. A profile may carry
+// millions of nodes under keys no part of the core looks at. Null when the text is not a JSON
+// object or would build past what its size allows; `journal` gets the journal's record.
+Json setupParamsOf(const Json &data, Json *journal)
+{
+    static const std::set<std::string_view> kRead{
+        "proxies", "proxy-groups", "proxy-providers", "rule-providers",
+        "mode",    "log-level",    "mixed-port"};
+    if (!data.is_string())
+        return data;
+    const std::string &text = data.get_ref<const std::string &>();
+    if (estimatedJsonTree(text) > TreeBudget::limitFor(text.size()))
+        return nullptr;
+    record::JsonDocument document;
+    Json params = Json::object();
+    try {
+        const record::JsonValue root = document.parse(text);
+        if (journal)
+            *journal = setupJournal(root);
+        if (!root.isObject())
+            return nullptr;
+        root.forEachMember([&params](std::string_view key, const record::JsonValue &value) {
+            if (key != "config" || !value.isObject()) {
+                params[std::string(key)] = value.tree();
+                return;
+            }
+            Json config = Json::object();
+            value.forEachMember([&config](std::string_view name, const record::JsonValue &item) {
+                if (kRead.contains(name)) {
+                    config[std::string(name)] = item.tree();
+                } else if (name == "rule" && item.isArray()) {
+                    Json last = Json::array();
+                    item.forEachItem([&last](const record::JsonValue &rule) {
+                        last = Json::array({rule.tree()});
+                    });
+                    config["rule"] = std::move(last);
+                }
+            });
+            params["config"] = std::move(config);
+        });
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+    return params;
 }
 
 // What the journal says of a job: how many providers it selected from and how many matches
@@ -401,10 +450,8 @@ void CoreEngine::setupConfig(Json data, Respond respond)
     m_jobs.run(
         [state, home, journal, data = std::move(data)]() mutable {
             SetupOutcome outcome;
-            Json params = decodeParams(data);
+            Json params = setupParamsOf(data, journal ? &outcome.journal : nullptr);
             data = Json();
-            if (journal)
-                outcome.journal = setupJournal(params);
             if (!params.is_object() || !params.contains("config") ||
                 !params["config"].is_object()) {
                 outcome.error = "setup parameters carry no configuration";

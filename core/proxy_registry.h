@@ -89,7 +89,6 @@ public:
     void keepDelaysOf(const ProxyRegistry &other);
 
     const std::vector<Group> &groups() const { return m_groups; }
-    std::size_t proxyCount() const { return m_proxies.size(); }
     const Proxy *findProxy(const std::string &name) const;
     const Group *findGroup(const std::string &name) const;
     // Follows group selections down to a proxy or built-in, outermost group last.

@@ -49,7 +49,6 @@ public:
                                  LoadContext &job);
     // Lets go of what the last job did not ask for, and of what the plan reserved.
     void endJob();
-    void clear() { m_decisions.clear(); }
 
 private:
     static std::string keyOf(std::string_view pattern, const NameSource &source);
