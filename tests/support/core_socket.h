@@ -25,8 +25,9 @@ public:
     using Json = nlohmann::ordered_json;
 
     // `launcher` runs the core (e.g. {"taskset", "-c", "3"} to pin it to a CPU); the core's
-    // files go to `dir`.
-    explicit CoreSocket(const QString &dir, const QStringList &launcher = {})
+    // files go to `dir`. Without `journal` the core keeps none (a benchmark measures the core,
+    // not the digests of its journal).
+    explicit CoreSocket(const QString &dir, const QStringList &launcher = {}, bool journal = true)
         : m_dir(dir)
         , m_journal(dir + QStringLiteral("/journal.jsonl"))
     {
@@ -35,7 +36,8 @@ public:
         m_server.listen(path);
         const QString core = qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/PelmoCore");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PELMO_JOURNAL"), m_journal.path());
+        if (journal)
+            environment.insert(QStringLiteral("PELMO_JOURNAL"), m_journal.path());
         m_core.setProcessEnvironment(environment);
         if (launcher.isEmpty()) {
             m_core.setProgram(core);

@@ -352,7 +352,7 @@ Figures runOnce(const Shape &shape, int cpu)
         competitors = std::make_unique<BusyProcesses>(cpu, 2);
     Figures figures;
     {
-        CoreSocket core(dir.path(), BusyProcesses::pinnedTo(cpu));
+        CoreSocket core(dir.path(), BusyProcesses::pinnedTo(cpu), false);
         if (!core.connected()) {
             figures.outcome = "the core did not start";
             return figures;
