@@ -144,25 +144,36 @@ Json largeProfile()
     return config;
 }
 
+// What a shape tells the run: `during` right after it sent the request the job answers (a
+// request is timed meanwhile), `settled` once the core has done the shape's work (its CPU time
+// is taken there, before the reading of the outcome asks the core for more), and how long the
+// job's answer took.
+struct Hooks {
+    std::function<void()> during;
+    std::function<void()> settled;
+    double answerMs = 0;
+};
+
 struct Shape {
     const char *name;
     bool busy;
-    // Runs the shape against a started core; `during` is called right after the request
-    // the job answers is sent.
-    std::function<std::string(CoreSocket &, const std::function<void()> &during, double &answerMs)>
-        run;
+    // Runs the shape against a started core; gives its outcome.
+    std::function<std::string(CoreSocket &, Hooks &)> run;
 };
 
-std::string timedSetup(CoreSocket &core, const Json &config, const std::function<void()> &during,
-                       double &answerMs)
+// Sets `config` up; `ends` when the setup's answer ends the shape's work.
+std::string timedSetup(CoreSocket &core, const Json &config, Hooks &hooks, bool ends = true)
 {
     QElapsedTimer clock;
     clock.start();
     const std::string id = core.send("setupConfig", setupOf(config));
-    during();
+    if (ends)
+        hooks.during();
     const Json reply = core.answerTo(id, 600000);
-    answerMs = double(clock.nsecsElapsed()) / 1e6;
-    const Json proxies = core.call("getProxies")["data"];
+    hooks.answerMs = double(clock.nsecsElapsed()) / 1e6;
+    if (ends)
+        hooks.settled();
+    const nlohmann::json proxies = core.proxies(600000);
     std::size_t members = 0;
     for (const auto &[name, entry] : proxies.items()) {
         if (entry.contains("all") && name != "GLOBAL")
@@ -176,8 +187,7 @@ std::string timedSetup(CoreSocket &core, const Json &config, const std::function
 
 // A profile brought in as the application brings a subscription in: checked, read back from
 // its file, then set up with what the core read.
-std::string broughtIn(CoreSocket &core, std::string text, const std::function<void()> &during,
-                      double &answerMs)
+std::string broughtIn(CoreSocket &core, std::string text, Hooks &hooks)
 {
     const std::string checked = core.call("validateConfig", text, 600000)["data"];
     const QString path = core.dir() + QStringLiteral("/profile.txt");
@@ -189,14 +199,23 @@ std::string broughtIn(CoreSocket &core, std::string text, const std::function<vo
     const Json read = core.call("getConfig", path.toStdString(), 600000);
     if (!checked.empty() || read["code"] != 0)
         return "refused: " + checked;
-    return timedSetup(core, read["data"], during, answerMs);
+    return timedSetup(core, read["data"], hooks);
+}
+
+// 100,000 proxies in 30 region groups as templates write them.
+std::string regionsSetup(CoreSocket &core, Hooks &hooks)
+{
+    Json config = {{"proxies", regionProxies(100000)}, {"proxy-groups", Json::array()}};
+    for (const auto &word : regionWords())
+        config["proxy-groups"].push_back(regionGroup(word));
+    return timedSetup(core, config, hooks);
 }
 
 const std::vector<Shape> &shapes()
 {
     static const std::vector<Shape> all{
         {"chain-300", false,
-         [](CoreSocket &core, const auto &during, double &answerMs) {
+         [](CoreSocket &core, Hooks &hooks) {
              Json config = largeProfile();
              Json renames = Json::array();
              for (int i = 0; i < 300; ++i)
@@ -207,10 +226,10 @@ const std::vector<Shape> &shapes()
                                             {"override", {{"proxy-name", renames}}}}}};
              config["proxy-groups"].push_back(
                  {{"name", "Chain"}, {"type", "select"}, {"use", {"chain"}}});
-             return timedSetup(core, config, during, answerMs);
+             return timedSetup(core, config, hooks);
          }},
         {"chain-2000-providers", false,
-         [](CoreSocket &core, const auto &during, double &answerMs) {
+         [](CoreSocket &core, Hooks &hooks) {
              Json config = largeProfile();
              config["proxy-providers"] = Json::object();
              for (int i = 0; i < 2000; ++i)
@@ -220,19 +239,19 @@ const std::vector<Shape> &shapes()
                      {"override", {{"proxy-name", {runawayRename(i)}}}}};
              config["proxy-groups"].push_back(
                  {{"name", "Chain"}, {"type", "select"}, {"include-all-providers", true}});
-             return timedSetup(core, config, during, answerMs);
+             return timedSetup(core, config, hooks);
          }},
         {"group-name-1mb", false,
-         [](CoreSocket &core, const auto &during, double &answerMs) {
+         [](CoreSocket &core, Hooks &hooks) {
              Json config = largeProfile();
              config["proxy-groups"].push_back({{"name", std::string(1 << 20, 'g')},
                                                {"type", "select"},
                                                {"include-all-proxies", true},
                                                {"exclude-filter", "(?i)剩余|到期"}});
-             return timedSetup(core, config, during, answerMs);
+             return timedSetup(core, config, hooks);
          }},
         {"long-provider-names", false,
-         [](CoreSocket &core, const auto &during, double &answerMs) {
+         [](CoreSocket &core, Hooks &hooks) {
              Json config = {{"proxies", Json::array()},
                             {"proxy-providers",
                              {{"ordinary", {{"type", "inline"}, {"payload", regionProxies(1000)}}},
@@ -247,10 +266,10 @@ const std::vector<Shape> &shapes()
                       {"use", {"ordinary", "long"}},
                       {"filter",
                        "(?i)(?=.*(" + word + "|HK|Hong Kong))^((?!(TW|JP|SG|US|KR)).)*$"}});
-             return timedSetup(core, config, during, answerMs);
+             return timedSetup(core, config, hooks);
          }},
         {"ten-updates", false,
-         [](CoreSocket &core, const auto &during, double &answerMs) {
+         [](CoreSocket &core, Hooks &hooks) {
              Json proxies = Json::array();
              for (int i = 0; i < 1000; ++i)
                  proxies.push_back(proxy(longName(i)));
@@ -274,15 +293,16 @@ const std::vector<Shape> &shapes()
              for (int i = 0; i < 10; ++i) {
                  const std::string id = core.send("updateExternalProvider", "slow");
                  if (i == 0)
-                     during();
+                     hooks.during();
                  core.answerTo(id, 600000);
              }
-             answerMs = double(clock.nsecsElapsed()) / 1e6;
-             return "ten updates: " + std::to_string(cpuMsOf(core.pid()) - before) +
+             hooks.answerMs = double(clock.nsecsElapsed()) / 1e6;
+             hooks.settled();
+             return "ten updates: " + std::to_string(int(cpuMsOf(core.pid()) - before)) +
                     " ms of core CPU after the setup";
          }},
         {"profile-200k", false,
-         [](CoreSocket &core, const auto &during, double &answerMs) {
+         [](CoreSocket &core, Hooks &hooks) {
              // A subscription of 200,000 proxies as providers write them (21 MB of YAML).
              std::string text = "mixed-port: 7890\nmode: rule\nproxies:\n";
              std::string names;
@@ -296,33 +316,21 @@ const std::vector<Shape> &shapes()
              text += "proxy-groups:\n  - {name: Proxy, type: select, proxies: [Auto" + names +
                      "]}\n  - {name: Auto, type: url-test, proxies: [" + names.substr(2) +
                      "]}\nrules:\n  - MATCH,Proxy\n";
-             return broughtIn(core, std::move(text), during, answerMs);
+             return broughtIn(core, std::move(text), hooks);
          }},
         {"tiny-objects-2.7m", false,
-         [](CoreSocket &core, const auto &during, double &answerMs) {
+         [](CoreSocket &core, Hooks &hooks) {
              std::string text =
                  R"({"proxies":[{"name":"HK 01","type":"ss","server":"127.0.0.1","port":9}],"x-tiny":[)";
              for (int i = 0; i < 2700000; ++i)
                  text += i ? ",{}" : "{}";
              text += "]}";
-             return broughtIn(core, std::move(text), during, answerMs);
+             return broughtIn(core, std::move(text), hooks);
          }},
-        {"regions-100k-x30", false,
-         [](CoreSocket &core, const auto &during, double &answerMs) {
-             Json config = {{"proxies", regionProxies(100000)}, {"proxy-groups", Json::array()}};
-             for (const auto &word : regionWords())
-                 config["proxy-groups"].push_back(regionGroup(word));
-             return timedSetup(core, config, during, answerMs);
-         }},
-        {"regions-100k-x30-busy", true,
-         [](CoreSocket &core, const auto &during, double &answerMs) {
-             Json config = {{"proxies", regionProxies(100000)}, {"proxy-groups", Json::array()}};
-             for (const auto &word : regionWords())
-                 config["proxy-groups"].push_back(regionGroup(word));
-             return timedSetup(core, config, during, answerMs);
-         }},
+        {"regions-100k-x30", false, regionsSetup},
+        {"regions-100k-x30-busy", true, regionsSetup},
         {"url-test-20k", false,
-         [](CoreSocket &core, const auto &during, double &answerMs) {
+         [](CoreSocket &core, Hooks &hooks) {
              Json config = {
                  {"proxies", Json::array()},
                  {"proxy-groups",
@@ -331,12 +339,12 @@ const std::vector<Shape> &shapes()
                  config["proxies"].push_back(proxy("m" + std::to_string(i), 1 + i % 7));
                  config["proxy-groups"][0]["proxies"].push_back("m" + std::to_string(i));
              }
-             const std::string outcome = timedSetup(
-                 core, config, [] {}, answerMs);
+             const std::string outcome = timedSetup(core, config, hooks, false);
              // A request while the members are tested.
-             during();
+             hooks.during();
              while (core.messagesOf("delay").size() < 20000 && !core.call("getIsInit").is_null()) {
              }
+             hooks.settled();
              return outcome + ", " + std::to_string(core.messagesOf("delay").size()) +
                     " members tested";
          }},
@@ -360,15 +368,19 @@ Figures runOnce(const Shape &shape, int cpu)
         core.call("initClash",
                   Json({{"home-dir", dir.path().toStdString()}, {"version", 14}}).dump());
         const double before = cpuMsOf(core.pid());
-        const auto during = [&core, &figures] {
+        Hooks hooks;
+        hooks.during = [&core, &figures] {
             QElapsedTimer clock;
             clock.start();
             core.call("getTraffic", nullptr, 600000);
             figures.requestMs = double(clock.nsecsElapsed()) / 1e6;
         };
-        figures.outcome = shape.run(core, during, figures.answerMs);
-        figures.cpuMs = cpuMsOf(core.pid()) - before;
-        figures.peakMb = peakMbOf(core.pid());
+        hooks.settled = [&core, &figures, before] {
+            figures.cpuMs = cpuMsOf(core.pid()) - before;
+            figures.peakMb = peakMbOf(core.pid());
+        };
+        figures.outcome = shape.run(core, hooks);
+        figures.answerMs = hooks.answerMs;
     }
     return figures;
 }
