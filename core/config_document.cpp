@@ -58,19 +58,14 @@ Json plainScalarToJson(std::string_view text)
     return std::string(text);
 }
 
-// What reading a document may build in all, as an estimate of the bytes of its tree. Every
-// node counts, whether the text writes it, an alias copies it or an anchor keeps a copy of it
-// for later aliases: a few lines can otherwise name a small list a billion times over
-// ("billion laughs"), and a megabyte that anchors a long list at each of hundreds of levels
-// would be copied at each of them. Profiles as providers write them build seven to twelve
-// times their text, merged group settings and shared name lists included. The rate gives
-// way to the ceiling for large texts.
-constexpr std::size_t kBudgetFloor = std::size_t(16) << 20;
-constexpr std::size_t kBudgetPerTextByte = 32;
+// What reading a document may build in all is estimated as TreeBudget does for a JSON text,
+// node by node: every node counts, whether the text writes it, an alias copies it or an anchor
+// keeps a copy of it for later aliases. A few lines can otherwise name a small list a billion
+// times over ("billion laughs"), and a megabyte that anchors a long list at each of hundreds
+// of levels would be copied at each of them.
 constexpr std::size_t kNodeCost = TreeBudget::kNodeCost;
 // The members a mapping has room for when it begins.
 constexpr std::size_t kMappingRoom = 4;
-constexpr std::size_t kMappingCost = kNodeCost + kMappingRoom * kNodeCost;
 
 // The parser goes through every open bracket ([ or {) for each token it reads, so a long
 // text inside many of them costs the product of the two. Profiles open a handful.
@@ -144,8 +139,7 @@ void refuseManyDirectives(std::string_view text)
 class TreeBuilder {
 public:
     explicit TreeBuilder(const std::string &text)
-        : m_budget(std::min(TreeBudget::kCeiling,
-                            std::max(kBudgetFloor, text.size() * kBudgetPerTextByte)))
+        : m_budget(TreeBudget::limitFor(text.size()))
         , m_left(m_budget)
     {
         if (!yaml_parser_initialize(&m_parser))
@@ -156,6 +150,9 @@ public:
     ~TreeBuilder() { yaml_parser_delete(&m_parser); }
     TreeBuilder(const TreeBuilder &) = delete;
     TreeBuilder &operator=(const TreeBuilder &) = delete;
+
+    // What the tree built so far was estimated at.
+    std::size_t spent() const { return m_budget - m_left; }
 
     // The first document of the stream; null when there is none.
     Json build()
@@ -180,7 +177,7 @@ public:
                 break;
             case YAML_MAPPING_START_EVENT:
                 open(Json::object(), event.data.mapping_start.anchor,
-                     event.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE, kMappingCost);
+                     event.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE, kNodeCost);
                 // A mapping's keys cannot be moved when its storage grows, only copied: room
                 // for the few keys of a profile's entries is made at once.
                 m_open.back().value.get_ref<Json::object_t &>().reserve(kMappingRoom);
@@ -271,13 +268,13 @@ private:
         const std::string_view raw(reinterpret_cast<const char *>(data.value), data.length);
         const std::string_view tag =
             data.tag ? std::string_view(reinterpret_cast<const char *>(data.tag)) : "";
-        const std::size_t cost = kNodeCost + raw.size();
-        spend(cost, Built::fromText);
         const bool mergeKey = raw == "<<" && (data.style == YAML_PLAIN_SCALAR_STYLE ||
                                               tag == "tag:yaml.org,2002:merge");
         // A mapping's key is only ever used as text: no value is made of it. (An anchored
         // one is kept as both, as an alias of it may stand for a value elsewhere.)
         if (!data.anchor && awaitsKey()) {
+            const std::size_t cost = kNodeCost + raw.size();
+            spend(cost, Built::fromText);
             OpenNode &parent = m_open.back();
             parent.cost += cost;
             parent.key = std::string(raw);
@@ -288,6 +285,10 @@ private:
         const bool isText =
             data.style != YAML_PLAIN_SCALAR_STYLE || tag == "!" || tag == "tag:yaml.org,2002:str";
         Json value = isText ? Json(std::string(raw)) : plainScalarToJson(raw);
+        // A text costs its bytes besides its node, as in a JSON text; a number or a switch only
+        // its node.
+        const std::size_t cost = kNodeCost + (value.is_string() ? raw.size() : 0);
+        spend(cost, Built::fromText);
         if (!data.anchor) {
             place(std::move(value), std::nullopt, cost, 0);
             return;
@@ -435,14 +436,23 @@ bool flagOf(const Json &object, const char *key)
     return found != object.end() && found->is_boolean() && found->get<bool>();
 }
 
-Json parseConfigDocument(const std::string &text)
+std::string textOf(const Json &object, const char *key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+Json parseConfigDocument(const std::string &text, std::size_t *treeBytes)
 {
     Json document;
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '{') {
-        if (estimatedJsonTree(text) > TreeBudget::kCeiling)
+        const std::size_t estimate = estimatedJsonTree(text);
+        if (const std::size_t limit = TreeBudget::limitFor(text.size()); estimate > limit)
             throw std::runtime_error("json: document too large: its tree would take more than " +
-                                     std::to_string(TreeBudget::kCeiling >> 20) + " MiB");
+                                     std::to_string(limit >> 20) + " MiB");
+        if (treeBytes)
+            *treeBytes = estimate;
         document = parseJsonText(text);
         if (document.is_discarded())
             throw std::runtime_error("config is not valid JSON");
@@ -450,6 +460,8 @@ Json parseConfigDocument(const std::string &text)
         refuseManyDirectives(text);
         TreeBuilder builder(text);
         document = builder.build();
+        if (treeBytes)
+            *treeBytes = builder.spent();
     }
     if (!document.is_object())
         throw std::runtime_error("config is not a mapping");
@@ -485,10 +497,16 @@ std::string validateConfig(const Json &config)
         return "proxy-groups: must be a list";
     // A profile may write its own GLOBAL group; any other name is taken once.
     names.erase("GLOBAL");
+    position = 0;
     for (const auto &group : groups) {
+        ++position;
         if (!group.is_object() || !group.contains("name") || !group["name"].is_string())
             return "proxy group: missing name";
         const auto &name = group["name"].get_ref<const std::string &>();
+        // Patterns are matched against group names too ("exclude-filter" over the members).
+        if (name.size() > pattern::kNameBytes)
+            return "proxy group " + std::to_string(position) + ": a name longer than " +
+                   std::to_string(pattern::kNameBytes) + " bytes";
         if (!names.insert(name).second)
             return "proxy group " + name + ": the duplicate name";
     }

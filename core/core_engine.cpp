@@ -2,24 +2,70 @@
 
 #include "delay_probe.h"
 #include "json_text.h"
+#include "load_context.h"
+#include "models/record/json_value.h"
 #include "pattern/pattern_limits.h"
+#include "tree_budget.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
-#include <set>
-#include <sstream>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace pelmo {
+
+// What the jobs share between them: the configuration in force as the jobs see it (a setup
+// that ends sets it before the engine takes it in), what loads keep from one to the next, and
+// the profile last checked. Touched on the job thread only.
+struct CoreEngine::JobState {
+    std::shared_ptr<const Json> config = std::make_shared<const Json>(Json::object());
+    LoadCache cache;
+    CheckedDocument checked;
+};
+
+// What a setup job hands back.
+struct CoreEngine::SetupOutcome {
+    std::string error;
+    std::shared_ptr<const Json> config;
+    std::string matchTarget = "DIRECT";
+    std::string mode = "rule";
+    std::string logLevel = "info";
+    std::optional<int> mixedPort;
+    Json selectedMap = Json::object();
+    std::string testUrl;
+    std::size_t proxyCount = 0;
+    std::optional<LoadResult> load;
+    LimitReport report;
+    Json journal; // the journal's entry, when there is a journal
+};
+
+// What an update job hands back. (The implicit destructor is noexcept; clang-tidy counts the
+// allocation inside the JSON value's destructor against it.)
+struct CoreEngine::UpdateOutcome { // NOLINT(bugprone-exception-escape)
+    LoadResult load;
+    LimitReport report;
+    std::set<std::string> names;
+    Json figures; // the job's, for the journal
+};
+
+// Provider updates asked for before their job began: they are read in one job, within one
+// budget. The names are taken by the job thread when it begins; after that, later asks wait
+// for a batch of their own.
+struct CoreEngine::UpdateBatch {
+    std::mutex lock;
+    std::set<std::string> names;
+    bool begun = false;
+    std::vector<Respond> responders; // engine thread only
+};
+
 namespace {
 
 // Parameter records arrive as a JSON text inside "data".
@@ -37,18 +83,6 @@ std::string text(const Json &data)
     return data.is_string() ? data.get<std::string>() : std::string();
 }
 
-// A text of the profile as a log line shows it: at most 200 bytes, cut between characters.
-std::string shortened(const std::string &text)
-{
-    constexpr std::size_t kMost = 200;
-    if (text.size() <= kMost)
-        return text;
-    std::size_t end = kMost;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end) + "…";
-}
-
 long long residentBytes()
 {
     std::ifstream statm("/proc/self/statm");
@@ -58,6 +92,132 @@ long long residentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// A job that built and let go of a large tree gives the memory back to the system: the core
+// would otherwise keep the peak of its largest setup for as long as it runs.
+void releaseFreedMemory()
+{
+    malloc_trim(0);
+}
+
+// What the core keeps of a configuration it runs: what it reports of providers and what an
+// update builds again. The rest (rules, DNS, settings the core does not read) goes with the
+// setup's parameters.
+std::shared_ptr<const Json> keptOf(Json &config)
+{
+    Json kept = Json::object();
+    for (const char *key : {"proxies", "proxy-groups", "proxy-providers", "rule-providers"}) {
+        if (const auto found = config.find(key); found != config.end())
+            kept[key] = std::move(*found);
+    }
+    return std::make_shared<const Json>(std::move(kept));
+}
+
+// Where traffic goes: the target of the final MATCH rule, the catch-all of a profile.
+std::string matchTargetOf(const Json &config)
+{
+    const auto rules = config.find("rule");
+    if (rules == config.end() || !rules->is_array() || rules->empty() || !rules->back().is_string())
+        return "DIRECT";
+    const auto &rule = rules->back().get_ref<const std::string &>();
+    const auto comma = rule.rfind(',');
+    if (rule.rfind("MATCH", 0) == 0 && comma != std::string::npos)
+        return rule.substr(comma + 1);
+    return "DIRECT";
+}
+
+// The journal's record of a setup: the parameters by digest, the configuration's rules and
+// its settings but its long lists.
+Json setupJournal(const record::JsonValue &params)
+{
+    Json entry{{"method", "setupConfig"}};
+    entry["digest"] =
+        QCryptographicHash::hash(QByteArray::fromStdString(params.dump()), QCryptographicHash::Md5)
+            .toHex()
+            .toStdString();
+    const record::JsonValue config = params.isObject() ? params.find("config") : params;
+    if (!config.isObject())
+        return entry;
+    static const std::set<std::string_view> kLong{
+        "proxies", "proxy-groups", "proxy-providers", "rule-providers", "rule", "rules"};
+    entry["mixed-port"] = config.find("mixed-port").tree();
+    entry["rules"] = config.find("rule").tree();
+    Json settings = Json::object();
+    config.forEachMember([&settings](std::string_view key, const record::JsonValue &value) {
+        if (!kLong.contains(key))
+            settings[std::string(key)] = value.tree();
+    });
+    entry["config"] = std::move(settings);
+    return entry;
+}
+
+// A setup's parameters as the core takes them: the configuration with what the core reads of
+// it and nothing else (its lists of proxies, groups and providers, the switches it follows and
+// the last of its rules), read from their text without a tree of the rest. A profile may carry
+// millions of nodes under keys no part of the core looks at. Null when the text is not a JSON
+// object or would build past what its size allows; `journal` gets the journal's record.
+Json setupParamsOf(const Json &data, Json *journal)
+{
+    static const std::set<std::string_view> kRead{
+        "proxies", "proxy-groups", "proxy-providers", "rule-providers",
+        "mode",    "log-level",    "mixed-port"};
+    if (!data.is_string())
+        return data;
+    const std::string &text = data.get_ref<const std::string &>();
+    if (estimatedJsonTree(text) > TreeBudget::limitFor(text.size()))
+        return nullptr;
+    record::JsonDocument document;
+    Json params = Json::object();
+    try {
+        const record::JsonValue root = document.parse(text);
+        if (journal)
+            *journal = setupJournal(root);
+        if (!root.isObject())
+            return nullptr;
+        root.forEachMember([&params](std::string_view key, const record::JsonValue &value) {
+            if (key != "config" || !value.isObject()) {
+                params[std::string(key)] = value.tree();
+                return;
+            }
+            Json config = Json::object();
+            value.forEachMember([&config](std::string_view name, const record::JsonValue &item) {
+                if (kRead.contains(name)) {
+                    config[std::string(name)] = item.tree();
+                } else if (name == "rule" && item.isArray()) {
+                    Json last = Json::array();
+                    item.forEachItem([&last](const record::JsonValue &rule) {
+                        last = Json::array({rule.tree()});
+                    });
+                    config["rule"] = std::move(last);
+                }
+            });
+            params["config"] = std::move(config);
+        });
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+    return params;
+}
+
+// What the journal says of a job: how many providers it selected from and how many matches
+// its patterns ran.
+Json jobFigures(const LoadContext &job)
+{
+    return {{"providerSelections", job.providerSelections}, {"matches", job.budget.matches()}};
+}
+
+// A list of names as a message carries it: the first fifty.
+Json namesOf(const std::set<std::string> &names)
+{
+    constexpr std::size_t kMost = 50;
+    Json out = Json::array();
+    for (const auto &name : names) {
+        if (out.size() == kMost)
+            break;
+        out.push_back(name);
+    }
+    return out;
+}
+
 } // namespace
 
 CoreEngine::CoreEngine(QObject *parent)
@@ -65,6 +225,15 @@ CoreEngine::CoreEngine(QObject *parent)
     , m_tracker(this)
     , m_server(
           &m_tracker, [this](const std::string &host) { return route(host); }, this)
+    , m_healthCheck(
+          [this](const std::string &member, const std::string &url, int value) {
+              if (value > 0)
+                  m_registry.recordDelay(member, value);
+              emit message({{"type", "delay"},
+                            {"data", {{"name", member}, {"url", url}, {"value", value}}}});
+          },
+          this)
+    , m_jobState(std::make_shared<JobState>())
 {
     connect(&m_tracker, &ConnectionTracker::opened, this, [this](const Json &info) {
         emit message({{"type", "request"}, {"data", info}});
@@ -89,56 +258,62 @@ CoreEngine::CoreEngine(QObject *parent)
             });
 }
 
-void CoreEngine::record(const std::string &method, const Json &data, const Reply &reply) const
+CoreEngine::~CoreEngine() = default;
+
+void CoreEngine::record(const std::string &method, const Json &entry) const
 {
     if (m_journalPath.empty())
         return;
-    Json entry{{"method", method}};
-    const Json params = decodeParams(data);
-    if (method == "setupConfig") {
-        const std::string text = params.dump();
-        entry["digest"] =
-            QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Md5)
-                .toHex()
-                .toStdString();
-        if (params.is_object() && params.contains("config") && params["config"].is_object()) {
-            const Json &config = params["config"];
-            entry["mixed-port"] = config.value("mixed-port", Json());
-            // The rules the core took.
-            entry["rules"] = config.value("rule", Json());
-            // The rest of the configuration but its long lists (proxies, groups, providers).
-            static const std::set<std::string> kLong{
-                "proxies", "proxy-groups", "proxy-providers", "rule-providers", "rule", "rules"};
-            Json settings = Json::object();
-            for (const auto &[key, value] : config.items()) {
-                if (!kLong.contains(key))
-                    settings[key] = value;
-            }
-            entry["config"] = std::move(settings);
-        }
-        entry["reply"] = reply.data;
-    } else if (method == "updateConfig" || method == "setState" || method == "updateGeoData" ||
-               method == "changeProxy") {
-        entry["data"] = params;
-        entry["reply"] = reply.data;
-    } else if (method == "getConfig") {
-        // The path of the file read, not what it holds.
-        entry["data"] = text(data);
-    }
+    Json line = entry;
+    line["method"] = method;
     std::ofstream out(m_journalPath, std::ios::app);
-    out << entry.dump() << '\n';
+    out << line.dump() << '\n';
 }
 
-void CoreEngine::handle(const std::string &method, const Json &data, Respond respond)
+void CoreEngine::handle(const std::string &method, Json data, Respond respond)
 {
-    if (!m_journalPath.empty() && method != "asyncTestDelay") {
-        respond = [this, method, data, respond = std::move(respond)](Reply reply) {
-            record(method, data, reply);
+    ++m_requests;
+    if (!m_journalPath.empty() && (method == "updateConfig" || method == "setState" ||
+                                   method == "updateGeoData" || method == "changeProxy")) {
+        respond = [this, method, params = decodeParams(data),
+                   respond = std::move(respond)](Reply reply) {
+            record(method, {{"data", params}, {"reply", reply.data}});
+            respond(std::move(reply));
+        };
+    } else if (!m_journalPath.empty() && method == "getConfig") {
+        // The path of the file read, not what it holds.
+        respond = [this, method, path = text(data), respond = std::move(respond)](Reply reply) {
+            record(method, {{"data", path}});
+            respond(std::move(reply));
+        };
+    } else if (!m_journalPath.empty() && method != "asyncTestDelay") {
+        respond = [this, method, respond = std::move(respond)](Reply reply) {
+            record(method, reply.journal.is_object() ? reply.journal : Json::object());
             respond(std::move(reply));
         };
     }
     if (method == "asyncTestDelay") {
         testDelay(decodeParams(data), std::move(respond));
+        return;
+    }
+    if (method == "validateConfig") {
+        validate(text(data), std::move(respond));
+        return;
+    }
+    if (method == "getConfig") {
+        getConfig(text(data), std::move(respond));
+        return;
+    }
+    if (method == "setupConfig") {
+        setupConfig(std::move(data), std::move(respond));
+        return;
+    }
+    if (method == "updateExternalProvider") {
+        updateProvider(text(data), std::move(respond));
+        return;
+    }
+    if (method == "sideLoadExternalProvider") {
+        sideLoad(std::move(data), std::move(respond));
         return;
     }
     Reply reply{true, 0};
@@ -151,12 +326,8 @@ void CoreEngine::handle(const std::string &method, const Json &data, Respond res
         reply.data = m_initialised;
     } else if (method == "forceGc" || method == "flushFakeIP" || method == "flushDnsCache") {
         reply.data = true;
-    } else if (method == "validateConfig") {
-        reply = validate(text(data));
     } else if (method == "updateConfig") {
         reply = updateConfig(decodeParams(data));
-    } else if (method == "getConfig") {
-        reply = getConfig(text(data));
     } else if (method == "getProxies") {
         reply.data = m_registry.proxiesMap();
     } else if (method == "changeProxy") {
@@ -178,25 +349,6 @@ void CoreEngine::handle(const std::string &method, const Json &data, Respond res
     } else if (method == "getExternalProvider") {
         const auto provider = providerJson(text(data));
         reply.data = provider.is_null() ? std::string() : provider.dump();
-    } else if (method == "updateExternalProvider") {
-        const auto name = text(data);
-        if (providerJson(name).is_null()) {
-            reply.data = "provider " + name + " not found";
-        } else {
-            m_providerUpdates[name] = QDateTime::currentDateTimeUtc();
-            reloadProxyProviders();
-            reply.data = "";
-            emit message({{"type", "loaded"}, {"data", name}});
-        }
-    } else if (method == "sideLoadExternalProvider") {
-        const auto params = decodeParams(data);
-        const auto name = params.is_object() ? params.value("providerName", std::string()) : "";
-        try {
-            parseConfigDocument(params.value("data", std::string()));
-            reply.data = providerJson(name).is_null() ? "provider " + name + " not found" : "";
-        } catch (const std::exception &error) {
-            reply.data = error.what();
-        }
     } else if (method == "updateGeoData") {
         reply = updateGeoData(decodeParams(data));
     } else if (method == "startLog") {
@@ -209,8 +361,6 @@ void CoreEngine::handle(const std::string &method, const Json &data, Respond res
         m_server.close();
     } else if (method == "getMemory") {
         reply.data = std::to_string(residentBytes());
-    } else if (method == "setupConfig") {
-        reply = setupConfig(decodeParams(data));
     } else if (method == "setState") {
         m_coreState = decodeParams(data);
     } else if (method == "shutdown") {
@@ -221,97 +371,273 @@ void CoreEngine::handle(const std::string &method, const Json &data, Respond res
     respond(std::move(reply));
 }
 
-CoreEngine::Reply CoreEngine::setupConfig(Json params)
+void CoreEngine::validate(std::string document, Respond respond)
 {
-    if (!params.is_object() || !params.contains("config") || !params["config"].is_object())
-        return {"setup parameters carry no configuration", 0};
-    Json &config = params["config"];
-    if (auto error = validateConfig(config); !error.empty())
-        return {error, 0};
-    // Setup parameters carry the rules under "rule"; a profile file has them under "rules".
-    const auto rules = config.find("rule");
-    m_rules = rules != config.end() && rules->is_array() ? *rules : Json::array();
-    loadProxies(config);
-    for (const auto &provider : m_proxyProviders) {
-        if (!provider.error.empty())
-            log("warning", "[Provider] " + provider.name + " pull error: " + provider.error);
+    auto state = m_jobState;
+    m_jobs.run(
+        [state, document = std::move(document)]() mutable -> Reply {
+            try {
+                Json tree = parseConfigDocument(document);
+                std::string error = validateConfig(tree);
+                // A usable profile is read back from its file next (see CheckedDocument).
+                if (error.empty())
+                    state->checked.keep(std::move(document), std::move(tree));
+                return {std::move(error), 0};
+            } catch (const std::exception &error) {
+                return {error.what(), 0};
+            }
+        },
+        [this, state, respond = std::move(respond)](Reply reply) {
+            respond(std::move(reply));
+            // Written once this reply is out, while the application saves the profile.
+            m_jobs.run(
+                [state] {
+                    state->checked.prepare();
+                    releaseFreedMemory();
+                    return true;
+                },
+                [](bool) {});
+        });
+}
+
+void CoreEngine::getConfig(const std::string &path, Respond respond)
+{
+    auto state = m_jobState;
+    m_jobs.run(
+        [state, path]() -> Reply {
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly))
+                return {"open " + path + ": no such file or directory", -1};
+            const std::string content = file.readAll().toStdString();
+            if (std::optional<std::string> checked = state->checked.take(content))
+                return {nullptr, 0, std::move(checked)};
+            try {
+                std::string answer = parseConfigDocument(content).dump();
+                releaseFreedMemory();
+                return {nullptr, 0, std::move(answer)};
+            } catch (const std::exception &error) {
+                return {std::string(error.what()), -1};
+            }
+        },
+        std::move(respond));
+}
+
+void CoreEngine::sideLoad(Json data, Respond respond)
+{
+    m_jobs.run(
+        [data = std::move(data)]() -> std::pair<std::string, std::string> {
+            const auto params = decodeParams(data);
+            const auto name =
+                params.is_object() ? params.value("providerName", std::string()) : std::string();
+            try {
+                parseConfigDocument(params.is_object() ? params.value("data", std::string())
+                                                       : std::string());
+                return {name, ""};
+            } catch (const std::exception &error) {
+                return {name, error.what()};
+            }
+        },
+        [this, respond = std::move(respond)](const std::pair<std::string, std::string> &outcome) {
+            const auto &[name, error] = outcome;
+            if (!error.empty())
+                respond({error, 0});
+            else
+                respond({providerJson(name).is_null() ? "provider " + name + " not found" : "", 0});
+        });
+}
+
+void CoreEngine::setupConfig(Json data, Respond respond)
+{
+    const std::uint64_t since = m_requests;
+    m_setupsRunning.insert(since);
+    auto state = m_jobState;
+    const std::string home = m_homeDir;
+    const bool journal = !m_journalPath.empty();
+    m_jobs.run(
+        [state, home, journal, data = std::move(data)]() mutable {
+            SetupOutcome outcome;
+            Json params = setupParamsOf(data, journal ? &outcome.journal : nullptr);
+            data = Json();
+            if (!params.is_object() || !params.contains("config") ||
+                !params["config"].is_object()) {
+                outcome.error = "setup parameters carry no configuration";
+                return outcome;
+            }
+            Json &config = params["config"];
+            outcome.error = validateConfig(config);
+            if (!outcome.error.empty())
+                return outcome;
+            outcome.matchTarget = matchTargetOf(config);
+            outcome.mode = config.value("mode", std::string("rule"));
+            outcome.logLevel = config.value("log-level", std::string("info"));
+            if (config.contains("mixed-port") && config["mixed-port"].is_number_integer())
+                outcome.mixedPort = config["mixed-port"].get<int>();
+            outcome.selectedMap = params.value("selected-map", Json::object());
+            outcome.testUrl = params.value("test-url", std::string());
+            outcome.proxyCount = listOf(config, "proxies").size();
+            outcome.config = keptOf(config);
+            params = Json();
+            LoadContext job;
+            outcome.load = loadProxies(*outcome.config, ProviderPaths(home), std::nullopt,
+                                       state->cache, job, true);
+            outcome.report = std::move(job.report);
+            if (journal)
+                outcome.journal["job"] = jobFigures(job);
+            state->config = outcome.config;
+            releaseFreedMemory();
+            return outcome;
+        },
+        [this, since, respond = std::move(respond)](SetupOutcome outcome) {
+            applySetup(std::move(outcome), since, respond);
+        });
+}
+
+void CoreEngine::applySetup(SetupOutcome outcome, std::uint64_t since, const Respond &respond)
+{
+    m_setupsRunning.erase(m_setupsRunning.find(since));
+    const auto answer = [&](const std::string &error) {
+        if (outcome.journal.is_object())
+            outcome.journal["reply"] = error;
+        respond({error, 0, std::nullopt, std::move(outcome.journal)});
+    };
+    if (!outcome.error.empty()) {
+        answer(outcome.error);
+        return;
     }
-    m_registry.applySelections(params.value("selected-map", Json::object()));
-    m_mode = config.value("mode", std::string("rule"));
-    m_logLevel = config.value("log-level", std::string("info"));
+    m_config = std::move(outcome.config);
+    m_matchTarget = std::move(outcome.matchTarget);
+    m_providers = std::move(outcome.load->providers);
+    m_registry = std::move(outcome.load->registry);
+    m_registry.applySelections(outcome.selectedMap);
+    // Choices made while the setup ran come after the ones it brought.
+    for (const auto &[at, choice] : m_choices) {
+        if (at > since)
+            m_registry.select(choice.first, choice.second);
+    }
+    const std::uint64_t oldest = m_setupsRunning.empty() ? m_requests : *m_setupsRunning.begin();
+    std::erase_if(m_choices, [oldest](const auto &choice) { return choice.first <= oldest; });
+    m_mode = std::move(outcome.mode);
+    m_logLevel = std::move(outcome.logLevel);
     // As a real core does, a running listener follows the configuration's port.
-    if (config.contains("mixed-port") && config["mixed-port"].is_number_integer() &&
-        !moveListener(config["mixed-port"].get<int>()))
+    if (outcome.mixedPort && !moveListener(*outcome.mixedPort))
         logListenFailure();
     m_providerUpdates.clear();
     ++m_generation;
-    const auto proxies = config.find("proxies");
-    const std::size_t proxyCount = proxies != config.end() ? proxies->size() : 0;
-    m_config = std::move(config);
-    log("info", "configuration applied: " + std::to_string(proxyCount) + " proxies");
-    healthCheck(params.value("test-url", std::string()));
-    const auto providers = m_config.find("proxy-providers");
-    if (providers != m_config.end() && providers->is_object()) {
-        for (const auto &[name, entry] : providers->items())
-            emit message({{"type", "loaded"}, {"data", name}});
+    for (const auto &provider : m_providers) {
+        if (!provider.error.empty())
+            log("warning", "[Provider] " + provider.name + " pull error: " + provider.error);
     }
-    return {"", 0};
+    reportLoad(outcome.report);
+    log("info", "configuration applied: " + std::to_string(outcome.proxyCount) + " proxies");
+    healthCheck(outcome.testUrl);
+    for (const auto &provider : m_providers)
+        emit message({{"type", "loaded"}, {"data", provider.name}});
+    answer("");
 }
 
-CoreEngine::Reply CoreEngine::validate(std::string document)
+void CoreEngine::reportLoad(const LimitReport &report)
 {
-    try {
-        Json tree = parseConfigDocument(document);
-        std::string error = validateConfig(tree);
-        // A usable profile is read back from its file next (see CheckedDocument).
-        if (error.empty()) {
-            m_checked.keep(std::move(document), std::move(tree));
-            // Written once this reply is out, while the application saves the profile.
-            QMetaObject::invokeMethod(
-                this, [this] { m_checked.prepare(); }, Qt::QueuedConnection);
+    for (const auto &line : report.lines())
+        log("warning", line);
+    if (report.groups().empty() && report.providers().empty())
+        return;
+    // Told whether or not the log streams: the application names the groups to the user.
+    emit message({{"type", "limit"},
+                  {"data",
+                   {{"groups", namesOf(report.groups())},
+                    {"groupCount", report.groups().size()},
+                    {"providers", namesOf(report.providers())},
+                    {"providerCount", report.providers().size()}}}});
+}
+
+void CoreEngine::updateProvider(const std::string &name, Respond respond)
+{
+    if (providerJson(name).is_null()) {
+        respond({"provider " + name + " not found", 0});
+        return;
+    }
+    if (m_updates) {
+        const std::lock_guard guard(m_updates->lock);
+        if (!m_updates->begun) {
+            m_updates->names.insert(name);
+            m_updates->responders.push_back(std::move(respond));
+            return;
         }
-        return {std::move(error), 0};
-    } catch (const std::exception &error) {
-        return {error.what(), 0};
     }
+    m_updates = std::make_shared<UpdateBatch>();
+    m_updates->names.insert(name);
+    m_updates->responders.push_back(std::move(respond));
+    // Started once the requests that came with this one are in: "update all" asks for every
+    // provider at once, and they are read in one job.
+    QMetaObject::invokeMethod(this, &CoreEngine::startUpdates, Qt::QueuedConnection);
 }
 
-CoreEngine::Reply CoreEngine::updateConfig(const Json &params)
+void CoreEngine::startUpdates()
 {
-    if (!params.is_object())
-        return {"update parameters are not an object", 0};
-    m_mode = params.value("mode", m_mode);
-    m_logLevel = params.value("log-level", m_logLevel);
-    if (!moveListener(params.value("mixed-port", m_mixedPort)))
-        return {"listen 127.0.0.1:" + std::to_string(m_mixedPort) + ": address in use", 0};
-    return {"", 0};
+    auto batch = m_updates;
+    if (!batch)
+        return;
+    auto state = m_jobState;
+    const std::string home = m_homeDir;
+    m_jobs.run(
+        [state, home, batch] {
+            UpdateOutcome outcome;
+            {
+                const std::lock_guard guard(batch->lock);
+                batch->begun = true;
+                outcome.names = batch->names;
+            }
+            // Nothing is downloaded: the providers named are read again from their files, and
+            // the groups that use them take their proxies as they are now.
+            LoadContext job;
+            outcome.load = loadProxies(*state->config, ProviderPaths(home), outcome.names,
+                                       state->cache, job, false);
+            outcome.report = std::move(job.report);
+            outcome.figures = jobFigures(job);
+            outcome.figures["names"] = outcome.names;
+            return outcome;
+        },
+        [this, batch](UpdateOutcome outcome) {
+            if (m_updates == batch)
+                m_updates.reset();
+            applyUpdate(std::move(outcome), batch->responders);
+        });
 }
 
-CoreEngine::Reply CoreEngine::getConfig(const std::string &path)
+void CoreEngine::applyUpdate(UpdateOutcome outcome, const std::vector<Respond> &responders)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {"open " + path + ": no such file or directory", -1};
-    const std::string content = file.readAll().toStdString();
-    if (std::optional<std::string> checked = m_checked.take(content))
-        return {nullptr, 0, std::move(checked)};
-    try {
-        return {parseConfigDocument(content), 0};
-    } catch (const std::exception &error) {
-        return {std::string(error.what()), -1};
+    // What each selector had chosen, and the delays tested, stay.
+    const Json chosen = m_registry.selections();
+    outcome.load.registry.applySelections(chosen);
+    outcome.load.registry.keepDelaysOf(m_registry);
+    m_registry = std::move(outcome.load.registry);
+    m_providers = std::move(outcome.load.providers);
+    reportLoad(outcome.report);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const auto &name : outcome.names)
+        m_providerUpdates[name] = now;
+    for (const auto &respond : responders)
+        respond({"", 0, std::nullopt, {{"job", outcome.figures}}});
+    for (const auto &name : outcome.names)
+        emit message({{"type", "loaded"}, {"data", name}});
+}
+
+void CoreEngine::healthCheck(const std::string &defaultUrl)
+{
+    std::deque<HealthCheck::Probe> probes;
+    std::set<std::string> probed;
+    for (const auto &group : m_registry.groups()) {
+        if (group.type != "URLTest" && group.type != "Fallback")
+            continue;
+        const auto url = group.testUrl.value_or(defaultUrl);
+        for (const auto &member : group.members) {
+            const auto *proxy = m_registry.findProxy(member);
+            if (!proxy || !probed.insert(member).second)
+                continue;
+            probes.push_back({member, url, proxy->server, proxy->port});
+        }
     }
-}
-
-CoreEngine::Reply CoreEngine::changeProxy(const Json &params)
-{
-    if (!params.is_object())
-        return {"invalid parameters", 0};
-    const auto group = params.value("group-name", std::string());
-    const auto proxy = params.value("proxy-name", std::string());
-    const auto error = m_registry.select(group, proxy);
-    if (error.empty())
-        log("info", "[" + group + "] selected " + proxy);
-    return {error, 0};
+    m_healthCheck.start(std::move(probes));
 }
 
 CoreEngine::Endpoint CoreEngine::endpointOf(const std::string &target,
@@ -346,106 +672,6 @@ void CoreEngine::testDelay(const Json &params, Respond respond)
             respond({Json{{"name", name}, {"url", url}, {"value", value}}.dump(), 0});
         },
         this);
-}
-
-void CoreEngine::healthCheck(const std::string &defaultUrl)
-{
-    std::set<std::string> probed;
-    for (const auto &group : m_registry.groups()) {
-        if (group.type != "URLTest" && group.type != "Fallback")
-            continue;
-        const auto url = group.testUrl.value_or(defaultUrl);
-        for (const auto &member : group.members) {
-            const auto *proxy = m_registry.findProxy(member);
-            if (!proxy || !probed.insert(member).second)
-                continue;
-            const auto generation = m_generation;
-            DelayProbe::start(
-                proxy->server, proxy->port, 5000,
-                [=, this](int value) {
-                    if (generation != m_generation)
-                        return;
-                    if (value > 0)
-                        m_registry.recordDelay(member, value);
-                    emit message({{"type", "delay"},
-                                  {"data", {{"name", member}, {"url", url}, {"value", value}}}});
-                },
-                this);
-        }
-    }
-}
-
-Json CoreEngine::providerJson(const std::string &name) const
-{
-    for (const char *section : {"proxy-providers", "rule-providers"}) {
-        const auto providers = m_config.value(section, Json::object());
-        if (!providers.is_object() || !providers.contains(name))
-            continue;
-        const auto &entry = providers[name];
-        const bool http = entry.value("type", std::string()) == "http";
-        const auto updated = m_providerUpdates.count(name) ? m_providerUpdates.at(name)
-                                                           : QDateTime::currentDateTimeUtc();
-        return {{"name", name},
-                {"type", std::string(section) == "proxy-providers" ? "Proxy" : "Rule"},
-                {"path", entry.value("path", std::string())},
-                {"count", providerProxyCount(name)},
-                {"subscription-info", nullptr},
-                {"isUpdating", false},
-                {"vehicle-type", http ? "HTTP" : "File"},
-                {"update-at", updated.toString(Qt::ISODate).toStdString()}};
-    }
-    return nullptr;
-}
-
-int CoreEngine::providerProxyCount(const std::string &provider) const
-{
-    for (const auto &read : m_proxyProviders) {
-        if (read.name == provider)
-            return static_cast<int>(read.proxies.size());
-    }
-    return 0;
-}
-
-void CoreEngine::reloadProxyProviders()
-{
-    // Nothing is downloaded: a provider is read again from its file, and the groups that use
-    // it take its proxies as they are now, keeping what each selector had chosen.
-    const Json chosen = m_registry.selections();
-    loadProxies(m_config);
-    m_registry.applySelections(chosen);
-}
-
-void CoreEngine::loadProxies(const Json &config)
-{
-    // A pattern that goes past a limit matches nothing; what it matched before it did is
-    // built again without it, until no other pattern goes past a limit. Each load gives the
-    // patterns their time afresh.
-    m_patterns = PatternCache();
-    std::size_t pastLimit = 0;
-    do {
-        pastLimit = m_patterns.pastLimitCount();
-        m_proxyProviders = readProxyProviders(config, ProviderPaths(m_homeDir), m_patterns);
-        m_registry.load(config, m_proxyProviders, m_patterns);
-    } while (m_patterns.pastLimitCount() != pastLimit);
-    for (const auto &text : m_patterns.takePastLimit())
-        log("warning", "[Pattern] " + shortened(text) + " went past the match limit of " +
-                           std::to_string(pattern::kMatchSteps) + " steps or " +
-                           std::to_string(pattern::kLoadTime.count()) + " ms a load (" +
-                           std::to_string(pattern::kLoadTimeAllPatterns.count()) +
-                           " ms for all patterns) and matches nothing");
-}
-
-CoreEngine::Reply CoreEngine::providers() const
-{
-    Json list = Json::array();
-    for (const char *section : {"proxy-providers", "rule-providers"}) {
-        const auto providers = m_config.value(section, Json::object());
-        if (!providers.is_object())
-            continue;
-        for (const auto &[name, entry] : providers.items())
-            list.push_back(providerJson(name));
-    }
-    return {list.dump(), 0};
 }
 
 CoreEngine::Reply CoreEngine::updateGeoData(const Json &params)
@@ -496,21 +722,50 @@ CoreEngine::Reply CoreEngine::startListener()
     return {true, 0};
 }
 
+Json CoreEngine::providerJson(const std::string &name) const
+{
+    for (const char *section : {"proxy-providers", "rule-providers"}) {
+        const Json &providers = listOf(*m_config, section);
+        if (!providers.is_object() || !providers.contains(name))
+            continue;
+        const auto &entry = providers[name];
+        const bool http = entry.value("type", std::string()) == "http";
+        const auto updated = m_providerUpdates.count(name) ? m_providerUpdates.at(name)
+                                                           : QDateTime::currentDateTimeUtc();
+        const auto read = std::ranges::find(m_providers, name, &ProviderSummary::name);
+        const std::size_t count = read == m_providers.end() ? 0 : read->count;
+        return {{"name", name},
+                {"type", std::string(section) == "proxy-providers" ? "Proxy" : "Rule"},
+                {"path", entry.value("path", std::string())},
+                {"count", count},
+                {"subscription-info", nullptr},
+                {"isUpdating", false},
+                {"vehicle-type", http ? "HTTP" : "File"},
+                {"update-at", updated.toString(Qt::ISODate).toStdString()}};
+    }
+    return nullptr;
+}
+
+CoreEngine::Reply CoreEngine::providers() const
+{
+    Json list = Json::array();
+    for (const char *section : {"proxy-providers", "rule-providers"}) {
+        const Json &providers = listOf(*m_config, section);
+        if (!providers.is_object())
+            continue;
+        for (const auto &[name, entry] : providers.items())
+            list.push_back(providerJson(name));
+    }
+    return {list.dump(), 0};
+}
+
 MixedProxyServer::Route CoreEngine::route(const std::string &) const
 {
     if (m_mode == "direct")
         return {{"DIRECT"}, "Direct", ""};
     if (m_mode == "global")
         return {m_registry.chainFrom("GLOBAL"), "Global", ""};
-    // The last rule is the catch-all of a profile; its target carries the traffic.
-    std::string target = "DIRECT";
-    if (!m_rules.empty() && m_rules.back().is_string()) {
-        const auto &rule = m_rules.back().get_ref<const std::string &>();
-        const auto comma = rule.rfind(',');
-        if (rule.rfind("MATCH", 0) == 0 && comma != std::string::npos)
-            target = rule.substr(comma + 1);
-    }
-    return {m_registry.chainFrom(target), "Match", ""};
+    return {m_registry.chainFrom(m_matchTarget), "Match", ""};
 }
 
 int CoreEngine::levelRank(const std::string &level)
@@ -526,6 +781,32 @@ void CoreEngine::log(const std::string &level, const std::string &payload)
     if (!m_logging || m_logLevel == "silent" || levelRank(level) < levelRank(m_logLevel))
         return;
     emit message({{"type", "log"}, {"data", {{"LogLevel", level}, {"Payload", payload}}}});
+}
+
+CoreEngine::Reply CoreEngine::changeProxy(const Json &params)
+{
+    if (!params.is_object())
+        return {"invalid parameters", 0};
+    const auto group = params.value("group-name", std::string());
+    const auto proxy = params.value("proxy-name", std::string());
+    const auto error = m_registry.select(group, proxy);
+    if (error.empty()) {
+        log("info", "[" + group + "] selected " + proxy);
+        if (!m_setupsRunning.empty())
+            m_choices.push_back({m_requests, {group, proxy}});
+    }
+    return {error, 0};
+}
+
+CoreEngine::Reply CoreEngine::updateConfig(const Json &params)
+{
+    if (!params.is_object())
+        return {"update parameters are not an object", 0};
+    m_mode = params.value("mode", m_mode);
+    m_logLevel = params.value("log-level", m_logLevel);
+    if (!moveListener(params.value("mixed-port", m_mixedPort)))
+        return {"listen 127.0.0.1:" + std::to_string(m_mixedPort) + ": address in use", 0};
+    return {"", 0};
 }
 
 } // namespace pelmo

@@ -3,22 +3,34 @@
 #include "checked_document.h"
 #include "config_document.h"
 #include "connection_tracker.h"
+#include "health_check.h"
+#include "job_runner.h"
+#include "limit_report.h"
 #include "mixed_proxy_server.h"
-#include "pattern_cache.h"
+#include "proxy_load.h"
 #include "proxy_registry.h"
 
+#include <QDateTime>
 #include <QObject>
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace pelmo {
 
 // The core's state and its answer to every action of the socket protocol.
+//
+// What takes long (reading a profile, setting a configuration up, updating providers) runs as
+// a job on a thread of its own, one job after another; everything else is answered at once
+// from the configuration in force, which a finished job replaces here, between two requests.
 class CoreEngine : public QObject {
     Q_OBJECT
 public:
@@ -27,16 +39,20 @@ public:
         int code = 0; // 0 success, -1 error
         // The data as JSON text already written, in place of `data`.
         std::optional<std::string> dataText;
+        // What the journal records of the action besides its method (see setJournal).
+        Json journal;
     };
-    // Asynchronous actions (delay tests) answer through this callback.
+    // Actions answered later (jobs, delay tests) answer through this callback.
     using Respond = std::function<void(Reply)>;
 
     explicit CoreEngine(QObject *parent = nullptr);
+    ~CoreEngine() override;
 
-    void handle(const std::string &method, const Json &data, Respond respond);
+    void handle(const std::string &method, Json data, Respond respond);
 
     // Appends one JSON line per action to `path` (tests read which actions arrived and in what
-    // order). Configurations are recorded by digest, never in the clear.
+    // order, and what each setup's job did). Configurations are recorded by digest, never in
+    // the clear.
     void setJournal(std::string path) { m_journalPath = std::move(path); }
 
 signals:
@@ -45,10 +61,22 @@ signals:
     void quitRequested();
 
 private:
-    Reply validate(std::string document);
-    Reply setupConfig(Json params);
+    struct SetupOutcome;
+    struct UpdateOutcome;
+    struct UpdateBatch;
+    // What the jobs share between them, on the job thread only.
+    struct JobState;
+
+    void validate(std::string document, Respond respond);
+    void getConfig(const std::string &path, Respond respond);
+    void sideLoad(Json params, Respond respond);
+    void setupConfig(Json data, Respond respond);
+    void applySetup(SetupOutcome outcome, std::uint64_t since, const Respond &respond);
+    void updateProvider(const std::string &name, Respond respond);
+    void startUpdates();
+    void applyUpdate(UpdateOutcome outcome, const std::vector<Respond> &responders);
+    void reportLoad(const LimitReport &report);
     Reply updateConfig(const Json &params);
-    Reply getConfig(const std::string &path);
     Reply changeProxy(const Json &params);
     struct Endpoint {
         std::string host;
@@ -60,10 +88,6 @@ private:
     // Tests the members of the automatic groups and pushes each result as a "delay" message.
     void healthCheck(const std::string &defaultUrl);
     Reply providers() const;
-    int providerProxyCount(const std::string &provider) const;
-    void reloadProxyProviders();
-    // Reads the providers and builds the groups of `config`.
-    void loadProxies(const Json &config);
     Json providerJson(const std::string &name) const;
     Reply updateGeoData(const Json &params);
     Reply startListener();
@@ -72,29 +96,36 @@ private:
     void logListenFailure();
     MixedProxyServer::Route route(const std::string &host) const;
     void log(const std::string &level, const std::string &payload);
-    void record(const std::string &method, const Json &data, const Reply &reply) const;
+    void record(const std::string &method, const Json &entry) const;
     static int levelRank(const std::string &level);
 
     bool m_initialised = false;
     // Bumped by every applied configuration, so late test results of an older one are dropped.
     unsigned m_generation = 0;
     std::string m_homeDir;
-    Json m_config = Json::object();
-    Json m_rules = Json::array(); // the running configuration's rules, in order
+    // The configuration in force: what the providers' and groups' reports and an update read.
+    std::shared_ptr<const Json> m_config = std::make_shared<const Json>(Json::object());
+    std::string m_matchTarget = "DIRECT"; // where the final MATCH rule sends traffic
     Json m_coreState = Json::object();
     std::string m_mode = "rule";
     std::string m_logLevel = "info";
     int m_mixedPort = 7890;
     bool m_logging = false;
-    // The patterns of the applied configuration; those past the match limit are logged once.
-    PatternCache m_patterns;
-    std::vector<ProxyProvider> m_proxyProviders;
+    std::vector<ProviderSummary> m_providers;
     ProxyRegistry m_registry;
+    // Choices made while a setup runs, each with its place in the order of requests: the
+    // configuration it brings in takes them after its own selections.
+    std::vector<std::pair<std::uint64_t, std::pair<std::string, std::string>>> m_choices;
+    std::uint64_t m_requests = 0;
+    std::multiset<std::uint64_t> m_setupsRunning; // the request each running setup came with
+    std::shared_ptr<UpdateBatch> m_updates;       // provider updates waiting for their job
     ConnectionTracker m_tracker;
     MixedProxyServer m_server;
+    HealthCheck m_healthCheck;
     std::map<std::string, QDateTime> m_providerUpdates;
     std::string m_journalPath;
-    CheckedDocument m_checked;
+    std::shared_ptr<JobState> m_jobState;
+    JobRunner m_jobs; // last: waits for the job at hand before the rest goes
 };
 
 } // namespace pelmo

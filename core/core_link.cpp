@@ -18,6 +18,10 @@
 #include <unistd.h>
 
 namespace pelmo {
+namespace {
+// The longest line whose buffers are kept for the next one.
+constexpr qsizetype kKeptLineBytes = qsizetype(1) << 20;
+} // namespace
 
 CoreLink::CoreLink(QString socketPath, CoreEngine *engine, QObject *parent)
     : QObject(parent)
@@ -111,6 +115,8 @@ void CoreLink::readAvailable()
                 return;
         }
         m_pending.remove(0, start);
+        if (m_pending.capacity() > kKeptLineBytes && m_pending.size() < kKeptLineBytes)
+            m_pending.squeeze();
         if (static_cast<size_t>(got) < sizeof buffer)
             return; // drained: the next read would only say EAGAIN
     }
@@ -189,9 +195,15 @@ void CoreLink::handleLine(QByteArrayView line)
         }
     }
     simdjson::dom::element dataElement;
-    const Json data = action["data"].get(dataElement) ? Json() : toEngineJson(dataElement);
+    Json data = action["data"].get(dataElement) ? Json() : toEngineJson(dataElement);
+    // A setup's line runs to megabytes: what parsing it took is let go before the setup's job
+    // builds its tree, and not kept for the small lines that follow.
+    if (line.size() > kKeptLineBytes) {
+        m_lineBuffer = std::string();
+        m_parser = simdjson::dom::parser();
+    }
     QPointer<CoreLink> self(this);
-    m_engine->handle(method, data,
+    m_engine->handle(method, std::move(data),
                      [self, method, id = std::move(id)](const CoreEngine::Reply &reply) {
                          if (!self)
                              return;

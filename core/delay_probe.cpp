@@ -30,7 +30,9 @@ void DelayProbe::start(const std::string &host, int port, int timeoutMs, Done do
         probe->finish(delay);
     });
     connect(socket, &QTcpSocket::errorOccurred, probe, [probe] { probe->finish(-1); });
-    QTimer::singleShot(timeoutMs, probe, [probe] { probe->finish(-1); });
+    probe->m_timeout.setSingleShot(true);
+    connect(&probe->m_timeout, &QTimer::timeout, probe, [probe] { probe->finish(-1); });
+    probe->m_timeout.start(timeoutMs);
     socket->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
 }
 
@@ -39,6 +41,7 @@ void DelayProbe::finish(int delayMs)
     if (m_finished)
         return;
     m_finished = true;
+    m_timeout.stop();
     m_done(delayMs);
     deleteLater();
 }

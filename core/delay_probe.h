@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@ private:
     void finish(int delayMs);
 
     Done m_done;
+    // Its own, stopped when it reports: a large health check keeps only the timers of the
+    // tests that run.
+    QTimer m_timeout;
     bool m_finished = false;
 };
 

@@ -12,7 +12,7 @@ Json parseJsonText(std::string_view text)
     // A document grown for a very large text does not keep its buffers.
     constexpr std::size_t kKeptBuffers = std::size_t(8) << 20;
     thread_local record::JsonDocument kept;
-    if (estimatedJsonTree(text) > TreeBudget::kCeiling)
+    if (estimatedJsonTree(text) > TreeBudget::limitFor(text.size()))
         return Json(Json::value_t::discarded);
     try {
         if (text.size() > kKeptBuffers) {

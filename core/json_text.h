@@ -12,7 +12,7 @@ using Json = nlohmann::ordered_json;
 // twice keeps its first place and its last value, non-negative integers unsigned), built from
 // simdjson's parse, which is several times faster for the large texts of a setup. Text
 // simdjson refuses goes to nlohmann's parser. Gives a discarded value for invalid text, and for
-// text whose tree would go past the ceiling of tree_budget.h.
+// text whose tree would go past what tree_budget.h allows it.
 Json parseJsonText(std::string_view text);
 
 } // namespace pelmo

@@ -1,10 +1,7 @@
 #include "name_filter.h"
 
-#include "pattern_cache.h"
-
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 
 namespace pelmo {
 namespace {
@@ -31,23 +28,11 @@ bool sameLetters(std::string_view a, std::string_view b)
 
 } // namespace
 
-NameFilter::NameFilter(const std::string &text, PatternCache &patterns)
+std::vector<std::string_view> filterParts(std::string_view text)
 {
     if (text.empty())
-        return;
-    for (const auto part : split(text, '`'))
-        m_patterns.push_back(&patterns.get(part));
-}
-
-bool NameFilter::matches(std::size_t pattern, const std::string &name) const
-{
-    return m_patterns.at(pattern)->matches(name);
-}
-
-bool NameFilter::matchesAny(const std::string &name) const
-{
-    return std::ranges::any_of(m_patterns,
-                               [&name](NamePattern *pattern) { return pattern->matches(name); });
+        return {};
+    return split(text, '`');
 }
 
 bool typeListed(const std::string &list, const std::string &type)

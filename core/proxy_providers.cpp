@@ -1,24 +1,23 @@
 #include "proxy_providers.h"
 
+#include "load_context.h"
 #include "name_filter.h"
+#include "pattern/name_pattern.h"
 #include "pattern/pattern_limits.h"
-#include "pattern_cache.h"
+#include "pattern/pattern_use.h"
+#include "source_decisions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace pelmo {
 namespace {
-
-std::string textAt(const Json &object, const char *key)
-{
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 QString canonical(const QString &path)
 {
@@ -32,28 +31,47 @@ bool inside(const QString &path, const QString &root)
     return !root.isEmpty() && (path == root || path.startsWith(root + QLatin1Char('/')));
 }
 
-// The name an override gives a proxy: prefix and suffix first, then each rename in order.
-// Nothing when the name would grow past the longest a proxy may have.
-std::optional<std::string> overriddenName(const std::string &name, const Json &override,
-                                          PatternCache &patterns)
+std::uint64_t sourceDigest(std::string_view entry, std::string_view content)
 {
-    const std::string prefix = textAt(override, "additional-prefix");
-    const std::string suffix = textAt(override, "additional-suffix");
-    if (prefix.size() + name.size() + suffix.size() > pattern::kNameBytes)
-        return std::nullopt;
-    std::string renamed = prefix + name + suffix;
+    const std::hash<std::string_view> hash;
+    return hash(entry) * 31 + hash(content);
+}
+
+// The override's renames, in order.
+std::vector<const Json *> renamesOf(const Json &override)
+{
+    std::vector<const Json *> out;
     const auto renames = override.find("proxy-name");
     if (renames == override.end() || !renames->is_array())
-        return renamed;
+        return out;
     for (const Json &rename : *renames) {
-        if (!rename.is_object())
-            continue;
-        renamed = patterns.get(textAt(rename, "pattern"))
-                      .replaceAll(renamed, textAt(rename, "target"), pattern::kNameBytes);
-        if (renamed.size() > pattern::kNameBytes)
-            return std::nullopt;
+        if (rename.is_object())
+            out.push_back(&rename);
     }
-    return renamed;
+    return out;
+}
+
+const Json &overrideOf(const Json &entry)
+{
+    static const Json none = Json::object();
+    const auto found = entry.find("override");
+    return found != entry.end() && found->is_object() ? *found : none;
+}
+
+// The patterns a provider runs over its names, each a use of its own: those of its filter,
+// those of its exclusion, its renames.
+struct SelectionPatterns {
+    std::vector<std::string_view> filter;
+    std::vector<std::string_view> exclude;
+    std::vector<const Json *> renames;
+};
+
+SelectionPatterns selectionPatterns(const Json &entry, std::string &filterText,
+                                    std::string &excludeText)
+{
+    filterText = textOf(entry, "filter");
+    excludeText = textOf(entry, "exclude-filter");
+    return {filterParts(filterText), filterParts(excludeText), renamesOf(overrideOf(entry))};
 }
 
 // The proxies of a provider file: a profile-like document with a "proxies" list.
@@ -64,6 +82,50 @@ Json proxiesOfDocument(const std::string &text)
     if (proxies == document.end() || !proxies->is_array())
         throw std::runtime_error("no proxies list");
     return *proxies;
+}
+
+const std::string *nameOf(const Json &proxy)
+{
+    if (!proxy.is_object())
+        return nullptr;
+    const auto name = proxy.find("name");
+    return name != proxy.end() && name->is_string() ? &name->get_ref<const std::string &>()
+                                                    : nullptr;
+}
+
+// Which of `names` the patterns match, each pattern deciding in one use of the job; a pattern
+// past a limit decides nothing. Texts already `decided` are not matched again.
+void markMatching(const std::vector<std::string_view> &patterns,
+                  const std::vector<const std::string *> &names, std::uint64_t weight,
+                  std::vector<char> &decided, ProxyProvider &provider, LoadContext &job)
+{
+    for (const std::string_view text : patterns) {
+        pattern::PatternUse use(job.patterns.get(text), job.budget, weight);
+        std::vector<char> matched(names.size(), 0);
+        for (std::size_t i = 0; i < names.size() && !use.pastLimit(); ++i)
+            matched[i] = !decided[i] && use.matches(*names[i]) ? 1 : 0;
+        if (use.pastLimit()) {
+            job.report.pastLimit(std::string(text), "provider " + provider.name);
+            provider.pastLimit = true;
+            continue;
+        }
+        for (std::size_t i = 0; i < names.size(); ++i)
+            decided[i] = decided[i] || matched[i] ? 1 : 0;
+    }
+}
+
+// The names of `proxies` a provider may keep: entries with a name within the bound.
+std::vector<const std::string *> boundedNames(const Json &proxies)
+{
+    std::vector<const std::string *> names;
+    if (!proxies.is_array())
+        return names;
+    for (const Json &proxy : proxies) {
+        const std::string *name = nameOf(proxy);
+        if (name && name->size() <= pattern::kNameBytes)
+            names.push_back(name);
+    }
+    return names;
 }
 
 } // namespace
@@ -95,78 +157,174 @@ std::string ProviderPaths::resolve(const std::string &path) const
     return {};
 }
 
-Json selectProviderProxies(const Json &provider, const Json &proxies, PatternCache &patterns)
+ProviderSource readProviderSource(const std::string &name, const Json &entry,
+                                  const ProviderPaths &paths)
 {
-    const NameFilter filter(textAt(provider, "filter"), patterns);
-    const NameFilter excludeFilter(textAt(provider, "exclude-filter"), patterns);
-    const std::string excludeType = textAt(provider, "exclude-type");
-    const auto overrideEntry = provider.find("override");
-    const Json override = overrideEntry != provider.end() && overrideEntry->is_object()
-                              ? *overrideEntry
-                              : Json::object();
-    Json kept = Json::array();
-    if (!proxies.is_array())
-        return kept;
-    for (const Json &proxy : proxies) {
-        if (!proxy.is_object() || !proxy.contains("name") || !proxy["name"].is_string())
-            continue;
-        const auto &name = proxy["name"].get_ref<const std::string &>();
-        if (name.size() > pattern::kNameBytes)
-            continue;
-        // The provider's own filters see the names as the source gives them.
-        if (typeListed(excludeType, textAt(proxy, "type")) || excludeFilter.matchesAny(name) ||
-            (!filter.empty() && !filter.matchesAny(name)))
-            continue;
-        auto renamed = overriddenName(name, override, patterns);
-        if (!renamed)
-            continue;
-        Json entry = proxy;
-        entry["name"] = std::move(*renamed);
-        kept.push_back(std::move(entry));
+    ProviderSource source;
+    ProxyProvider &provider = source.provider;
+    provider.name = name;
+    if (!entry.is_object()) {
+        provider.error = "not a mapping";
+        return source;
     }
-    return kept;
+    const std::string type = textOf(entry, "type");
+    provider.vehicle = type == "http" ? "HTTP" : type == "inline" ? "Inline" : "File";
+    provider.path = textOf(entry, "path");
+    const std::string settings = entry.dump();
+    if (type == "inline") {
+        source.proxies = entry.value("payload", Json::array());
+        provider.digest = sourceDigest(settings, {});
+        return source;
+    }
+    const std::string file = paths.resolve(provider.path);
+    QFile content(QString::fromStdString(file));
+    if (provider.path.empty() || file.empty())
+        provider.error = "path " + provider.path + " is not inside the home directory";
+    else if (!content.open(QIODevice::ReadOnly))
+        provider.error = "open " + provider.path + ": no such file or directory";
+    else
+        source.text = content.readAll().toStdString();
+    provider.digest = sourceDigest(settings, provider.error.empty() ? source.text : provider.error);
+    return source;
 }
 
-std::vector<ProxyProvider> readProxyProviders(const Json &config, const ProviderPaths &paths,
-                                              PatternCache &patterns)
+void parseProviderSource(ProviderSource &source)
 {
-    std::vector<ProxyProvider> out;
-    const auto section = config.find("proxy-providers");
-    if (section == config.end() || !section->is_object())
-        return out;
-    for (const auto &[name, entry] : section->items()) {
-        ProxyProvider provider;
-        provider.name = name;
-        if (!entry.is_object()) {
-            provider.error = "not a mapping";
-            out.push_back(std::move(provider));
+    if (source.text.empty() || !source.provider.error.empty())
+        return;
+    try {
+        source.proxies = proxiesOfDocument(source.text);
+    } catch (const std::exception &error) {
+        source.provider.error = error.what();
+    }
+    source.text = std::string();
+}
+
+std::uint64_t sourceWeight(const ProviderSource &source)
+{
+    return weightOfNames(boundedNames(source.proxies));
+}
+
+void planProviderSelection(const Json &entry, const ProviderSource &source, LoadContext &job)
+{
+    if (!entry.is_object() || !source.provider.error.empty())
+        return;
+    std::string filterText;
+    std::string excludeText;
+    const SelectionPatterns patterns = selectionPatterns(entry, filterText, excludeText);
+    const std::uint64_t weight = sourceWeight(source);
+    const std::size_t uses =
+        patterns.filter.size() + patterns.exclude.size() + patterns.renames.size();
+    for (std::size_t use = 0; use < uses; ++use)
+        job.budget.plan(weight);
+}
+
+ProxyProvider selectProviderProxies(const Json &entry, ProviderSource source, LoadContext &job)
+{
+    ProxyProvider provider = std::move(source.provider);
+    if (!provider.error.empty() || !entry.is_object())
+        return provider;
+    if (!source.proxies.is_array()) {
+        provider.error = "payload is not a list";
+        return provider;
+    }
+    ++job.providerSelections;
+    std::string filterText;
+    std::string excludeText;
+    const SelectionPatterns patterns = selectionPatterns(entry, filterText, excludeText);
+    const std::string excludeType = textOf(entry, "exclude-type");
+
+    // The provider's own filters see the names as the source gives them.
+    std::vector<Json *> kept;
+    std::vector<const std::string *> names;
+    std::size_t position = 0;
+    for (Json &proxy : source.proxies) {
+        ++position;
+        const std::string *name = nameOf(proxy);
+        if (!name)
+            continue;
+        if (name->size() > pattern::kNameBytes) {
+            job.report.log("[Provider] " + provider.name + ": proxy " + std::to_string(position) +
+                           " has a name longer than " + std::to_string(pattern::kNameBytes) +
+                           " bytes and is left out");
             continue;
         }
-        const std::string type = textAt(entry, "type");
-        provider.vehicle = type == "http" ? "HTTP" : type == "inline" ? "Inline" : "File";
-        provider.path = textAt(entry, "path");
-        try {
-            Json proxies;
-            if (type == "inline") {
-                proxies = entry.value("payload", Json::array());
-            } else {
-                const std::string file = paths.resolve(provider.path);
-                if (provider.path.empty() || file.empty())
-                    throw std::runtime_error("path " + provider.path +
-                                             " is not inside the home directory");
-                QFile source(QString::fromStdString(file));
-                if (!source.open(QIODevice::ReadOnly))
-                    throw std::runtime_error("open " + provider.path +
-                                             ": no such file or directory");
-                proxies = proxiesOfDocument(source.readAll().toStdString());
-            }
-            provider.proxies = selectProviderProxies(entry, proxies, patterns);
-        } catch (const std::exception &error) {
-            provider.error = error.what();
-        }
-        out.push_back(std::move(provider));
+        if (typeListed(excludeType, textOf(proxy, "type")))
+            continue;
+        kept.push_back(&proxy);
+        names.push_back(name);
     }
-    return out;
+    const std::uint64_t weight = weightOfNames(names);
+    if (!patterns.filter.empty()) {
+        std::vector<char> taken(names.size(), 0);
+        markMatching(patterns.filter, names, weight, taken, provider, job);
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (taken[i]) {
+                kept[out] = kept[i];
+                names[out++] = names[i];
+            }
+        }
+        kept.resize(out);
+        names.resize(out);
+    }
+    std::vector<char> excluded(names.size(), 0);
+    markMatching(patterns.exclude, names, weight, excluded, provider, job);
+
+    // The override's names: prefix and suffix first, then each rename over every name in turn.
+    const Json &override = overrideOf(entry);
+    const std::string prefix = textOf(override, "additional-prefix");
+    const std::string suffix = textOf(override, "additional-suffix");
+    std::vector<std::string> renamed;
+    std::vector<std::size_t> from; // the place in `kept` each renamed name stands for
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!excluded[i]) {
+            std::string name = prefix;
+            name += *names[i];
+            name += suffix;
+            renamed.push_back(std::move(name));
+            from.push_back(i);
+        }
+    }
+    std::vector<char> tooLong(renamed.size(), 0);
+    const auto markLong = [&](std::size_t i) {
+        if (!tooLong[i] && renamed[i].size() > pattern::kNameBytes) {
+            tooLong[i] = 1;
+            job.report.log("[Provider] " + provider.name + ": the override makes the name of " +
+                           *names[from[i]] + " longer than " + std::to_string(pattern::kNameBytes) +
+                           " bytes; it is left out");
+        }
+    };
+    for (std::size_t i = 0; i < renamed.size(); ++i)
+        markLong(i);
+    for (const Json *rename : patterns.renames) {
+        pattern::PatternUse use(job.patterns.get(textOf(*rename, "pattern")), job.budget, weight);
+        const std::string target = textOf(*rename, "target");
+        std::vector<std::string> next(renamed.size());
+        for (std::size_t i = 0; i < renamed.size() && !use.pastLimit(); ++i) {
+            if (!tooLong[i])
+                next[i] = use.replaceAll(renamed[i], target, pattern::kNameBytes);
+        }
+        if (use.pastLimit()) {
+            job.report.pastLimit(use.pattern().text(), "provider " + provider.name);
+            provider.pastLimit = true;
+            continue;
+        }
+        for (std::size_t i = 0; i < renamed.size(); ++i) {
+            if (!tooLong[i]) {
+                renamed[i] = std::move(next[i]);
+                markLong(i);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < renamed.size(); ++i) {
+        if (tooLong[i])
+            continue;
+        Json entryOut = std::move(*kept[from[i]]);
+        entryOut["name"] = std::move(renamed[i]);
+        provider.proxies.push_back(std::move(entryOut));
+    }
+    return provider;
 }
 
 } // namespace pelmo

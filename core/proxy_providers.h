@@ -4,12 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace pelmo {
 
-class PatternCache;
+struct LoadContext;
 
 // One entry of a profile's "proxy-providers" with the proxies the core takes from it.
 struct ProxyProvider {
@@ -19,6 +20,13 @@ struct ProxyProvider {
     // The proxy entries after the provider's filters, with the names its override gives.
     Json proxies = Json::array();
     std::string error; // why nothing could be read, empty when it was
+    // What the entry and its source said when it was read: the same digest gives the same
+    // proxies, so a read that finds it again keeps them without matching a pattern.
+    std::uint64_t digest = 0;
+    // One of its own patterns went past a limit: it lacks what that pattern would have given.
+    bool pastLimit = false;
+    // Selected by the job at hand rather than kept from an earlier one.
+    bool fresh = false;
 };
 
 // Where provider files may be read from: the core's home directory and the directories of the
@@ -35,14 +43,31 @@ private:
     std::vector<std::string> m_roots;
 };
 
-// The proxy providers of a configuration, in its order. Network updates are not made: an
-// "http" provider is read from the file at its path, where the last download left it. The
-// providers' patterns come from `patterns`.
-std::vector<ProxyProvider> readProxyProviders(const Json &config, const ProviderPaths &paths,
-                                              PatternCache &patterns);
+// A provider as its source gives it, before its filters.
+struct ProviderSource {
+    ProxyProvider provider; // name, vehicle, path, error and digest
+    std::string text;       // a file's content, read but not yet parsed
+    Json proxies = Json::array();
+};
 
-// What a provider keeps of a list of proxy entries: its "filter", "exclude-filter" and
-// "exclude-type" applied, then the name changes of its "override".
-Json selectProviderProxies(const Json &provider, const Json &proxies, PatternCache &patterns);
+// Reads the provider `name` of a configuration: an "inline" one from its "payload", the others
+// from the file at their "path" (an "http" one where its last download was left; nothing is
+// downloaded). A file is read, not parsed: parseProviderSource() does that once the digest
+// says the proxies are needed.
+ProviderSource readProviderSource(const std::string &name, const Json &entry,
+                                  const ProviderPaths &paths);
+// Parses a file's text into the source's proxies (an error goes to the provider).
+void parseProviderSource(ProviderSource &source);
+
+// The weight of the names of `source` (pattern::weightOf), as selecting from it starts.
+std::uint64_t sourceWeight(const ProviderSource &source);
+
+// Adds the uses of patterns that selecting from `source` will run to the job's plan.
+void planProviderSelection(const Json &entry, const ProviderSource &source, LoadContext &job);
+
+// What a provider keeps of its source's proxies: its "filter", "exclude-filter" and
+// "exclude-type" applied, then the name changes of its "override". Each pattern decides over
+// the provider's names in one use of the job; one past a limit takes nothing it decided.
+ProxyProvider selectProviderProxies(const Json &entry, ProviderSource source, LoadContext &job);
 
 } // namespace pelmo

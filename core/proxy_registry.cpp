@@ -1,7 +1,8 @@
 #include "proxy_registry.h"
 
+#include "load_context.h"
 #include "name_filter.h"
-#include "pattern_cache.h"
+#include "pattern/job_budget.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,9 +49,6 @@ const std::pair<std::string, std::string> kBuiltIns[] = {{"DIRECT", "Direct"},
                                                          {"PASS", "Pass"},
                                                          {"COMPATIBLE", "Compatible"}};
 
-} // namespace
-
-namespace {
 ProxyRegistry::Proxy proxyOf(const Json &entry)
 {
     ProxyRegistry::Proxy proxy;
@@ -61,10 +59,130 @@ ProxyRegistry::Proxy proxyOf(const Json &entry)
         proxy.port = entry["port"].get<int>();
     return proxy;
 }
+
+std::uint64_t digestOfNames(const std::vector<const std::string *> &names)
+{
+    const std::hash<std::string_view> hash;
+    std::uint64_t digest = names.size();
+    for (const std::string *name : names)
+        digest = digest * 1'000'003 ^ hash(*name);
+    return digest;
+}
+
 } // namespace
 
-void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &providers,
-                         PatternCache &patterns)
+std::vector<ProxyRegistry::GroupSources>
+ProxyRegistry::sourcesOf(const Json &config, const std::vector<std::string> &providerNames)
+{
+    std::vector<GroupSources> out;
+    for (const auto &entry : listOf(config, "proxy-groups")) {
+        if (!entry.is_object())
+            continue;
+        GroupSources group;
+        group.entry = &entry;
+        group.name = entry.value("name", std::string());
+        group.filter = textOf(entry, "filter");
+        group.exclude = textOf(entry, "exclude-filter");
+        group.includeOwn = flagOf(entry, "include-all") || flagOf(entry, "include-all-proxies");
+        const bool allProviders =
+            flagOf(entry, "include-all") || flagOf(entry, "include-all-providers");
+        group.hasSource = group.includeOwn || allProviders;
+        for (const auto &member : listOf(entry, "proxies")) {
+            if (member.is_string())
+                group.listed.push_back(member.get<std::string>());
+            group.hasSource = true;
+        }
+        std::vector<std::string> used;
+        for (const auto &name : listOf(entry, "use")) {
+            if (name.is_string())
+                used.push_back(name.get<std::string>());
+            group.hasSource = true;
+        }
+        // Taking every provider replaces the group's own "use": all of them, by name.
+        if (allProviders) {
+            used = providerNames;
+            std::ranges::sort(used);
+        }
+        for (const auto &name : used) {
+            const auto found = std::ranges::find(providerNames, name);
+            const auto place = static_cast<std::size_t>(found - providerNames.begin());
+            if (found != providerNames.end() &&
+                std::ranges::find(group.providers, place) == group.providers.end())
+                group.providers.push_back(place);
+        }
+        out.push_back(std::move(group));
+    }
+    return out;
+}
+
+NameSource ProxyRegistry::providerSource(const ProxyProvider &provider)
+{
+    NameSource source{"provider\x1e" + provider.name, provider.digest, {}};
+    source.names.reserve(provider.proxies.size());
+    for (const auto &proxy : provider.proxies)
+        source.names.push_back(&proxy["name"].get_ref<const std::string &>());
+    return source;
+}
+
+NameSource ProxyRegistry::ownSource(const Json &config)
+{
+    NameSource source{"own", 0, {}};
+    for (const auto &proxy : listOf(config, "proxies")) {
+        const auto name = proxy.is_object() ? proxy.find("name") : proxy.end();
+        if (name != proxy.end() && name->is_string())
+            source.names.push_back(&name->get_ref<const std::string &>());
+    }
+    std::ranges::sort(source.names,
+                      [](const std::string *a, const std::string *b) { return *a < *b; });
+    source.version = digestOfNames(source.names);
+    return source;
+}
+
+NameSource ProxyRegistry::listedSource(const GroupSources &group, std::size_t place)
+{
+    NameSource source{"group\x1e" + std::to_string(place) + "\x1e" + group.name, 0, {}};
+    source.names.reserve(group.listed.size());
+    for (const auto &name : group.listed)
+        source.names.push_back(&name);
+    source.version = digestOfNames(source.names);
+    return source;
+}
+
+void ProxyRegistry::planGroups(const std::vector<GroupSources> &groups,
+                               const std::vector<std::pair<NameSource, std::uint64_t>> &providers,
+                               const NameSource &own, SourceDecisions &decisions, LoadContext &job)
+{
+    const std::uint64_t ownWeight = weightOfNames(own.names);
+    for (std::size_t place = 0; place < groups.size(); ++place) {
+        const GroupSources &group = groups[place];
+        const auto overSources = [&](std::string_view pattern) {
+            if (group.includeOwn)
+                decisions.plan(pattern, own, ownWeight, job);
+            for (const std::size_t provider : group.providers)
+                decisions.plan(pattern, providers[provider].first, providers[provider].second, job);
+        };
+        for (const auto part : filterParts(group.filter))
+            overSources(part);
+        if (group.exclude.empty())
+            continue;
+        const NameSource listed = listedSource(group, place);
+        for (const auto part : filterParts(group.exclude)) {
+            decisions.plan(part, listed, weightOfNames(listed.names), job);
+            overSources(part);
+        }
+    }
+}
+
+// What building the groups of one load shares.
+struct ProxyRegistry::Build {
+    SourceDecisions &decisions;
+    LoadContext &job;
+    bool reportKept = false;
+};
+
+void ProxyRegistry::load(const Json &config, const std::vector<const ProxyProvider *> &providers,
+                         const std::vector<GroupSources> &groups, const NameSource &own,
+                         SourceDecisions &decisions, LoadContext &job, bool reportKept)
 {
     m_proxies.clear();
     m_groups.clear();
@@ -74,14 +192,18 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
             m_proxies.push_back(proxyOf(entry));
     }
     m_ownProxies = m_proxies.size();
-    for (const auto &provider : providers) {
-        for (const auto &entry : provider.proxies)
+    std::vector<NameSource> providerSources;
+    providerSources.reserve(providers.size());
+    for (const ProxyProvider *provider : providers) {
+        for (const auto &entry : provider->proxies)
             m_proxies.push_back(proxyOf(entry));
+        providerSources.push_back(providerSource(*provider));
     }
     // The type of every name a group may list, for "exclude-type" and to know the proxy an
     // "empty-fallback" names (only gathered when a group has one of them: a large profile
     // lists a hundred thousand names).
     Names names;
+    names.own = &own;
     const auto &groupEntries = listOf(config, "proxy-groups");
     const auto writes = [&groupEntries](const char *key) {
         return std::ranges::any_of(groupEntries, [key](const Json &entry) {
@@ -103,17 +225,6 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
         for (const auto &proxy : m_proxies)
             types.emplace(proxy.name, proxy.type);
     }
-    // Groups that take every proxy of the profile take them in name order.
-    if (std::ranges::any_of(groupEntries, [](const Json &entry) {
-            return entry.is_object() &&
-                   (flagOf(entry, "include-all") || flagOf(entry, "include-all-proxies"));
-        })) {
-        names.ownByName.reserve(m_ownProxies);
-        for (std::size_t i = 0; i < m_ownProxies; ++i)
-            names.ownByName.push_back(&m_proxies[i].name);
-        std::ranges::sort(names.ownByName,
-                          [](const std::string *a, const std::string *b) { return *a < *b; });
-    }
 
     // GLOBAL lists the built-ins, the profile's own proxies and its groups, in that order. A
     // profile may write a GLOBAL group of its own (to order or narrow that list); it stands in
@@ -122,10 +233,9 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
     for (std::size_t i = 0; i < m_ownProxies; ++i)
         globalMembers.push_back(m_proxies[i].name);
     std::optional<Group> ownGlobal;
-    for (const auto &entry : groupEntries) {
-        if (!entry.is_object())
-            continue;
-        Group group = buildGroup(entry, providers, names, patterns);
+    Build build{decisions, job, reportKept};
+    for (std::size_t place = 0; place < groups.size(); ++place) {
+        Group group = buildGroup(groups[place], place, providers, providerSources, names, build);
         if (group.name == "GLOBAL") {
             ownGlobal = std::move(group);
             continue;
@@ -136,98 +246,126 @@ void ProxyRegistry::load(const Json &config, const std::vector<ProxyProvider> &p
     m_groups.push_back(ownGlobal ? std::move(*ownGlobal)
                                  : Group{"GLOBAL", "Selector", globalMembers, "DIRECT",
                                          std::nullopt, std::nullopt, std::nullopt});
+    m_proxyPlaces.clear();
+    m_proxyPlaces.reserve(m_proxies.size());
+    for (std::size_t i = 0; i < m_proxies.size(); ++i)
+        m_proxyPlaces.emplace(m_proxies[i].name, i);
+    m_groupPlaces.clear();
+    for (std::size_t i = 0; i < m_groups.size(); ++i)
+        m_groupPlaces.emplace(m_groups[i].name, i);
 }
 
-ProxyRegistry::Group ProxyRegistry::buildGroup(const Json &entry,
-                                               const std::vector<ProxyProvider> &providers,
-                                               const Names &names, PatternCache &patterns) const
+ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, std::size_t place,
+                                               const std::vector<const ProxyProvider *> &providers,
+                                               const std::vector<NameSource> &providerSources,
+                                               const Names &names, Build &build) const
 {
+    const Json &entry = *sources.entry;
     Group group;
-    group.name = entry.value("name", std::string());
+    group.name = sources.name;
     group.type = coreGroupType(entry.value("type", std::string()));
-    const auto text = [&entry](const char *key) {
-        const auto found = entry.find(key);
-        return found != entry.end() && found->is_string() ? found->get<std::string>()
-                                                          : std::string();
+    bool affected = false;
+    // What a pattern decided over a source; a decision past a limit is reported for the group.
+    const auto decide = [&](std::string_view pattern,
+                            const NameSource &source) -> const SourceDecision & {
+        const SourceDecision &decision = build.decisions.decide(pattern, source, build.job);
+        if (decision.pastLimit && (decision.fresh || build.reportKept)) {
+            affected = true;
+            build.job.report.pastLimit(std::string(pattern), "group " + group.name);
+        }
+        return decision;
     };
-    const NameFilter filter(text("filter"), patterns);
-    const bool allProxies = flagOf(entry, "include-all") || flagOf(entry, "include-all-proxies");
-    const bool allProviders =
-        flagOf(entry, "include-all") || flagOf(entry, "include-all-providers");
 
-    std::vector<std::string> members;
-    std::unordered_set<std::string> seen;
-    const auto add = [&](const std::string &name) {
-        if (seen.insert(name).second)
-            members.push_back(name);
+    // Each member with the source it came from and its place there, for the exclusion.
+    struct Member {
+        const std::string *name;
+        const NameSource *source;
+        std::size_t index;
     };
-    bool hasSource = allProxies || allProviders;
-    for (const auto &member : listOf(entry, "proxies")) {
-        if (member.is_string())
-            add(member.get<std::string>());
-        hasSource = true;
-    }
-    if (allProxies) {
-        for (const std::string *name : names.ownByName) {
-            if (filter.empty() || filter.matchesAny(*name))
-                add(*name);
+    std::vector<Member> members;
+    std::unordered_set<std::string_view> seen;
+    const auto add = [&](const NameSource &source, std::size_t index) {
+        const std::string *name = source.names[index];
+        if (seen.insert(*name).second)
+            members.push_back({name, &source, index});
+    };
+    const NameSource listed = listedSource(sources, place);
+    for (std::size_t i = 0; i < listed.names.size(); ++i)
+        add(listed, i);
+    const std::vector<std::string_view> filter = filterParts(sources.filter);
+    if (sources.includeOwn) {
+        std::vector<char> taken(names.own->names.size(), filter.empty() ? 1 : 0);
+        for (const auto part : filter) {
+            const SourceDecision &decision = decide(part, *names.own);
+            for (std::size_t i = 0; i < taken.size(); ++i)
+                taken[i] = taken[i] || decision.matched[i] ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            if (taken[i])
+                add(*names.own, i);
         }
     }
-    std::vector<std::string> used;
-    for (const auto &name : listOf(entry, "use")) {
-        if (name.is_string())
-            used.push_back(name.get<std::string>());
-        hasSource = true;
-    }
-    // Taking every provider replaces the group's own "use": all of them, by name.
-    if (allProviders) {
-        used.clear();
-        for (const auto &provider : providers)
-            used.push_back(provider.name);
-        std::sort(used.begin(), used.end());
-    }
-    std::set<std::string> usedOnce;
-    for (const auto &name : used) {
-        const auto provider = std::find_if(providers.begin(), providers.end(),
-                                           [&](const ProxyProvider &p) { return p.name == name; });
-        if (provider == providers.end() || !usedOnce.insert(name).second)
-            continue;
-        const auto nameOf = [](const Json &proxy) { return proxy.value("name", std::string()); };
+    for (const std::size_t provider : sources.providers) {
+        const NameSource &source = providerSources[provider];
+        const ProxyProvider &read = *providers[provider];
+        if (read.pastLimit && (build.reportKept || read.fresh))
+            affected = true;
         if (filter.empty()) {
-            for (const auto &proxy : provider->proxies)
-                add(nameOf(proxy));
+            for (std::size_t i = 0; i < source.names.size(); ++i)
+                add(source, i);
             continue;
         }
         // Pattern by pattern: the proxies the first pattern takes come first.
-        for (std::size_t pattern = 0; pattern < filter.size(); ++pattern) {
-            for (const auto &proxy : provider->proxies) {
-                if (filter.matches(pattern, nameOf(proxy)))
-                    add(nameOf(proxy));
+        for (const auto part : filter) {
+            const SourceDecision &decision = decide(part, source);
+            for (std::size_t i = 0; i < source.names.size(); ++i) {
+                if (decision.matched[i])
+                    add(source, i);
             }
         }
     }
 
-    const NameFilter excludeFilter(text("exclude-filter"), patterns);
-    const std::string excludeType = text("exclude-type");
-    if (!excludeFilter.empty() || !excludeType.empty()) {
-        std::erase_if(members, [&](const std::string &name) {
-            const auto type = names.types.find(name);
-            return excludeFilter.matchesAny(name) ||
-                   (type != names.types.end() && typeListed(excludeType, type->second));
-        });
+    const std::string excludeType = textOf(entry, "exclude-type");
+    const std::vector<std::string_view> exclude = filterParts(sources.exclude);
+    if (!exclude.empty() || !excludeType.empty()) {
+        std::vector<char> out(members.size(), 0);
+        for (const auto part : exclude) {
+            std::unordered_map<const NameSource *, const SourceDecision *> bySource;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                const SourceDecision *&decision = bySource[members[i].source];
+                if (!decision)
+                    decision = &decide(part, *members[i].source);
+                out[i] = out[i] || decision->matched[members[i].index] ? 1 : 0;
+            }
+        }
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const auto type = names.types.find(*members[i].name);
+            if (type != names.types.end() && typeListed(excludeType, type->second))
+                out[i] = 1;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (!out[i])
+                members[kept++] = members[i];
+        }
+        members.resize(kept);
     }
+    if (affected)
+        build.job.report.groupAffected(group.name);
+    group.members.reserve(members.size());
+    for (const Member &member : members)
+        group.members.push_back(*member.name);
     // A group with nothing left holds the proxy its "empty-fallback" names, else COMPATIBLE,
     // as a real core's does; one that names no member at all keeps the connection direct.
-    if (members.empty()) {
-        const std::string fallback = text("empty-fallback");
+    if (group.members.empty()) {
+        const std::string fallback = textOf(entry, "empty-fallback");
         if (!fallback.empty() && fallback != group.name && names.types.contains(fallback))
-            members.push_back(fallback);
+            group.members.push_back(fallback);
         else
-            members.push_back(hasSource ? "COMPATIBLE" : "DIRECT");
+            group.members.push_back(sources.hasSource ? "COMPATIBLE" : "DIRECT");
     }
-    group.members = std::move(members);
     // A selector starts on the member its "default-selected" names, else on its first.
-    const std::string chosen = group.type == "Selector" ? text("default-selected") : "";
+    const std::string chosen = group.type == "Selector" ? textOf(entry, "default-selected") : "";
     group.now = std::ranges::find(group.members, chosen) != group.members.end()
                     ? chosen
                     : group.members.front();
@@ -284,10 +422,10 @@ Json ProxyRegistry::proxiesMap() const
 
 std::string ProxyRegistry::select(const std::string &groupName, const std::string &proxy)
 {
-    auto it = std::find_if(m_groups.begin(), m_groups.end(),
-                           [&](const Group &g) { return g.name == groupName; });
-    if (it == m_groups.end())
+    const auto place = m_groupPlaces.find(groupName);
+    if (place == m_groupPlaces.end())
         return "group " + groupName + " not found";
+    Group *it = &m_groups[place->second];
     if (it->type != "Selector")
         return "group " + groupName + " does not allow manual selection";
     if (std::find(it->members.begin(), it->members.end(), proxy) == it->members.end())
@@ -313,6 +451,14 @@ void ProxyRegistry::applySelections(const Json &selectedMap)
     for (const auto &[group, proxy] : selectedMap.items()) {
         if (proxy.is_string())
             select(group, proxy.get<std::string>());
+    }
+}
+
+void ProxyRegistry::keepDelaysOf(const ProxyRegistry &other)
+{
+    for (const auto &[proxy, delay] : other.m_delays) {
+        if (findProxy(proxy))
+            recordDelay(proxy, delay);
     }
 }
 
@@ -342,16 +488,14 @@ void ProxyRegistry::recordDelay(const std::string &proxy, int delay)
 
 const ProxyRegistry::Proxy *ProxyRegistry::findProxy(const std::string &name) const
 {
-    auto it = std::find_if(m_proxies.begin(), m_proxies.end(),
-                           [&](const Proxy &p) { return p.name == name; });
-    return it == m_proxies.end() ? nullptr : &*it;
+    const auto found = m_proxyPlaces.find(name);
+    return found == m_proxyPlaces.end() ? nullptr : &m_proxies[found->second];
 }
 
 const ProxyRegistry::Group *ProxyRegistry::findGroup(const std::string &name) const
 {
-    auto it = std::find_if(m_groups.begin(), m_groups.end(),
-                           [&](const Group &g) { return g.name == name; });
-    return it == m_groups.end() ? nullptr : &*it;
+    const auto found = m_groupPlaces.find(name);
+    return found == m_groupPlaces.end() ? nullptr : &m_groups[found->second];
 }
 
 std::vector<std::string> ProxyRegistry::chainFrom(const std::string &name) const

@@ -2,12 +2,19 @@
 
 #include "models/record/json_text_shape.h"
 
+#include <algorithm>
+
 namespace pelmo {
+
+std::size_t TreeBudget::limitFor(std::size_t textBytes)
+{
+    return std::min(kCeiling, std::max(kFloor, textBytes * kPerTextByte));
+}
 
 std::size_t estimatedJsonTree(std::string_view text)
 {
     const record::JsonTextShape shape = record::shapeOf(text);
-    return shape.values * TreeBudget::kNodeCost + shape.stringBytes;
+    return shape.nodes * TreeBudget::kNodeCost + shape.stringBytes;
 }
 
 } // namespace pelmo

@@ -41,6 +41,7 @@
 #include "controller/app_secure_store.h"
 #include "controller/clash_manager.h"
 #include "controller/core_profile_applier.h"
+#include "controller/limit_notices.h"
 #include "controller/maintenance_seams.h"
 #include "controller/panel_preferences_adapter.h"
 #include "controller/profile_upkeep.h"
@@ -581,6 +582,10 @@ void Application::buildProfileServices()
             },
         .remoteHostsMapping = [] { return RemoteConfig::instance().hostsMapping; },
         .scriptRunnerPath = AppPath::instance().scriptRunnerPath(),
+        .nodeExclusionPastLimit =
+            [state = s.state](const QStringList &groups) {
+                state->showNotifier(LimitNotices::nodeExclusionPastLimit(groups));
+            },
     });
     s.applier = std::make_unique<CoreProfileApplier>(*s.state, *s.app, *s.config, *s.view, *s.core,
                                                      *s.profiles, *s.builder);

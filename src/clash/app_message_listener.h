@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/core_limit.h"
 #include "models/delay.h"
 #include "models/log.h"
 #include "models/tracker_info.h"
@@ -16,4 +17,6 @@ public:
     virtual void onRequest(const TrackerInfo &request) = 0;
     // A provider has finished loading.
     virtual void onLoaded(const QString &providerName) = 0;
+    // A job of the core left members out because a pattern went past a limit.
+    virtual void onLimit(const CoreLimit &limit) = 0;
 };

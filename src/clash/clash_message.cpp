@@ -4,10 +4,12 @@
 #include "common/base/common_print.h"
 #include "enum/enums.h"
 #include "models/app_message.h"
+#include "models/core_limit.h"
 #include "models/record/bounded_text.h"
 #include "models/record/codec.h"
 
 #include <exception>
+#include <optional>
 
 void ClashMessage::addListener(AppMessageListener *listener)
 {
@@ -45,16 +47,41 @@ void ClashMessage::deliverQueued()
     }
 }
 
+namespace {
+// What a job of the core left out because of a limit, as the listeners get it: the names come
+// from outside and are shown to the user, each cut to a display bound here.
+CoreLimit limitOf(const Json &data)
+{
+    CoreLimit limit = record::readValue<CoreLimit>(record::JsonValue(data));
+    for (QString &name : limit.groups)
+        name = boundedText(name);
+    for (QString &name : limit.providers)
+        name = boundedText(name);
+    return limit;
+}
+} // namespace
+
 void ClashMessage::dispatch(const Json &payload)
 {
     if (payload.is_object() && payload.empty())
         return;
-    const auto message = fromJson<AppMessage>(payload);
+    // The core's report of a tripped limit is a message of its own, besides the four kinds of
+    // the message record.
+    std::optional<CoreLimit> limit;
+    AppMessage message;
+    if (payload.is_object() && payload.value("type", Json()) == "limit")
+        limit = limitOf(payload.value("data", Json::object()));
+    else
+        message = fromJson<AppMessage>(payload);
     const auto listeners = m_listeners;
     for (auto *listener : listeners) {
         // A listener may unregister another one while it runs.
         if (!m_listeners.contains(listener))
             continue;
+        if (limit) {
+            listener->onLimit(*limit);
+            continue;
+        }
         switch (message.type) {
         case AppMessageType::log: {
             // A pushed line is text from outside: the logs page and its detail view show it

@@ -97,6 +97,10 @@ void AppController::setMaintenanceSeams(MaintenanceSeams seams)
 {
     if (!seams.profiles.reapplyCurrent)
         seams.profiles.reapplyCurrent = [this] { applyProfileDebounce(true); };
+    if (!seams.profiles.notify)
+        seams.profiles.notify = [this](const QString &text) {
+            m_services.state.showNotifier(text);
+        };
     m_upkeep->setSeams(std::move(seams.profiles));
     m_updates->setSeams(std::move(seams.update));
     m_clearing->setSeams(std::move(seams.clearing));

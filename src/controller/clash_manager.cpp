@@ -10,6 +10,7 @@
 #include "common/async/detached_task.h"
 #include "common/async/timings.h"
 #include "controller/app_controller.h"
+#include "controller/limit_notices.h"
 #include "state/state.h"
 
 #include <QPointer>
@@ -83,4 +84,9 @@ void ClashManager::onLoaded(const QString &providerName)
             self->m_services.controller.updateGroupsDebounce();
         }(QPointer<ClashManager>(this), providerName),
         QStringLiteral("[Provider]"));
+}
+
+void ClashManager::onLimit(const CoreLimit &limit)
+{
+    m_services.state.showNotifier(LimitNotices::groupsPastLimit(limit));
 }

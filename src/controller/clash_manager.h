@@ -38,6 +38,8 @@ public:
     void onDelay(const Delay &delay) override;
     void onRequest(const TrackerInfo &request) override;
     void onLoaded(const QString &providerName) override;
+    // The groups (or providers) a job of the core left members out of are named in a notice.
+    void onLimit(const CoreLimit &limit) override;
 
 private:
     Services m_services;

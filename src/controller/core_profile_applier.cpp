@@ -9,6 +9,7 @@
 #include "common/base/common_print.h"
 #include "common/profiles/profile_operations.h"
 #include "controller/group_loader.h"
+#include "controller/limit_notices.h"
 #include "core_config/core_config_builder.h"
 #include "l10n/app_localizations.h"
 #include "models/setup_params.h"
@@ -130,7 +131,13 @@ QCoro::Task<> CoreProfileApplier::applyOnce()
     } catch (...) {
         const QString text = failureText(std::current_exception());
         applierLog(text);
-        m_state.showNotifier(text);
+        // A profile the core refuses for a limit is named, in the user's language.
+        const Profile *profile = m_state.config().currentProfile();
+        const auto refusal = LimitNotices::refusalOf(text);
+        m_state.showNotifier(
+            refusal && profile
+                ? LimitNotices::refusedProfile(profile->label.value_or(profile->id), *refusal)
+                : text);
     }
     co_await updateGroups();
     co_await updateProviders();

@@ -5,6 +5,7 @@
 #include "common/async/guarded_call.h"
 #include "common/base/common_print.h"
 #include "common/profiles/panel_subscription.h"
+#include "controller/limit_notices.h"
 
 #include <QPointer>
 
@@ -42,7 +43,12 @@ QCoro::Task<> ProfileUpkeep::autoUpdateProfiles()
         try {
             co_await updateProfile(profile);
         } catch (...) {
-            CommonPrint::log(failureText(std::current_exception()));
+            const QString text = failureText(std::current_exception());
+            CommonPrint::log(text);
+            const auto refusal = LimitNotices::refusalOf(text);
+            if (refusal && m_seams.notify)
+                m_seams.notify(
+                    LimitNotices::refusedProfile(profile.label.value_or(profile.id), *refusal));
         }
     }
 }

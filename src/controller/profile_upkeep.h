@@ -23,6 +23,8 @@ public:
         std::function<QCoro::Task<Profile>(Profile)> updateFromPanel;
         // Applies the current profile again without notices (debounced).
         std::function<void()> reapplyCurrent;
+        // Shows a notice: a profile the core refused for a limit is named to the user.
+        std::function<void(const QString &)> notify;
         // The current time (tests fix it).
         std::function<QDateTime()> now;
     };
@@ -32,8 +34,8 @@ public:
     // The application gives them once it has built its services.
     void setSeams(Seams seams) { m_seams = std::move(seams); }
 
-    // Updates, one after the other, every profile that is due; a failure is logged and the
-    // pass goes on. Never fails.
+    // Updates, one after the other, every profile that is due; a failure is logged (a profile
+    // refused for a limit is named in a notice too) and the pass goes on. Never fails.
     QCoro::Task<> autoUpdateProfiles();
     // Updates one profile and stores it; the current profile is applied again. A failed
     // download reaches the caller and stores nothing.

@@ -260,7 +260,7 @@ bool includesAll(const Json &group)
     return false;
 }
 
-void filterGroups(Json &raw, const SetupInputs &inputs)
+void filterGroups(Json &raw, const SetupInputs &inputs, const CoreConfigBuilder::Sources &sources)
 {
     const auto groups = raw.find("proxy-groups");
     if (groups == raw.end() || !groups->is_array())
@@ -285,21 +285,31 @@ void filterGroups(Json &raw, const SetupInputs &inputs)
     // before any is taken out, so that a filter that goes past the match limit takes out none.
     std::unordered_map<std::string, bool> matches;
     if (filter) {
+        QStringList filtered; // the groups whose own proxies the filter is matched against
         for (const Json &group : *groups) {
             const Json *proxies = group.is_object() ? find(group, "proxies") : nullptr;
             if (!proxies || !proxies->is_array())
                 continue;
+            bool named = false;
             for (const Json &member : *proxies) {
                 if (member.is_string() && !isKnown(member.get_ref<const std::string &>())) {
+                    named = true;
                     const auto [it, inserted] =
                         matches.try_emplace(member.get_ref<const std::string &>(), false);
                     if (inserted)
                         it->second = filter->matches(QString::fromStdString(it->first));
                 }
             }
+            if (named && group.contains("name") && group["name"].is_string())
+                filtered.append(qText(group["name"]));
         }
-        if (filter->pastLimit())
+        if (filter->pastLimit()) {
             matches.clear();
+            logLine(QStringLiteral("[SetupConfig] the node exclusion went past its match limit "
+                                   "and excludes nothing"));
+            if (sources.nodeExclusionPastLimit && !filtered.isEmpty())
+                sources.nodeExclusionPastLimit(filtered);
+        }
     }
     const auto excluded = [&matches](const std::string &name) {
         const auto found = matches.find(name);
@@ -417,7 +427,7 @@ void makeRoom(Json &raw, std::size_t added)
 
 // Every step after the load, in order, over the one map.
 void patchLoaded(Json &raw, const ClashConfig &given, const SetupInputs &inputs,
-                 const ProvidersFilePath &providersFilePath)
+                 const CoreConfigBuilder::Sources &sources)
 {
     ClashConfig overrides = given;
     overrides.tun =
@@ -430,7 +440,7 @@ void patchLoaded(Json &raw, const ClashConfig &given, const SetupInputs &inputs,
     setTun(raw, overrides.tun);
     raw["geodata-loader"] = std::string(enumName(overrides.geodataLoader));
     sniffPortsAsText(raw);
-    setProviderPaths(raw, *inputs.profileId, providersFilePath);
+    setProviderPaths(raw, *inputs.profileId, sources.providersFilePath);
     raw["geox-url"] = toJson(overrides.geoXUrl);
     const QString globalUa = overrides.globalUa.value_or(QString()).trimmed();
     raw["global-ua"] = text(globalUa.isEmpty() ? inputs.ua : globalUa);
@@ -446,7 +456,7 @@ void patchLoaded(Json &raw, const ClashConfig &given, const SetupInputs &inputs,
     ensure(raw, "experimental");
     if (inputs.overrideExperimental)
         raw["experimental"] = toJson(overrides.experimental);
-    filterGroups(raw, inputs);
+    filterGroups(raw, inputs, sources);
     setRules(raw, inputs);
 }
 
@@ -495,7 +505,7 @@ QCoro::Task<Json> buildRaw(CoreConfigBuilder::Sources sources,
         co_return Json::object();
     Json raw = co_await evaluateScript(std::move(scripts), inputs.script,
                                        co_await loadProfileConfig(sources, *inputs.profileId));
-    patchLoaded(raw, overrides, inputs, sources.providersFilePath);
+    patchLoaded(raw, overrides, inputs, sources);
     co_return raw;
 }
 

@@ -39,6 +39,9 @@ public:
         std::function<Json()> remoteHostsMapping;
         // The program that runs user scripts (tavrix-script-runner).
         QString scriptRunnerPath;
+        // Told the groups whose own proxies the node exclusion could not filter, when its
+        // pattern went past a limit (it then excludes nothing from them).
+        std::function<void(const QStringList &groups)> nodeExclusionPastLimit;
     };
 
     // The client name the core uses when no user agent is set.

@@ -1,11 +1,25 @@
 #include "core_config/core_pattern.h"
 
+#include "pattern/job_budget.h"
 #include "pattern/name_pattern.h"
+#include "pattern/pattern_use.h"
 
 #include <algorithm>
 
+// The pattern, a job of its own and its one use, which takes the whole job.
+struct CorePattern::Use {
+    explicit Use(const QString &text)
+        : pattern(text.toStdString())
+    {
+    }
+
+    pattern::NamePattern pattern;
+    pattern::JobBudget budget;
+    pattern::PatternUse use{pattern, budget, 1};
+};
+
 CorePattern::CorePattern(const QString &pattern)
-    : m_pattern(std::make_unique<pattern::NamePattern>(pattern.toStdString()))
+    : m_use(std::make_unique<Use>(pattern))
 {
 }
 
@@ -30,15 +44,15 @@ std::optional<QString> CorePattern::error(const QString &pattern)
 
 bool CorePattern::isValid() const
 {
-    return m_pattern && m_pattern->ok();
+    return m_use && m_use->pattern.ok();
 }
 
 bool CorePattern::pastLimit() const
 {
-    return m_pattern && m_pattern->pastLimit();
+    return m_use && m_use->use.pastLimit();
 }
 
 bool CorePattern::matches(const QString &text)
 {
-    return m_pattern && m_pattern->matches(text.toStdString());
+    return m_use && m_use->use.matches(text.toStdString());
 }

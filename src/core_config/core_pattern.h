@@ -5,15 +5,11 @@
 #include <memory>
 #include <optional>
 
-namespace pattern {
-class NamePattern;
-}
-
 // A regular expression in the core's dialect, read by the very wrapper the core reads its
-// patterns with (pattern/name_pattern.h): the same engine, options, refusals and
-// limits, so a pattern means here what it means there. A pattern that goes past a limit
-// matches nothing from then on (pastLimit()), so a pattern from the user cannot make a match
-// run away.
+// patterns with (pattern/name_pattern.h): the same engine, options, refusals and limits, so a
+// pattern means here what it means there. Its matches are one use of a job's budget
+// (pattern/pattern_use.h): one that goes past a limit matches nothing from then on
+// (pastLimit()), so a pattern from the user cannot make a match run away.
 class CorePattern {
 public:
     // Case-sensitive, "." not matching line ends.
@@ -32,5 +28,6 @@ public:
     bool matches(const QString &text);
 
 private:
-    std::unique_ptr<pattern::NamePattern> m_pattern;
+    struct Use;
+    std::unique_ptr<Use> m_use;
 };

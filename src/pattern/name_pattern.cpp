@@ -146,10 +146,8 @@ std::string withoutUnicodeLetter(std::string_view text, std::vector<std::size_t>
 
 } // namespace
 
-NamePattern::NamePattern(std::string_view text, std::chrono::nanoseconds budget, SharedTime *shared)
+NamePattern::NamePattern(std::string_view text)
     : m_text(text)
-    , m_budget(budget)
-    , m_shared(shared)
 {
     std::vector<std::size_t> removed;
     const std::string readable = withoutUnicodeLetter(m_text, removed);
@@ -202,51 +200,45 @@ std::string NamePattern::error() const
     return ok() ? std::string() : m_error + " at offset " + std::to_string(m_errorOffset);
 }
 
-bool NamePattern::matchAt(std::string_view subject, std::size_t offset, std::uint32_t options)
+NamePattern::Outcome NamePattern::matchAt(std::string_view subject, std::size_t offset,
+                                          std::uint32_t options)
 {
-    if (!m_engine || m_pastLimit)
-        return false;
-    const auto spent = [this] {
-        return m_spent >= m_budget || (m_shared && m_shared->left <= m_shared->left.zero());
-    };
-    if (spent()) {
-        m_pastLimit = true;
-        return false;
-    }
     // An empty view may have no address; the engine wants one.
     const char *text = subject.empty() ? "" : subject.data();
-    const auto start = std::chrono::steady_clock::now();
     const int result =
         pcre2_match(m_engine->code, reinterpret_cast<PCRE2_SPTR>(text), subject.size(), offset,
                     options, m_engine->matchData, m_engine->context);
-    const auto took = std::chrono::steady_clock::now() - start;
-    m_spent += took;
-    if (m_shared)
-        m_shared->left -= took;
     if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT ||
-        result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT || spent())
-        m_pastLimit = true;
-    return result >= 0 && !m_pastLimit;
+        result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT ||
+        result == PCRE2_ERROR_NOMEMORY)
+        return Outcome::pastLimit;
+    return result >= 0 ? Outcome::match : Outcome::none;
 }
 
-bool NamePattern::matches(std::string_view name)
+std::optional<bool> NamePattern::matches(std::string_view name)
 {
-    return matchAt(name, 0, 0);
+    if (!m_engine)
+        return false;
+    const Outcome outcome = matchAt(name, 0, 0);
+    if (outcome == Outcome::pastLimit)
+        return std::nullopt;
+    return outcome == Outcome::match;
 }
 
-std::string NamePattern::replaceAll(std::string_view text, std::string_view target,
-                                    std::size_t limit)
+std::optional<std::string> NamePattern::replaceAll(std::string_view text, std::string_view target,
+                                                   std::size_t limit)
 {
-    if (!ok() || m_pastLimit)
+    if (!ok())
         return std::string(text);
     std::string out;
     std::size_t copied = 0; // the end of what `out` holds of `text`
     std::size_t offset = 0;
     std::uint32_t options = 0;
     while (offset <= text.size()) {
-        if (!matchAt(text, offset, options)) {
-            if (m_pastLimit)
-                return std::string(text);
+        const Outcome outcome = matchAt(text, offset, options);
+        if (outcome == Outcome::pastLimit)
+            return std::nullopt;
+        if (outcome == Outcome::none) {
             if (options == 0)
                 break;
             // No other match where an empty one was found: go on from the next character.

@@ -33,6 +33,12 @@ struct RecordingListener : AppMessageListener {
         events << QStringLiteral("request:") + request.id;
     }
     void onLoaded(const QString &name) override { events << QStringLiteral("loaded:") + name; }
+    void onLimit(const CoreLimit &limit) override
+    {
+        events << QStringLiteral("limit:%1/%2")
+                      .arg(limit.groups.join(QLatin1Char(',')))
+                      .arg(limit.groupCount);
+    }
 };
 
 Json message(const char *type, const Json &data)
@@ -309,15 +315,17 @@ private slots:
         core.reply(message("loaded", 42));                             // not dispatched
         core.reply(message("delay", {{"name", "Tokyo"}, {"url", "u"}, {"value", 12.9}}));
         core.reply(message("loaded", "rules"));
+        core.reply(message("limit", {{"groups", {"HK", "JP"}}, {"groupCount", 3}}));
         QVERIFY(first.events.isEmpty());
-        QTRY_COMPARE(first.events.size(), 3);
-        QCOMPARE(first.events, QStringList({"log:one", "delay:Tokyo=12", "loaded:rules"}));
-        QCOMPARE(second.events.size(), 6);
+        QTRY_COMPARE(first.events.size(), 4);
+        QCOMPARE(first.events,
+                 QStringList({"log:one", "delay:Tokyo=12", "loaded:rules", "limit:HK,JP/3"}));
+        QCOMPARE(second.events.size(), 8);
 
         hub.removeListener(&first);
         core.reply(message("loaded", "later"));
-        QTRY_COMPARE(second.events.size(), 8);
-        QCOMPARE(first.events.size(), 3);
+        QTRY_COMPARE(second.events.size(), 10);
+        QCOMPARE(first.events.size(), 4);
     }
 
     // A log line the core pushes is text from outside: the logs page and its detail view get

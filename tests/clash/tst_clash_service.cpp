@@ -31,6 +31,7 @@ struct LogListener : AppMessageListener {
     void onDelay(const Delay &) override {}
     void onRequest(const TrackerInfo &) override {}
     void onLoaded(const QString &) override {}
+    void onLimit(const CoreLimit &) override {}
 };
 // Validates a configuration, and once that is answered, validates it again.
 QCoro::Task<std::pair<QString, QString>> askTwice(ClashService &service)

@@ -1,11 +1,11 @@
 // How the stand-in core reads configuration documents (YAML or JSON) and parameter texts.
 #include "config_document.h"
 #include "json_text.h"
+#include "tree_budget.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -179,8 +179,9 @@ TEST(CoreDocuments, AliasExpansionIsBounded)
 
 // Shapes of hostile profiles, each at a size that took the reader many times its bound here
 // (or memory without bound) when it copied every anchored node uncounted, let aliases nest
-// past the depth limit or found each key by going through a mapping's members: each ends at
-// once, refused with its reason or read whole.
+// past the depth limit or found each key by going through a mapping's members: each is refused
+// with the reason of the bound it reached (where it stands in the text, for those refused as
+// soon as they pass it), or read whole within what its text may build.
 TEST(CoreDocuments, HostileShapesEndWithinTheirBounds)
 {
     const auto repeat = [](int count, const auto &piece) {
@@ -243,8 +244,9 @@ TEST(CoreDocuments, HostileShapesEndWithinTheirBounds)
          "a: &a " + std::string(std::size_t(10) << 20, 'x') + "\nb: [" +
              repeat(28, [](int i) { return std::string(i ? ", " : "") + "*a"; }) + "]\n",
          "yaml: document contains excessive aliasing"},
+        // Each empty list a node of 48 bytes: six million take 288 MB.
         {"a JSON profile of millions of empty lists",
-         "{\"a\": [" + repeat(3000000, [](int) { return "[],"; }) + "[]]}",
+         "{\"a\": [" + repeat(6000000, [](int) { return "[],"; }) + "[]]}",
          "json: document too large: its tree would take more than 256 MiB"},
         {"a JSON profile cut short",
          "{" + repeat(15000, [](int i) { return "\"k" + std::to_string(i) + "\": 1, "; }),
@@ -252,12 +254,13 @@ TEST(CoreDocuments, HostileShapesEndWithinTheirBounds)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.shape);
-        const auto started = std::chrono::steady_clock::now();
         try {
-            const Json document = pelmo::parseConfigDocument(row.text);
+            std::size_t built = 0;
+            const Json document = pelmo::parseConfigDocument(row.text, &built);
             if (row.refusal) {
                 ADD_FAILURE() << "read";
             } else {
+                EXPECT_LE(built, pelmo::TreeBudget::limitFor(row.text.size()));
                 const Json &m = document["m"];
                 ASSERT_EQ(m.size(), row.members);
                 EXPECT_EQ(m.begin().key(), row.firstKey);
@@ -270,8 +273,37 @@ TEST(CoreDocuments, HostileShapesEndWithinTheirBounds)
             else
                 EXPECT_EQ(std::string(error.what()).rfind(row.refusal, 0), 0u) << error.what();
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     }
+}
+
+// A document's tree is estimated alike whether it is written as YAML or as JSON, so that the
+// same profile is taken or refused alike in either form (they once differed threefold, and a
+// profile of 200,000 proxies was taken as JSON and refused as YAML).
+TEST(CoreDocuments, YamlAndJsonAreEstimatedAlike)
+{
+    const std::string yaml = R"(mixed-port: 7890
+allow-lan: false
+empty: {}
+none: ~
+proxies:
+  - {name: "HK 01", type: ss, server: hk1.example.test, port: 443, udp: true, cipher: aes-128-gcm}
+  - {name: "JP 01", type: vmess, server: jp1.example.test, port: 8443, alterId: 0, tls: false}
+proxy-groups:
+  - {name: Proxy, type: select, proxies: [HK 01, JP 01, DIRECT], hidden: false}
+  - {name: Auto, type: url-test, proxies: [], url: "http://t.test/204", interval: 300}
+rules:
+  - DOMAIN-SUFFIX,example.test,Proxy
+  - MATCH,Proxy
+)";
+    std::size_t fromYaml = 0;
+    const Json document = pelmo::parseConfigDocument(yaml, &fromYaml);
+    std::size_t fromJson = 0;
+    EXPECT_EQ(pelmo::parseConfigDocument(document.dump(), &fromJson), document);
+    EXPECT_GT(fromYaml, 0u);
+    EXPECT_EQ(fromYaml, fromJson);
+    std::size_t fromPrettyJson = 0;
+    pelmo::parseConfigDocument(document.dump(2), &fromPrettyJson);
+    EXPECT_EQ(fromPrettyJson, fromJson);
 }
 
 // Parameter texts read as nlohmann would read them.

@@ -1,11 +1,12 @@
 // The groups the stand-in core reports for the group and provider options of real-world
 // profiles: members, their order, types, hidden groups and icons.
 #include "config_document.h"
+#include "load_context.h"
 #include "name_filter.h"
+#include "pattern/job_budget.h"
 #include "pattern/name_pattern.h"
-#include "pattern_cache.h"
-#include "proxy_providers.h"
-#include "proxy_registry.h"
+#include "pattern/pattern_use.h"
+#include "proxy_load.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,9 @@ const std::pair<const char *, const char *> kProviderFiles[] = {
 // "name Type: member, member" for each group in the order the core lists them (GLOBAL
 // last), with " now=..." where the group starts on another member than its first, and
 // " hidden" and " icon=..." where the group has them.
-std::vector<std::string> groupsOf(const std::string &profile)
+// `lines` gets what the load has the log say.
+std::vector<std::string> groupsOf(const std::string &profile,
+                                  std::vector<std::string> *lines = nullptr)
 {
     QTemporaryDir home;
     for (const auto &[path, text] : kProviderFiles) {
@@ -64,12 +67,13 @@ std::vector<std::string> groupsOf(const std::string &profile)
         text.replace(at, 5, home.path().toStdString());
     const Json config = pelmo::parseConfigDocument(std::string(kProxies) + text);
     EXPECT_EQ(pelmo::validateConfig(config), "");
-    pelmo::PatternCache patterns;
-    pelmo::ProxyRegistry registry;
-    registry.load(config,
-                  pelmo::readProxyProviders(config, pelmo::ProviderPaths(home.path().toStdString()),
-                                            patterns),
-                  patterns);
+    pelmo::LoadCache cache;
+    pelmo::LoadContext job;
+    const pelmo::LoadResult loaded = pelmo::loadProxies(
+        config, pelmo::ProviderPaths(home.path().toStdString()), std::nullopt, cache, job, true);
+    const pelmo::ProxyRegistry &registry = loaded.registry;
+    if (lines)
+        *lines = job.report.lines();
     const Json map = registry.proxiesMap();
     std::vector<std::string> out;
     for (const auto &group : registry.groups()) {
@@ -290,41 +294,71 @@ TEST(CorePatterns, FormsOfRealTemplates)
         {"\\Q(?u)\\E", "au", false},
     };
     for (const auto &c : cases) {
-        pelmo::PatternCache patterns;
-        EXPECT_EQ(pelmo::NameFilter(c.filter, patterns).matchesAny(c.name), c.matches)
-            << c.filter << " on " << c.name;
+        bool matches = false;
+        for (const auto part : pelmo::filterParts(c.filter))
+            matches = matches || pattern::NamePattern(part).matches(c.name).value_or(false);
+        EXPECT_EQ(matches, c.matches) << c.filter << " on " << c.name;
     }
 }
 
-// A pattern that would backtrack without end stops at the match limit and from then on
-// matches nothing, not even names it matches at once; its renames leave names as they are.
+// A match that would backtrack without end stops at the engine's limit and gives no answer;
+// the use it belongs to matches nothing from then on, not even names it matches at once, and
+// its renames leave names as they are. Another use of the same pattern keeps its own answers.
 TEST(CorePatterns, PastTheMatchLimitMatchesNothing)
 {
     pattern::NamePattern pattern("^(a|aa)+$");
-    EXPECT_TRUE(pattern.matches("aaaa"));
-    EXPECT_FALSE(pattern.pastLimit());
-    EXPECT_FALSE(pattern.matches(std::string(40, 'a') + "!"));
-    EXPECT_TRUE(pattern.pastLimit());
-    EXPECT_FALSE(pattern.matches("aaaa"));
-    EXPECT_EQ(pattern.replaceAll("aaaa", "b"), "aaaa");
+    EXPECT_EQ(pattern.matches("aaaa"), true);
+    EXPECT_EQ(pattern.matches(std::string(40, 'a') + "!"), std::nullopt);
+    EXPECT_EQ(pattern.replaceAll(std::string(40, 'a') + "!", "b"), std::nullopt);
+
+    pattern::JobBudget budget;
+    {
+        pattern::PatternUse use(pattern, budget, 1);
+        EXPECT_TRUE(use.matches("aaaa"));
+        EXPECT_FALSE(use.matches(std::string(40, 'a') + "!"));
+        EXPECT_TRUE(use.pastLimit());
+        EXPECT_FALSE(use.matches("aaaa"));
+        EXPECT_EQ(use.replaceAll("aaaa", "b"), "aaaa");
+    }
+    pattern::PatternUse other(pattern, budget, 1);
+    EXPECT_TRUE(other.matches("aaaa"));
+    EXPECT_EQ(other.replaceAll("aaaa", "b"), "b");
+    EXPECT_FALSE(other.pastLimit());
 }
 
-// All matches of a pattern over a load share one budget of time, and all patterns of the load
-// one more: a pattern that has spent either matches nothing from then on, even names it
-// matches at once.
-TEST(CorePatterns, PastItsTimeForALoadMatchesNothing)
+// The uses of a job share its time by the text each has to match: a job without time left
+// decides nothing, and a use that spends its share does not take the share of the uses after
+// it. (Each of the long names costs the costly pattern milliseconds, within the engine's steps:
+// the first use spends its share many times over; the short pattern over three names takes
+// microseconds.)
+TEST(CorePatterns, UsesShareTheJobsTimeByTheirText)
 {
-    pattern::NamePattern fresh("HK");
-    EXPECT_TRUE(fresh.matches("HK 01"));
-    pattern::NamePattern spent("HK", std::chrono::nanoseconds(0));
+    pattern::NamePattern costly("(?:.{0,20}){3}[!?]");
+    pattern::NamePattern cheap("HK");
+    pattern::JobBudget none(std::chrono::nanoseconds(0));
+    pattern::PatternUse spent(cheap, none, 1);
     EXPECT_FALSE(spent.matches("HK 01"));
     EXPECT_TRUE(spent.pastLimit());
-    EXPECT_EQ(spent.replaceAll("HK 01", "香港"), "HK 01");
-    // The time all patterns of a load share.
-    pattern::NamePattern::SharedTime shared{std::chrono::nanoseconds(0)};
-    pattern::NamePattern sharing("HK", pattern::kLoadTime, &shared);
-    EXPECT_FALSE(sharing.matches("HK 01"));
-    EXPECT_TRUE(sharing.pastLimit());
+
+    const std::vector<std::string> longNames(2000, std::string(500, 'a') + "!");
+    const std::vector<std::string> shortNames{"HK 01", "US 01", "HK 02"};
+    pattern::JobBudget job(std::chrono::milliseconds(40));
+    const std::uint64_t weight = pattern::weightOf(501 * longNames.size(), longNames.size());
+    job.plan(weight);
+    job.plan(weight);
+    {
+        pattern::PatternUse first(costly, job, weight);
+        for (const auto &name : longNames)
+            first.matches(name);
+        EXPECT_TRUE(first.pastLimit());
+    }
+    // Planned as large as the first: it may take all the job has left.
+    pattern::PatternUse second(cheap, job, weight);
+    int matched = 0;
+    for (const auto &name : shortNames)
+        matched += second.matches(name) ? 1 : 0;
+    EXPECT_FALSE(second.pastLimit());
+    EXPECT_EQ(matched, 2);
 }
 
 // The verbs that switch off the engine's own shortcuts are refused; others are taken.
@@ -398,9 +432,10 @@ proxy-groups:
                           "GLOBAL Selector: Main, DIRECT icon=https://icons.test/g.png"}));
 }
 
-// A proxy name is at most 512 bytes, as patterns are matched against names: a profile with a
-// longer one is refused; a provider's proxy with one, or whose override renames it past the
-// bound (each rename doubling it here), is left out.
+// A proxy or group name is at most 512 bytes, as patterns are matched against names: a profile
+// with a longer one is refused, naming which one by its place and why; a provider's proxy with
+// one, or whose override renames it past the bound (each rename doubling it here), is left
+// out, and the log says which and why.
 TEST_F(CoreGroups, NamesPastTheBoundAreLeftOut)
 {
     for (const std::size_t size : {std::size_t(512), std::size_t(513)}) {
@@ -409,17 +444,24 @@ TEST_F(CoreGroups, NamesPastTheBoundAreLeftOut)
                                {{"name", std::string(size, 'n')}, {"type", "ss"}}}}};
         EXPECT_EQ(pelmo::validateConfig(config),
                   size > 512 ? "proxy 2: a name longer than 512 bytes" : "");
+        const Json groups = {
+            {"proxy-groups",
+             {{{"name", "G"}, {"type", "select"}, {"proxies", {"DIRECT"}}},
+              {{"name", std::string(size, 'g')}, {"type", "select"}, {"proxies", {"DIRECT"}}}}}};
+        EXPECT_EQ(pelmo::validateConfig(groups),
+                  size > 512 ? "proxy group 2: a name longer than 512 bytes" : "");
     }
     std::string doubling;
     for (int i = 0; i < 10; ++i)
         doubling += "        - {pattern: \"(.)\", target: \"$1$1\"}\n";
+    std::vector<std::string> lines;
     const auto groups = groupsOf(R"p(proxy-providers:
   long:
     type: inline
     payload:
       - {name: ok-1, type: ss, server: 127.0.0.1, port: 5001}
       - {name: )p" + std::string(513, 'L') +
-                                 R"p(, type: ss, server: 127.0.0.1, port: 5002}
+                                     R"p(, type: ss, server: 127.0.0.1, port: 5002}
   growing:
     type: inline
     payload:
@@ -428,9 +470,15 @@ TEST_F(CoreGroups, NamesPastTheBoundAreLeftOut)
       proxy-name:
 )p" + doubling + R"p(proxy-groups:
   - {name: Bounded, type: select, use: [long, growing]}
-)p");
+)p",
+                                 &lines);
     ASSERT_FALSE(groups.empty());
     EXPECT_EQ(groups.front(), "Bounded Selector: ok-1");
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "[Provider] long: proxy 2 has a name longer than 512 bytes and is left out",
+                  "[Provider] growing: the override makes the name of g longer than 512 "
+                  "bytes; it is left out"}));
 }
 
 // Group lists a real core refuses: a name taken twice, a provider that is not there, groups

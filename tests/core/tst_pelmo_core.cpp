@@ -1,15 +1,16 @@
 // Drives the PelmoCore executable over its socket the way the application does.
+#include "support/core_socket.h"
+
 #include <QHttpServer>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QNetworkProxy>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
+
+#include <memory>
 
 using Json = nlohmann::ordered_json;
 
@@ -24,7 +25,7 @@ private slots:
     void readsProfilesAndReportsMissingOnes();
     void readsAProfileAsItsFileNowHoldsItAfterACheck();
     void appliesConfigurationWithSelections();
-    void logsAPatternPastTheMatchLimitOnce();
+    void aPatternPastTheMatchLimitMatchesNothingInThatList();
     void boundsACostlyPatternOverALoad_data();
     void boundsACostlyPatternOverALoad();
     void refusesAHostileProfileAndKeepsItsConfiguration();
@@ -37,82 +38,29 @@ private slots:
     void runningListenerFollowsTheConfiguredPort();
 
 private:
-    Json call(const std::string &method, const Json &data = nullptr);
+    Json call(const std::string &method, const Json &data = nullptr)
+    {
+        return m_core->call(method, data);
+    }
     // The fixture profile as the core reads it.
     Json loadProfile();
-    void send(const QByteArray &raw);
-    Json nextLine(int timeoutMs = 8000);
 
     QTemporaryDir m_dir;
-    QLocalServer m_server;
-    QLocalSocket *m_socket = nullptr;
-    QProcess m_core;
-    QByteArray m_buffer;
-    QList<Json> m_messages;
-    int m_nextId = 0;
+    std::unique_ptr<CoreSocket> m_core;
+    int m_run = 0;
 };
 
 void TestPelmoCore::init()
 {
-    const QString path = m_dir.filePath(QStringLiteral("core-%1.sock").arg(m_nextId++));
-    QVERIFY(m_server.listen(path));
-    m_core.setProgram(qEnvironmentVariable("TAVRIX_BIN_DIR") + QStringLiteral("/PelmoCore"));
-    m_core.setArguments({path});
-    m_core.start();
-    QVERIFY(m_core.waitForStarted());
-    QVERIFY(m_server.waitForNewConnection(5000));
-    m_socket = m_server.nextPendingConnection();
-    m_buffer.clear();
-    m_messages.clear();
+    const QString dir = m_dir.filePath(QStringLiteral("run-%1").arg(++m_run));
+    QVERIFY(QDir().mkpath(dir));
+    m_core = std::make_unique<CoreSocket>(dir);
+    QVERIFY(m_core->connected());
 }
 
 void TestPelmoCore::cleanup()
 {
-    m_core.terminate();
-    m_core.waitForFinished(3000);
-    m_server.close();
-}
-
-void TestPelmoCore::send(const QByteArray &raw)
-{
-    m_socket->write(raw);
-    m_socket->flush();
-}
-
-Json TestPelmoCore::nextLine(int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (m_buffer.indexOf('\n') < 0 && timer.elapsed() < timeoutMs) {
-        if (!m_socket->waitForReadyRead(100))
-            QCoreApplication::processEvents();
-        m_buffer += m_socket->readAll();
-    }
-    const int end = m_buffer.indexOf('\n');
-    if (end < 0)
-        return nullptr;
-    const auto line = m_buffer.left(end);
-    m_buffer.remove(0, end + 1);
-    return Json::parse(line.toStdString());
-}
-
-Json TestPelmoCore::call(const std::string &method, const Json &data)
-{
-    const std::string id = method + "#" + std::to_string(++m_nextId);
-    Json action = {{"method", method}, {"data", data}, {"id", id}};
-    send(QByteArray::fromStdString(action.dump() + "\n"));
-    for (int i = 0; i < 50; ++i) {
-        Json line = nextLine();
-        if (line.is_null())
-            return nullptr;
-        if (line.value("method", "") == "message") {
-            m_messages << line["data"];
-            continue;
-        }
-        if (line.value("id", "") == id)
-            return line;
-    }
-    return nullptr;
+    m_core.reset();
 }
 
 Json TestPelmoCore::loadProfile()
@@ -227,9 +175,11 @@ void TestPelmoCore::appliesConfigurationWithSelections()
     QVERIFY(!call("changeProxy", wrong.dump())["data"].get<std::string>().empty());
 }
 
-// A pattern that backtracks without end on one name matches nothing in every group and
-// provider that writes it, even names it matched at once; the log says so once.
-void TestPelmoCore::logsAPatternPastTheMatchLimitOnce()
+// A pattern that backtracks without end on one name matches nothing in that list of names,
+// even names of it that it matched at once; the same pattern over other lists (a provider's
+// names, another group's own list) keeps its answers. The log names it once, with where it
+// went past, and the application is told the group.
+void TestPelmoCore::aPatternPastTheMatchLimitMatchesNothingInThatList()
 {
     const std::string hostile = "^(a|aa)+$";
     const std::string longName = std::string(40, 'a') + "!";
@@ -239,8 +189,6 @@ void TestPelmoCore::logsAPatternPastTheMatchLimitOnce()
         config["proxies"].push_back(proxy);
         config["proxies"].back()["name"] = name;
     }
-    // The provider is read before the groups: it kept "aa" until a group's match went past
-    // the limit.
     config["proxy-providers"] = {{"inline",
                                   {{"type", "inline"},
                                    {"filter", hostile},
@@ -261,23 +209,30 @@ void TestPelmoCore::logsAPatternPastTheMatchLimitOnce()
     QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
 
     const auto proxies = call("getProxies")["data"];
-    QCOMPARE(proxies["Matching"]["all"], Json::array({"REJECT"}));
-    QCOMPARE(proxies["Excluding"]["all"], Json::array({"aaaa", "DIRECT"}));
-    QCOMPARE(proxies["Provided"]["all"], Json::array({"COMPATIBLE"}));
-    const auto warnings = std::count_if(m_messages.begin(), m_messages.end(), [](const Json &m) {
-        return m["type"] == "log" &&
-               m["data"]["Payload"].get<std::string>().find("match limit") != std::string::npos;
-    });
+    // Of the profile's own proxies it takes none; the provider's "aa" it takes.
+    QCOMPARE(proxies["Matching"]["all"], Json::array({"aa"}));
+    QCOMPARE(proxies["Excluding"]["all"], Json::array({"DIRECT"}));
+    QCOMPARE(proxies["Provided"]["all"], Json::array({"aa"}));
+    const QList<Json> limits = m_core->messagesOf("limit");
+    QCOMPARE(int(limits.size()), 1);
+    QCOMPARE(limits.front()["groups"], Json::array({"Matching"}));
+    const auto warnings =
+        std::count_if(m_core->messages.begin(), m_core->messages.end(), [](const Json &m) {
+            return m["type"] == "log" &&
+                   m["data"]["Payload"].get<std::string>().find("match limit") != std::string::npos;
+        });
     QCOMPARE(warnings, 1);
-    QVERIFY(std::any_of(m_messages.begin(), m_messages.end(), [&hostile](const Json &m) {
-        return m["type"] == "log" && m["data"]["LogLevel"] == "warning" &&
-               m["data"]["Payload"].get<std::string>().find(hostile) != std::string::npos;
-    }));
+    QVERIFY(
+        std::any_of(m_core->messages.begin(), m_core->messages.end(), [&hostile](const Json &m) {
+            return m["type"] == "log" && m["data"]["LogLevel"] == "warning" &&
+                   m["data"]["Payload"].get<std::string>().find(hostile) != std::string::npos;
+        }));
 }
 
 // A pattern that costs much on every long name, or that switches off the engine's shortcuts,
-// once held the core for minutes while it built the groups, answering nothing: the load ends
-// at once, the group keeps only its own members, and the core answers the next request.
+// once held the core for minutes while it built the groups, answering nothing: each use of
+// such a pattern stops at its share of the job's time, long before the last name, the group
+// keeps only its own members, and the core answers the next request.
 void TestPelmoCore::boundsACostlyPatternOverALoad_data()
 {
     QTest::addColumn<QString>("filter");
@@ -287,12 +242,12 @@ void TestPelmoCore::boundsACostlyPatternOverALoad_data()
     QTest::newRow("verbs that switch off the shortcuts")
         << QStringLiteral("(*NO_START_OPT)(*NO_AUTO_POSSESS)(*NO_JIT)(?:.{0,40}){3}[!?]") << 100
         << QString();
-    QTest::newRow("tens of milliseconds on each name") << costly << 400 << costly;
-    // Each within its own time, together past the load's.
+    QTest::newRow("tens of milliseconds on each name") << costly << 1000 << costly;
+    // Each takes its share of the job's time.
     QStringList many;
     for (int i = 0; i < 20; ++i)
         many << costly + QStringLiteral("|x%1").arg(i);
-    QTest::newRow("twenty such patterns") << many.join(QLatin1Char('`')) << 400 << many.first();
+    QTest::newRow("twenty such patterns") << many.join(QLatin1Char('`')) << 1000 << many.first();
 }
 
 void TestPelmoCore::boundsACostlyPatternOverALoad()
@@ -314,17 +269,20 @@ void TestPelmoCore::boundsACostlyPatternOverALoad()
                                            {"filter", filter.toStdString()},
                                            {"empty-fallback", "REJECT"}}});
     call("startLog");
-    QElapsedTimer clock;
-    clock.start();
     const Json setup = {{"config", config}, {"selected-map", Json::object()}, {"test-url", ""}};
     QCOMPARE(call("setupConfig", setup.dump())["data"], Json(""));
-    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(call("getProxies")["data"]["Filtered"]["all"], Json::array({"REJECT"}));
-    const bool named = std::any_of(m_messages.begin(), m_messages.end(), [&logged](const Json &m) {
-        const auto payload = m["data"]["Payload"].get<std::string>();
-        return m["type"] == "log" && payload.find("match limit") != std::string::npos &&
-               payload.find(logged.toStdString()) != std::string::npos;
-    });
+    const QList<Json> setups = m_core->journal().of("setupConfig");
+    QCOMPARE(int(setups.size()), 1);
+    const int patterns = int(filter.count(QLatin1Char('`'))) + 1;
+    QVERIFY2(setups.front()["job"]["matches"].get<int>() < patterns * proxies,
+             setups.front()["job"].dump().c_str());
+    const bool named =
+        std::any_of(m_core->messages.begin(), m_core->messages.end(), [&logged](const Json &m) {
+            const auto payload = m["data"]["Payload"].get<std::string>();
+            return m["type"] == "log" && payload.find("match limit") != std::string::npos &&
+                   payload.find(logged.toStdString()) != std::string::npos;
+        });
     QCOMPARE(named, !logged.isEmpty());
 }
 
@@ -380,7 +338,7 @@ void TestPelmoCore::testsDelaysOverRealConnections()
 
     // Setting the configuration up tested the automatic group's members and pushed the results.
     const auto delays = [this] {
-        return std::count_if(m_messages.begin(), m_messages.end(),
+        return std::count_if(m_core->messages.begin(), m_core->messages.end(),
                              [](const Json &m) { return m["type"] == "delay"; });
     };
     QElapsedTimer clock;
@@ -410,9 +368,9 @@ void TestPelmoCore::geodataUpdatesStayInsideTheHome()
 
 void TestPelmoCore::toleratesLineEndingsAndSkipsBadLines()
 {
-    send("not json at all\n");
-    send("  {\"method\":\"getIsInit\",\"data\":null,\"id\":\"a\"}  \r\n");
-    const auto reply = nextLine();
+    m_core->sendRaw("not json at all\n");
+    m_core->sendRaw("  {\"method\":\"getIsInit\",\"data\":null,\"id\":\"a\"}  \r\n");
+    const auto reply = m_core->nextLine();
     QCOMPARE(reply["id"], Json("a"));
     QCOMPARE(reply["data"], Json(false));
 }
@@ -480,13 +438,14 @@ void TestPelmoCore::forwardsTrafficThroughTheMixedPort()
     Json expectedChains = Json::array();
     for (const QString &chain : chains)
         expectedChains.push_back(chain.toStdString());
-    const bool sawRequest =
-        std::any_of(m_messages.begin(), m_messages.end(), [&expectedChains](const Json &m) {
+    const bool sawRequest = std::any_of(
+        m_core->messages.begin(), m_core->messages.end(), [&expectedChains](const Json &m) {
             return m["type"] == "request" && m["data"]["chains"] == expectedChains;
         });
-    QVERIFY2(sawRequest,
-             Json(std::vector<Json>(m_messages.begin(), m_messages.end())).dump().c_str());
-    const bool sawLog = std::any_of(m_messages.begin(), m_messages.end(),
+    QVERIFY2(
+        sawRequest,
+        Json(std::vector<Json>(m_core->messages.begin(), m_core->messages.end())).dump().c_str());
+    const bool sawLog = std::any_of(m_core->messages.begin(), m_core->messages.end(),
                                     [](const Json &m) { return m["type"] == "log"; });
     QVERIFY(sawLog);
     QCOMPARE(call("stopListener")["data"], Json(true));

@@ -98,10 +98,14 @@ QString providerPath(const QString &id, const QString &type, const QString &url)
                  QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Md5).toHex()));
 }
 
-// `whileLoading` runs while the profile's file is read, before the build's later steps.
-CoreConfigBuilder builderFor(const Inputs &in, std::function<void()> whileLoading = {})
+// `whileLoading` runs while the profile's file is read, before the build's later steps;
+// `nodeExclusionPastLimit` is told what the node exclusion could not filter.
+CoreConfigBuilder
+builderFor(const Inputs &in, std::function<void()> whileLoading = {},
+           std::function<void(const QStringList &)> nodeExclusionPastLimit = nullptr)
 {
     CoreConfigBuilder::Sources sources;
+    sources.nodeExclusionPastLimit = std::move(nodeExclusionPastLimit);
     sources.config = [&in]() -> const Config & { return in.config; };
     sources.profileConfig = [&in, whileLoading](QString profileId) -> QCoro::Task<Json> {
         if (profileId != QStringLiteral("p1"))
@@ -168,6 +172,7 @@ private slots:
     void endlessScriptIsStoppedOffTheInterfaceThread();
     void scriptsOfOneBuilderStartClean();
     void coreStateAndUa();
+    void nodeExclusionPastItsLimitIsTold();
 };
 
 // One row per step of the build that changes the output: what changes in the inputs, where
@@ -657,6 +662,33 @@ void TestCoreConfigBuilder::scriptsOfOneBuilderStartClean()
     QVERIFY_THROWS_EXCEPTION(ScriptEvaluator::Error,
                              run("var left = 1; function main(config) { for (;;) {} }"));
     QCOMPARE(left(run(look)), QStringLiteral(R"("undefined")"));
+}
+
+// A node exclusion that goes past its limit excludes nothing, and the groups whose own proxies
+// it was to filter are named to whoever tells the user.
+void TestCoreConfigBuilder::nodeExclusionPastItsLimitIsTold()
+{
+    Inputs in = baseline();
+    in.config.nodeExcludeFilter = QStringLiteral("^(a|aa)+$|HK");
+    in.yaml += "proxy-groups:\n"
+               "  - {name: Proxy, type: select, proxies: [HK-01, US-01, DIRECT]}\n"
+               "  - {name: Bare, type: select, proxies: [DIRECT]}\n"
+               "  - {name: Long, type: select, proxies: [" +
+               std::string(40, 'a') + "!]}\n";
+    QStringList told;
+    CoreConfigBuilder builder =
+        builderFor(in, {}, [&told](const QStringList &groups) { told = groups; });
+    const Json built = runTask(builder.patchRawConfig(in.overrides));
+    QCOMPARE(pretty(built["proxy-groups"][0]["proxies"]),
+             pretty(Json({"HK-01", "US-01", "DIRECT"})));
+    QCOMPARE(told.join(QLatin1Char(',')), QStringLiteral("Proxy,Long"));
+
+    in.config.nodeExcludeFilter = QStringLiteral("HK");
+    told.clear();
+    runTask(builderFor(in, {}, [&told](const QStringList &groups) {
+                told = groups;
+            }).patchRawConfig(in.overrides));
+    QVERIFY(told.isEmpty());
 }
 
 void TestCoreConfigBuilder::coreStateAndUa()

@@ -1,6 +1,6 @@
 // A profile's pattern (the input's first line) matched against names and renaming them (the
 // lines after it), as the core builds a group or a provider's override: within the engine's
-// limits and the pattern's time for a load, a result no longer than the bound of a name.
+// limits, a result no longer than the bound of a name.
 #include "fuzz_support.h"
 #include "pattern/name_pattern.h"
 
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::size_t next = std::min(input.find('\n', at), input.size());
         const std::string_view name = input.substr(at, next - at);
         (void)pattern.matches(name);
-        const std::string renamed = pattern.replaceAll(name, "<$1${name}$$>", pattern::kNameBytes);
+        const std::string renamed =
+            pattern.replaceAll(name, "<$1${name}$$>", pattern::kNameBytes).value_or(std::string());
         // Stopped past the bound: at most the text before one match and its
         // expansion beyond it.
         if (renamed.size() > pattern::kNameBytes + 3 * name.size() + 16)

@@ -33,9 +33,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 671);
-    EXPECT_EQ(catalogue("zh_CN").size(), 671);
-    EXPECT_EQ(catalogue("zh_TC").size(), 669);
+    EXPECT_EQ(catalogue("en").size(), 677);
+    EXPECT_EQ(catalogue("zh_CN").size(), 677);
+    EXPECT_EQ(catalogue("zh_TC").size(), 675);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -49,11 +49,11 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 433);
-    EXPECT_EQ(oneArgumentAccessors, 17);
+    EXPECT_EQ(readers[MessageReader::Accessor], 439);
+    EXPECT_EQ(oneArgumentAccessors, 23);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
-    EXPECT_EQ(parametrised, 20);
+    EXPECT_EQ(parametrised, 26);
 }
 
 TEST(Catalogue, EveryKeyInEveryLanguageAndTranslated)

@@ -28,6 +28,9 @@
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <memory>
+#include <vector>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -103,6 +106,8 @@ private slots:
     void endlessRequestBodyIsCutOff();
     void requestsThatCannotCompleteAreAnsweredAtOnce_data();
     void requestsThatCannotCompleteAreAnsweredAtOnce();
+    void silentConnectionsAreClosed();
+    void bodiesHeldAtOnceAreBounded();
 
 private:
     void signIn();
@@ -592,6 +597,63 @@ void TestPanelDemo::requestsThatCannotCompleteAreAnsweredAtOnce()
     }
     QVERIFY2(answer.startsWith(status), answer.left(100).constData());
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A connection that sends nothing, at first or after an answer, is closed once a request's
+// time is up (shortened here), as one that stalls in a request is; it stayed open for good.
+void TestPanelDemo::silentConnectionsAreClosed()
+{
+    DemoPanelProcess demo({QStringLiteral("--request-time-ms"), QStringLiteral("300")});
+    QVERIFY(demo.isRunning());
+    const auto port = quint16(QUrl(demo.baseUrl()).port());
+    QTcpSocket silent;
+    silent.connectToHost(QStringLiteral("127.0.0.1"), port);
+    QVERIFY(silent.waitForConnected(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QAbstractSocket::UnconnectedState, 10000);
+
+    QTcpSocket answered;
+    answered.connectToHost(QStringLiteral("127.0.0.1"), port);
+    QVERIFY(answered.waitForConnected(5000));
+    answered.write("GET /api/v1/guest/comm/config HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    QTRY_VERIFY_WITH_TIMEOUT((answer += answered.readAll()).startsWith("HTTP/1.1 200"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(answered.state(), QAbstractSocket::UnconnectedState, 10000);
+}
+
+// Requests that each stay within the bound but together would hold more than the demo keeps
+// at once are refused (503) as they come, and the demo answers the next request as usual.
+void TestPanelDemo::bodiesHeldAtOnceAreBounded()
+{
+    DemoPanelProcess demo;
+    QVERIFY(demo.isRunning());
+    const auto port = quint16(QUrl(demo.baseUrl()).port());
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    const QByteArray body(900 * 1024, ' ');
+    for (int i = 0; i < 24; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+        QVERIFY(socket->waitForConnected(5000));
+        // The body's last bytes never come.
+        socket->write("POST /api/v1/passport/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                      "Content-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body.size() + 10) + "\r\n\r\n" + body);
+        QVERIFY(socket->waitForBytesWritten(5000));
+        sockets.push_back(std::move(socket));
+    }
+    const auto refused = [&sockets] {
+        int count = 0;
+        for (auto &socket : sockets) {
+            socket->waitForReadyRead(1);
+            if (socket->peek(16).startsWith("HTTP/1.1 503"))
+                ++count;
+        }
+        return count;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(refused() >= 4, 10000);
+    const QString login = demo.baseUrl() + QStringLiteral("/api/v1/passport/auth/login");
+    QCOMPARE(runTask(postTo(login, R"({"email":"demo@tavrix.local","password":"tavrix-demo"})",
+                            "application/json")),
+             200);
 }
 
 QTEST_GUILESS_MAIN(TestPanelDemo)

@@ -3,6 +3,7 @@
 #include "common/async/timings.h"
 #include "controller/proxy_groups.h"
 #include "l10n/app_localizations.h"
+#include "models/group.h"
 #include "state/message_manager.h"
 #include "support/core_screens_rig.h"
 #include "views/connections/connections_view_model.h"
@@ -58,6 +59,32 @@ private slots:
         model.closeConnection(shown.id);
         QTRY_COMPARE_WITH_TIMEOUT(model.count(), 0, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(upstream->state() == QAbstractSocket::UnconnectedState, 5000);
+    }
+
+    // A filter that goes past its limit in the core's setup leaves its group without members:
+    // the core names the group, and the user reads it in a notice in their language.
+    void trippedLimitIsNoticed()
+    {
+        App a;
+        const std::string runaway = std::string(40, 'a') + "!";
+        a.profile = {{"proxies",
+                      {{{"name", "HK 01"}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", 9}},
+                       {{"name", runaway}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", 9}}}},
+                     {"proxy-groups",
+                      {{{"name", "Runaway"},
+                        {"type", "select"},
+                        {"include-all-proxies", true},
+                        {"filter", "^(a|aa)+$|HK"}}}},
+                     {"rules", {"MATCH,DIRECT"}}};
+        a.start();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            a.state().messages()->currentText(),
+            AppLocalizations::instance().proxyGroupsPastLimit(QStringLiteral("Runaway")), 10000);
+        // The group holds what a real core's holds when nothing is left.
+        const Group *group = findGroup(a.app()->groups()->value(), QStringLiteral("Runaway"));
+        QVERIFY(group);
+        QCOMPARE(group->all.size(), qsizetype(1));
+        QCOMPARE(group->all.front().name, QStringLiteral("COMPATIBLE"));
     }
 
     // A warning the core pushes (a connection that cannot be made) reaches the logs page.

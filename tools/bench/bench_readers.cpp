@@ -7,8 +7,9 @@
 
 #include "config_document.h"
 #include "models/json_parse.h"
-#include "name_filter.h"
-#include "pattern_cache.h"
+#include "pattern/job_budget.h"
+#include "pattern/name_pattern.h"
+#include "pattern/pattern_use.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
@@ -69,19 +70,19 @@ std::string readProfile(const std::string &text)
     return "read, " + std::to_string(document.size()) + " keys";
 }
 
-// The text's lines as proxy names, filtered by one costly pattern as a group of a load does.
+// The text's lines as proxy names, filtered by one costly pattern in one use of a job.
 std::string filterNames(const std::string &text)
 {
-    pelmo::PatternCache patterns;
-    const pelmo::NameFilter filter("(?:.{0,20}){3}[!?]", patterns);
+    pattern::NamePattern costly("(?:.{0,20}){3}[!?]");
+    pattern::JobBudget job;
+    pattern::PatternUse use(costly, job, 1);
     std::size_t matched = 0;
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = 0; at < text.size() && !use.pastLimit();) {
         const std::size_t end = text.find('\n', at);
-        matched += filter.matchesAny(text.substr(at, end - at)) ? 1 : 0;
+        matched += use.matches(std::string_view(text).substr(at, end - at)) ? 1 : 0;
         at = end + 1;
     }
-    return std::to_string(matched) + " matched, " + std::to_string(patterns.pastLimitCount()) +
-           " past the limit";
+    return std::to_string(matched) + " matched" + (use.pastLimit() ? ", past the limit" : "");
 }
 
 std::string readJson(const std::string &text)

@@ -82,22 +82,37 @@ DemoReply DemoPanelServer::reply(const QHttpServerRequest &request, const QStrin
 // How long, and how much of, the rest of a refused request is read before the connection closes.
 constexpr auto kDrainTime = std::chrono::seconds(2);
 constexpr qint64 kMaxDrainedBytes = qint64(4) << 20;
+// What the requests of all connections may hold at once, read but not yet answered: each may
+// bring kMaxRequestBytes, and a few hundred at once would otherwise hold hundreds of megabytes.
+constexpr qint64 kMaxHeldBytes = qint64(16) << 20;
 
-// What one connection brought of its current request, kept beside its socket.
+// What one connection brought of its current request, kept beside its socket. A connection
+// that brings nothing of a request (a new one, or one that waits after an answer) is closed
+// once the request's time is up, as a request that stalls is.
 class RequestIntake : public QObject {
 public:
-    RequestIntake(QTcpSocket *socket, std::chrono::milliseconds requestTime)
+    RequestIntake(QTcpSocket *socket, std::chrono::milliseconds requestTime,
+                  std::shared_ptr<qint64> held)
         : QObject(socket)
         , m_socket(socket)
         , m_requestTime(requestTime)
+        , m_held(std::move(held))
     {
         m_clock.setSingleShot(true);
         connect(&m_clock, &QTimer::timeout, this, [this] {
+            if (m_pending == 0) {
+                m_socket->disconnectFromHost();
+                return;
+            }
             refuse(408, QByteArrayLiteral("Request Timeout"),
                    QByteArrayLiteral("The request did not come whole within ") +
                        QByteArray::number(qint64(m_requestTime.count())) + " ms");
         });
+        m_clock.start(m_requestTime);
     }
+    ~RequestIntake() override { letGo(); }
+    RequestIntake(const RequestIntake &) = delete;
+    RequestIntake &operator=(const RequestIntake &) = delete;
 
     // Runs on every arrival, before the HTTP server reads it.
     void arrived()
@@ -114,17 +129,28 @@ public:
         if (!m_headRead)
             readHead(m_socket->peek(std::min(available, kMaxRequestBytes)));
         m_pending += available;
+        *m_held += available;
         if (!m_refused && m_pending > kMaxRequestBytes)
             refuseTooLarge();
+        else if (!m_refused && *m_held > kMaxHeldBytes)
+            refuse(503, QByteArrayLiteral("Service Unavailable"),
+                   QByteArrayLiteral("Too many requests are coming in at once"));
     }
 
     // The request was handed over whole.
     void read()
     {
-        m_pending = 0;
+        letGo();
         m_head.clear();
         m_headRead = false;
         m_clock.stop();
+    }
+
+    // An answer went out: the connection may wait for the next request for a request's time.
+    void answered()
+    {
+        if (m_pending == 0 && !m_refused)
+            m_clock.start(m_requestTime);
     }
 
 private:
@@ -156,10 +182,18 @@ private:
                    QByteArray::number(kMaxRequestBytes) + " bytes");
     }
 
+    // What this connection's request held no longer counts.
+    void letGo()
+    {
+        *m_held -= m_pending;
+        m_pending = 0;
+    }
+
     void refuse(int status, const QByteArray &reason, const QByteArray &message)
     {
         m_refused = true;
         m_clock.stop();
+        letGo();
         m_socket->readAll();
         const QByteArray body =
             QByteArrayLiteral(R"({"message":")") + message + QByteArrayLiteral(R"(","data":null})");
@@ -175,6 +209,7 @@ private:
 
     QTcpSocket *m_socket;
     const std::chrono::milliseconds m_requestTime;
+    std::shared_ptr<qint64> m_held; // what every connection's request holds
     QTimer m_clock;
     QByteArray m_head;
     bool m_headRead = false;
@@ -205,10 +240,11 @@ void DemoIntake::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    auto *intake = new RequestIntake(socket, m_requestTime);
+    auto *intake = new RequestIntake(socket, m_requestTime, m_heldBytes);
     socket->setProperty(kIntake, QVariant::fromValue<QObject *>(intake));
     // Connected before the HTTP server's own reading, so this runs first on every arrival.
     connect(socket, &QTcpSocket::readyRead, intake, &RequestIntake::arrived);
+    connect(socket, &QTcpSocket::bytesWritten, intake, &RequestIntake::answered);
     addPendingConnection(socket);
 }
 

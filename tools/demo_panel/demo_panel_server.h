@@ -6,12 +6,14 @@
 #include <QTcpServer>
 
 #include <chrono>
+#include <memory>
 
 // Accepts the demo panel's connections and holds each request to kMaxRequestBytes (its head
 // and body) and to `requestTime` from its first byte to its last: QHttpServer itself takes in
 // a body of any size, for any time, before it hands the request over. A request whose head
 // declares a longer body, or that brings more, is answered 413; one that does not come whole
-// in time, 408; either way its connection closes.
+// in time, 408; one that would take what all requests hold at once past a bound, 503; either
+// way its connection closes. A connection that brings nothing for as long is closed too.
 class DemoIntake : public QTcpServer {
 public:
     explicit DemoIntake(std::chrono::milliseconds requestTime, QObject *parent = nullptr);
@@ -24,6 +26,9 @@ protected:
 
 private:
     std::chrono::milliseconds m_requestTime;
+    // What the requests of all connections hold, not yet answered (shared with each
+    // connection, which may outlive the server's own members at exit).
+    std::shared_ptr<qint64> m_heldBytes = std::make_shared<qint64>(0);
 };
 
 // The HTTP front of the demo panel: turns requests into calls, applies the test switches

@@ -10,9 +10,10 @@ namespace record {
 struct JsonTextShape {
     // Where arrays and objects first nest deeper than kMaxJsonDepth, or npos.
     std::size_t tooDeepAt = std::string_view::npos;
-    // The values the text holds, members and containers included (an estimate from its
-    // commas and brackets), and the bytes of its strings, keys included.
-    std::size_t values = 1;
+    // The nodes of the text's tree: every value (containers included) and every member's
+    // key, counted from its commas, colons and brackets; and the bytes of its strings, keys
+    // included.
+    std::size_t nodes = 1;
     std::size_t stringBytes = 0;
 };
 
