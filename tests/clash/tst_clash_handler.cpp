@@ -156,8 +156,14 @@ private slots:
         }
         const auto elapsed = clock.elapsed();
         QCOMPARE(value, expected);
+        // The default comes once the action's own limit is up, not before.
         QVERIFY2(elapsed >= limitMs - 5, qPrintable(QString::number(elapsed)));
-        QVERIFY2(elapsed < limitMs + 1000, qPrintable(QString::number(elapsed)));
+        constexpr ActionMethod kMethods[] = {
+            ActionMethod::getIsInit,      ActionMethod::getProxies,    ActionMethod::getTraffic,
+            ActionMethod::asyncTestDelay, ActionMethod::validateConfig, ActionMethod::updateGeoData,
+            ActionMethod::getConfig};
+        QCOMPARE(ClashHandlerInterface::limitFor(kMethods[operation]),
+                 std::chrono::milliseconds(limitMs));
         // The entry stays for the clean-up delay after the limit, then goes.
         QCOMPARE(core.pendingCount(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(core.pendingCount(), 0, 1000);

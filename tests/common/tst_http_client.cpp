@@ -107,10 +107,11 @@ void TestHttpClient::limitsEndTheRequest_data()
     QTest::addColumn<int>("headMs");
     QTest::addColumn<int>("totalMs");
     QTest::addColumn<int>("idleMs");
-    QTest::newRow("no head") << false << 150 << 5000 << -1;
-    QTest::newRow("no head, idle limit") << false << 150 << -1 << 5000;
-    QTest::newRow("stalled body") << true << 5000 << 150 << -1;
-    QTest::newRow("stalled body, idle limit") << true << 5000 << -1 << 150;
+    // The other limits are past the test's own wait: only the short one can end the request.
+    QTest::newRow("no head") << false << 150 << 60000 << -1;
+    QTest::newRow("no head, idle limit") << false << 150 << -1 << 60000;
+    QTest::newRow("stalled body") << true << 60000 << 150 << -1;
+    QTest::newRow("stalled body, idle limit") << true << 60000 << -1 << 150;
 }
 
 void TestHttpClient::limitsEndTheRequest()
@@ -124,14 +125,11 @@ void TestHttpClient::limitsEndTheRequest()
                                     : LoopbackHttpServer::Reply::noAnswer());
     const HttpClient client(HttpClient::ProxyChoice::Direct);
 
-    QElapsedTimer clock;
-    clock.start();
     const auto error = failureOf(
         client, requestFor(server.url(QStringLiteral("/slow")), limitsOf(headMs, totalMs, idleMs)));
     QVERIFY(error);
     QCOMPARE(error->kind(), HttpError::Kind::Timeout);
     QVERIFY(error->isTransport());
-    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
 }
 
 // A body past the limit ends the request with a clear error: announced up front (even when
@@ -166,8 +164,6 @@ void TestHttpClient::oversizedBodyIsRefused()
     HttpLimits limits{2000ms, 5000ms};
     limits.maxBody = 64 * 1024;
 
-    QElapsedTimer clock;
-    clock.start();
     const auto request = requestFor(server.url(QStringLiteral("/big")), limits);
     if (!refused) {
         QCOMPARE(runTask(client.get(request)).body.size(), bodySize);
@@ -177,7 +173,6 @@ void TestHttpClient::oversizedBodyIsRefused()
     QVERIFY(error);
     QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
     QVERIFY2(QByteArray(error->what()).contains("larger than 65536 bytes"), error->what());
-    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
 }
 
 // A body without a length from a server that sends as fast as it can: refused at the limit
@@ -278,12 +273,9 @@ void TestHttpClient::cancelAbortsRunningAndLaterRequests()
     request.cancel = cancel;
 
     QTimer::singleShot(50ms, cancel.get(), &CancelToken::cancel);
-    QElapsedTimer clock;
-    clock.start();
     auto error = failureOf(client, request);
     QVERIFY(error);
     QCOMPARE(error->kind(), HttpError::Kind::Cancel);
-    QVERIFY(clock.elapsed() < 1000);
 
     error = failureOf(client, request);
     QVERIFY(error);

@@ -61,11 +61,9 @@ private slots:
         ProcessCommandRunner runner;
         QVERIFY_THROWS_EXCEPTION(CommandError,
                                  runTask(runner.run(QStringLiteral("/nonexistent/tool"), {})));
-        QElapsedTimer clock;
-        clock.start();
+        // A hang that is not ended fails the test's own wait with another error.
         QVERIFY_THROWS_EXCEPTION(CommandError, runTask(runner.run(child(), {QStringLiteral("hang")},
                                                                   std::chrono::milliseconds(200))));
-        QVERIFY(clock.elapsed() < 5000);
     }
 };
 

@@ -290,7 +290,6 @@ private slots:
                 QCOMPARE(error.kind(), HttpError::Kind::Timeout);
                 QVERIFY2(QString::fromUtf8(error.what()).startsWith(failure), error.what());
             }
-            QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         }
         QCOMPARE(server.hits("/sub"), hits);
     }

@@ -6,7 +6,6 @@
 #include "short_timings.h"
 #include "support/run_task.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -219,12 +218,11 @@ void TestRemoteConfig::deadlineBoundsAStalledLoad()
     setAsset({assetApi}, {source.url(QStringLiteral("/config"))});
     NetworkTimings timings = shortTimings();
     timings.remoteConfigDeadline = 300ms;
+    // Only the deadline can end the load before the test's own wait runs out.
+    timings.remoteFetch = {60s, 60s};
     LogCapture logs;
 
-    QElapsedTimer clock;
-    clock.start();
     runTask(RemoteConfig::load(NetworkEndpoints{}, timings));
-    QVERIFY(clock.elapsed() < 1000);
     QCOMPARE(RemoteConfig::instance().apiBaseUrl, assetApi);
     QVERIFY(logs.contains(QStringLiteral(
         "RemoteConfig: fetch failed (no result within 300 ms), using local defaults")));

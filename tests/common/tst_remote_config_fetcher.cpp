@@ -4,7 +4,6 @@
 #include "short_timings.h"
 #include "support/run_task.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
@@ -97,16 +96,16 @@ void TestRemoteConfigFetcher::racedSourcesCompleteOnceWithTheFirstDocument()
     server.route("/never", LoopbackHttpServer::Reply::noAnswer());
     server.route("/slow", LoopbackHttpServer::Reply::text(200, base64Of(sampleDocument), 1000ms));
     LogCapture logs;
-    const RemoteConfigFetcher fetcher(NetworkEndpoints{}, shortTimings());
+    // The source that never answers would hold a fetch that waits for every source past the
+    // test's own wait.
+    NetworkTimings timings = shortTimings();
+    timings.remoteFetch = {60s, 60s};
+    const RemoteConfigFetcher fetcher(NetworkEndpoints{}, timings);
 
-    QElapsedTimer clock;
-    clock.start();
     const auto document = runTask(fetcher.fetchFromUrls(
         {server.url(QStringLiteral("/never")), server.url(QStringLiteral("/slow"))}));
-    const qint64 elapsed = clock.elapsed();
 
     QCOMPARE(document, std::optional<Json>(sampleDocument));
-    QVERIFY2(elapsed >= 950 && elapsed < 1800, qPrintable(QString::number(elapsed)));
     QCOMPARE(logs.count(QStringLiteral("RemoteConfigFetcher: testing 2 sources...")), 1);
     QCOMPARE(logs.count(QStringLiteral("RemoteConfigFetcher: successfully fetched from HTTP")), 1);
     QCOMPARE(server.received().first().header("accept"), QByteArray("text/plain"));

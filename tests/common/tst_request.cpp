@@ -6,7 +6,6 @@
 #include "support/run_task.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -104,27 +103,26 @@ void TestRequest::ipCheckTakesTheFirstParsedTrace()
 void TestRequest::ipCheckWithoutUsableAnswers_data()
 {
     QTest::addColumn<bool>("answer");
-    QTest::addColumn<int>("maxMs");
-    QTest::newRow("both fail fast") << true << 1000;
-    QTest::newRow("no answer within the wait") << false << 1000;
+    QTest::newRow("both fail fast") << true;
+    QTest::newRow("no answer within the wait") << false;
 }
 
 void TestRequest::ipCheckWithoutUsableAnswers()
 {
     QFETCH(bool, answer);
-    QFETCH(int, maxMs);
     LoopbackHttpServer server;
     server.route("/a", answer ? Reply::text(500, validTrace) : Reply::noAnswer());
     server.route("/b", answer ? Reply::text(200, QByteArray()) : Reply::noAnswer());
-    const AppRequests request =
-        requestWithTraces({server.url(QStringLiteral("/a")), server.url(QStringLiteral("/b"))});
+    // The timings' own limits are past the test's wait: only the domestic check's own wait
+    // (300 ms) can end the check in time.
+    NetworkTimings timings = shortTimings();
+    timings.ipTrace = {60s, 60s};
+    timings.ipCheckWait = 60s;
+    const AppRequests request = requestWithTraces(
+        {server.url(QStringLiteral("/a")), server.url(QStringLiteral("/b"))}, timings);
 
-    QElapsedTimer clock;
-    clock.start();
-    // The domestic check's own wait (300 ms) replaces the timings' 2 s.
     const Result<IpInfo> result = runTask(request.checkIpDomestic({}, 300ms));
     QCOMPARE(result, Result<IpInfo>::success(std::nullopt));
-    QVERIFY2(clock.elapsed() < maxMs, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestRequest::ipCheckCancelledByTheCaller()
@@ -137,10 +135,7 @@ void TestRequest::ipCheckCancelledByTheCaller()
     auto cancel = std::make_shared<CancelToken>();
     QTimer::singleShot(50ms, cancel.get(), &CancelToken::cancel);
 
-    QElapsedTimer clock;
-    clock.start();
     QCOMPARE(runTask(request.checkIp(cancel)), Result<IpInfo>::error(QStringLiteral("cancelled")));
-    QVERIFY(clock.elapsed() < 1000);
 }
 
 void TestRequest::updateCheck_data()

@@ -1,8 +1,8 @@
 #include "common/profiles/subscription_converter.h"
 #include "support/heap_use.h"
+#include "support/thread_cpu_time.h"
 #include "support/vmess_list.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -173,10 +173,9 @@ TEST(SubscriptionConverter, HostileLinesAreCheap)
     list += vmessLink((std::string(9000, '[') + std::string(9000, ']')).c_str()) + "\n";
     list += vmessLink((std::string("{\"ps\":") + std::string(9000, '[')).c_str()) + "\n";
     list += "trojan://pw@t.example.com:443#T\n";
-    QElapsedTimer timer;
-    timer.start();
+    const auto before = threadCpuTime();
     const Json config = convert(list);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(threadCpuTime() - before, std::chrono::seconds(2));
     ASSERT_EQ(config["proxies"].size(), 1u);
     EXPECT_EQ(config["proxies"][0]["name"], "T");
 }

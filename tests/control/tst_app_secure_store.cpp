@@ -18,7 +18,6 @@
 
 #include <QDBusConnection>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -188,12 +187,11 @@ private slots:
     void writesReturnAtOnceAndReachTheStoreInTheBackground()
     {
         auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
-        AppSecureStore store(keychain, 5s);
-        QElapsedTimer clock;
-        clock.start();
+        // The store's answer time is past the test's own wait: a write or read that waited
+        // for the store would not come back in time.
+        AppSecureStore store(keychain, 60s);
         runTask(store.write(kToken, QStringLiteral("t")));
         QCOMPARE(runTask(store.read(kToken)), std::optional(QStringLiteral("t")));
-        QVERIFY(clock.elapsed() < 1000);
         QVERIFY(!store.isSettled());
 
         keychain->release();
@@ -269,10 +267,7 @@ private slots:
         auto keychain = std::make_shared<ScriptedKeychain>(mode);
         keychain->kept[kToken] = QStringLiteral("t");
         AppSecureStore store(keychain, 200ms);
-        QElapsedTimer clock;
-        clock.start();
         QCOMPARE(runTask(store.read(kToken)), token);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(store.isPersistent(), persistent);
         QCOMPARE(runTask(store.read(kToken)), token);
         QCOMPARE(keychain->calls, QStringList{QStringLiteral("read ") + kToken});

@@ -2,8 +2,8 @@
 // however it is written, and how the runner's answer is read back.
 #include "core_config/script_evaluator.h"
 #include "support/run_task.h"
+#include "support/thread_cpu_time.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -103,8 +103,6 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
         ticker.start(10);
-        QElapsedTimer clock;
-        clock.start();
         try {
             evaluate(script, Json{{"mode", "rule"}}, std::chrono::milliseconds(limitMs),
                      runner(memoryLimit));
@@ -112,33 +110,37 @@ private slots:
         } catch (const ScriptEvaluator::Error &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(expected), error.what());
         }
-        const qint64 elapsed = clock.elapsed();
-        QVERIFY2(elapsed < limitMs + 1000, qPrintable(QString::number(elapsed)));
-        QVERIFY2(ticks > elapsed / 10 / 3, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
+        // The evaluation waited in the event loop: a blocking wait would have let no tick in.
+        QVERIFY2(ticks >= 2, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
         // The engine's own start takes a few tens of megabytes besides the allowance.
         QVERIFY2(largestChildResident() < memoryLimit + (qint64(128) << 20),
                  qPrintable(QString::number(largestChildResident() >> 20)));
     }
 
-    // A result with a list as long as real rule lists get is put together in time linear in its
-    // length and away from the interface thread, whose timers keep firing meanwhile.
+    // A result with a list as long as real rule lists get is put together away from the
+    // interface thread: that thread spends less of its own CPU time on the whole evaluation
+    // than reading the same answer costs it. (CPU time of the thread, not the clock: a busy
+    // machine stretches neither side.)
     void longListResultLeavesTheInterfaceAnswering()
     {
         constexpr std::size_t kElements = 300'000;
-        QElapsedTimer sinceTick;
-        qint64 longestGap = 0;
-        QTimer ticker;
-        connect(&ticker, &QTimer::timeout, this,
-                [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-        ticker.start(10);
-        sinceTick.start();
+        const auto before = threadCpuTime();
         const Json result = evaluate(
             QStringLiteral("function main(c) { c.rules = new Array(%1).fill(0); return c; }")
                 .arg(kElements),
             Json{{"mode", "rule"}}, 30s);
-        longestGap = std::max(longestGap, sinceTick.elapsed());
+        const auto evaluationCost = threadCpuTime() - before;
         QCOMPARE(result["rules"].size(), kElements);
-        QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("%1 ms").arg(longestGap)));
+
+        const std::string answer = result.dump();
+        const auto parseStart = threadCpuTime();
+        const Json readHere = Json::parse(answer);
+        const auto readingCost = threadCpuTime() - parseStart;
+        QCOMPARE(readHere["rules"].size(), kElements);
+        QVERIFY2(evaluationCost < readingCost,
+                 qPrintable(QStringLiteral("%1 µs on the interface thread, reading takes %2 µs")
+                                .arg(evaluationCost.count())
+                                .arg(readingCost.count())));
     }
 
     // A result is bounded where it is made: its values, counted as they are written (a value

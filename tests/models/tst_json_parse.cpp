@@ -1,4 +1,5 @@
 #include "models/json_parse.h"
+#include "support/thread_cpu_time.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(JsonParse, RefusedTextIsReadInLinearTime)
         keys += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     const std::string whole = keys + "\"k7\":123456789012345678901234567890}";
     for (const std::string &text : {keys, whole}) {
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = threadCpuTime();
         try {
             const Json parsed = parseJson(text);
             EXPECT_EQ(text, whole);
@@ -69,7 +70,7 @@ TEST(JsonParse, RefusedTextIsReadInLinearTime)
         } catch (const Json::parse_error &) {
             EXPECT_EQ(text, keys);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+        EXPECT_LT(threadCpuTime() - started, std::chrono::seconds(3));
     }
 }
 

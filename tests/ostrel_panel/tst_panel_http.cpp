@@ -5,8 +5,8 @@
 #include "ostrel_panel/storage/panel_storage.h"
 #include "panel_test_support.h"
 #include "support/outside_bodies.h"
+#include "support/thread_cpu_time.h"
 
-#include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QTest>
 #include <QTimer>
@@ -265,18 +265,35 @@ void TestPanelHttp::largeRepliesAreDecoded()
     });
     env.storeBaseUrl(server.baseUrl());
 
+    // What reading the whole body into a sorted tree costs this thread; each request below
+    // costs it less.
+    const QByteArray wholeBody = keys + "\"key-100007\":\"last\"}}";
+    const auto parseStart = threadCpuTime();
+    QCOMPARE(nlohmann::json::parse(wholeBody.constData())["data"].size(), std::size_t(16000));
+    const auto readingCost = threadCpuTime() - parseStart;
+    const auto costOnThisThread = [readingCost](std::chrono::microseconds cost) {
+        return cost < readingCost
+                   ? QString()
+                   : QStringLiteral("%1 µs on the interface thread, reading takes %2 µs")
+                         .arg(cost.count())
+                         .arg(readingCost.count());
+    };
+
+    auto before = threadCpuTime();
     const PanelResponse whole = runTask(get(QStringLiteral("/whole")));
+    QString tooCostly = costOnThisThread(threadCpuTime() - before);
+    QVERIFY2(tooCostly.isEmpty(), qPrintable(tooCostly));
     const Json &data = whole.body["data"];
     QCOMPARE(data.size(), std::size_t(16000));
     QCOMPARE(data.begin().key(), std::string("key-100000"));
     QCOMPARE(data["key-100007"].get<std::string>(), std::string("last"));
     for (const char *path : {"/cut", "/overflow"}) {
-        QElapsedTimer timer;
-        timer.start();
+        before = threadCpuTime();
         const PanelHttpException broken = failureOf(get(QString::fromLatin1(path)));
+        tooCostly = costOnThisThread(threadCpuTime() - before);
+        QVERIFY2(tooCostly.isEmpty(), qPrintable(QStringLiteral("%1: ").arg(path) + tooCostly));
         QCOMPARE(broken.kind(), PanelHttpFailureKind::unknown);
         QVERIFY2(QByteArray(broken.what()).contains("not valid JSON"), broken.what());
-        QVERIFY2(timer.elapsed() < 5000, path);
     }
 }
 

@@ -68,6 +68,22 @@ struct LoadedWindow {
         }
         return nullptr;
     }
+    // The texts drawn one after another until no notice is left, sampled as often as this
+    // thread gets to look, each run of one text once.
+    QStringList shownTextsUntilGone(int boundMs) const
+    {
+        QStringList drawn;
+        QElapsedTimer clock;
+        clock.start();
+        while (!noticeCards().isEmpty() && clock.elapsed() < boundMs) {
+            const QString text = shownText();
+            if (!text.isEmpty() && (drawn.isEmpty() || drawn.last() != text))
+                drawn << text;
+            QTest::qWait(20);
+        }
+        return noticeCards().isEmpty() ? drawn : QStringList{QStringLiteral("still shown")};
+    }
+
     // The text a user reads at the top of the window: the fully shown card's, else "".
     QString shownText() const
     {
@@ -175,9 +191,10 @@ private slots:
         QTRY_COMPARE(card->mapRectToScene(card->boundingRect()).left(), 12.0);
         QCOMPARE(card->width(), 376.0);
 
-        QTest::qWait(3600 - int(clock.elapsed()));
-        QCOMPARE(loaded.shownText(), QStringLiteral("Profile updated"));
-        QTRY_VERIFY_WITH_TIMEOUT(loaded.noticeCards().isEmpty(), 1500);
+        // It stays as it is until it leaves, and not before its time.
+        const QStringList drawn = loaded.shownTextsUntilGone(10000);
+        QVERIFY2(drawn.isEmpty() || drawn == QStringList{QStringLiteral("Profile updated")},
+                 qPrintable(drawn.join(u'|')));
         QVERIFY2(clock.elapsed() >= 3900, qPrintable(QString::number(clock.elapsed())));
     }
 
@@ -192,25 +209,36 @@ private slots:
         clock.start();
         for (const char *text : {"A", "B", "C"})
             loaded.state.showNotifier(QString::fromLatin1(text));
-        const auto at = [&clock](int ms) { QTest::qWait(std::max(0, ms - int(clock.elapsed()))); };
-        at(600);
-        QCOMPARE(loaded.shownText(), QStringLiteral("A"));
-        at(1600);
-        QCOMPARE(loaded.shownText(), QStringLiteral("B"));
-        at(2600);
-        QCOMPARE(loaded.shownText(), QStringLiteral("C"));
-        QPointer<QQuickItem> shownC = loaded.currentCard();
-        QVERIFY(shownC);
-        at(3200);
-        // While A (at 4 s) and B (at 5 s) leave, C stays as it is: the same card, fully shown,
-        // the only one.
-        while (clock.elapsed() < 5800) {
-            QTest::qWait(50);
-            QCOMPARE(loaded.currentCard(), shownC.data());
-            QCOMPARE(LoadedWindow::drawnOpacity(shownC), 1.0);
-            QCOMPARE(loaded.noticeCards().size(), 1);
+        // What is drawn, in order, however late this thread gets to look: A, B and C, each
+        // once. Once C is shown it is the same card, fully shown and alone, while A and B
+        // leave behind it (at 4 and 5 s).
+        QStringList drawn;
+        QPointer<QQuickItem> shownC;
+        bool cShownWhole = false;
+        bool cChanged = false;
+        while (!loaded.noticeCards().isEmpty() || drawn.isEmpty()) {
+            QVERIFY2(clock.elapsed() < 15000, qPrintable(drawn.join(u'|')));
+            const QString text = loaded.shownText();
+            if (!text.isEmpty() && (drawn.isEmpty() || drawn.last() != text))
+                drawn << text;
+            // While C is the only notice left in the queue it may leave itself.
+            const bool othersQueued = loaded.state.messages()->shownMessages().size() > 1;
+            if (text == QLatin1String("C") && othersQueued) {
+                QQuickItem *card = loaded.currentCard();
+                const bool whole = qFuzzyCompare(LoadedWindow::drawnOpacity(card), 1.0) &&
+                                   loaded.noticeCards().size() == 1;
+                if (!cShownWhole && whole) {
+                    shownC = card;
+                    cShownWhole = true;
+                }
+                else if (cShownWhole && (!shownC || card != shownC.data() || !whole))
+                    cChanged = true;
+            }
+            QTest::qWait(20);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(loaded.noticeCards().isEmpty(), 3000);
+        QCOMPARE(drawn, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+        QVERIFY(cShownWhole);
+        QVERIFY(!cChanged);
         QVERIFY2(clock.elapsed() >= 5900, qPrintable(QString::number(clock.elapsed())));
     }
 
