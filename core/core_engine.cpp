@@ -520,7 +520,7 @@ void CoreEngine::applySetup(SetupOutcome outcome, std::uint64_t since, const Res
     m_logLevel = std::move(outcome.logLevel);
     // As a real core does, a running listener follows the configuration's port.
     if (outcome.mixedPort && !moveListener(*outcome.mixedPort))
-        logListenFailure();
+        logListenFailure(*outcome.mixedPort);
     m_providerUpdates.clear();
     ++m_generation;
     for (const auto &provider : m_providers) {
@@ -699,23 +699,23 @@ bool CoreEngine::moveListener(int port)
 {
     if (port == m_mixedPort)
         return true;
+    // A port that cannot be taken leaves the listener where it was.
+    if (m_server.isListening() && !m_server.moveTo(static_cast<quint16>(port)))
+        return false;
     m_mixedPort = port;
-    if (!m_server.isListening())
-        return true;
-    m_server.close();
-    return m_server.listen(static_cast<quint16>(m_mixedPort));
+    return true;
 }
 
-void CoreEngine::logListenFailure()
+void CoreEngine::logListenFailure(int port)
 {
-    log("error", "start mixed listener at 127.0.0.1:" + std::to_string(m_mixedPort) +
+    log("error", "start mixed listener at 127.0.0.1:" + std::to_string(port) +
                      " failed: address in use");
 }
 
 CoreEngine::Reply CoreEngine::startListener()
 {
     if (!m_server.listen(static_cast<quint16>(m_mixedPort))) {
-        logListenFailure();
+        logListenFailure(m_mixedPort);
         return {false, 0};
     }
     log("info", "Mixed(http+socks) proxy listening at: 127.0.0.1:" + std::to_string(m_mixedPort));
@@ -802,10 +802,12 @@ CoreEngine::Reply CoreEngine::updateConfig(const Json &params)
 {
     if (!params.is_object())
         return {"update parameters are not an object", 0};
+    // A refused update changes nothing: the core keeps the values it had.
+    const int port = params.value("mixed-port", m_mixedPort);
+    if (!moveListener(port))
+        return {"listen 127.0.0.1:" + std::to_string(port) + ": address in use", 0};
     m_mode = params.value("mode", m_mode);
     m_logLevel = params.value("log-level", m_logLevel);
-    if (!moveListener(params.value("mixed-port", m_mixedPort)))
-        return {"listen 127.0.0.1:" + std::to_string(m_mixedPort) + ": address in use", 0};
     return {"", 0};
 }
 

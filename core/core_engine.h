@@ -93,7 +93,7 @@ private:
     Reply startListener();
     // Takes `port` as the mixed port; a listener that runs moves there. False when it cannot.
     bool moveListener(int port);
-    void logListenFailure();
+    void logListenFailure(int port);
     MixedProxyServer::Route route(const std::string &host) const;
     void log(const std::string &level, const std::string &payload);
     void record(const std::string &method, const Json &entry) const;

@@ -21,6 +21,18 @@ bool MixedProxyServer::listen(quint16 port)
     return m_server.listen(QHostAddress::LocalHost, port);
 }
 
+bool MixedProxyServer::moveTo(quint16 port)
+{
+    if (m_server.isListening() && m_server.serverPort() == port)
+        return true;
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, port))
+        return false;
+    probe.close();
+    m_server.close();
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
 void MixedProxyServer::close()
 {
     m_server.close();

@@ -27,6 +27,9 @@ public:
     MixedProxyServer(ConnectionTracker *tracker, Router router, QObject *parent = nullptr);
 
     bool listen(quint16 port);
+    // Listens on `port` instead of where it listens now; when `port` cannot be taken it goes
+    // on listening where it was. Connections already accepted stay.
+    bool moveTo(quint16 port);
     void close();
     bool isListening() const { return m_server.isListening(); }
     quint16 port() const { return m_server.serverPort(); }

@@ -452,7 +452,8 @@ void TestPelmoCore::forwardsTrafficThroughTheMixedPort()
 }
 
 // A setup or a live update that names another mixed port while the listener runs moves it
-// there; a listener that is stopped opens on the new port at its next start.
+// there; a listener that is stopped opens on the new port at its next start. A port that
+// cannot be taken leaves the listener where it was.
 void TestPelmoCore::runningListenerFollowsTheConfiguredPort_data()
 {
     QTest::addColumn<QString>("method");
@@ -490,6 +491,21 @@ void TestPelmoCore::runningListenerFollowsTheConfiguredPort()
     QCOMPARE(call(method.toStdString(), data)["data"], Json(""));
     QVERIFY(answers(second));
     QVERIFY(!answers(first));
+
+    // A port another program holds: a live update is refused and the listener stays where it
+    // was; a setup is taken with the listener where it was.
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::LocalHost));
+    const Json held = method == QLatin1String("setupConfig")
+                          ? Json(setup(holder.serverPort()))
+                          : Json(Json({{"mixed-port", holder.serverPort()}}).dump());
+    const Json refused = call(method.toStdString(), held)["data"];
+    if (method == QLatin1String("updateConfig"))
+        QVERIFY2(refused.get<std::string>().find("address in use") != std::string::npos,
+                 refused.dump().c_str());
+    else
+        QCOMPARE(refused, Json(""));
+    QVERIFY(answers(second));
     QCOMPARE(call("stopListener")["data"], Json(true));
 }
 
