@@ -708,8 +708,8 @@ bool CoreEngine::moveListener(int port)
 
 void CoreEngine::logListenFailure(int port)
 {
-    log("error", "start mixed listener at 127.0.0.1:" + std::to_string(port) +
-                     " failed: address in use");
+    log("error",
+        "start mixed listener at 127.0.0.1:" + std::to_string(port) + " failed: address in use");
 }
 
 CoreEngine::Reply CoreEngine::startListener()

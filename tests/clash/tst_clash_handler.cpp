@@ -159,7 +159,7 @@ private slots:
         // The default comes once the action's own limit is up, not before.
         QVERIFY2(elapsed >= limitMs - 5, qPrintable(QString::number(elapsed)));
         constexpr ActionMethod kMethods[] = {
-            ActionMethod::getIsInit,      ActionMethod::getProxies,    ActionMethod::getTraffic,
+            ActionMethod::getIsInit,      ActionMethod::getProxies,     ActionMethod::getTraffic,
             ActionMethod::asyncTestDelay, ActionMethod::validateConfig, ActionMethod::updateGeoData,
             ActionMethod::getConfig};
         QCOMPARE(ClashHandlerInterface::limitFor(kMethods[operation]),

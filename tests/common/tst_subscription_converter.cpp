@@ -3,7 +3,6 @@
 #include "support/thread_cpu_time.h"
 #include "support/vmess_list.h"
 
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 

@@ -341,7 +341,7 @@ private slots:
         const auto chooseLevel = [&app](int option, const QString &level) {
             app.click(QStringLiteral("logLevelButton"));
             const QString line = QStringLiteral("option%1").arg(option);
-            QTRY_VERIFY(app.findVisible(line));
+            QTRY_VERIFY(app.findVisible(line, QStringLiteral("optionText")));
             QCOMPARE(app.findVisible(line, QStringLiteral("optionText"))->property("text"),
                      QVariant(level));
             app.click(line);

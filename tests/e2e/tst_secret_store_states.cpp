@@ -272,9 +272,9 @@ private slots:
         QVERIFY2(login.contains(why), qPrintable(login));
 
         const QString start = runProbe({QStringLiteral("start"), limit});
-        QVERIFY2(probeEnded(start, kept ? QStringLiteral("token found")
-                                        : QStringLiteral("token none")),
-                 qPrintable(start));
+        QVERIFY2(
+            probeEnded(start, kept ? QStringLiteral("token found") : QStringLiteral("token none")),
+            qPrintable(start));
         // What the login run could not keep is recorded: the start asks nothing for it.
         QCOMPARE(start.contains(QLatin1String("taken as removed")), !kept);
     }

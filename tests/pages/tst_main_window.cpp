@@ -230,13 +230,13 @@ private slots:
                 if (!cShownWhole && whole) {
                     shownC = card;
                     cShownWhole = true;
-                }
-                else if (cShownWhole && (!shownC || card != shownC.data() || !whole))
+                } else if (cShownWhole && (!shownC || card != shownC.data() || !whole))
                     cChanged = true;
             }
             QTest::qWait(20);
         }
-        QCOMPARE(drawn, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+        QCOMPARE(drawn,
+                 (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
         QVERIFY(cShownWhole);
         QVERIFY(!cChanged);
         QVERIFY2(clock.elapsed() >= 5900, qPrintable(QString::number(clock.elapsed())));

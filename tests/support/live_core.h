@@ -17,13 +17,16 @@
 
 #include <memory>
 
-// Runs a task to its end and drops its value; a failure is thrown on.
+// Runs a task to its end and drops its value; a failure is thrown on. The wait only bounds a
+// task that would never end: a live core on a loaded machine may take many seconds.
 template <typename T> void runToEnd(QCoro::Task<T> task)
 {
-    runTask([](QCoro::Task<T> inner) -> QCoro::Task<bool> {
-        co_await std::move(inner);
-        co_return true;
-    }(std::move(task)));
+    runTask(
+        [](QCoro::Task<T> inner) -> QCoro::Task<bool> {
+            co_await std::move(inner);
+            co_return true;
+        }(std::move(task)),
+        std::chrono::seconds(60));
 }
 
 class LiveCore {
