@@ -74,16 +74,54 @@ foreach(name IN LISTS LEVEL_NAMES)
   list(APPEND seen ${name})
 endforeach()
 
+# The QML modules of ours: each qt_add_qml_module() of src/ and tools/ names its URI, and the
+# module belongs to the entry of the folder whose CMakeLists.txt defines it.
+file(GLOB_RECURSE module_lists RELATIVE ${ROOT} LIST_DIRECTORIES false
+     ${ROOT}/src/*CMakeLists.txt ${ROOT}/tools/*CMakeLists.txt)
+list(FILTER module_lists INCLUDE REGEX "(^|/)CMakeLists\\.txt$")
+foreach(list_file IN LISTS module_lists)
+  file(READ ${ROOT}/${list_file} text)
+  string(REGEX MATCHALL "qt_add_qml_module[ \t]*\\([^)]*URI[ \t\r\n]+[A-Za-z0-9_.]+" modules
+         "${text}")
+  get_filename_component(dir ${list_file} DIRECTORY)
+  foreach(module IN LISTS modules)
+    string(REGEX REPLACE ".*URI[ \t\r\n]+([A-Za-z0-9_.]+)$" "\\1" uri "${module}")
+    owner_of(owner ${dir})
+    if(owner STREQUAL "")
+      list(APPEND problems "${list_file} defines the QML module ${uri} in no entry's folder")
+    else()
+      set(qml_module_${uri} ${owner})
+    endif()
+  endforeach()
+endforeach()
+
 set(roots src tools core)
 file(GLOB_RECURSE files RELATIVE ${ROOT} LIST_DIRECTORIES false
-     ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp
-     ${ROOT}/core/*.h ${ROOT}/core/*.cpp)
+     ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/src/*.qml ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp
+     ${ROOT}/tools/*.qml ${ROOT}/core/*.h ${ROOT}/core/*.cpp ${ROOT}/core/*.qml)
 list(SORT files)
 set(checked 0)
 foreach(file IN LISTS files)
   owner_of(owner ${file})
   if(owner STREQUAL "")
     list(APPEND problems "${file} belongs to no entry of cmake/levels.txt")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  if(file MATCHES "\\.qml$")
+    # An import of one of our QML modules follows the table as an include does.
+    file(STRINGS ${ROOT}/${file} imports REGEX "^[ \t]*import[ \t]+[A-Za-z_]")
+    foreach(line IN LISTS imports)
+      string(REGEX REPLACE "^[ \t]*import[ \t]+([A-Za-z0-9_.]+).*$" "\\1" uri "${line}")
+      if(NOT DEFINED qml_module_${uri})
+        continue()
+      endif()
+      set(used ${qml_module_${uri}})
+      if(NOT used IN_LIST allowed_${owner})
+        list(APPEND problems
+             "${file} (${owner}) imports ${uri} of ${used}, which ${owner} may not use")
+      endif()
+    endforeach()
     continue()
   endif()
   get_filename_component(dir ${file} DIRECTORY)
@@ -117,54 +155,6 @@ foreach(file IN LISTS files)
     list(APPEND problems
          "${file} (${owner}) includes ${header} of ${used}, which ${owner} may not use")
   endforeach()
-  math(EXPR checked "${checked} + 1")
-endforeach()
-
-# The QML modules of ours: each qt_add_qml_module() of src/ and tools/ names its URI, and the
-# module belongs to the entry of the folder whose CMakeLists.txt defines it.
-file(GLOB_RECURSE module_lists RELATIVE ${ROOT} LIST_DIRECTORIES false
-     ${ROOT}/src/*CMakeLists.txt ${ROOT}/tools/*CMakeLists.txt)
-list(FILTER module_lists INCLUDE REGEX "(^|/)CMakeLists\\.txt$")
-foreach(list_file IN LISTS module_lists)
-  file(READ ${ROOT}/${list_file} text)
-  string(REGEX MATCHALL "qt_add_qml_module[ \t]*\\([^)]*URI[ \t\r\n]+[A-Za-z0-9_.]+" modules
-         "${text}")
-  get_filename_component(dir ${list_file} DIRECTORY)
-  foreach(module IN LISTS modules)
-    string(REGEX REPLACE ".*URI[ \t\r\n]+([A-Za-z0-9_.]+)$" "\\1" uri "${module}")
-    owner_of(owner ${dir})
-    if(owner STREQUAL "")
-      list(APPEND problems "${list_file} defines the QML module ${uri} in no entry's folder")
-    else()
-      set(qml_module_${uri} ${owner})
-    endif()
-  endforeach()
-endforeach()
-
-# Every import of one of those modules in a QML file follows the table as an include does.
-file(GLOB_RECURSE qml_files RELATIVE ${ROOT} LIST_DIRECTORIES false
-     ${ROOT}/src/*.qml ${ROOT}/tools/*.qml ${ROOT}/core/*.qml)
-list(SORT qml_files)
-foreach(file IN LISTS qml_files)
-  owner_of(owner ${file})
-  if(owner STREQUAL "")
-    list(APPEND problems "${file} belongs to no entry of cmake/levels.txt")
-    continue()
-  endif()
-  file(STRINGS ${ROOT}/${file} imports REGEX "^[ \t]*import[ \t]+[A-Za-z_]")
-  foreach(line IN LISTS imports)
-    string(REGEX REPLACE "^[ \t]*import[ \t]+([A-Za-z0-9_.]+).*$" "\\1" uri "${line}")
-    if(NOT DEFINED qml_module_${uri})
-      continue()
-    endif()
-    set(used ${qml_module_${uri}})
-    if(used IN_LIST allowed_${owner})
-      continue()
-    endif()
-    list(APPEND problems
-         "${file} (${owner}) imports ${uri} of ${used}, which ${owner} may not use")
-  endforeach()
-  math(EXPR checked "${checked} + 1")
 endforeach()
 
 if(problems)
