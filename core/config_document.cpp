@@ -2,6 +2,7 @@
 
 #include "json_text.h"
 #include "models/record/json_limits.h"
+#include "models/record/json_text_shape.h"
 #include "models/record/member_index.h"
 #include "pattern/pattern_limits.h"
 #include "tree_budget.h"

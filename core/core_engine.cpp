@@ -3,6 +3,7 @@
 #include "delay_probe.h"
 #include "json_text.h"
 #include "load_context.h"
+#include "models/record/json_text_shape.h"
 #include "models/record/json_value.h"
 #include "pattern/pattern_limits.h"
 #include "tree_budget.h"

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "models/record/json_text_shape.h"
-
 #include <nlohmann/json_fwd.hpp>
 
 #include <string_view>
+
+namespace record {
+struct JsonTextShape;
+}
 
 namespace pelmo {
 

@@ -1,5 +1,7 @@
 #include "tree_budget.h"
 
+#include "models/record/json_text_shape.h"
+
 #include <algorithm>
 
 namespace pelmo {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "models/record/json_text_shape.h"
-
 #include <cstddef>
+
+namespace record {
+struct JsonTextShape;
+}
 
 namespace pelmo {
 
