@@ -3,11 +3,15 @@
 #   - a file of src/, core/ or tools/ includes ("folder/file.h" or <folder/file.h>) a header of
 #     a library that is neither its own library nor one it may use: the libraries listed for
 #     it, and what those expose through PUBLIC in turn (what the link makes visible);
-#   - a C++ file of src/, core/ or tools/ belongs to no entry of the table;
+#   - a QML file of src/ or tools/ imports a QML module of ours (one a qt_add_qml_module() of
+#     src/ or tools/ defines, owned by the entry of that CMakeLists.txt's folder) that its own
+#     library may not use, by the same rule as an include;
+#   - a C++ or QML file of src/, core/ or tools/ belongs to no entry of the table;
 #   - the table names an unknown library, a folder that does not exist, or has a cycle.
-# The compiler refuses such an include as well (each library has an include root of its own:
-# tavrix_include_root in Levels.cmake); this test also names the rule an include breaks and
-# reads the files a build here does not compile.
+# The compiler refuses an include from the top of src/ as well (each library has an include
+# root of its own: tavrix_include_root in Levels.cmake), but not a relative one that climbs out
+# of its folder ("../"), nor a QML import: this test is what catches those. It also names the
+# rule an include breaks and reads the files a build here does not compile.
 # Tests are not checked: a test may include whatever its own test target links.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
@@ -70,16 +74,54 @@ foreach(name IN LISTS LEVEL_NAMES)
   list(APPEND seen ${name})
 endforeach()
 
+# The QML modules of ours: each qt_add_qml_module() of src/ and tools/ names its URI, and the
+# module belongs to the entry of the folder whose CMakeLists.txt defines it.
+file(GLOB_RECURSE module_lists RELATIVE ${ROOT} LIST_DIRECTORIES false
+     ${ROOT}/src/*CMakeLists.txt ${ROOT}/tools/*CMakeLists.txt)
+list(FILTER module_lists INCLUDE REGEX "(^|/)CMakeLists\\.txt$")
+foreach(list_file IN LISTS module_lists)
+  file(READ ${ROOT}/${list_file} text)
+  string(REGEX MATCHALL "qt_add_qml_module[ \t]*\\([^)]*URI[ \t\r\n]+[A-Za-z0-9_.]+" modules
+         "${text}")
+  get_filename_component(dir ${list_file} DIRECTORY)
+  foreach(module IN LISTS modules)
+    string(REGEX REPLACE ".*URI[ \t\r\n]+([A-Za-z0-9_.]+)$" "\\1" uri "${module}")
+    owner_of(owner ${dir})
+    if(owner STREQUAL "")
+      list(APPEND problems "${list_file} defines the QML module ${uri} in no entry's folder")
+    else()
+      set(qml_module_${uri} ${owner})
+    endif()
+  endforeach()
+endforeach()
+
 set(roots src tools core)
 file(GLOB_RECURSE files RELATIVE ${ROOT} LIST_DIRECTORIES false
-     ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp
-     ${ROOT}/core/*.h ${ROOT}/core/*.cpp)
+     ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/src/*.qml ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp
+     ${ROOT}/tools/*.qml ${ROOT}/core/*.h ${ROOT}/core/*.cpp ${ROOT}/core/*.qml)
 list(SORT files)
 set(checked 0)
 foreach(file IN LISTS files)
   owner_of(owner ${file})
   if(owner STREQUAL "")
     list(APPEND problems "${file} belongs to no entry of cmake/levels.txt")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  if(file MATCHES "\\.qml$")
+    # An import of one of our QML modules follows the table as an include does.
+    file(STRINGS ${ROOT}/${file} imports REGEX "^[ \t]*import[ \t]+[A-Za-z_]")
+    foreach(line IN LISTS imports)
+      string(REGEX REPLACE "^[ \t]*import[ \t]+([A-Za-z0-9_.]+).*$" "\\1" uri "${line}")
+      if(NOT DEFINED qml_module_${uri})
+        continue()
+      endif()
+      set(used ${qml_module_${uri}})
+      if(NOT used IN_LIST allowed_${owner})
+        list(APPEND problems
+             "${file} (${owner}) imports ${uri} of ${used}, which ${owner} may not use")
+      endif()
+    endforeach()
     continue()
   endif()
   get_filename_component(dir ${file} DIRECTORY)
@@ -113,14 +155,13 @@ foreach(file IN LISTS files)
     list(APPEND problems
          "${file} (${owner}) includes ${header} of ${used}, which ${owner} may not use")
   endforeach()
-  math(EXPR checked "${checked} + 1")
 endforeach()
 
 if(problems)
   list(LENGTH problems count)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "layering: ${count} problem(s):\n  ${text}\n"
-                      "Fix the include or, when the dependency is meant, add it to "
+                      "Fix the include or the import or, when the dependency is meant, add it to "
                       "cmake/levels.txt (an entry may only use entries above it).")
 endif()
 message(STATUS "layering: ${checked} files follow cmake/levels.txt")

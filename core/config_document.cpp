@@ -2,6 +2,7 @@
 
 #include "json_text.h"
 #include "models/record/json_limits.h"
+#include "models/record/json_text_shape.h"
 #include "models/record/member_index.h"
 #include "pattern/pattern_limits.h"
 #include "tree_budget.h"
@@ -447,13 +448,14 @@ Json parseConfigDocument(const std::string &text, std::size_t *treeBytes)
     Json document;
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '{') {
-        const std::size_t estimate = estimatedJsonTree(text);
+        const record::JsonTextShape shape = record::shapeOf(text);
+        const std::size_t estimate = estimatedJsonTree(shape);
         if (const std::size_t limit = TreeBudget::limitFor(text.size()); estimate > limit)
             throw std::runtime_error("json: document too large: its tree would take more than " +
                                      std::to_string(limit >> 20) + " MiB");
         if (treeBytes)
             *treeBytes = estimate;
-        document = parseJsonText(text);
+        document = parseJsonText(text, shape);
         if (document.is_discarded())
             throw std::runtime_error("config is not valid JSON");
     } else {

@@ -3,6 +3,7 @@
 #include "delay_probe.h"
 #include "json_text.h"
 #include "load_context.h"
+#include "models/record/json_text_shape.h"
 #include "models/record/json_value.h"
 #include "pattern/pattern_limits.h"
 #include "tree_budget.h"
@@ -163,12 +164,13 @@ Json setupParamsOf(const Json &data, Json *journal)
     if (!data.is_string())
         return data;
     const std::string &text = data.get_ref<const std::string &>();
-    if (estimatedJsonTree(text) > TreeBudget::limitFor(text.size()))
+    const record::JsonTextShape shape = record::shapeOf(text);
+    if (estimatedJsonTree(shape) > TreeBudget::limitFor(text.size()))
         return nullptr;
     record::JsonDocument document;
     Json params = Json::object();
     try {
-        const record::JsonValue root = document.parse(text);
+        const record::JsonValue root = document.parse(text, shape);
         if (journal)
             *journal = setupJournal(root);
         if (!root.isObject())

@@ -9,17 +9,22 @@ namespace pelmo {
 
 Json parseJsonText(std::string_view text)
 {
+    return parseJsonText(text, record::shapeOf(text));
+}
+
+Json parseJsonText(std::string_view text, const record::JsonTextShape &shape)
+{
     // A document grown for a very large text does not keep its buffers.
     constexpr std::size_t kKeptBuffers = std::size_t(8) << 20;
     thread_local record::JsonDocument kept;
-    if (estimatedJsonTree(text) > TreeBudget::limitFor(text.size()))
+    if (estimatedJsonTree(shape) > TreeBudget::limitFor(text.size()))
         return Json(Json::value_t::discarded);
     try {
         if (text.size() > kKeptBuffers) {
             record::JsonDocument once;
-            return once.parse(text).tree();
+            return once.parse(text, shape).tree();
         }
-        return kept.parse(text).tree();
+        return kept.parse(text, shape).tree();
     } catch (const Json::exception &) {
         return Json(Json::value_t::discarded);
     }

@@ -4,6 +4,10 @@
 
 #include <string_view>
 
+namespace record {
+struct JsonTextShape;
+}
+
 namespace pelmo {
 
 using Json = nlohmann::ordered_json;
@@ -14,5 +18,8 @@ using Json = nlohmann::ordered_json;
 // simdjson refuses goes to nlohmann's parser. Gives a discarded value for invalid text, and for
 // text whose tree would go past what tree_budget.h allows it.
 Json parseJsonText(std::string_view text);
+// The same, for a caller that has read the text's shape already (record::shapeOf(text)): the
+// text is scanned once.
+Json parseJsonText(std::string_view text, const record::JsonTextShape &shape);
 
 } // namespace pelmo

@@ -11,9 +11,8 @@ std::size_t TreeBudget::limitFor(std::size_t textBytes)
     return std::min(kCeiling, std::max(kFloor, textBytes * kPerTextByte));
 }
 
-std::size_t estimatedJsonTree(std::string_view text)
+std::size_t estimatedJsonTree(const record::JsonTextShape &shape)
 {
-    const record::JsonTextShape shape = record::shapeOf(text);
     return shape.nodes * TreeBudget::kNodeCost + shape.stringBytes;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
+
+namespace record {
+struct JsonTextShape;
+}
 
 namespace pelmo {
 
@@ -26,9 +29,9 @@ struct TreeBudget {
     static std::size_t limitFor(std::size_t textBytes);
 };
 
-// The estimated bytes of the tree a JSON text reads into, in one pass over the text: a node
-// for each value and each member's key, and the bytes of its strings (keys included), as the
-// YAML reader counts what it builds.
-std::size_t estimatedJsonTree(std::string_view text);
+// The estimated bytes of the tree a JSON text reads into, from its shape (record::shapeOf, one
+// pass over the text): a node for each value and each member's key, and the bytes of its
+// strings (keys included), as the YAML reader counts what it builds.
+std::size_t estimatedJsonTree(const record::JsonTextShape &shape);
 
 } // namespace pelmo

@@ -165,7 +165,6 @@ public:
     QCoro::Task<> handlePreference();
 
     bool isExiting() const { return m_exiting; }
-    std::optional<qint64> lastProfileModified;
 
 signals:
     // init() has finished its last step.

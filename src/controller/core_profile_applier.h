@@ -58,9 +58,6 @@ public:
     QCoro::Task<> updateGroups() override;
     QCoro::Task<> updateProviders() override;
 
-    // The modification time of the profile file last set up with success.
-    std::optional<qint64> lastProfileModified() const { return m_lastProfileModified; }
-
 private:
     // What the core runs: the overrides of the last setup it took (TUN's switch as really
     // on), the rest of what that setup was built from, and the live update it took since.

@@ -1,7 +1,6 @@
 #include "models/record/json_value.h"
 
 #include "models/record/json_limits.h"
-#include "models/record/json_text_shape.h"
 #include "models/record/json_tree_reader.h"
 #include "models/record/member_index.h"
 
@@ -335,9 +334,9 @@ JsonDocument::JsonDocument()
 JsonDocument::~JsonDocument() = default;
 
 namespace {
-void refuseDeepNesting(std::string_view text)
+void refuseDeepNesting(const JsonTextShape &shape)
 {
-    const std::size_t at = shapeOf(text).tooDeepAt;
+    const std::size_t at = shape.tooDeepAt;
     if (at != std::string_view::npos)
         throw Json::parse_error::create(101, at + 1,
                                         "syntax error: nesting deeper than " +
@@ -348,7 +347,12 @@ void refuseDeepNesting(std::string_view text)
 
 JsonValue JsonDocument::parse(std::string_view text)
 {
-    refuseDeepNesting(text);
+    return parse(text, shapeOf(text));
+}
+
+JsonValue JsonDocument::parse(std::string_view text, const JsonTextShape &shape)
+{
+    refuseDeepNesting(shape);
     auto &padded = m_state->padded;
     padded.assign(text);
     padded.append(simdjson::SIMDJSON_PADDING, '\0'); // the parser reads past the end

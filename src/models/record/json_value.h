@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/record/json_text_shape.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
@@ -94,6 +96,8 @@ public:
 
     // The root of `text`, valid until the next parse or the document's end.
     JsonValue parse(std::string_view text);
+    // The same, for a caller that has read the text's shape already (shapeOf(text)).
+    JsonValue parse(std::string_view text, const JsonTextShape &shape);
 
 private:
     struct State;

@@ -1,0 +1,5 @@
+import QtQuick
+import Fixture.Views.Host
+import Fixture.Views.Left
+
+LeftView {}
