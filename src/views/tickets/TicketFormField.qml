@@ -48,14 +48,17 @@ FocusScope {
             // The lines wrap at the field's width: it never scrolls sideways, so its first
             // letters are never cut.
             contentWidth: availableWidth
-            // The style's bar, read by the field's label.
+            // The style's bar, read by the field's label; none sideways (the lines wrap).
             ScrollBar.vertical: ScrollBar {
                 parent: scroller
                 x: scroller.mirrored ? 0 : scroller.width - width
                 y: scroller.topPadding
                 height: scroller.availableHeight
-                active: scroller.ScrollBar.horizontal.active
                 Accessible.name: root.label
+            }
+            ScrollBar.horizontal: ScrollBar {
+                visible: false
+                Accessible.ignored: true
             }
 
             TextArea {

@@ -46,14 +46,17 @@ Column {
 
             anchors.fill: parent
             anchors.rightMargin: suffix.visible ? suffix.width + 12 : 0
-            // The style's bar, read by the field's name.
+            // The style's bar, read by the field's name. The lines wrap: no bar sideways.
             ScrollBar.vertical: ScrollBar {
                 parent: scroller
                 x: scroller.mirrored ? 0 : scroller.width - width
                 y: scroller.topPadding
                 height: scroller.availableHeight
-                active: scroller.ScrollBar.horizontal.active
                 Accessible.name: root.label !== "" ? root.label : root.hintText
+            }
+            ScrollBar.horizontal: ScrollBar {
+                visible: false
+                Accessible.ignored: true
             }
 
             TextArea {
