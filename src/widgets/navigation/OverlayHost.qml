@@ -8,7 +8,8 @@ import Tavrix.L10n
 // everything; `backdrop` is the page content that blurred routes blur (a route over a pushed
 // page blurs that page). Once a page or container route has come in, what lies below it (the
 // backdrop and the routes under it) is hidden: out of sight, it is also out of the
-// accessibility tree and the focus chain.
+// accessibility tree and the focus chain. So is the page below a dialog or sheet once it has
+// come in, which draws that page in its place while it is hidden (see RouteFrame.modal).
 Item {
     id: root
 
@@ -18,6 +19,8 @@ Item {
     property Component _messageDialog: null
     // A route covers the backdrop.
     property bool covered: false
+    // A modal route hides the backdrop, which it draws itself.
+    property bool backdropHidden: false
 
     // What a blurred route blurs: the topmost page (or container) already shown, which hides
     // everything under it, else the backdrop.
@@ -30,17 +33,37 @@ Item {
         return root.backdrop
     }
 
-    // Every frame under a covering one is hidden, topmost first.
+    // Every frame under a covering one is hidden, topmost first. The topmost route, when it is
+    // a modal that has come in right over the page it lies over (no other route between),
+    // hides that page and draws it in its place.
     function _updateCover() {
         let covering = false
+        let top = null
+        let below = null
         for (let i = children.length - 1; i >= 0; --i) {
             const frame = children[i] as RouteFrame
             if (!frame)
                 continue
             frame.coveredAbove = covering
             covering = covering || frame.covers
+            if (frame.closing)
+                continue
+            if (top === null)
+                top = frame
+            else if (below === null)
+                below = frame
         }
         covered = covering
+        const hiding = top !== null && top.modal && top.backdrop !== null
+                       && (below === null ? top.backdrop === root.backdrop : top.backdrop === below)
+        for (let i = 0; i < children.length; ++i) {
+            const frame = children[i] as RouteFrame
+            if (!frame)
+                continue
+            frame.hidesBelow = hiding && frame === top
+            frame.modalAbove = hiding && frame === below
+        }
+        backdropHidden = hiding && below === null
     }
 
     // Where the focus goes back to once a route pushed now closes: the item that has it, or,
@@ -60,7 +83,7 @@ Item {
         target: root.backdrop
         property: "visible"
         value: false
-        when: root.backdrop !== null && root.covered
+        when: root.backdrop !== null && (root.covered || root.backdropHidden)
     }
 
     anchors.fill: parent
@@ -107,6 +130,8 @@ Item {
                 return
             }
             frame.coversChanged.connect(root._updateCover)
+            frame.modalChanged.connect(root._updateCover)
+            frame.closingChanged.connect(root._updateCover)
         }
     }
 
