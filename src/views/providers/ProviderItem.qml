@@ -82,6 +82,7 @@ Item {
             }
             Spinner {
                 objectName: "syncSpinner"
+                Accessible.name: AppLocalizations.loading
                 visible: root.canSync && root.updating
                 running: visible
                 width: 30

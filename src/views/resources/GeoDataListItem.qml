@@ -47,6 +47,8 @@ Item {
                 objectName: "fileDesc"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                // No file yet: nothing to read.
+                Accessible.ignored: text === ""
                 width: parent.width
                 height: Theme.measure.bodyMediumHeight
                 text: root.fileDesc
@@ -91,6 +93,7 @@ Item {
                 }
                 Spinner {
                     objectName: "syncSpinner"
+                    Accessible.name: AppLocalizations.loading
                     visible: root.busy
                     running: visible
                     width: 30

@@ -26,7 +26,7 @@ AbstractButton {
     bottomPadding: 10
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.name: subject
-    Accessible.description: [statusText, levelText, timeText].filter(part => part !== "").join(" · ")
+    Accessible.description: statusText + " · " + levelText + " · " + timeText
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

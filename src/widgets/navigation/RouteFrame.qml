@@ -64,7 +64,8 @@ FocusScope {
     // A page asked for by name while it is being made (see below).
     property var _incubator: null
     property SheetDragArea _dragArea: null
-    property Item _blur: null
+    // The blur part (untyped: naming its type here would make the two files depend on each other).
+    property var _blur: null
 
     // The view exists: placed, focused and brought in.
     function _show(made) {
