@@ -899,9 +899,10 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
         if (role == QAccessible::NoRole) {
             // Hidden once the modal has come in.
             if (hidden) {
-                QTRY_VERIFY2(nodesUnder(accessibleTree(view.window), found).isEmpty(),
-                             qPrintable(nodesUnder(accessibleTree(view.window), found)
-                                            .join(QLatin1Char('\n'))));
+                QTRY_VERIFY2(
+                    nodesUnder(accessibleTree(view.window), found).isEmpty(),
+                    qPrintable(
+                        nodesUnder(accessibleTree(view.window), found).join(QLatin1Char('\n'))));
             }
             return;
         }
@@ -1907,8 +1908,8 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
         // Drawn as it was, under the barrier's dimming (and, where shaders draw, the blur of a
         // page of one colour is that colour).
         const QColor shown = view->grabWindow().pixelColor(20, 380);
-        const QColor dimmed = QColor::fromRgbF(0xc0 / 255.0 * 0.62, 0x30 / 255.0 * 0.62,
-                                               0x20 / 255.0 * 0.62);
+        const QColor dimmed =
+            QColor::fromRgbF(0xc0 / 255.0 * 0.62, 0x30 / 255.0 * 0.62, 0x20 / 255.0 * 0.62);
         QVERIFY2(std::abs(shown.red() - dimmed.red()) <= 3 &&
                      std::abs(shown.green() - dimmed.green()) <= 3 &&
                      std::abs(shown.blue() - dimmed.blue()) <= 3,

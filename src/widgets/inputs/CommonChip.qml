@@ -31,6 +31,8 @@ Item {
     property real leftPadding: 8
     property real rightPadding: isAction ? 8 : 4
 
+    // The outline, as a Control's background.
+    readonly property Item background: outline
     readonly property bool isAction: type === ChipType.Action
     readonly property bool pressable: isAction && interactive && !readOnly
 
@@ -57,6 +59,8 @@ Item {
     }
 
     Rectangle {
+        id: outline
+
         anchors.fill: parent
         radius: 8
         color: "transparent"

@@ -33,34 +33,43 @@ Item {
         return root.backdrop
     }
 
-    // Every frame under a covering one is hidden, topmost first. The topmost route, when it is
-    // a modal that has come in right over the page it lies over (no other route between),
-    // hides that page and draws it in its place.
+    // Every frame under a covering one is hidden, topmost first. Of the dialogs, sheets and
+    // menus open on top, the lowest dialog or sheet, once it has come in right over the page it
+    // lies over (no other route between), hides that page and draws it in its place; what
+    // opens over it keeps the page hidden.
     function _updateCover() {
         let covering = false
-        let top = null
+        let lowest = null
         let below = null
+        let onTop = true
         for (let i = children.length - 1; i >= 0; --i) {
             const frame = children[i] as RouteFrame
             if (!frame)
                 continue
             frame.coveredAbove = covering
             covering = covering || frame.covers
-            if (frame.closing)
+            if (frame.closing || !onTop)
                 continue
-            if (top === null)
-                top = frame
-            else if (below === null)
+            if (below === lowest && lowest !== null)
                 below = frame
+            if (frame.isDialog || frame.isSide || frame.isBottom) {
+                lowest = frame
+                below = lowest
+            } else if (!frame.isPopup) {
+                onTop = false
+            }
         }
+        if (below === lowest)
+            below = null
         covered = covering
-        const hiding = top !== null && top.modal && top.backdrop !== null
-                       && (below === null ? top.backdrop === root.backdrop : top.backdrop === below)
+        const hiding = lowest !== null && lowest.modal && lowest.backdrop !== null
+                       && (below === null ? lowest.backdrop === root.backdrop
+                                          : lowest.backdrop === below)
         for (let i = 0; i < children.length; ++i) {
             const frame = children[i] as RouteFrame
             if (!frame)
                 continue
-            frame.hidesBelow = hiding && frame === top
+            frame.hidesBelow = hiding && frame === lowest
             frame.modalAbove = hiding && frame === below
         }
         backdropHidden = hiding && below === null
