@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -739,21 +740,16 @@ private slots:
     // at all (it lies under a modal).
     void readerHearsWhatIsDrawn_data()
     {
-        QTest::addColumn<QString>("page");
-        // What is opened first: "demo" (the page's demo), "call:<method>:<argument>" (a method of
-        // the page), or nothing.
-        QTest::addColumn<QString>("opens");
-        // ObjectNames from the window down, "name#n" the n-th shown item of that name.
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<int>("role");
-        // The name; a pattern when it starts with "^".
-        QTest::addColumn<QString>("name");
-        // "checked", "selected", "off" (neither), "" (not looked at); "+named": every node under
-        // the item is named too.
-        QTest::addColumn<QString>("state");
-        // The description, when the row looks at it; a pattern when it starts with "^".
-        QTest::addColumn<QString>("description");
         // One row a line: label | page | opens | item | role | name | state | description.
+        // - opens: what is opened first: "demo" (the page's demo), "call:<method>:<argument>" (a
+        //   method of the page), "list" (the proxies screen in its list layout), or nothing;
+        // - item: objectNames from the window down, "name#n" the n-th shown item of that name;
+        // - role: a QAccessible::Role; NoRole: the item is not read at all;
+        // - name, description: what is read; a pattern when it starts with "^"; no description:
+        //   not looked at;
+        // - state: "checked", "selected", "off" (neither), "" (not looked at); "+named": every
+        //   node under the item is named too.
+        QTest::addColumn<QStringList>("cells");
         // The shop: each Buy button names the plan and the offer it buys; the plan's name,
         // price, badges and features are read; the filter's choice is checked. The purchase:
         // the plan, the periods with their choice, every line of the bill. Chips are buttons
@@ -791,25 +787,16 @@ proxies: Settings section | proxiesscreen | call:openMenuEntry:settings | sectio
 proxies: Advanced Settings sheet | proxiesscreen | call:openMenuEntry:advancedSettings | routeView | Dialog | Advanced Settings
 proxies: fold button | proxiesscreen | list | pinnedHeader/foldButton | Button | Unfold Proxy
 new ticket: priority | newticketscreen | | levelBox | ComboBox | 优先级 | +named
-new ticket: description | newticketscreen | | descriptionField | none | | +named
-under the ports dialog | coresettingsscreen | demo | portRow | none | (not read)
-under the ports dialog: the hub | coresettingsscreen | demo | configView | none | (not read)
-under the Settings sheet | proxiesscreen | call:openMenuEntry:settings | proxiesView | none | (not read)
+new ticket: description | newticketscreen | | descriptionField | NoRole | | +named
+under the ports dialog | coresettingsscreen | demo | portRow | NoRole | (not read)
+under the ports dialog: the hub | coresettingsscreen | demo | configView | NoRole | (not read)
+under the Settings sheet | proxiesscreen | call:openMenuEntry:settings | proxiesView | NoRole | (not read)
 tickets: row | ticketsscreen | | ticketCard#0 | Button | 香港节点无法连接 | | ^已开启 · 高 · \S+ 14:22$
 tickets: count | ticketsscreen | | listHeader | StaticText | 工单数 2
 account: name | accountscreen | | displayName | StaticText | demo
 account: e-mail | accountscreen | | email | StaticText | demo@tavrix.local
 account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
 )";
-        const std::map<QString, QAccessible::Role> roles{
-            {QStringLiteral("Button"), QAccessible::Button},
-            {QStringLiteral("RadioButton"), QAccessible::RadioButton},
-            {QStringLiteral("StaticText"), QAccessible::StaticText},
-            {QStringLiteral("Heading"), QAccessible::Heading},
-            {QStringLiteral("Grouping"), QAccessible::Grouping},
-            {QStringLiteral("Dialog"), QAccessible::Dialog},
-            {QStringLiteral("ComboBox"), QAccessible::ComboBox},
-            {QStringLiteral("none"), QAccessible::NoRole}};
         for (const QString &line : QString::fromUtf8(rows).split(QLatin1Char('\n'))) {
             if (line.isEmpty())
                 continue;
@@ -818,22 +805,23 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
                 cell = cell.trimmed();
             while (cells.size() < 8)
                 cells << QString();
-            QVERIFY2(roles.count(cells.at(4)), qPrintable(line));
-            QTest::newRow(qPrintable(cells.at(0)))
-                << cells.at(1) << cells.at(2) << cells.at(3) << int(roles.at(cells.at(4)))
-                << cells.at(5) << cells.at(6) << cells.at(7);
+            QTest::newRow(qPrintable(cells.takeFirst())) << cells;
         }
     }
 
     void readerHearsWhatIsDrawn()
     {
-        QFETCH(QString, page);
-        QFETCH(QString, opens);
-        QFETCH(QString, item);
-        QFETCH(int, role);
-        QFETCH(QString, name);
-        QFETCH(QString, state);
-        QFETCH(QString, description);
+        QFETCH(QStringList, cells);
+        const QString &page = cells.at(0);
+        const QString &opens = cells.at(1);
+        const QString &item = cells.at(2);
+        bool known = false;
+        const int role = QMetaEnum::fromType<QAccessible::Role>().keyToValue(
+            cells.at(3).toLatin1().constData(), &known);
+        QVERIFY2(known, qPrintable(cells.at(3)));
+        const QString &name = cells.at(4);
+        const QString &state = cells.at(5);
+        const QString &description = cells.at(6);
         // The window of the row before, when it showed the same page with the same opening.
         const QString key = page + QLatin1Char('|') + opens;
         if (m_readerKey != key || !m_readerView.window) {
@@ -1792,16 +1780,8 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
 
     // The message of a refused hotkey, dismissed with Enter or Escape, gives the focus back to
     // the row the recorder was opened from, as the recorder would have.
-    void hotKeyMessageGivesTheFocusBack_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::newRow("enter") << int(Qt::Key_Return);
-        QTest::newRow("escape") << int(Qt::Key_Escape);
-    }
-
     void hotKeyMessageGivesTheFocusBack()
     {
-        QFETCH(int, key);
         // Messages are shown as the application shows them: a window of its own engine asks its
         // overlay for them.
         AppNavigator messages;
@@ -1816,26 +1796,28 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
         QVERIFY(view.window);
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = view.find("hotKeyRow1")) && row->isVisible());
-        row->forceActiveFocus(Qt::TabFocusReason);
-        const int depth = Navigator::instance()->depth();
-        QTest::keyClick(view.window, Qt::Key_Return);
-        QQuickItem *confirm = nullptr;
-        QTRY_VERIFY((confirm = view.find("confirmButton")) && confirm->isVisible());
-        QTRY_VERIFY(view.find("hotKeyRecorder")->hasActiveFocus());
-        QTest::keyClick(view.window, Qt::Key_A);
-        QTest::qWait(1);
-        const QPointF centre = confirm->mapToScene({confirm->width() / 2, confirm->height() / 2});
-        QTest::mouseClick(view.window, Qt::LeftButton, {}, centre.toPoint());
-        QQuickItem *message = nullptr;
-        QTRY_VERIFY((message = view.find("messageText")) && message->isVisible());
-        QCOMPARE(message->property("text").toString(), QStringLiteral("Enter a valid hotkey"));
-        QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
-        QTest::keyClick(view.window, Qt::Key(key));
-        QTRY_COMPARE(Navigator::instance()->depth(), depth);
-        QTRY_VERIFY(!view.find("messageText"));
-        QQuickItem *focused = view.window->activeFocusItem();
-        QVERIFY2(focused && (focused == row || row->isAncestorOf(focused)),
-                 qPrintable(focused ? describe(focused) : QStringLiteral("nothing")));
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            row->forceActiveFocus(Qt::TabFocusReason);
+            const int depth = Navigator::instance()->depth();
+            QTest::keyClick(view.window, Qt::Key_Return);
+            QQuickItem *confirm = nullptr;
+            QTRY_VERIFY((confirm = view.find("confirmButton")) && confirm->isVisible());
+            QTRY_VERIFY(view.find("hotKeyRecorder")->hasActiveFocus());
+            QTest::keyClick(view.window, Qt::Key_A);
+            const QPointF centre =
+                confirm->mapToScene({confirm->width() / 2, confirm->height() / 2});
+            QTest::mouseClick(view.window, Qt::LeftButton, {}, centre.toPoint());
+            QQuickItem *message = nullptr;
+            QTRY_VERIFY((message = view.find("messageText")) && message->isVisible());
+            QCOMPARE(message->property("text").toString(), QStringLiteral("Enter a valid hotkey"));
+            QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
+            QTest::keyClick(view.window, Qt::Key(key));
+            QTRY_COMPARE(Navigator::instance()->depth(), depth);
+            QTRY_VERIFY(!view.find("messageText"));
+            QQuickItem *focused = view.window->activeFocusItem();
+            QVERIFY2(focused && (focused == row || row->isAncestorOf(focused)),
+                     qPrintable(focused ? describe(focused) : QStringLiteral("nothing")));
+        }
     }
 
     // A snack bar, which the toolkit gives a reader as a dialog, is named a tip; its message in
