@@ -34,6 +34,10 @@ AppLocalizationsBase {
         return follow(argumentMessage("existsTip", label))
     }
 
+    function foldTarget(label: string): string {
+        return follow(argumentMessage("foldTarget", label))
+    }
+
     function nullTip(label: string): string {
         return follow(argumentMessage("nullTip", label))
     }
@@ -44,6 +48,10 @@ AppLocalizationsBase {
 
     function portTip(label: string): string {
         return follow(argumentMessage("portTip", label))
+    }
+
+    function unfoldTarget(label: string): string {
+        return follow(argumentMessage("unfoldTarget", label))
     }
 
     function urlTip(label: string): string {

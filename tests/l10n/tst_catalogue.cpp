@@ -33,9 +33,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 677);
-    EXPECT_EQ(catalogue("zh_CN").size(), 677);
-    EXPECT_EQ(catalogue("zh_TC").size(), 675);
+    EXPECT_EQ(catalogue("en").size(), 679);
+    EXPECT_EQ(catalogue("zh_CN").size(), 679);
+    EXPECT_EQ(catalogue("zh_TC").size(), 677);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -49,11 +49,11 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 439);
-    EXPECT_EQ(oneArgumentAccessors, 23);
+    EXPECT_EQ(readers[MessageReader::Accessor], 441);
+    EXPECT_EQ(oneArgumentAccessors, 25);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
-    EXPECT_EQ(parametrised, 26);
+    EXPECT_EQ(parametrised, 28);
 }
 
 TEST(Catalogue, EveryKeyInEveryLanguageAndTranslated)
@@ -141,6 +141,9 @@ TEST(Catalogue, ParametrisedTextsInAllLanguages)
     EXPECT_EQ(format("zh_CN", "portTip", {"MTU"}), "MTU 必须在 1024 到 49151 之间");
     EXPECT_EQ(format("zh_TC", "urlTip", {"X"}), "X必須為 URL");
     EXPECT_EQ(format("en", "details", {"Proxy"}), "Proxy Details");
+    EXPECT_EQ(format("en", "foldTarget", {"Auto"}), "Fold Auto");
+    EXPECT_EQ(format("zh_CN", "unfoldTarget", {"Auto"}), "展开Auto");
+    EXPECT_EQ(format("zh_TC", "foldTarget", {"Auto"}), "收合Auto");
 }
 
 template <typename E> std::vector<QString> names(const char *prefix = "", const char *suffix = "")

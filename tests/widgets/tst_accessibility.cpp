@@ -2,17 +2,22 @@
 // components and every screen of the application over canned state) and the application's
 // navigation shell, light and dark, in English and in Chinese.
 #include "cells/app_state_cells.h"
+#include "cells/config_cells.h"
+#include "common/desktop/app_navigator.h"
 #include "gallery_pages.h"
 #include "gallery_world.h"
 #include "l10n/app_localizations.h"
 #include "l10n/intl/catalogue_data.h"
 #include "pages/app_qml_modules.h"
+#include "screen_context/screen_context.h"
+#include "state/state.h"
 #include "support/accessibility_walk.h"
 #include "support/focus_pixels.h"
 #include "support/item_tree.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "views/dashboard/dashboard_context.h"
+#include "widgets/navigation/app_navigator_foreign.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/navigation/page_table.h"
 #include "widgets/style/clip_area.h"
@@ -23,6 +28,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -30,6 +36,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
@@ -180,6 +187,16 @@ bool reached(const QList<QPointer<QQuickItem>> &stops, const QList<StopPlace> &p
            });
 }
 
+// Every route on the window has come in all the way (or gone).
+bool routesSettled(QQuickWindow *window)
+{
+    const QList<QQuickItem *> items = itemTree(window->contentItem());
+    return std::none_of(items.cbegin(), items.cend(), [](QQuickItem *item) {
+        const QVariant progress = item->property("progress");
+        return item->property("route").isValid() && progress.isValid() && progress.toReal() < 1;
+    });
+}
+
 qsizetype interactiveCount(QQuickWindow *window)
 {
     const QList<AccessibleNode> nodes = accessibleTree(window);
@@ -198,6 +215,10 @@ class TestAccessibility : public QObject {
     // components are kept from one page to the next, while every window, and the page in it,
     // is made afresh and torn down after its row.
     std::map<QString, std::unique_ptr<QQmlApplicationEngine>> m_engines;
+
+    // The window that rows of readerHearsWhatIsDrawn share, and what it shows.
+    GalleryView m_readerView;
+    QString m_readerKey;
 
     static std::unique_ptr<QQmlApplicationEngine> newEngine()
     {
@@ -254,6 +275,14 @@ class TestAccessibility : public QObject {
             return {};
         }
         return view;
+    }
+
+    static void setProxiesType(ProxiesType type)
+    {
+        ConfigCells &config = ScreenContext::processInstance()->config();
+        ProxiesStyle style = config.proxiesStyleSetting()->value();
+        style.type = type;
+        config.proxiesStyleSetting()->setValue(style);
     }
 
     // The walk's faults for the window as it is now.
@@ -325,8 +354,20 @@ private slots:
         m_world = std::make_unique<GalleryWorld>();
     }
 
+    // The window shared by the rows of readerHearsWhatIsDrawn goes with them.
+    void init()
+    {
+        if (m_readerView.window &&
+            qstrcmp(QTest::currentTestFunction(), "readerHearsWhatIsDrawn") != 0) {
+            m_readerView = {};
+            setProxiesType(ProxiesType::tab);
+        }
+    }
+
     void cleanupTestCase()
     {
+        m_readerView = {};
+        setProxiesType(ProxiesType::tab);
         Theme::instance()->setThemeMode(Theme::Mode::Light);
         m_engines.clear();
         m_world.reset();
@@ -692,6 +733,187 @@ private slots:
         }
     }
 
+    // What a reader must hear where a sighted user tells controls apart by what is drawn beside
+    // them, or reads a choice, a sum, a status or a heading: each row an item of a page, as the
+    // page shows it or after something opens over it, with the role, name and state it is read
+    // with. Rows of one page and opening share its window. The role NoRole: the item is not read
+    // at all (it lies under a modal).
+    void readerHearsWhatIsDrawn_data()
+    {
+        // One row a line: label | page | opens | item | role | name | state | description.
+        // - opens: what is opened first: "demo" (the page's demo), "call:<method>:<argument>" (a
+        //   method of the page), "list" (the proxies screen in its list layout), or nothing;
+        // - item: objectNames from the window down, "name#n" the n-th shown item of that name;
+        // - role: a QAccessible::Role; NoRole: the item is not read at all;
+        // - name, description: what is read; a pattern when it starts with "^"; no description:
+        //   not looked at;
+        // - state: "checked", "selected", "off" (neither), "" (not looked at); "+named": every
+        //   node under the item is named too.
+        QTest::addColumn<QStringList>("cells");
+        // The shop: each Buy button names the plan and the offer it buys; the plan's name,
+        // price, badges and features are read; the filter's choice is checked. The purchase:
+        // the plan, the periods with their choice, every line of the bill. Chips are buttons
+        // named for what they act on, and what they act on is read; a connection's chain only
+        // shows it (text, not buttons that do nothing). Side sheets are named by their titles,
+        // the style sheet's options lie in their sections, the fold button says what it does.
+        // Fields are read whole, with no unnamed part. A modal hides what lies under it.
+        static const char rows[] = R"(
+shop: first Buy | shopscreen | | planCard#0/buyButton | Button | 购买 标准版 ¥19.90 / 月付
+shop: second Buy | shopscreen | | planCard#1/buyButton | Button | 购买 入门版 ¥9.90 / 月付
+shop: plan name | shopscreen | | planCard#1/planName | StaticText | 入门版
+shop: plan price | shopscreen | | planCard#1/planPrice | StaticText | ¥9.90 / 月付
+shop: plan badge | shopscreen | | planCard#1/planBadge#0 | StaticText | 100GB
+shop: plan feature | shopscreen | | planCard#1/planFeature#0 | StaticText | 全球 40+ 节点 | | 包含
+shop: chosen filter | shopscreen | | querySegment0 | RadioButton | 全部 | checked
+shop: other filter | shopscreen | | querySegment1 | RadioButton | 周期 | off
+purchase: plan | purchasescreen | | planName | Heading | 标准版
+purchase: chosen period | purchasescreen | | periodTile#0 | RadioButton | 每月 ¥19.90 | checked
+purchase: other period | purchasescreen | | periodTile#1 | RadioButton | 每季 ¥54.90 | off
+purchase: period line | purchasescreen | | periodLine | StaticText | 套餐周期 每月
+purchase: price line | purchasescreen | | priceLine | StaticText | 原价 ¥19.90
+purchase: payable line | purchasescreen | | payableLine | StaticText | 应付金额 ¥19.90
+resources: Edit chip | resourcesscreen | | editChip#0 | Button | Edit GeoIp
+resources: Sync chip | resourcesscreen | | syncChip#0 | Button | Sync GeoIp
+resources: name | resourcesscreen | | geoLabel#0 | StaticText | GeoIp
+resources: size | resourcesscreen | | fileDesc#0 | StaticText | ^1\.17 MB  ·  \S
+resources: address | resourcesscreen | | url#0 | StaticText | https://testingcf.jsdelivr.net/gh/MetaCubeX/meta-rules-dat@release/geoip-only-cn-private.dat
+providers: Sync chip | providersscreen | | syncChip#0 | Button | Sync Airport 机场
+providers: Upload chip | providersscreen | | uploadChip#0 | Button | Upload Airport 机场
+providers: name | providersscreen | | providerName#0 | StaticText | Airport 机场
+connection: chain | connectionsscreen | demo | detailChainChip#0 | StaticText | HK 01
+proxies: Settings sheet | proxiesscreen | call:openMenuEntry:settings | routeView | Dialog | Settings
+proxies: Settings heading | proxiesscreen | call:openMenuEntry:settings | section_layout/headerTitle | Heading | Layout
+proxies: Settings section | proxiesscreen | call:openMenuEntry:settings | section_layout | Grouping | Layout
+proxies: Advanced Settings sheet | proxiesscreen | call:openMenuEntry:advancedSettings | routeView | Dialog | Advanced Settings
+proxies: fold button | proxiesscreen | list | pinnedHeader/foldButton | Button | Unfold Proxy
+new ticket: priority | newticketscreen | | levelBox | ComboBox | 优先级 | +named
+new ticket: description | newticketscreen | | descriptionField | NoRole | | +named
+under the ports dialog | coresettingsscreen | demo | portRow | NoRole | (not read)
+under the ports dialog: the hub | coresettingsscreen | demo | configView | NoRole | (not read)
+under the Settings sheet | proxiesscreen | call:openMenuEntry:settings | proxiesView | NoRole | (not read)
+tickets: row | ticketsscreen | | ticketCard#0 | Button | 香港节点无法连接 | | ^已开启 · 高 · \S+ 14:22$
+tickets: count | ticketsscreen | | listHeader | StaticText | 工单数 2
+account: name | accountscreen | | displayName | StaticText | demo
+account: e-mail | accountscreen | | email | StaticText | demo@tavrix.local
+account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
+)";
+        for (const QString &line : QString::fromUtf8(rows).split(QLatin1Char('\n'))) {
+            if (line.isEmpty())
+                continue;
+            QStringList cells = line.split(QLatin1Char('|'));
+            for (QString &cell : cells)
+                cell = cell.trimmed();
+            while (cells.size() < 8)
+                cells << QString();
+            QTest::newRow(qPrintable(cells.takeFirst())) << cells;
+        }
+    }
+
+    void readerHearsWhatIsDrawn()
+    {
+        QFETCH(QStringList, cells);
+        const QString &page = cells.at(0);
+        const QString &opens = cells.at(1);
+        const QString &item = cells.at(2);
+        bool known = false;
+        const int role = QMetaEnum::fromType<QAccessible::Role>().keyToValue(
+            cells.at(3).toLatin1().constData(), &known);
+        QVERIFY2(known, qPrintable(cells.at(3)));
+        const QString &name = cells.at(4);
+        const QString &state = cells.at(5);
+        const QString &description = cells.at(6);
+        // The window of the row before, when it showed the same page with the same opening.
+        const QString key = page + QLatin1Char('|') + opens;
+        if (m_readerKey != key || !m_readerView.window) {
+            m_readerView = {};
+            // The proxies screen in its list layout, or in the tabs the canned world has.
+            setProxiesType(opens == QLatin1String("list") ? ProxiesType::list : ProxiesType::tab);
+            m_readerView = load(page, {1000, 720}, engineOf(QStringLiteral("light")));
+            m_readerKey = key;
+            QVERIFY(m_readerView.window);
+            if (opens == QLatin1String("demo")) {
+                QMetaObject::invokeMethod(m_readerView.page(), "demo");
+            } else if (opens.startsWith(QLatin1String("call:"))) {
+                const QStringList call = opens.split(QLatin1Char(':'));
+                QVERIFY(QMetaObject::invokeMethod(m_readerView.page(), qPrintable(call.at(1)),
+                                                  Q_ARG(QVariant, call.at(2))));
+            }
+        }
+        const GalleryView &view = m_readerView;
+        // An item a modal hides is looked for among the hidden ones too.
+        const bool hidden = role == QAccessible::NoRole && !name.isEmpty();
+        const auto find = [&view, &item, hidden]() -> QQuickItem * {
+            QQuickItem *at = view.window->contentItem();
+            for (const QString &step : item.split(QLatin1Char('/'))) {
+                const QStringList parts = step.split(QLatin1Char('#'));
+                QList<QQuickItem *> shown;
+                for (QQuickItem *candidate : itemsNamed(at, parts.front().toLatin1())) {
+                    if (hidden || candidate->isVisible())
+                        shown << candidate;
+                }
+                at = shown.value(parts.size() > 1 ? parts.at(1).toInt() : 0);
+                if (!at)
+                    return nullptr;
+            }
+            return at;
+        };
+        QQuickItem *found = nullptr;
+        QTRY_VERIFY2((found = find()), qPrintable(item));
+        QTRY_VERIFY(routesSettled(view.window));
+        const QList<AccessibleNode> nodes = accessibleTree(view.window);
+        if (qEnvironmentVariableIsSet("TAVRIX_A11Y_DUMP")) {
+            for (const AccessibleNode &node : nodes)
+                qInfo().noquote() << node.path;
+        }
+        const AccessibleNode *node = nodeOf(nodes, found);
+        if (state.contains(QLatin1String("+named"))) {
+            const QStringList faults = unnamedControls([&] {
+                QList<AccessibleNode> under;
+                for (const AccessibleNode &n : nodes) {
+                    if (n.item() && found->isAncestorOf(n.item()))
+                        under << n;
+                }
+                return under;
+            }());
+            QStringList alsoUnnamed;
+            for (const AccessibleNode &n : nodes) {
+                if (n.item() && found->isAncestorOf(n.item()) && n.name.trimmed().isEmpty() &&
+                    n.role != QAccessible::Client && n.role != QAccessible::Pane)
+                    alsoUnnamed << QStringLiteral("unnamed: ") + n.path;
+            }
+            QVERIFY2(faults.isEmpty() && alsoUnnamed.isEmpty(),
+                     qPrintable((faults + alsoUnnamed).join(QLatin1Char('\n'))));
+        }
+        if (role == QAccessible::NoRole) {
+            // Hidden once the modal has come in.
+            if (hidden) {
+                QTRY_VERIFY2(
+                    nodesUnder(accessibleTree(view.window), found).isEmpty(),
+                    qPrintable(
+                        nodesUnder(accessibleTree(view.window), found).join(QLatin1Char('\n'))));
+            }
+            return;
+        }
+        QVERIFY2(node, qPrintable(describe(found) + QStringLiteral(" is not read")));
+        QCOMPARE(accessibleRoleName(node->role), accessibleRoleName(QAccessible::Role(role)));
+        if (name.startsWith(QLatin1Char('^')))
+            QVERIFY2(QRegularExpression(name).match(node->name).hasMatch(), qPrintable(node->name));
+        else
+            QCOMPARE(node->name, name);
+        if (state.startsWith(QLatin1String("checked")))
+            QVERIFY2(node->state.checked, qPrintable(node->path));
+        if (state.startsWith(QLatin1String("selected")))
+            QVERIFY2(node->state.selected, qPrintable(node->path));
+        if (state.startsWith(QLatin1String("off")))
+            QVERIFY2(!node->state.checked && !node->state.selected, qPrintable(node->path));
+        const QString described = node->iface->text(QAccessible::Description);
+        if (description.startsWith(QLatin1Char('^')))
+            QVERIFY2(QRegularExpression(description).match(described).hasMatch(),
+                     qPrintable(described));
+        else if (!description.isEmpty())
+            QCOMPARE(described, description);
+    }
+
     // Each connection's close button is named after the connection it closes, so that a
     // reader tells them apart.
     void closeButtonsNameTheirConnection()
@@ -754,7 +976,7 @@ private slots:
             QMetaObject::invokeMethod(button, "clicked");
             QTRY_VERIFY(view.find("messageText") && view.find("messageText")->isVisible());
         }
-        QTest::qWait(100);
+        QTRY_VERIFY(routesSettled(view.window));
         // The dialog on top is the last one made.
         QQuickItem *title = titles().constLast();
         const QList<AccessibleNode> nodes = accessibleTree(view.window);
@@ -1004,7 +1226,9 @@ private slots:
         QTRY_VERIFY(frameOf(dialog));
         auto *blurred = frameOf(dialog)->property("backdrop").value<QQuickItem *>();
         QVERIFY(blurred);
-        QVERIFY2(blurred->isVisible() && (blurred == general || blurred->isAncestorOf(general)),
+        // (The page itself is hidden from a reader once the dialog is in: the dialog's frame
+        // draws it.)
+        QVERIFY2(blurred == general || blurred->isAncestorOf(general),
                  qPrintable(describe(blurred)));
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
@@ -1552,6 +1776,130 @@ private slots:
         QVERIFY(!pushedRead());
         QVERIFY(!nodesUnder(nodes, view.find("pages")).isEmpty());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The message of a refused hotkey, dismissed with Enter or Escape, gives the focus back to
+    // the row the recorder was opened from, as the recorder would have.
+    void hotKeyMessageGivesTheFocusBack()
+    {
+        // Messages are shown as the application shows them: a window of its own engine asks its
+        // overlay for them.
+        AppNavigator messages;
+        AppNavigatorForeign::setInstance(&messages);
+        GlobalState &state = ScreenContext::processInstance()->state();
+        state.setNavigator(&messages);
+        const auto restore = qScopeGuard([&state] {
+            state.setNavigator(nullptr);
+            AppNavigatorForeign::setInstance(nullptr);
+        });
+        const GalleryView view = load(QStringLiteral("hotkeysscreen"), {1000, 720});
+        QVERIFY(view.window);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = view.find("hotKeyRow1")) && row->isVisible());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            row->forceActiveFocus(Qt::TabFocusReason);
+            const int depth = Navigator::instance()->depth();
+            QTest::keyClick(view.window, Qt::Key_Return);
+            QQuickItem *confirm = nullptr;
+            QTRY_VERIFY((confirm = view.find("confirmButton")) && confirm->isVisible());
+            QTRY_VERIFY(view.find("hotKeyRecorder")->hasActiveFocus());
+            QTest::keyClick(view.window, Qt::Key_A);
+            const QPointF centre =
+                confirm->mapToScene({confirm->width() / 2, confirm->height() / 2});
+            QTest::mouseClick(view.window, Qt::LeftButton, {}, centre.toPoint());
+            QQuickItem *message = nullptr;
+            QTRY_VERIFY((message = view.find("messageText")) && message->isVisible());
+            QCOMPARE(message->property("text").toString(), QStringLiteral("Enter a valid hotkey"));
+            QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
+            QTest::keyClick(view.window, Qt::Key(key));
+            QTRY_COMPARE(Navigator::instance()->depth(), depth);
+            QTRY_VERIFY(!view.find("messageText"));
+            QQuickItem *focused = view.window->activeFocusItem();
+            QVERIFY2(focused && (focused == row || row->isAncestorOf(focused)),
+                     qPrintable(focused ? describe(focused) : QStringLiteral("nothing")));
+        }
+    }
+
+    // A snack bar, which the toolkit gives a reader as a dialog, is named a tip; its message in
+    // it is an alert.
+    void snackBarIsNamed()
+    {
+        auto view = showQmlItem(R"(
+            import QtQuick
+            import Tavrix.Widgets
+            Item {
+                width: 480; height: 300
+                SnackBar { objectName: "snackBar" }
+            })",
+                                QSize(480, 300));
+        QVERIFY(view);
+        QObject *bar = view->rootObject()->findChild<QObject *>(QStringLiteral("snackBar"));
+        QVERIFY(bar);
+        QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, QStringLiteral("Profile saved")),
+                                  Q_ARG(QVariant, 60000));
+        QTRY_VERIFY(bar->property("opened").toBool());
+        const QList<AccessibleNode> nodes = accessibleTree(view.get());
+        const auto alert = std::find_if(nodes.cbegin(), nodes.cend(), [](const AccessibleNode &n) {
+            return n.role == QAccessible::AlertMessage && n.name == QLatin1String("Profile saved");
+        });
+        QVERIFY(alert != nodes.cend());
+        QAccessibleInterface *dialog = alert->iface->parent();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Tip"));
+        QMetaObject::invokeMethod(bar, "close");
+    }
+
+    // A dialog that has come in hides the page below it from a reader and the keyboard, and
+    // still shows it, dimmed; closed, the page is back.
+    void modalHidesThePageAndShowsIt()
+    {
+        auto view = showQmlItem(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Tavrix.Widgets
+            Item {
+                width: 600; height: 400
+                function openDialog() { return Navigator.showDialog(dialog) }
+                Rectangle {
+                    id: page
+                    objectName: "page"
+                    anchors.fill: parent
+                    color: "#c03020"
+                    Button { objectName: "below"; text: "Below"; Accessible.name: text }
+                }
+                Component { id: dialog; CommonDialog { title: "Port" } }
+                OverlayHost { backdrop: page }
+            })",
+                                QSize(600, 400));
+        QVERIFY(view);
+        QQuickItem *page = itemsNamed(view->contentItem(), "page").value(0);
+        QVERIFY(page);
+        const auto belowRead = [&view] {
+            const QList<AccessibleNode> nodes = accessibleTree(view.get());
+            return std::any_of(nodes.cbegin(), nodes.cend(), [](const AccessibleNode &node) {
+                return node.name == QLatin1String("Below");
+            });
+        };
+        QVERIFY(belowRead());
+        const int depth = Navigator::instance()->depth();
+        QVariant route;
+        QMetaObject::invokeMethod(view->rootObject(), "openDialog", Q_RETURN_ARG(QVariant, route));
+        QTRY_VERIFY(!page->isVisible());
+        QVERIFY(!belowRead());
+        // Drawn as it was, under the barrier's dimming (and, where shaders draw, the blur of a
+        // page of one colour is that colour).
+        const QColor shown = view->grabWindow().pixelColor(20, 380);
+        const QColor dimmed =
+            QColor::fromRgbF(0xc0 / 255.0 * 0.62, 0x30 / 255.0 * 0.62, 0x20 / 255.0 * 0.62);
+        QVERIFY2(std::abs(shown.red() - dimmed.red()) <= 3 &&
+                     std::abs(shown.green() - dimmed.green()) <= 3 &&
+                     std::abs(shown.blue() - dimmed.blue()) <= 3,
+                 qPrintable(shown.name() + QStringLiteral(" for ") + dimmed.name()));
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth);
+        QTRY_VERIFY(page->isVisible());
+        QVERIFY(belowRead());
     }
 };
 

@@ -514,7 +514,8 @@ private slots:
         QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(sheet);
         QVERIFY(dialog);
         QCOMPARE(dialog->role(), QAccessible::Dialog);
-        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Dialog"));
+        // Named by the title it shows.
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Side"));
         // Its action is a tap on the barrier.
         QVERIFY(scrim->actionInterface());
         scrim->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

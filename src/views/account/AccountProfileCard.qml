@@ -56,6 +56,8 @@ Rectangle {
 
             Text {
                 objectName: "displayName"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 text: root.displayName
                 textFormat: Text.PlainText
@@ -65,6 +67,8 @@ Rectangle {
             }
             Text {
                 objectName: "email"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 text: root.email
                 textFormat: Text.PlainText
@@ -78,6 +82,8 @@ Rectangle {
 
                 Text {
                     objectName: "balance"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: "余额 " + text
                     text: root.balanceText
                     textFormat: Text.PlainText
                     font: Style.toBold(Theme.textTheme.titleMedium)

@@ -32,6 +32,8 @@ CommonDialog {
             model: root.methods
             activeFocusOnTab: true
             Accessible.name: "提现方式"
+            // The style's text in the box, which shows the choice, is read by the box's name.
+            Component.onCompleted: contentItem.Accessible.name = Qt.binding(() => methodBox.Accessible.name)
         }
         PanelTextField {
             id: accountField

@@ -61,11 +61,13 @@ Item {
             Repeater {
                 model: root.chains !== null ? root.chains.slice().reverse() : []
 
-                // The chain is shown, not used: a tap does nothing here.
+                // The chain is shown, not used: drawn as the action chips, read as text.
                 CommonChip {
                     required property string modelData
 
+                    objectName: "detailChainChip"
                     interactive: true
+                    readOnly: true
                     label: modelData
                 }
             }

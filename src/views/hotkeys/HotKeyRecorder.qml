@@ -96,9 +96,11 @@ CommonDialog {
         DialogButton {
             objectName: "confirmButton"
             text: AppLocalizations.confirm
+            // Closed before the binding is checked: the message of a refusal then gives the
+            // focus back to the row the recorder was opened from.
             onClicked: {
-                recording.confirm()
                 root.done(true)
+                recording.confirm()
             }
         }
     ]

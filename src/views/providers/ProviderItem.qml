@@ -33,6 +33,8 @@ Item {
 
         Text {
             objectName: "providerName"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: root.name
             textFormat: Text.PlainText
@@ -42,6 +44,8 @@ Item {
         }
         Text {
             objectName: "providerDescription"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: root.description
             textFormat: Text.PlainText
@@ -63,6 +67,7 @@ Item {
                 objectName: "uploadChip"
                 interactive: true
                 label: AppLocalizations.upload
+                target: root.name
                 avatar: Component { Icon { name: "upload"; size: 18 } }
                 onClicked: root.uploadRequested()
             }
@@ -71,11 +76,13 @@ Item {
                 visible: root.canSync && !root.updating
                 interactive: true
                 label: AppLocalizations.sync
+                target: root.name
                 avatar: Component { Icon { name: "sync"; size: 18 } }
                 onClicked: root.syncRequested()
             }
             Spinner {
                 objectName: "syncSpinner"
+                Accessible.name: AppLocalizations.loading
                 visible: root.canSync && root.updating
                 running: visible
                 width: 30

@@ -114,7 +114,9 @@ Item {
                 implicitHeight: 40
                 flat: false
                 highlighted: false
-                Accessible.name: root.groupName
+                // Named for what a press does to the group.
+                Accessible.name: root.expanded ? AppLocalizations.foldTarget(root.groupName)
+                                               : AppLocalizations.unfoldTarget(root.groupName)
                 onClicked: root.toggled()
                 contentItem: CommonExpandIcon {
                     isExpand: root.expanded

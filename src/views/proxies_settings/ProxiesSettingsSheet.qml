@@ -44,6 +44,9 @@ AdaptiveSheetScaffold {
 
                     objectName: "section_" + modelData.name
                     width: parent ? parent.width : 0
+                    // Its options are read within the section they choose for.
+                    Accessible.role: Accessible.Grouping
+                    Accessible.name: modelData.title
 
                     ListHeader {
                         width: parent.width

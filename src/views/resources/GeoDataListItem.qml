@@ -30,7 +30,10 @@ Item {
         width: root.width - 32
 
         Text {
+            objectName: "geoLabel"
             width: parent.width
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: root.label
             textFormat: Text.PlainText
             font: Theme.textTheme.bodyLarge
@@ -42,6 +45,10 @@ Item {
 
             Text {
                 objectName: "fileDesc"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                // No file yet: nothing to read.
+                Accessible.ignored: text === ""
                 width: parent.width
                 height: Theme.measure.bodyMediumHeight
                 text: root.fileDesc
@@ -52,6 +59,8 @@ Item {
             }
             Text {
                 objectName: "url"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 topPadding: 4
                 text: root.url
@@ -69,6 +78,7 @@ Item {
                     objectName: "editChip"
                     interactive: true
                     label: AppLocalizations.edit
+                    target: root.label
                     avatar: Component { Icon { name: "edit"; size: 18 } }
                     onClicked: root.geoItems.requestEdit(root.index)
                 }
@@ -77,11 +87,13 @@ Item {
                     visible: !root.busy
                     interactive: true
                     label: AppLocalizations.sync
+                    target: root.label
                     avatar: Component { Icon { name: "sync"; size: 18 } }
                     onClicked: root.geoItems.sync(root.index)
                 }
                 Spinner {
                     objectName: "syncSpinner"
+                    Accessible.name: AppLocalizations.loading
                     visible: root.busy
                     running: visible
                     width: 30

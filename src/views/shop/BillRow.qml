@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Tavrix.Widgets
 
 // A line of a bill: the label in the hint colour at the left, the value at the right;
-// emphasised, the value is larger, bold and in the primary colour.
+// emphasised, the value is larger, bold and in the primary colour. A screen reader reads the
+// line as one text: the label, then the value.
 RowLayout {
     id: root
 
@@ -13,6 +14,8 @@ RowLayout {
     property ThemeColors colors: Theme.colors
 
     spacing: 12
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label + " " + value
 
     Text {
         text: root.label

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tavrix.Widgets
 
 // The items of the payment method chooser: a radio mark and the name; a tap chooses.
@@ -17,7 +18,8 @@ GridLayout {
     Repeater {
         model: root.methods
 
-        AbstractButton {
+        // To a screen reader a radio button, checked while chosen; the chooser decides.
+        T.RadioButton {
             id: method
 
             required property var modelData
@@ -30,9 +32,10 @@ GridLayout {
             focusPolicy: Qt.StrongFocus
             padding: 12
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            autoExclusive: false
+            checked: modelData.selected
+            onToggled: checked = Qt.binding(() => method.modelData.selected)
             Accessible.name: modelData.name
-            Accessible.role: Accessible.RadioButton
-            Accessible.checked: modelData.selected
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: if (grid) grid.chosen(modelData.id)

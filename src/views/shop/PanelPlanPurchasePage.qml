@@ -39,6 +39,8 @@ CommonScaffold {
     }
     Text {
         objectName: "missingPlan"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         anchors.centerIn: parent
         visible: !purchase.loading && !purchase.hasPlan
         text: "套餐不存在"
@@ -93,6 +95,8 @@ CommonScaffold {
                     Text {
                         objectName: "planName"
                         width: parent.width
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         text: purchase.planName
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
@@ -100,7 +104,10 @@ CommonScaffold {
                         color: "white"
                     }
                     Text {
+                        objectName: "transferLine"
                         width: parent.width
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: purchase.transferLine
                         wrapMode: Text.Wrap
                         font: Theme.textTheme.bodyMedium
@@ -132,6 +139,8 @@ CommonScaffold {
                     }
                     Text {
                         Layout.fillWidth: true
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: "续费不立即重置流量，每 30 天发放一次；若流量用尽，请购买重置流量或升级套餐。"
                         wrapMode: Text.Wrap
                         font: Theme.textTheme.bodySmall
@@ -141,6 +150,9 @@ CommonScaffold {
             }
 
             Text {
+                objectName: "periodHeading"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 text: "选择付款周期"
                 font: Style.toBold(Theme.textTheme.titleSmall)
                 color: root.colors.onSurface
@@ -152,6 +164,8 @@ CommonScaffold {
             }
 
             Text {
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 text: "使用优惠券"
                 font: Style.toBold(Theme.textTheme.titleSmall)
                 color: root.colors.onSurface
@@ -194,11 +208,13 @@ CommonScaffold {
                     spacing: 10
 
                     BillRow {
+                        objectName: "periodLine"
                         Layout.fillWidth: true
                         label: "套餐周期"
                         value: purchase.periodLabel
                     }
                     BillRow {
+                        objectName: "priceLine"
                         Layout.fillWidth: true
                         label: "原价"
                         value: purchase.priceText

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tavrix.Widgets
 
 // One period of the purchase page: label and price (two lines at most), the price per
-// month under them; the chosen tile is tinted, outlined and checked.
-AbstractButton {
+// month under them; the chosen tile is tinted, outlined and checked, and to a screen reader a
+// checked radio button. The purchase's model decides what is chosen.
+T.RadioButton {
     id: root
 
     property string label
@@ -14,9 +16,12 @@ AbstractButton {
     property ThemeColors colors: Theme.colors
 
     focusPolicy: Qt.StrongFocus
+    autoExclusive: false
+    checked: selected
+    // A press asks the purchase; the mark follows its answer.
+    onToggled: checked = Qt.binding(() => root.selected)
     Accessible.name: label + " " + priceText
-    Accessible.role: Accessible.RadioButton
-    Accessible.checked: selected
+    Accessible.description: perMonthText
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     padding: 12

@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tavrix.Widgets
 
-// One segment of the shop's filter: an icon and a label, tinted while chosen.
-AbstractButton {
+// One segment of the shop's filter: an icon and a label, tinted while chosen. To a screen
+// reader a radio button, checked while chosen; the filter's model decides what is chosen.
+T.RadioButton {
     id: root
 
     property string iconName
@@ -11,9 +13,11 @@ AbstractButton {
     property ThemeColors colors: Theme.colors
 
     focusPolicy: Qt.StrongFocus
+    autoExclusive: false
+    checked: selected
+    // A press asks the filter; the mark follows its answer.
+    onToggled: checked = Qt.binding(() => root.selected)
     Accessible.name: text
-    Accessible.role: Accessible.RadioButton
-    Accessible.checked: selected
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

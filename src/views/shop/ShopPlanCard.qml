@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tavrix.Widgets
 
 // One plan of the shop: its name and default offer, badges for the quota and the speed
-// limit, up to five features and the purchase button.
+// limit, up to five features and the purchase button. A screen reader reads each of them, and
+// the button by the plan and the offer it buys.
 Rectangle {
     id: root
 
@@ -37,8 +38,11 @@ Rectangle {
             spacing: 12
 
             Text {
+                objectName: "planName"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: root.name
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -51,12 +55,15 @@ Rectangle {
                 Text {
                     anchors.right: parent.right
                     objectName: "planPrice"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: root.priceText + " " + root.cycleText
                     text: root.priceText
                     font: Style.toBold(Theme.textTheme.titleLarge)
                     color: root.colors.primary
                 }
                 Text {
                     anchors.right: parent.right
+                    // Read with the price.
                     text: root.cycleText
                     font: Theme.textTheme.bodySmall
                     color: root.colors.onSurfaceVariant
@@ -96,7 +103,10 @@ Rectangle {
                             color: badge.colors.primary
                         }
                         Text {
+                            objectName: "planBadge"
                             anchors.verticalCenter: parent.verticalCenter
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             text: badge.modelData.text
                             font: Theme.textTheme.labelMedium
                             color: badge.colors.primary
@@ -130,7 +140,12 @@ Rectangle {
                                                            : feature.colors.onSurfaceVariant
                     }
                     Text {
+                        objectName: "planFeature"
                         width: parent.width - 24
+                        // What the icon beside it shows: whether the plan has it.
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        Accessible.description: feature.modelData.supported ? "包含" : "不包含"
                         text: feature.modelData.text
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
@@ -147,6 +162,7 @@ Rectangle {
             Layout.fillWidth: true
             implicitHeight: 44
             text: "购买"
+            Accessible.name: text + " " + root.name + " " + root.priceText + " " + root.cycleText
             onClicked: root.purchase()
         }
     }

@@ -70,9 +70,14 @@ CommonScaffold {
                     color: Theme.colors.onSurfaceVariant
                 }
                 ComboBox {
+                    id: levelBox
+
                     objectName: "levelBox"
                     width: parent.width
                     Accessible.name: "优先级"
+                    // The style's text in the box, which shows the choice, is read by the box's
+                    // name.
+                    Component.onCompleted: contentItem.Accessible.name = Qt.binding(() => levelBox.Accessible.name)
                     model: createModel.levelTexts
                     currentIndex: createModel.level
                     enabled: !createModel.busy

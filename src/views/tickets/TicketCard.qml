@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tavrix.Widgets
 
 // One ticket of the list: a flat outlined card with the subject, status, priority and time,
-// and on a wide window a badge telling open from closed. Enter or Space opens it too.
+// and on a wide window a badge telling open from closed. Enter or Space opens it too. A
+// screen reader reads the subject, then the status, priority and time.
 AbstractButton {
     id: root
 
@@ -25,6 +26,7 @@ AbstractButton {
     bottomPadding: 10
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.name: subject
+    Accessible.description: statusText + " · " + levelText + " · " + timeText
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

@@ -48,14 +48,12 @@ FocusScope {
             // The lines wrap at the field's width: it never scrolls sideways, so its first
             // letters are never cut.
             contentWidth: availableWidth
-            // The style's bar, read by the field's label.
-            ScrollBar.vertical: ScrollBar {
-                parent: scroller
-                x: scroller.mirrored ? 0 : scroller.width - width
-                y: scroller.topPadding
-                height: scroller.availableHeight
-                active: scroller.ScrollBar.horizontal.active
-                Accessible.name: root.label
+            // The style's bars (bars of its own would leave the style's made beside them): the
+            // upright one read by the field's label; the lines wrap, so none sideways.
+            Component.onCompleted: {
+                ScrollBar.vertical.Accessible.name = Qt.binding(() => root.label)
+                ScrollBar.horizontal.visible = false
+                ScrollBar.horizontal.Accessible.ignored = true
             }
 
             TextArea {

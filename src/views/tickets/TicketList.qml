@@ -26,6 +26,8 @@ ListView {
         readonly property TicketList list: ListView.view as TicketList
 
         objectName: "listHeader"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         width: list ? list.width : 0
         leftPadding: 2
         bottomPadding: 10

@@ -10,47 +10,58 @@ import Tavrix.L10n
 // is pressed as a whole; a delete chip shows a delete icon, and only the icon is pressable.
 // Either reports the press with `clicked` while `interactive`; an action chip that is not
 // interactive is shown disabled. To assistive technology an action chip is a button named by its
-// label, a delete chip a text with a delete button.
-Control {
+// label and what it acts on (`target`: "Sync GeoIP"), a delete chip a text with a delete button,
+// and a chip that only shows a word (`readOnly`) a text. A plain item rather than a Control, so
+// that the role stays what the chip is when a screen reader comes up.
+Item {
     id: root
 
     property string label
+    // What the chip acts on, for a screen reader, when the label alone does not tell the chips
+    // of a list apart.
+    property string target
     property bool interactive: false
+    // Drawn as an action chip, but only shows its label: no control to a screen reader.
+    property bool readOnly: false
     property int type: ChipType.Action
     property Component avatar: null
     property font labelFont: Theme.textTheme.labelLarge
     property color labelColor: colors.onSurfaceVariant
     property ThemeColors colors: Theme.colors
+    property real leftPadding: 8
+    property real rightPadding: isAction ? 8 : 4
 
+    // The outline, as a Control's background.
+    readonly property Item background: outline
     readonly property bool isAction: type === ChipType.Action
+    readonly property bool pressable: isAction && interactive && !readOnly
 
     signal clicked
 
     enabled: !isAction || interactive
-    hoverEnabled: isAction && interactive
-    leftPadding: 8
-    rightPadding: isAction ? 8 : 4
-    topPadding: 0
-    bottomPadding: 0
     implicitHeight: 32
     implicitWidth: leftPadding + rightPadding + row.implicitWidth
-    Accessible.role: isAction ? Accessible.Button : Accessible.StaticText
-    Accessible.name: label
-    Accessible.onPressAction: if (isAction && interactive) clicked()
+    Accessible.role: pressable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: isAction && target !== "" ? label + " " + target : label
+    Accessible.focusable: pressable
+    Accessible.onPressAction: if (root.pressable) root.clicked()
     // An action chip takes the keyboard as a button does.
-    focusPolicy: isAction && interactive ? Qt.StrongFocus : Qt.NoFocus
+    activeFocusOnTab: pressable
     Keys.onSpacePressed: event => _pressKey(event)
     Keys.onReturnPressed: event => _pressKey(event)
     Keys.onEnterPressed: event => _pressKey(event)
 
     function _pressKey(event) {
-        if (isAction && interactive)
+        if (pressable)
             clicked()
         else
             event.accepted = false
     }
 
-    background: Rectangle {
+    Rectangle {
+        id: outline
+
+        anchors.fill: parent
         radius: 8
         color: "transparent"
         border.width: 1
@@ -108,12 +119,12 @@ Control {
     HoverHandler {
         id: hover
 
-        enabled: root.isAction && root.interactive
+        enabled: root.pressable
     }
     TapHandler {
         id: tap
 
-        enabled: root.isAction && root.interactive
+        enabled: root.pressable
         onTapped: root.clicked()
     }
 }

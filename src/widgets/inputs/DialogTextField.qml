@@ -46,14 +46,13 @@ Column {
 
             anchors.fill: parent
             anchors.rightMargin: suffix.visible ? suffix.width + 12 : 0
-            // The style's bar, read by the field's name.
-            ScrollBar.vertical: ScrollBar {
-                parent: scroller
-                x: scroller.mirrored ? 0 : scroller.width - width
-                y: scroller.topPadding
-                height: scroller.availableHeight
-                active: scroller.ScrollBar.horizontal.active
-                Accessible.name: root.label !== "" ? root.label : root.hintText
+            // The style's bars (bars of its own would leave the style's made beside them): the
+            // upright one read by the field's name; the lines wrap, so none sideways.
+            Component.onCompleted: {
+                ScrollBar.vertical.Accessible.name = Qt.binding(() => root.label !== "" ? root.label
+                                                                                         : root.hintText)
+                ScrollBar.horizontal.visible = false
+                ScrollBar.horizontal.Accessible.ignored = true
             }
 
             TextArea {

@@ -1,7 +1,8 @@
 import QtQuick
 import Tavrix.Widgets
 
-// The title line of a section of rows, with optional actions at its right end.
+// The title line of a section of rows, with optional actions at its right end; its title is a
+// heading to a screen reader.
 Item {
     id: root
 
@@ -17,6 +18,8 @@ Item {
         id: titleText
 
         objectName: "headerTitle"
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         x: 16
         y: 24
         width: parent.width - x - actionRow.width - 8

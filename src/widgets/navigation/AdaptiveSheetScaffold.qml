@@ -79,6 +79,8 @@ FocusScope {
         }
         Text {
             objectName: "sheetTitle"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             anchors.verticalCenter: parent.verticalCenter
             readonly property real start: leading.visible ? leading.width + 12 : 16
             width: Math.min(implicitWidth, root.isBottom ? parent.width - 2 * (trailing.width + 8)

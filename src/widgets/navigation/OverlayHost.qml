@@ -8,7 +8,8 @@ import Tavrix.L10n
 // everything; `backdrop` is the page content that blurred routes blur (a route over a pushed
 // page blurs that page). Once a page or container route has come in, what lies below it (the
 // backdrop and the routes under it) is hidden: out of sight, it is also out of the
-// accessibility tree and the focus chain.
+// accessibility tree and the focus chain. So is the page below a dialog or sheet once it has
+// come in, which draws that page in its place while it is hidden (see RouteFrame.modal).
 Item {
     id: root
 
@@ -18,6 +19,8 @@ Item {
     property Component _messageDialog: null
     // A route covers the backdrop.
     property bool covered: false
+    // A modal route hides the backdrop, which it draws itself.
+    property bool backdropHidden: false
 
     // What a blurred route blurs: the topmost page (or container) already shown, which hides
     // everything under it, else the backdrop.
@@ -30,17 +33,46 @@ Item {
         return root.backdrop
     }
 
-    // Every frame under a covering one is hidden, topmost first.
+    // Every frame under a covering one is hidden, topmost first. Of the dialogs, sheets and
+    // menus open on top, the lowest dialog or sheet, once it has come in right over the page it
+    // lies over (no other route between), hides that page and draws it in its place; what
+    // opens over it keeps the page hidden.
     function _updateCover() {
         let covering = false
+        let lowest = null
+        let below = null
+        let onTop = true
         for (let i = children.length - 1; i >= 0; --i) {
             const frame = children[i] as RouteFrame
             if (!frame)
                 continue
             frame.coveredAbove = covering
             covering = covering || frame.covers
+            if (frame.closing || !onTop)
+                continue
+            if (below === lowest && lowest !== null)
+                below = frame
+            if (frame.isDialog || frame.isSide || frame.isBottom) {
+                lowest = frame
+                below = lowest
+            } else if (!frame.isPopup) {
+                onTop = false
+            }
         }
+        if (below === lowest)
+            below = null
         covered = covering
+        const hiding = lowest !== null && lowest.modal && lowest.backdrop !== null
+                       && (below === null ? lowest.backdrop === root.backdrop
+                                          : lowest.backdrop === below)
+        for (let i = 0; i < children.length; ++i) {
+            const frame = children[i] as RouteFrame
+            if (!frame)
+                continue
+            frame.hidesBelow = hiding && frame === lowest
+            frame.modalAbove = hiding && frame === below
+        }
+        backdropHidden = hiding && below === null
     }
 
     // Where the focus goes back to once a route pushed now closes: the item that has it, or,
@@ -60,7 +92,7 @@ Item {
         target: root.backdrop
         property: "visible"
         value: false
-        when: root.backdrop !== null && root.covered
+        when: root.backdrop !== null && (root.covered || root.backdropHidden)
     }
 
     anchors.fill: parent
@@ -107,6 +139,8 @@ Item {
                 return
             }
             frame.coversChanged.connect(root._updateCover)
+            frame.modalChanged.connect(root._updateCover)
+            frame.closingChanged.connect(root._updateCover)
         }
     }
 

@@ -47,14 +47,25 @@ FocusScope {
     // A page or container that has come in covers everything below it (see OverlayHost).
     readonly property bool covers: (isPage || isContainer) && progress >= 1 && !closing
     property bool coveredAbove: false
+    // A dialog or a sheet that has come in is modal: what it lies over is out of reach of the
+    // pointer (the barrier), and out of the keyboard's and a screen reader's reach too, once
+    // OverlayHost hides it (`hidesBelow`): then the frame draws it in its place, as it was.
+    readonly property bool modal: (isDialog || isSide || isBottom) && progress >= 1 && !closing
+    property bool hidesBelow: false
+    // The page below is drawn blurred (see RouteBackdrop).
+    readonly property bool blurs: _blur !== null && _blur.wanted
+    // Hidden by a modal above it: drawn by that modal's frame.
+    property bool modalAbove: false
 
     anchors.fill: parent
     focus: true
-    visible: !coveredAbove
+    visible: !coveredAbove && !modalAbove
 
     // A page asked for by name while it is being made (see below).
     property var _incubator: null
     property SheetDragArea _dragArea: null
+    // The blur part (untyped: naming its type here would make the two files depend on each other).
+    property var _blur: null
 
     // The view exists: placed, focused and brought in.
     function _show(made) {
@@ -80,19 +91,23 @@ FocusScope {
     // and the one opened with a whole screen in it) is made with none of them.
     function _makeParts() {
         if (isDialog || isSide)
-            blurPart.createObject(root, { frame: root })
+            _blur = blurPart.createObject(root, { frame: root })
+        if (isDialog || isSide || isBottom)
+            coverPart.createObject(root, { frame: root })
         if (!isPage && !isContainer)
             barrierPart.createObject(root, { frame: root })
         if (isSide || isBottom)
             barrierSemanticsPart.createObject(root, { frame: root })
         if (isBottom)
             _dragArea = dragAreaPart.createObject(holder, { frame: root })
-        // A side sheet is announced as a dialog, except where the platform's own sheets are
-        // not named.
+        // A side sheet is announced as a dialog named by the title it shows, except where the
+        // platform's own sheets are not named.
         if (isSide) {
             holder.Accessible.role = Accessible.Dialog
             if (Qt.platform.os !== "osx" && Qt.platform.os !== "macos" && Qt.platform.os !== "ios")
-                holder.Accessible.name = Qt.binding(() => AppLocalizations.dialog)
+                holder.Accessible.name = Qt.binding(() => root.view && typeof root.view.title === "string"
+                                                          && root.view.title !== ""
+                                                          ? root.view.title : AppLocalizations.dialog)
         }
     }
 
@@ -189,6 +204,34 @@ FocusScope {
         id: blurPart
 
         RouteBackdrop {}
+    }
+
+    // The page below as it is, while a modal hides it and no blur draws it. A layer draws its
+    // source though the source is hidden.
+    Component {
+        id: coverPart
+
+        ShaderEffectSource {
+            id: cover
+
+            required property var frame
+            readonly property bool wanted: cover.frame.hidesBelow && !cover.frame.blurs
+                                           && cover.frame.backdrop !== null
+            readonly property point at: wanted && cover.frame.width > 0 && cover.frame.height > 0
+                                        ? cover.frame.backdrop.mapToItem(null, 0, 0)
+                                        : Qt.point(0, 0)
+
+            objectName: "backdropCover"
+            z: -4
+            visible: wanted
+            x: at.x
+            y: at.y
+            width: wanted ? cover.frame.backdrop.width : 0
+            height: wanted ? cover.frame.backdrop.height : 0
+            sourceItem: wanted ? cover.frame.backdrop : null
+            live: true
+            Accessible.ignored: true
+        }
     }
 
     // The barrier: dims the page and turns a tap into a pop attempt.

@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // A floating message at the bottom of the window for a moment: across the bottom of a narrow
-// window, 300 wide at the bottom left of a wide one.
+// window, 300 wide at the bottom left of a wide one. A popup is given to a screen reader as a
+// dialog: this one is named a tip, with its message in it read as an alert.
 Popup {
     id: root
 
@@ -44,6 +46,8 @@ Popup {
         font: Theme.textTheme.bodyMedium
         color: root.colors.inverseOnSurface
     }
+
+    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => AppLocalizations.tip)
 
     Timer {
         id: hideTimer
