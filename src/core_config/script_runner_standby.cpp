@@ -18,13 +18,19 @@ namespace {
 // allowance once the engine stands; this is the bound until then.
 constexpr qint64 kEngineReservation = qint64(16) << 30;
 
+// CPU time the runner may spend before its request begins: the engine's start and reading a
+// configuration given ahead.
+constexpr rlim_t kStartCpuSeconds = 30;
+
 // Runs in the child between fork and exec: only calls that are safe there. The limits hold
 // even when this application is gone or stuck: CPU time ends the runner with SIGXCPU (then
 // SIGKILL), its own alarm a second after the deadline (armed once its request begins), and
 // on Linux it dies with its parent.
 void limitChild(rlim_t cpuSeconds, rlim_t addressSpace)
 {
-    const rlimit cpu{cpuSeconds, cpuSeconds + 1};
+    // The runner narrows this to its deadline once its request begins; until then it also
+    // covers the engine's start and a configuration read ahead.
+    const rlimit cpu{cpuSeconds + kStartCpuSeconds, cpuSeconds + kStartCpuSeconds + 1};
     setrlimit(RLIMIT_CPU, &cpu);
     const rlimit memory{addressSpace, addressSpace};
     setrlimit(RLIMIT_AS, &memory);

@@ -478,6 +478,22 @@ std::optional<unsigned long long> optionValue(const char *argument, const char *
     return std::strtoull(argument + length, nullptr, 10);
 }
 
+// The CPU limit the application set covers the engine's start and a configuration given
+// ahead; the script's own time starts with its request: from here it may use its deadline and
+// a second more, and no more than the limit already set.
+void limitCpuFromNow(unsigned deadlineSeconds)
+{
+    rusage used{};
+    rlimit cpu{};
+    if (getrusage(RUSAGE_SELF, &used) != 0 || getrlimit(RLIMIT_CPU, &cpu) != 0)
+        return;
+    const rlim_t spent = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + 1;
+    const rlim_t soft = std::min<rlim_t>(cpu.rlim_max, spent + deadlineSeconds + 1);
+    cpu.rlim_cur = soft;
+    cpu.rlim_max = std::min<rlim_t>(cpu.rlim_max, soft + 1);
+    setrlimit(RLIMIT_CPU, &cpu);
+}
+
 } // namespace
 
 // Everything up to reading the request is done first, so that a runner started ahead of its
@@ -504,8 +520,10 @@ int main(int argc, char *argv[])
             JSValueProtect(context, givenAhead);
         line = input.next();
     }
-    if (deadlineSeconds > 0)
+    if (deadlineSeconds > 0) {
         alarm(deadlineSeconds + 1);
+        limitCpuFromNow(deadlineSeconds);
+    }
     const int code =
         line ? run(context, writer, *line, givenAhead)
              : fail(context, QStringLiteral("ERROR: the script could not be handed over"));
