@@ -6,4 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 cd "$root/build"
-ctest --output-on-failure -j "${TAVRIX_JOBS:-$(nproc)}" "$@"
+# Many tests wait on the processes and servers they start part of the time: one test more than
+# the cores keeps the cores busy (on two cores, 562 s instead of 635 s).
+jobs="${TAVRIX_JOBS:-$(nproc)}"
+ctest --output-on-failure -j "$((jobs + 1))" "$@"
