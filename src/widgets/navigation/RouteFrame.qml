@@ -206,32 +206,11 @@ FocusScope {
         RouteBackdrop {}
     }
 
-    // The page below as it is, while a modal hides it and no blur draws it. A layer draws its
-    // source though the source is hidden.
+    // The page below as it is, while a modal hides it and no blur draws it.
     Component {
         id: coverPart
 
-        ShaderEffectSource {
-            id: cover
-
-            required property var frame
-            readonly property bool wanted: cover.frame.hidesBelow && !cover.frame.blurs
-                                           && cover.frame.backdrop !== null
-            readonly property point at: wanted && cover.frame.width > 0 && cover.frame.height > 0
-                                        ? cover.frame.backdrop.mapToItem(null, 0, 0)
-                                        : Qt.point(0, 0)
-
-            objectName: "backdropCover"
-            z: -4
-            visible: wanted
-            x: at.x
-            y: at.y
-            width: wanted ? cover.frame.backdrop.width : 0
-            height: wanted ? cover.frame.backdrop.height : 0
-            sourceItem: wanted ? cover.frame.backdrop : null
-            live: true
-            Accessible.ignored: true
-        }
+        RouteBackdropCover {}
     }
 
     // The barrier: dims the page and turns a tap into a pop attempt.
@@ -249,20 +228,11 @@ FocusScope {
         RouteBarrierSemantics {}
     }
 
-    // A bottom sheet follows a drag down (see SheetDragArea).
+    // A bottom sheet follows a drag down.
     Component {
         id: dragAreaPart
 
-        SheetDragArea {
-            id: dragArea
-
-            required property RouteFrame frame
-
-            sheet: true
-            closing: dragArea.frame.closing
-            navigator: dragArea.frame.navigator
-            route: dragArea.frame.route
-        }
+        RouteSheetDragArea {}
     }
 
     Item {
