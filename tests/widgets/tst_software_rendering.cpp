@@ -1,7 +1,8 @@
 // What the software scene graph draws (the renderer chosen on machines without a graphics
 // processor): raised Material controls, whose style draws them through a shader effect, and
-// disabled content, which the other renderers grey out with a shader; and what it leaves out:
-// the blur behind dialogs, whose effects would set up OpenGL.
+// disabled content, which the other renderers grey out with a shader; the hover of a control,
+// which the style adds to the scene once the pointer comes; and what it leaves out: the blur
+// behind dialogs, whose effects would set up OpenGL.
 #include "support/qml_item_view.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/style/software_elevation.h"
@@ -105,6 +106,46 @@ private slots:
         const QColor faded = image.pixelColor(50, 25);
         QVERIFY2(faded.red() > 60 && faded.red() < 255 && faded.red() == faded.blue(),
                  qPrintable(faded.name()));
+    }
+
+    // The hover of a control the pointer comes to is drawn on the control, not in the window's
+    // corner, in an application window as the application shows it.
+    void hoverIsDrawnOnTheControl()
+    {
+        QQmlEngine engine;
+        SoftwareElevation::installIfSoftware(engine);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QmlWarningGuard guard(engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import QtQuick.Controls.Material
+            import Tavrix.Widgets
+            ThemedApplicationWindow {
+                width: 300; height: 200
+                color: "white"
+                Button {
+                    x: 150; y: 100; width: 100; height: 48
+                    flat: true
+                    hoverEnabled: true
+                    text: "Submit"
+                }
+            })",
+                          QUrl(QStringLiteral("qrc:/test.qml")));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(window, qPrintable(component.errorString()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // The style's hover darkens the white under it.
+        const auto hovered = [](QColor color) { return color.lightness() < 245; };
+        QVERIFY(!hovered(window->grabWindow().pixelColor(156, 112)));
+
+        QTest::mouseMove(window.get(), QPoint(200, 124));
+        QTRY_VERIFY(hovered(window->grabWindow().pixelColor(156, 112)));
+        const QImage drawn = window->grabWindow();
+        QVERIFY2(!hovered(drawn.pixelColor(10, 4)), qPrintable(drawn.pixelColor(10, 4).name()));
+        QVERIFY2(guard.messages().isEmpty(), qPrintable(guard.messages().join(u'\n')));
     }
 
     // A dialog that asks for the page below to be blurred only dims it here: no blur is made,
