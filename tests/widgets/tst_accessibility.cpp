@@ -1901,6 +1901,96 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
         QTRY_VERIFY(page->isVisible());
         QVERIFY(belowRead());
     }
+
+    // A question over a dialog hides the dialog from a reader as the dialog hides the page, and
+    // draws it in its place; answered, the dialog is read again and has the focus back.
+    void questionHidesTheDialogUnderIt()
+    {
+        auto view = showQmlItem(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Tavrix.Widgets
+            Item {
+                width: 600; height: 400
+                function openDialog() { return Navigator.showDialog(dialog) }
+                function ask() { return Navigator.showDialog(question) }
+                Rectangle {
+                    id: page
+                    anchors.fill: parent
+                    color: "#c03020"
+                    Button { text: "Below"; Accessible.name: text }
+                }
+                Component {
+                    id: dialog
+                    CommonDialog {
+                        title: "Port"
+                        Column {
+                            Button { objectName: "inside"; text: "Inside"; Accessible.name: text }
+                            Rectangle { objectName: "band"; width: 300; height: 200; color: "#2040c0" }
+                        }
+                    }
+                }
+                Component { id: question; MessageDialog { message: "Reset the ports?" } }
+                OverlayHost { backdrop: page }
+            })",
+                                QSize(600, 400));
+        QVERIFY(view);
+        const auto read = [&view](const QString &name) {
+            const QList<AccessibleNode> nodes = accessibleTree(view.get());
+            return std::any_of(nodes.cbegin(), nodes.cend(),
+                               [&name](const AccessibleNode &node) { return node.name == name; });
+        };
+        const int depth = Navigator::instance()->depth();
+        QMetaObject::invokeMethod(view->rootObject(), "openDialog");
+        QQuickItem *inside = nullptr;
+        QTRY_VERIFY((inside = itemsNamed(view->contentItem(), "inside").value(0)));
+        QTRY_VERIFY(!read(QStringLiteral("Below")) && read(QStringLiteral("Inside")));
+        inside->forceActiveFocus();
+        // A point of the dialog's band that the question's box leaves free.
+        QQuickItem *band = itemsNamed(view->contentItem(), "band").value(0);
+        QVERIFY(band);
+        QTRY_COMPARE(band->mapToScene(QPointF(0, 0)).y() + band->height() > 0, true);
+        const QPoint beside = band->mapToScene(QPointF(8, band->height() - 8)).toPoint();
+        const QColor besideBefore = view->grabWindow().pixelColor(beside);
+        QVERIFY2(besideBefore.blue() > besideBefore.red(), qPrintable(besideBefore.name()));
+
+        QMetaObject::invokeMethod(view->rootObject(), "ask");
+        QTRY_VERIFY(!inside->isVisible());
+        QVERIFY(!read(QStringLiteral("Inside")));
+        QVERIFY(!read(QStringLiteral("Below")));
+        QVERIFY(read(QStringLiteral("Reset the ports?")));
+        // Drawn by the question in its place: a layer of the dialog's frame, under the question.
+        const QList<QQuickItem *> covers = itemsNamed(view->contentItem(), "frameCover");
+        QCOMPARE(covers.size(), 1);
+        QVERIFY(covers.first()->isVisible());
+        QVERIFY(covers.first()->property("sourceItem").value<QQuickItem *>()->isAncestorOf(inside));
+        // Where no blur of the page is drawn over it, the dialog shows under the question's
+        // barrier beside the question's box, as it did before, dimmed.
+        bool blurred = false;
+        for (QQuickItem *item : itemsNamed(view->contentItem(), "backdropBlur"))
+            blurred = blurred || item->isVisible();
+        if (!blurred) {
+            const QColor shown = view->grabWindow().pixelColor(beside);
+            const QColor dimmed =
+                QColor::fromRgbF(besideBefore.redF() * 0.62, besideBefore.greenF() * 0.62,
+                                 besideBefore.blueF() * 0.62);
+            QVERIFY2(std::abs(shown.red() - dimmed.red()) <= 3 &&
+                         std::abs(shown.green() - dimmed.green()) <= 3 &&
+                         std::abs(shown.blue() - dimmed.blue()) <= 3,
+                     qPrintable(shown.name() + QStringLiteral(" for ") + dimmed.name()));
+        }
+
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(inside->isVisible());
+        QVERIFY(read(QStringLiteral("Inside")));
+        QVERIFY(!read(QStringLiteral("Below")));
+        QTRY_VERIFY(inside->hasActiveFocus());
+        QTRY_VERIFY(itemsNamed(view->contentItem(), "frameCover").isEmpty() ||
+                    !itemsNamed(view->contentItem(), "frameCover").first()->isVisible());
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth);
+        QTRY_VERIFY(read(QStringLiteral("Below")));
+    }
 };
 
 QTEST_MAIN(TestAccessibility)

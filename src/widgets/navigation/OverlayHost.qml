@@ -36,12 +36,15 @@ Item {
     // Every frame under a covering one is hidden, topmost first. Of the dialogs, sheets and
     // menus open on top, the lowest dialog or sheet, once it has come in right over the page it
     // lies over (no other route between), hides that page and draws it in its place; what
-    // opens over it keeps the page hidden.
+    // opens over it keeps the page hidden. The topmost dialog or sheet that has come in over
+    // others hides those too (a question over a dialog) and draws them in their place.
     function _updateCover() {
         let covering = false
         let lowest = null
         let below = null
         let onTop = true
+        // The dialogs, sheets and menus open on top, topmost first.
+        const run = []
         for (let i = children.length - 1; i >= 0; --i) {
             const frame = children[i] as RouteFrame
             if (!frame)
@@ -55,7 +58,10 @@ Item {
             if (frame.isDialog || frame.isSide || frame.isBottom) {
                 lowest = frame
                 below = lowest
-            } else if (!frame.isPopup) {
+                run.push(frame)
+            } else if (frame.isPopup) {
+                run.push(frame)
+            } else {
                 onTop = false
             }
         }
@@ -65,12 +71,16 @@ Item {
         const hiding = lowest !== null && lowest.modal && lowest.backdrop !== null
                        && (below === null ? lowest.backdrop === root.backdrop
                                           : lowest.backdrop === below)
+        const topModal = run.findIndex(frame => frame.modal)
+        const underTop = topModal < 0 ? [] : run.slice(topModal + 1)
+        const drawnBottomFirst = underTop.slice().reverse()
         for (let i = 0; i < children.length; ++i) {
             const frame = children[i] as RouteFrame
             if (!frame)
                 continue
             frame.hidesBelow = hiding && frame === lowest
-            frame.modalAbove = hiding && frame === below
+            frame.modalAbove = hiding && frame === below || underTop.includes(frame)
+            frame.framesBelow = topModal >= 0 && frame === run[topModal] ? drawnBottomFirst : []
         }
         backdropHidden = hiding && below === null
     }

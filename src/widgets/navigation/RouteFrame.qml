@@ -56,6 +56,8 @@ FocusScope {
     readonly property bool blurs: _blur !== null && _blur.wanted
     // Hidden by a modal above it: drawn by that modal's frame.
     property bool modalAbove: false
+    // The routes between this modal and the page that it hides and draws, lowest first.
+    property var framesBelow: []
 
     anchors.fill: parent
     focus: true
@@ -92,8 +94,10 @@ FocusScope {
     function _makeParts() {
         if (isDialog || isSide)
             _blur = blurPart.createObject(root, { frame: root })
-        if (isDialog || isSide || isBottom)
+        if (isDialog || isSide || isBottom) {
             coverPart.createObject(root, { frame: root })
+            framesCoverPart.createObject(root, { frame: root })
+        }
         if (!isPage && !isContainer)
             barrierPart.createObject(root, { frame: root })
         if (isSide || isBottom)
@@ -211,6 +215,13 @@ FocusScope {
         id: coverPart
 
         RouteBackdropCover {}
+    }
+
+    // The routes below as they are, while this modal hides them.
+    Component {
+        id: framesCoverPart
+
+        RouteFramesCover {}
     }
 
     // The barrier: dims the page and turns a tap into a pop attempt.
