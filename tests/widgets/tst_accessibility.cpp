@@ -780,6 +780,7 @@ resources: address | resourcesscreen | | url#0 | StaticText | https://testingcf.
 providers: Sync chip | providersscreen | | syncChip#0 | Button | Sync Airport 机场
 providers: Upload chip | providersscreen | | uploadChip#0 | Button | Upload Airport 机场
 providers: name | providersscreen | | providerName#0 | StaticText | Airport 机场
+providers: usage bar | providersscreen | | usageBar#0 | ProgressBar | Traffic Usage
 connection: chain | connectionsscreen | demo | detailChainChip#0 | StaticText | HK 01
 proxies: Settings sheet | proxiesscreen | call:openMenuEntry:settings | routeView | Dialog | Settings
 proxies: Settings heading | proxiesscreen | call:openMenuEntry:settings | section_layout/headerTitle | Heading | Layout

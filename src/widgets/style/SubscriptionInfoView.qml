@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrix.Widgets
+import Tavrix.L10n
 
 // The usage bar of a subscription (anything with upload, download and total in bytes):
 // nothing without information or with nothing used of no quota.
@@ -15,6 +16,8 @@ Column {
     spacing: 0
 
     ProgressBar {
+        objectName: "usageBar"
+        Accessible.name: AppLocalizations.trafficUsage
         width: root.width
         height: 6
         value: root.progress
