@@ -1868,6 +1868,12 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
                     anchors.fill: parent
                     color: "#c03020"
                     Button { objectName: "below"; text: "Below"; Accessible.name: text }
+                    // What draws through a layer of its own (a switch's handle, say).
+                    Rectangle {
+                        x: 500; y: 300; width: 60; height: 60
+                        color: "#2040c0"
+                        layer.enabled: true
+                    }
                 }
                 Component { id: dialog; CommonDialog { title: "Port" } }
                 OverlayHost { backdrop: page }
@@ -1897,6 +1903,8 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
                      std::abs(shown.green() - dimmed.green()) <= 3 &&
                      std::abs(shown.blue() - dimmed.blue()) <= 3,
                  qPrintable(shown.name() + QStringLiteral(" for ") + dimmed.name()));
+        const QColor layered = view->grabWindow().pixelColor(530, 330);
+        QVERIFY2(layered.blue() > layered.red(), qPrintable(layered.name()));
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->depth(), depth);
         QTRY_VERIFY(page->isVisible());
@@ -1960,11 +1968,11 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
         QVERIFY(!read(QStringLiteral("Inside")));
         QVERIFY(!read(QStringLiteral("Below")));
         QVERIFY(read(QStringLiteral("Reset the ports?")));
-        // Drawn by the question in its place: a layer of the dialog's frame, under the question.
+        // Drawn by the question in its place: a still of the dialog's frame, under the question.
         const QList<QQuickItem *> covers = itemsNamed(view->contentItem(), "frameCover");
         QCOMPARE(covers.size(), 1);
         QVERIFY(covers.first()->isVisible());
-        QVERIFY(covers.first()->property("sourceItem").value<QQuickItem *>()->isAncestorOf(inside));
+        QVERIFY(!covers.first()->property("source").toUrl().isEmpty());
         // Where no blur of the page is drawn over it, the dialog shows under the question's
         // barrier beside the question's box, as it did before, dimmed.
         bool blurred = false;

@@ -9,7 +9,9 @@ import Tavrix.L10n
 // page blurs that page). Once a page or container route has come in, what lies below it (the
 // backdrop and the routes under it) is hidden: out of sight, it is also out of the
 // accessibility tree and the focus chain. So is the page below a dialog or sheet once it has
-// come in, which draws that page in its place while it is hidden (see RouteFrame.modal).
+// come in, which draws that page in its place while it is hidden (see RouteFrame.modal): a
+// still of it, taken just before it is hidden (a copy made live would leave out what draws
+// through a layer of its own, a switch's handle, say, as its layer goes with its visibility).
 Item {
     id: root
 
@@ -21,6 +23,10 @@ Item {
     property bool covered: false
     // A modal route hides the backdrop, which it draws itself.
     property bool backdropHidden: false
+    // The address of the still of the backdrop taken to hide it, else "".
+    property string backdropSnapshot: ""
+    // The items whose stills are being taken.
+    property var _grabbing: []
 
     // What a blurred route blurs: the topmost page (or container) already shown, which hides
     // everything under it, else the backdrop.
@@ -74,15 +80,80 @@ Item {
         const topModal = run.findIndex(frame => frame.modal)
         const underTop = topModal < 0 ? [] : run.slice(topModal + 1)
         const drawnBottomFirst = underTop.slice().reverse()
+        // What a modal is to hide: hidden once a still of it is taken.
+        const pageHidden = hiding && root._hideOnceTaken(below === null ? root.backdrop : below)
         for (let i = 0; i < children.length; ++i) {
             const frame = children[i] as RouteFrame
             if (!frame)
                 continue
             frame.hidesBelow = hiding && frame === lowest
-            frame.modalAbove = hiding && frame === below || underTop.includes(frame)
-            frame.framesBelow = topModal >= 0 && frame === run[topModal] ? drawnBottomFirst : []
+            const hidden = hiding && frame === below ? pageHidden
+                         : underTop.includes(frame) && root._hideOnceTaken(frame)
+            frame.modalAbove = hidden
+            if (!hidden && !(hiding && frame === below) && !underTop.includes(frame))
+                frame.snapshot = ""
+            // Set only when it changes: the covers made for it take up the stills they show.
+            const drawn = topModal >= 0 && frame === run[topModal] ? drawnBottomFirst : []
+            if (drawn.length !== frame.framesBelow.length
+                    || drawn.some((item, index) => item !== frame.framesBelow[index]))
+                frame.framesBelow = drawn
         }
-        backdropHidden = hiding && below === null
+        backdropHidden = hiding && below === null && pageHidden
+        if (!(hiding && below === null))
+            backdropSnapshot = ""
+    }
+
+    // The still of an item a modal hides (the backdrop or a frame): its address, else "".
+    function _snapshotOf(item) {
+        return item === root.backdrop ? root.backdropSnapshot : item.snapshot
+    }
+
+    // Whether `item` can be hidden now: once a still of it has been taken; until then it stays
+    // shown and the still is asked for. The still is kept by the covers that show it: they take
+    // it up from its address while it is being handed over, as it goes with what took it.
+    function _hideOnceTaken(item) {
+        if (_snapshotOf(item) !== "")
+            return true
+        if (_grabbing.includes(item))
+            return false
+        const asked = item.grabToImage(result => {
+            root._grabbing = root._grabbing.filter(grabbed => grabbed !== item)
+            if (item === root.backdrop)
+                root.backdropSnapshot = result.url
+            else
+                item.snapshot = result.url
+            root._updateCover()
+        })
+        if (asked) {
+            _grabbing = _grabbing.concat([item])
+            return false
+        }
+        // Still hidden from an earlier still: taken once it is shown again.
+        if (!item.visible)
+            Qt.callLater(root._updateCover)
+        return false
+    }
+
+    // Stills taken at another size (or in other colours) no longer show what lies below: each
+    // hidden item is shown again and taken anew.
+    function _retakeSnapshots() {
+        backdropSnapshot = ""
+        for (let i = 0; i < children.length; ++i) {
+            const frame = children[i] as RouteFrame
+            if (frame)
+                frame.snapshot = ""
+        }
+        _updateCover()
+    }
+
+    onWidthChanged: _retakeSnapshots()
+    onHeightChanged: _retakeSnapshots()
+    Connections {
+        target: Theme
+
+        function onSchemeChanged() {
+            root._retakeSnapshots()
+        }
     }
 
     // Where the focus goes back to once a route pushed now closes: the item that has it, or,

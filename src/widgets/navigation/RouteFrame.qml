@@ -58,6 +58,8 @@ FocusScope {
     property bool modalAbove: false
     // The routes between this modal and the page that it hides and draws, lowest first.
     property var framesBelow: []
+    // The address of a still of this route taken for a modal above that hides it, else "".
+    property string snapshot: ""
 
     anchors.fill: parent
     focus: true

@@ -1,8 +1,8 @@
 import QtQuick
 
-// The routes a modal lies over (a dialog under a question), as they are, while the modal hides
-// them: under everything the modal draws, as they lay under it. A layer draws its source though
-// the source is hidden.
+// The routes a modal lies over (a dialog under a question), as they were, while the modal hides
+// them: the stills taken of them just before they were hidden (see OverlayHost), under
+// everything the modal draws, as they lay under it.
 Repeater {
     id: covers
 
@@ -12,7 +12,7 @@ Repeater {
 
     model: covers.frame.framesBelow
 
-    ShaderEffectSource {
+    Image {
         id: cover
 
         required property var modelData
@@ -22,8 +22,10 @@ Repeater {
         // Made in the frame, which lies over the whole window as the routes below do.
         width: cover.parent ? cover.parent.width : 0
         height: cover.parent ? cover.parent.height : 0
-        sourceItem: cover.modelData
-        live: true
+        visible: cover.modelData.modalAbove && cover.modelData.snapshot !== ""
+        // Taken up as the still is handed over (see OverlayHost), kept while the address stays.
+        source: cover.modelData.snapshot
+        smooth: false
         Accessible.ignored: true
     }
 }
