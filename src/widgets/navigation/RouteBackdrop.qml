@@ -34,7 +34,9 @@ Loader {
     Binding {
         target: blur.item
         property: "backdrop"
-        value: blur.frame.backdrop
+        // The page's still once the page is hidden: a copy of the hidden page itself would
+        // leave out what draws through a layer of its own.
+        value: blur.frame._cover && blur.frame._cover.taken ? blur.frame._cover : blur.frame.backdrop
         when: blur.item !== null
     }
 }

@@ -70,6 +70,8 @@ FocusScope {
     property SheetDragArea _dragArea: null
     // The blur part (untyped: naming its type here would make the two files depend on each other).
     property var _blur: null
+    // The still of the page below, while this modal hides it (untyped, as the blur).
+    property var _cover: null
 
     // The view exists: placed, focused and brought in.
     function _show(made) {
@@ -97,7 +99,7 @@ FocusScope {
         if (isDialog || isSide)
             _blur = blurPart.createObject(root, { frame: root })
         if (isDialog || isSide || isBottom) {
-            coverPart.createObject(root, { frame: root })
+            _cover = coverPart.createObject(root, { frame: root })
             framesCoverPart.createObject(root, { frame: root })
         }
         if (!isPage && !isContainer)
