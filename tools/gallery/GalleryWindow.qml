@@ -32,56 +32,67 @@ ThemedApplicationWindow {
         height: visible ? implicitHeight : 0
     }
 
-    RowLayout {
-        id: pages
+    // The pages lie on a surface of their own, as the application's pages do: a modal draws a
+    // still of what it hides, and a still taken in software can come out black where nothing
+    // is drawn.
+    Rectangle {
+        id: pagesArea
 
-        objectName: "pages"
         anchors.fill: parent
-        spacing: 0
+        color: Theme.colors.surface
 
-        ListView {
-            id: pageList
+        RowLayout {
+            id: pages
 
-            Layout.preferredWidth: 168
-            Layout.fillHeight: true
-            visible: !root.bare
-            model: GalleryPages.names
-            currentIndex: GalleryPages.indexOf(root.currentPage)
-            onCurrentIndexChanged: root.currentPage = GalleryPages.names[currentIndex]
-            delegate: ItemDelegate {
-                required property string modelData
-                required property int index
+            objectName: "pages"
+            anchors.fill: parent
+            spacing: 0
 
-                width: ListView.view.width
-                text: modelData
-                Accessible.name: modelData
-                highlighted: ListView.isCurrentItem
-                onClicked: ListView.view.currentIndex = index
+            ListView {
+                id: pageList
+
+                Layout.preferredWidth: 168
+                Layout.fillHeight: true
+                visible: !root.bare
+                model: GalleryPages.names
+                currentIndex: GalleryPages.indexOf(root.currentPage)
+                onCurrentIndexChanged: root.currentPage = GalleryPages.names[currentIndex]
+                delegate: ItemDelegate {
+                    required property string modelData
+                    required property int index
+
+                    width: ListView.view.width
+                    text: modelData
+                    Accessible.name: modelData
+                    highlighted: ListView.isCurrentItem
+                    onClicked: ListView.view.currentIndex = index
+                }
+            }
+            Rectangle {
+                Layout.fillHeight: true
+                visible: !root.bare
+                implicitWidth: 1
+                color: Theme.colors.outlineVariant
+            }
+            Loader {
+                id: pageLoader
+
+                objectName: "pageLoader"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                source: GalleryPages.url(root.currentPage)
+                // A moment later, once the page is laid out and the overlay host knows its size.
+                onLoaded: if (root.demo && root.hasDemo(item)) demoTimer.start()
+
+                Timer {
+                    id: demoTimer
+
+                    interval: 100
+                    onTriggered: root.runDemo(pageLoader.item)
+                }
             }
         }
-        Rectangle {
-            Layout.fillHeight: true
-            visible: !root.bare
-            implicitWidth: 1
-            color: Theme.colors.outlineVariant
-        }
-        Loader {
-            id: pageLoader
 
-            objectName: "pageLoader"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            source: GalleryPages.url(root.currentPage)
-            // A moment later, once the page is laid out and the overlay host knows its size.
-            onLoaded: if (root.demo && root.hasDemo(item)) demoTimer.start()
-
-            Timer {
-                id: demoTimer
-
-                interval: 100
-                onTriggered: root.runDemo(pageLoader.item)
-            }
-        }
     }
 
     // The short outcomes that pages post.
@@ -99,6 +110,6 @@ ThemedApplicationWindow {
     // Dialogs, sheets and menus opened through the navigator show here, over the header too.
     OverlayHost {
         parent: root.contentItem.parent
-        backdrop: pages
+        backdrop: pagesArea
     }
 }
