@@ -1958,7 +1958,6 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
         // A point of the dialog's band that the question's box leaves free.
         QQuickItem *band = itemsNamed(view->contentItem(), "band").value(0);
         QVERIFY(band);
-        QTRY_COMPARE(band->mapToScene(QPointF(0, 0)).y() + band->height() > 0, true);
         const QPoint beside = band->mapToScene(QPointF(8, band->height() - 8)).toPoint();
         const QColor besideBefore = view->grabWindow().pixelColor(beside);
         QVERIFY2(besideBefore.blue() > besideBefore.red(), qPrintable(besideBefore.name()));

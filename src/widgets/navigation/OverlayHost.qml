@@ -87,10 +87,10 @@ Item {
             if (!frame)
                 continue
             frame.hidesBelow = hiding && frame === lowest
-            const hidden = hiding && frame === below ? pageHidden
-                         : underTop.includes(frame) && root._hideOnceTaken(frame)
-            frame.modalAbove = hidden
-            if (!hidden && !(hiding && frame === below) && !underTop.includes(frame))
+            const isPageBelow = hiding && frame === below
+            const hides = isPageBelow || underTop.includes(frame)
+            frame.modalAbove = isPageBelow ? pageHidden : hides && root._hideOnceTaken(frame)
+            if (!hides)
                 frame.snapshot = ""
             // Set only when it changes: the covers made for it take up the stills they show.
             const drawn = topModal >= 0 && frame === run[topModal] ? drawnBottomFirst : []

@@ -250,39 +250,10 @@ FocusScope {
         RouteSheetDragArea {}
     }
 
-    Item {
+    RouteViewHolder {
         id: holder
 
-        objectName: "routeView"
-        width: root.viewWidth
-        height: root.viewHeight
-        x: root.isContainer ? 0
-           : root.isSide ? OverlayLayout.sideSheetX(root.width, width, root.progress)
-           : root.isPage ? root.width * (1 - Motion.transform(Motion.fastInSlowOut, root.progress))
-           : root.isPopup ? root.popupAt.x
-           : (root.width - width) / 2
-        y: root.isBottom ? root.height - height * Motion.transform(Motion.decelerate, root.progress)
-                           + root.dragOffset
-           : root.isPopup ? root.popupAt.y + OverlayLayout.popupShift(popupEased)
-           : root.isDialog ? (root.height - height) / 2
-           : 0
-        readonly property real popupEased: Motion.transform(Motion.easeIn, root.progress)
-        opacity: root.isDialog ? (root.closing ? root.progress : Math.min(1, root.progress / 0.3))
-                 : root.isPopup ? OverlayLayout.popupOpacity(popupEased)
-                 : 1
-        scale: root.isDialog && !root.closing
-               ? 0.8 + 0.2 * Motion.transform(Motion.decelerate, root.progress)
-               : root.isPopup ? OverlayLayout.popupScale(popupEased) : 1
-        transformOrigin: root.isPopup ? Item.TopRight : Item.Center
-        clip: root.isSide || root.isBottom
-
-        // A click on the view itself does not reach what lies below it, nor does the pointer's
-        // hover: a button below shows no hover and no tooltip under the view.
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-        }
+        frame: root
     }
 
     // Tab and Shift+Tab stay inside the route's view.
