@@ -517,8 +517,8 @@ private slots:
         QTRY_VERIFY(itemsNamed(view->contentItem(), "openPage").isEmpty());
     }
 
-    // The proxies screen's group tabs are tabs to a reader, the current one selected, as is the
-    // picked proxy's card; Tab reaches the current tab, which shows its focus, the arrows move
+    // The proxies screen's group tabs are tabs to a reader, the current one selected; the picked
+    // proxy's card is a checked radio button, as every drawn choice is; Tab reaches the current tab, which shows its focus, the arrows move
     // between tabs and Space or Enter picks the focused one.
     void proxyTabsAndCardsExposeTheirChoice()
     {
@@ -550,7 +550,7 @@ private slots:
         const QString first = screen->property("currentTab").toString();
         QCOMPARE(selectedTab(), QStringList{first});
 
-        // The card of the group's choice, and it alone, is selected.
+        // The card of the group's choice, and it alone, is checked.
         const auto shownCards = [&view] {
             QList<QQuickItem *> shown;
             for (QQuickItem *card : itemsNamed(view.window->contentItem(), "proxyCard")) {
@@ -566,9 +566,9 @@ private slots:
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
             QVERIFY(iface);
             ++cards;
-            QCOMPARE(iface->role(), QAccessible::Button);
-            QCOMPARE(iface->state().selected, card->property("selected").toBool());
-            if (iface->state().selected)
+            QCOMPARE(iface->role(), QAccessible::RadioButton);
+            QCOMPARE(iface->state().checked, card->property("selected").toBool());
+            if (iface->state().checked)
                 selectedCards << iface->text(QAccessible::Name);
         }
         QVERIFY2(cards > 1, qPrintable(QString::number(cards)));
@@ -741,14 +741,15 @@ private slots:
     void readerHearsWhatIsDrawn_data()
     {
         // One row a line: label | page | opens | item | role | name | state | description.
-        // - opens: what is opened first: "demo" (the page's demo), "call:<method>:<argument>" (a
-        //   method of the page), "list" (the proxies screen in its list layout), or nothing;
+        // - opens: what is opened first: "demo" (the page's demo), "call:<method>[:<argument>]" (a
+        //   method of the page), "click:<objectName>" (a control of the page, pressed), "list"
+        //   (the proxies screen in its list layout), or nothing;
         // - item: objectNames from the window down, "name#n" the n-th shown item of that name;
         // - role: a QAccessible::Role; NoRole: the item is not read at all;
         // - name, description: what is read; a pattern when it starts with "^"; no description:
         //   not looked at;
-        // - state: "checked", "selected", "off" (neither), "" (not looked at); "+named": every
-        //   node under the item is named too.
+        // - state: "checked", "selected", "off" (neither), "disabled", "" (not looked at);
+        //   "+named": every node under the item is named too.
         QTest::addColumn<QStringList>("cells");
         // The shop: each Buy button names the plan and the offer it buys; the plan's name,
         // price, badges and features are read; the filter's choice is checked. The purchase:
@@ -797,6 +798,43 @@ tickets: count | ticketsscreen | | listHeader | StaticText | 工单数 2
 account: name | accountscreen | | displayName | StaticText | demo
 account: e-mail | accountscreen | | email | StaticText | demo@tavrix.local
 account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
+order: title | orderdetailscreen | | title | Heading | 订单支付
+order: number | orderdetailscreen | | orderNumber | StaticText | 订单号 2026121409301200042
+order: status | orderdetailscreen | | orderStatus | StaticText | 状态 待支付
+order: time | orderdetailscreen | | orderFact#0 | StaticText | ^下单时间 \d{4}-\d\d-\d\d \d\d:\d\d$
+order: plan | orderdetailscreen | | orderFact#1 | StaticText | 套餐名称 标准版
+order: period | orderdetailscreen | | orderFact#2 | StaticText | 套餐周期 月付
+order: traffic | orderdetailscreen | | orderFact#3 | StaticText | 套餐流量 300GB
+order: note | orderdetailscreen | | payNote | StaticText | 请在30分钟内完成支付，超时订单自动取消
+order: method heading | orderdetailscreen | | methodChooser/methodHeading | Heading | 选择支付方式
+order: chosen method | orderdetailscreen | | paymentMethod#0 | RadioButton | 支付宝 | checked
+order: pay in the browser | orderdetailscreen | demo | paymentWait | Dialog | 请在浏览器中完成支付 | | 支付完成后返回本页，点「支付完成」更新状态。
+orders: first row | ordersscreen | | orderCard#0 | Button | ^标准版 \S+ · 月付 · \S+ ¥\S+$
+orders: second row | ordersscreen | | orderCard#1 | Button | ^标准版 \S+ · \S+ · \S+ ¥\S+$
+nodes: title | nodesscreen | | title | Heading | 节点状态
+nodes: count | nodesscreen | | nodeCount#1 | StaticText | ^在线 \d+$
+nodes: card | nodesscreen | | nodeCard#0 | StaticText | ^香港 01 在线 倍率: x1.5 IEPL 专线 最后更新时间: \S
+traffic: title | trafficscreen | | title | Heading | 流量明细
+traffic: note | trafficscreen | | trafficNote | StaticText | 说明：合计流量 = (上行流量 + 下行流量) * 节点倍率
+traffic: row | trafficscreen | | trafficRow#0 | StaticText | ^\S+ \S
+invites: heading | invitesscreen | | overviewCard/inviteHeading | Heading | 我的邀请
+invites: figure | invitesscreen | | statTile#0 | StaticText | ^\S+ \S
+invites: rebate | invitesscreen | | rebateRow#0 | StaticText | ^\S+ \S+ \S
+proxies: card | proxiesscreen | | proxyCard#0 | RadioButton | ^\S | | ^\S
+connection: time | connectionsscreen | demo | detailRow#0 | StaticText | ^Creation Time \d{4}-
+connection: process | connectionsscreen | demo | detailRow#1 | StaticText | Progress curl
+connection: rule | connectionsscreen | demo | detailRow#3 | StaticText | Rule Match
+connection: host | connectionsscreen | demo | detailRow#4 | StaticText | Host www.example.com
+connection: upload | connectionsscreen | demo | detailRow#7 | StaticText | Upload 1.50 KB
+connection: chain row | connectionsscreen | demo | detailRow#9 | Grouping | Proxy Chains
+detection: choices | dashboardscreen | click:detectionSettings | choice_domestic | ListItem | Switch to Domestic IP
+dashboard: delete | dashboardscreen | demo | deleteBadge#0 | Button | ^Delete \S
+dashboard: plan card | dashboardscreen | | planInfoCard | Button | 套餐信息 | | ^\S
+login: heading | loginscreen | | loginHeading | Heading | ^\S
+reset: heading | resetscreen | | shellTitle | Heading | 忘记密码
+ticket: who wrote | ticketdetailscreen | | message#0 | StaticText | ^\S | | ^我 \d{4}-
+ticket: who answered | ticketdetailscreen | | message#1 | StaticText | ^\S | | ^客服 \d{4}-
+theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
 )";
         for (const QString &line : QString::fromUtf8(rows).split(QLatin1Char('\n'))) {
             if (line.isEmpty())
@@ -836,8 +874,15 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
                 QMetaObject::invokeMethod(m_readerView.page(), "demo");
             } else if (opens.startsWith(QLatin1String("call:"))) {
                 const QStringList call = opens.split(QLatin1Char(':'));
-                QVERIFY(QMetaObject::invokeMethod(m_readerView.page(), qPrintable(call.at(1)),
-                                                  Q_ARG(QVariant, call.at(2))));
+                QVERIFY(call.size() > 2 ? QMetaObject::invokeMethod(m_readerView.page(),
+                                                                    qPrintable(call.at(1)),
+                                                                    Q_ARG(QVariant, call.at(2)))
+                                        : QMetaObject::invokeMethod(m_readerView.page(),
+                                                                    qPrintable(call.at(1))));
+            } else if (opens.startsWith(QLatin1String("click:"))) {
+                QQuickItem *control = m_readerView.find(qPrintable(opens.mid(6)));
+                QVERIFY2(control, qPrintable(opens));
+                QMetaObject::invokeMethod(control, "clicked");
             }
         }
         const GalleryView &view = m_readerView;
@@ -907,6 +952,8 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
             QVERIFY2(node->state.selected, qPrintable(node->path));
         if (state.startsWith(QLatin1String("off")))
             QVERIFY2(!node->state.checked && !node->state.selected, qPrintable(node->path));
+        if (state.startsWith(QLatin1String("disabled")))
+            QVERIFY2(node->state.disabled, qPrintable(node->path));
         const QString described = node->iface->text(QAccessible::Description);
         if (description.startsWith(QLatin1Char('^')))
             QVERIFY2(QRegularExpression(description).match(described).hasMatch(),
@@ -1621,7 +1668,8 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
         const AccessibleNode *button = nodeOf(nodes, remove);
         QVERIFY(button);
         QCOMPARE(button->role, QAccessible::Button);
-        QCOMPARE(button->name, QStringLiteral("Delete"));
+        // Named for what it deletes: the first of the user's colours.
+        QCOMPARE(button->name, QStringLiteral("Delete Color 1"));
     }
 
     void addSheetNamesEachCard()

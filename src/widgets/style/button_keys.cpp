@@ -1,0 +1,93 @@
+#include "widgets/style/button_keys.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+namespace {
+bool isEnterKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+} // namespace
+
+ButtonKeys::ButtonKeys(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+}
+
+ButtonKeys::~ButtonKeys()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+bool ButtonKeys::pressesOnEnter(const QQuickItem *item)
+{
+    if (!item || !item->isEnabled() || !item->isVisible())
+        return false;
+    if (item->inherits("QQuickAbstractButton"))
+        return true;
+    // Controls of our own that are not the toolkit's buttons (a chip, a list row) say what they
+    // are to a reader; the text inputs, views and boxes of the toolkit are none of these roles.
+    QAccessibleInterface *iface =
+        QAccessible::queryAccessibleInterface(const_cast<QQuickItem *>(item));
+    if (!iface)
+        return false;
+    switch (iface->role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::ListItem:
+    case QAccessible::Link:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ButtonKeys::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        watchWindow(value.window);
+}
+
+void ButtonKeys::watchWindow(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool ButtonKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        isEnterKey(static_cast<QKeyEvent *>(event)))
+        return asSpace(static_cast<QKeyEvent *>(event));
+    return QQuickItem::eventFilter(watched, event);
+}
+
+bool ButtonKeys::asSpace(QKeyEvent *event)
+{
+    QQuickItem *focused = m_window->activeFocusItem();
+    const bool press = event->type() == QEvent::KeyPress;
+    if (press ? !pressesOnEnter(focused) : (!m_pressed || m_pressed != focused))
+        return false;
+    QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                    event->isAutoRepeat(), ushort(event->count()));
+    QCoreApplication::sendEvent(m_window, &space);
+    m_pressed = press && space.isAccepted() ? focused : nullptr;
+    event->setAccepted(space.isAccepted());
+    // A button that does not take the key leaves it to what lies round it.
+    return space.isAccepted();
+}
