@@ -60,6 +60,8 @@ private slots:
     void railSteps();
     void windowLock();
     void windowChrome();
+    void chromeButtonsTakeEnterAndSpace_data();
+    void chromeButtonsTakeEnterAndSpace();
 
     // The start-up check: only a refused token is removed; an unreachable panel keeps it.
     void startUpCheck_data()
@@ -606,6 +608,63 @@ void TestShell::windowChrome()
     shell.chrome.setMajorVersion(10);
     QTRY_VERIFY(!screen.findVisible(QStringLiteral("windowHeader")));
     shell.chrome.setWindow(nullptr);
+    QVERIFY(screen.clean());
+}
+
+// The shell's own buttons take Return, the keypad's Enter and Space alike, as every button of
+// the application does: a rail entry and the lock button on the wide window, an entry of the
+// bottom bar on the narrow one, each given the keyboard's focus as Tab gives it.
+void TestShell::chromeButtonsTakeEnterAndSpace_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct {
+        const char *kind;
+        const char *control;
+        int width;
+    } controls[] = {{"rail entry", "rail_tools", 1280},
+                    {"window lock", "windowLockButton", 1280},
+                    {"bottom bar entry", "navEntry1", 480}};
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                {"Space", Qt::Key_Space, Qt::NoModifier}};
+    for (const auto &control : controls) {
+        for (const auto &key : keys) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(control.kind),
+                                                                  QLatin1String(key.name))))
+                << QString::fromLatin1(control.control) << control.width << int(key.key)
+                << int(key.modifiers.toInt());
+        }
+    }
+}
+
+void TestShell::chromeButtonsTakeEnterAndSpace()
+{
+    QFETCH(QString, control);
+    QFETCH(int, width);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Shell shell;
+    ScreenHarness screen;
+    QVERIFY(screen.showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml"), {width, 800}));
+    shell.gate.loginSucceeded();
+    AppWindow appWindow(screen.window(), nullptr);
+    shell.chrome.setWindow(&appWindow);
+    const auto noWindow = qScopeGuard([&shell] { shell.chrome.setWindow(nullptr); });
+    QQuickItem *target = nullptr;
+    QTRY_VERIFY2((target = screen.findVisible(control)), qPrintable(control));
+    QSignalSpy clicked(target, SIGNAL(clicked()));
+    QVERIFY(clicked.isValid());
+    target->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasActiveFocus());
+    screen.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicked.size(), 1);
     QVERIFY(screen.clean());
 }
 

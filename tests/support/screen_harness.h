@@ -63,7 +63,10 @@ public:
                                 Qt::NoModifier);
         }
     }
-    void key(Qt::Key key) const { QTest::keyClick(m_window, key); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTest::keyClick(m_window, key, modifiers);
+    }
     // Gives an item the focus and types into it, as a user would.
     void typeInto(const QString &name, const QString &text) const
     {

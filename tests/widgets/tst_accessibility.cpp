@@ -197,6 +197,31 @@ bool routesSettled(QQuickWindow *window)
     });
 }
 
+// The item at `path` in the window: objectNames from the window down, "name#n" the n-th shown
+// item of that name, "prefix*" any name that starts so; null while there is none.
+QQuickItem *shownAt(QQuickWindow *window, const QString &path)
+{
+    QQuickItem *at = window->contentItem();
+    for (const QString &step : path.split(QLatin1Char('/'))) {
+        const QStringList parts = step.split(QLatin1Char('#'));
+        QString name = parts.front();
+        const bool prefix = name.endsWith(QLatin1Char('*'));
+        if (prefix)
+            name.chop(1);
+        QList<QQuickItem *> shown;
+        for (QQuickItem *candidate : itemTree(at)) {
+            const QString own = candidate->objectName();
+            if (candidate != at && candidate->isVisible() &&
+                (prefix ? own.startsWith(name) : own == name))
+                shown << candidate;
+        }
+        at = shown.value(parts.size() > 1 ? parts.at(1).toInt() : 0);
+        if (!at)
+            return nullptr;
+    }
+    return at;
+}
+
 qsizetype interactiveCount(QQuickWindow *window)
 {
     const QList<AccessibleNode> nodes = accessibleTree(window);
@@ -1825,6 +1850,166 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         QVERIFY(!pushedRead());
         QVERIFY(!nodesUnder(nodes, view.find("pages")).isEmpty());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every kind of control that acts takes Return, the keypad's Enter and Space alike: the
+    // control, given the keyboard's focus as Tab gives it, is clicked once by each key (press
+    // and release). One row a control and a key.
+    void everyButtonTakesEnterAndSpace_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("width");
+        // objectNames from the window down, "name#n" the n-th shown, "prefix*" any name that
+        // starts so.
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        struct Control {
+            const char *kind;
+            const char *page;
+            int width;
+            const char *path;
+        };
+        const Control controls[] = {
+            {"rail entry", "shellscreen", 1000, "navigationRail/rail_*#1"},
+            {"bottom bar entry", "shellscreen", 500, "navEntry1"},
+            {"coupon check", "purchasescreen", 1000, "couponButton"},
+            {"period tile", "purchasescreen", 1000, "periodTile#1"},
+            {"floating add", "ticketsscreen", 1000, "addTicket/addButton"},
+            {"ticket row", "ticketsscreen", 1000, "ticketCard#0"},
+            {"recharge", "accountscreen", 1000, "rechargeButton"},
+            {"log out", "accountscreen", 1000, "logoutButton"},
+            {"toolbar icon", "orderdetailscreen", 1000, "refreshButton"},
+            {"payment method", "orderdetailscreen", 1000, "paymentMethod#1"},
+            {"order row", "ordersscreen", 1000, "orderCard#0"},
+            {"dashboard card", "dashboardscreen", 1000, "planInfoCard"},
+            {"action chip", "resourcesscreen", 1000, "syncChip#0"},
+            {"connection row", "connectionsscreen", 1000, "trackerEntry#0"},
+        };
+        const struct {
+            const char *name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                    {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                    {"Space", Qt::Key_Space, Qt::NoModifier}};
+        for (const Control &control : controls) {
+            for (const auto &key : keys) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(control.kind),
+                                                                      QLatin1String(key.name))))
+                    << QString::fromLatin1(control.page) << control.width
+                    << QString::fromLatin1(control.path) << int(key.key)
+                    << int(key.modifiers.toInt());
+            }
+        }
+    }
+
+    void everyButtonTakesEnterAndSpace()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, width);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const GalleryView view = load(page, {width, 720}, engineOf(QStringLiteral("keys")));
+        QVERIFY(view.window);
+        const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = shownAt(view.window, control)), qPrintable(control));
+        QSignalSpy clicked(target, SIGNAL(clicked()));
+        QVERIFY(clicked.isValid());
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(target->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicked.size(), 1);
+    }
+
+    // The keyboard's focus never drops to nothing: a tile chosen with Space keeps it, and a
+    // dialog or page that closes, whichever way, gives it back to the control that opened it.
+    // Each row: the control the keyboard is on (after pressing `first`, when given), the key
+    // that opens (or chooses) and the keys that close; where the focus is then.
+    void focusStaysOnAVisibleControl_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("control");
+        // Keys after the first: "Escape", "Return" (on what has the focus then).
+        QTest::addColumn<QStringList>("closing");
+        QTest::newRow("period tile chosen with Space")
+            << QStringLiteral("purchasescreen") << QString() << QStringLiteral("periodTile#1") << QStringList();
+        QTest::newRow("payment method chosen with Space")
+            << QStringLiteral("orderdetailscreen") << QString() << QStringLiteral("paymentMethod#1")
+            << QStringList();
+        QTest::newRow("dialog closed by Escape")
+            << QStringLiteral("dashboardscreen") << QString() << QStringLiteral("detectionSettings")
+            << QStringList{QStringLiteral("Escape")};
+        QTest::newRow("dialog closed by its choice")
+            << QStringLiteral("dashboardscreen") << QString() << QStringLiteral("detectionSettings")
+            << QStringList{QStringLiteral("Return")};
+        QTest::newRow("sheet closed by Escape")
+            << QStringLiteral("connectionsscreen") << QString() << QStringLiteral("trackerEntry#0")
+            << QStringList{QStringLiteral("Escape")};
+        QTest::newRow("page closed by Escape")
+            << QStringLiteral("shellscreen") << QStringLiteral("rail_tools")
+            << QStringLiteral("pageRow_*#0") << QStringList{QStringLiteral("Escape")};
+        QTest::newRow("page closed by its Back button")
+            << QStringLiteral("shellscreen") << QStringLiteral("rail_tools")
+            << QStringLiteral("pageRow_*#0") << QStringList{QStringLiteral("Back")};
+    }
+
+    void focusStaysOnAVisibleControl()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, first);
+        QFETCH(QString, control);
+        QFETCH(QStringList, closing);
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("keys")));
+        QVERIFY(view.window);
+        const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
+        if (!first.isEmpty()) {
+            QQuickItem *before = nullptr;
+            QTRY_VERIFY2((before = shownAt(view.window, first)), qPrintable(first));
+            QMetaObject::invokeMethod(before, "clicked");
+        }
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = shownAt(view.window, control)), qPrintable(control));
+        const QString name = target->objectName();
+        const int depth = Navigator::instance()->depth();
+        target->forceActiveFocus(Qt::TabFocusReason);
+        const auto focusedName = [&view] {
+            QQuickItem *focused = view.window->activeFocusItem();
+            return focused ? describe(focused) : QStringLiteral("nothing");
+        };
+        if (closing.isEmpty()) {
+            // A choice: Space on the tile.
+            QTest::keyClick(view.window, Qt::Key_Space);
+            QTest::qWait(50);
+            QQuickItem *focused = view.window->activeFocusItem();
+            QVERIFY2(focused && focused->objectName() == name && focused->isVisible(),
+                     qPrintable(focusedName()));
+            QVERIFY2(focused->property("checked").toBool(), qPrintable(focusedName()));
+            return;
+        }
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
+        QTRY_VERIFY(routesSettled(view.window));
+        for (const QString &step : std::as_const(closing)) {
+            if (step == QLatin1String("Back")) {
+                QQuickItem *back = nullptr;
+                QTRY_VERIFY((back = shownAt(view.window, QStringLiteral("routeView/leadingButton"))));
+                back->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(view.window, Qt::Key_Return);
+            } else {
+                QTest::keyClick(view.window, step == QLatin1String("Escape") ? Qt::Key_Escape
+                                                                             : Qt::Key_Return);
+            }
+        }
+        QTRY_COMPARE(Navigator::instance()->depth(), depth);
+        QTRY_VERIFY(routesSettled(view.window));
+        QTRY_VERIFY2(view.window->activeFocusItem() &&
+                         view.window->activeFocusItem()->objectName() == name &&
+                         view.window->activeFocusItem()->isVisible(),
+                     qPrintable(focusedName()));
     }
 
     // The message of a refused hotkey, dismissed with Enter or Escape, gives the focus back to
