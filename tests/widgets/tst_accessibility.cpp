@@ -1852,6 +1852,65 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // A reader reads a list's rows in the order they are drawn, top to bottom (left to right in
+    // a row of cards): also in lists laid out from the bottom, and after scrolling, which moves
+    // rows that are used again.
+    void readingOrderIsDrawnOrder_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("requests") << QStringLiteral("requestsscreen")
+                                  << QStringLiteral("requestList")
+                                  << QStringLiteral("trackerEntry");
+        QTest::newRow("logs") << QStringLiteral("logsscreen") << QStringLiteral("logList")
+                              << QStringLiteral("logEntry");
+        QTest::newRow("proxies list") << QStringLiteral("proxiesscreen")
+                                      << QStringLiteral("proxiesList")
+                                      << QStringLiteral("listHeaderCard");
+    }
+
+    void readingOrderIsDrawnOrder()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, list);
+        QFETCH(QString, entry);
+        setProxiesType(ProxiesType::list);
+        const auto tabs = qScopeGuard([] { setProxiesType(ProxiesType::tab); });
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        QQuickItem *flick = nullptr;
+        QTRY_VERIFY2((flick = shownAt(view.window, list)), qPrintable(list));
+        const auto drawnInOrder = [&] {
+            QStringList faults;
+            QPointF last(-1e9, -1e9);
+            int read = 0;
+            for (const AccessibleNode &node : accessibleTree(view.window)) {
+                QQuickItem *item = node.item();
+                if (!item || item->objectName() != entry || !flick->isAncestorOf(item))
+                    continue;
+                ++read;
+                const QPointF at = item->mapToScene(QPointF(0, 0));
+                const bool sameRow = std::abs(at.y() - last.y()) < 1;
+                if (sameRow ? at.x() < last.x() : at.y() < last.y())
+                    faults << node.path;
+                last = at;
+            }
+            if (read < 2)
+                faults << QStringLiteral("%1 rows read").arg(read);
+            return faults;
+        };
+        QTRY_VERIFY2(drawnInOrder().isEmpty(), qPrintable(drawnInOrder().join(QLatin1Char('\n'))));
+        // Scrolled to the other end and back: rows are used again in other places.
+        const qreal start = flick->property("contentY").toReal();
+        QMetaObject::invokeMethod(flick, "positionViewAtBeginning");
+        QMetaObject::invokeMethod(flick, "positionViewAtEnd");
+        QTest::qWait(50);
+        QMetaObject::invokeMethod(flick, "positionViewAtBeginning");
+        flick->setProperty("contentY", start);
+        QTRY_VERIFY2(drawnInOrder().isEmpty(), qPrintable(drawnInOrder().join(QLatin1Char('\n'))));
+    }
+
     // Every kind of control that acts takes Return, the keypad's Enter and Space alike: the
     // control, given the keyboard's focus as Tab gives it, is clicked once by each key (press
     // and release). One row a control and a key.
