@@ -1694,7 +1694,7 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         QVERIFY(button);
         QCOMPARE(button->role, QAccessible::Button);
         // Named for what it deletes: the first of the user's colours.
-        QCOMPARE(button->name, QStringLiteral("Delete Color 1"));
+        QCOMPARE(button->name, QStringLiteral("Delete Theme Color 1"));
     }
 
     void addSheetNamesEachCard()

@@ -20,8 +20,8 @@ Rectangle {
     border.width: 1
     border.color: PanelPageLayout.tint(root.colors.outlineVariant, 0.6)
     Accessible.role: Accessible.StaticText
-    Accessible.name: [node.name, node.online ? "在线" : "离线", node.rateText, node.tag,
-                      node.checkText].filter(part => part !== undefined && part !== "").join(" ")
+    Accessible.name: Style.joined([node.name, node.online ? "在线" : "离线", node.rateText,
+                                   node.tag, node.checkText])
 
     ColumnLayout {
         id: column

@@ -24,8 +24,8 @@ CommonCard {
     // The card is one button to a reader: what it shows is read with it.
     Accessible.description: plan.loading ? ""
                             : !plan.hasPlan ? plan.message
-                            : [plan.planName, plan.usageText, plan.expiryText, plan.resetDayText]
-                              .filter(part => part !== "").join(" ")
+                            : Style.joined([plan.planName, plan.usageText, plan.expiryText,
+                                            plan.resetDayText])
     onClicked: plan.refresh()
 
     PlanInfoModel {

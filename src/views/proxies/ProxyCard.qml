@@ -89,10 +89,9 @@ Rectangle {
     Accessible.name: name
     // What the card shows under the name: the type (the description when expanded) and the
     // delay once tested.
-    Accessible.description: [expanded ? desc : type,
-                             delayKind === ProxyDelayKind.Measured
-                             || delayKind === ProxyDelayKind.Failed ? delayText : ""]
-                            .filter(part => part !== "").join(" ")
+    Accessible.description: Style.joined([expanded ? desc : type,
+                                          delayKind === ProxyDelayKind.Measured
+                                          || delayKind === ProxyDelayKind.Failed ? delayText : ""])
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.onPressAction: root.clicked()

@@ -25,7 +25,7 @@ GridLayout {
             id: method
 
             required property int index
-            readonly property var modelData: root.methods[index] ?? ({})
+            readonly property var modelData: grid ? grid.methods[index] ?? ({}) : ({})
             readonly property ThemeColors colors: Theme.colors
             readonly property MethodGrid grid: parent as MethodGrid
 

@@ -19,8 +19,9 @@ Flow {
 
         PeriodTile {
             required property int index
-            readonly property var modelData: root.purchase ? root.purchase.options[index] : ({})
             readonly property PeriodTiles tiles: parent as PeriodTiles
+            readonly property var modelData: tiles && tiles.purchase ? tiles.purchase.options[index]
+                                                                     : ({})
 
             objectName: "periodTile"
             width: tiles ? tiles.tileWidth : 0

@@ -22,7 +22,8 @@ EffectGestureDetector {
     property ThemeColors colors: Theme.colors
     // Read as the default scheme or the user's colour by its place.
     readonly property string label: colorIndex < 0 ? AppLocalizations.defaultText
-                                                   : AppLocalizations.color + " " + (colorIndex + 1)
+                                                   : AppLocalizations.themeColor + " "
+                                                     + (colorIndex + 1)
 
     signal chosen()
     signal deleteRequested()

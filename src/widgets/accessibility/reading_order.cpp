@@ -55,6 +55,8 @@ void ReadingOrder::sort()
 bool ReadingOrder::sortChildren(QQuickItem *content)
 {
     const QList<QQuickItem *> children = content->childItems();
+    if (children.size() < 2)
+        return false;
     QList<QQuickItem *> sorted = children;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QQuickItem *a, const QQuickItem *b) {
         if (a->z() != b->z())
@@ -63,7 +65,7 @@ bool ReadingOrder::sortChildren(QQuickItem *content)
             return a->y() < b->y();
         return a->x() < b->x();
     });
-    if (sorted == children)
+    if (std::equal(sorted.cbegin(), sorted.cend(), children.cbegin()))
         return false;
     // Each after the one before it: within a stacking level the order of children is the
     // order of painting and of reading.

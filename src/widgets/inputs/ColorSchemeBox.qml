@@ -11,9 +11,10 @@ Item {
 
     property color primaryColor
     property bool isSelected: false
-    // What a reader calls it: the default scheme without a colour, else the word for a colour
-    // (a row of them names each apart, as the theme page's numbered swatches).
-    property string label: primaryColor.valid ? AppLocalizations.color : AppLocalizations.defaultText
+    // What a reader calls it: the default scheme without a colour, else a theme colour (a row
+    // of them names each apart, as the theme page's numbered swatches do).
+    property string label: primaryColor.valid ? AppLocalizations.themeColor
+                                               : AppLocalizations.defaultText
 
     signal pressed()
 

@@ -5,9 +5,8 @@ import Tavrix.Widgets
 
 // An application window whose Material style follows the theme: every control inside (and
 // every popup of the window) takes its colours from the generated scheme. The keyboard's focus
-// shows as a ring round the control that has it, and Return and Enter press the focused button
-// as Space does. Where Qt Quick draws in software, what the style adds to the scene as the
-// pointer moves is drawn where it belongs.
+// shows as a ring round the control that has it. Where Qt Quick draws in software, what the
+// style adds to the scene as the pointer moves is drawn where it belongs.
 ApplicationWindow {
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.colors.primary
@@ -18,6 +17,5 @@ ApplicationWindow {
     font: Theme.textTheme.bodyMedium
 
     FocusIndicator {}
-    ButtonKeys {}
     SoftwareNodePlacement {}
 }

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 namespace {
@@ -11,17 +12,19 @@ bool isEnterKey(const QKeyEvent *event)
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
+
+void installButtonKeys()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new ButtonKeys(app));
+}
 } // namespace
 
-ButtonKeys::ButtonKeys(QQuickItem *parent)
-    : QQuickItem(parent)
-{
-}
+Q_COREAPP_STARTUP_FUNCTION(installButtonKeys)
 
-ButtonKeys::~ButtonKeys()
+ButtonKeys::ButtonKeys(QObject *parent)
+    : QObject(parent)
 {
-    if (m_window)
-        m_window->removeEventFilter(this);
 }
 
 bool ButtonKeys::pressesOnEnter(const QQuickItem *item)
@@ -50,42 +53,27 @@ bool ButtonKeys::pressesOnEnter(const QQuickItem *item)
     }
 }
 
-void ButtonKeys::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange)
-        watchWindow(value.window);
-}
-
-void ButtonKeys::watchWindow(QQuickWindow *window)
-{
-    if (m_window == window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (window)
-        window->installEventFilter(this);
-}
-
 bool ButtonKeys::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        isEnterKey(static_cast<QKeyEvent *>(event)))
-        return asSpace(static_cast<QKeyEvent *>(event));
-    return QQuickItem::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isEnterKey(key)) {
+            if (auto *window = qobject_cast<QQuickWindow *>(watched))
+                return asSpace(window, key);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
-bool ButtonKeys::asSpace(QKeyEvent *event)
+bool ButtonKeys::asSpace(QQuickWindow *window, QKeyEvent *event)
 {
-    QQuickItem *focused = m_window->activeFocusItem();
+    QQuickItem *focused = window->activeFocusItem();
     const bool press = event->type() == QEvent::KeyPress;
     if (press ? !pressesOnEnter(focused) : (!m_pressed || m_pressed != focused))
         return false;
     QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
                     event->isAutoRepeat(), ushort(event->count()));
-    QCoreApplication::sendEvent(m_window, &space);
+    QCoreApplication::sendEvent(window, &space);
     m_pressed = press && space.isAccepted() ? focused : nullptr;
     event->setAccepted(space.isAccepted());
     // A button that does not take the key leaves it to what lies round it.
