@@ -17,6 +17,7 @@
 #include "state/message_manager.h"
 #include "state/state.h"
 #include "support/fake_panel_auth.h"
+#include "support/press_keys.h"
 #include "support/run_task.h"
 #include "support/screen_harness.h"
 #include "support/shell_world.h"
@@ -627,17 +628,9 @@ void TestShell::chromeButtonsTakeEnterAndSpace_data()
     } controls[] = {{"rail entry", "rail_tools", 1280},
                     {"window lock", "windowLockButton", 1280},
                     {"bottom bar entry", "navEntry1", 480}};
-    const struct {
-        const char *name;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
-                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
-                {"Space", Qt::Key_Space, Qt::NoModifier}};
     for (const auto &control : controls) {
-        for (const auto &key : keys) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(control.kind),
-                                                                  QLatin1String(key.name))))
+        for (const PressKey &key : kPressKeys) {
+            QTest::newRow(qPrintable(pressRowName(control.kind, key)))
                 << QString::fromLatin1(control.control) << control.width << int(key.key)
                 << int(key.modifiers.toInt());
         }
@@ -659,12 +652,9 @@ void TestShell::chromeButtonsTakeEnterAndSpace()
     const auto noWindow = qScopeGuard([&shell] { shell.chrome.setWindow(nullptr); });
     QQuickItem *target = nullptr;
     QTRY_VERIFY2((target = screen.findVisible(control)), qPrintable(control));
-    QSignalSpy clicked(target, SIGNAL(clicked()));
-    QVERIFY(clicked.isValid());
-    target->forceActiveFocus(Qt::TabFocusReason);
-    QVERIFY(target->hasActiveFocus());
-    screen.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicksFromKey(screen.window(), target,
+                           {"", Qt::Key(key), Qt::KeyboardModifiers(modifiers)}),
+             1);
     QVERIFY(screen.clean());
 }
 

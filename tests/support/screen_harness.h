@@ -63,10 +63,7 @@ public:
                                 Qt::NoModifier);
         }
     }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QTest::keyClick(m_window, key, modifiers);
-    }
+    void key(Qt::Key key) const { QTest::keyClick(m_window, key); }
     // Gives an item the focus and types into it, as a user would.
     void typeInto(const QString &name, const QString &text) const
     {

@@ -14,6 +14,7 @@
 #include "support/accessibility_walk.h"
 #include "support/focus_pixels.h"
 #include "support/item_tree.h"
+#include "support/press_keys.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "views/dashboard/dashboard_context.h"
@@ -543,8 +544,9 @@ private slots:
     }
 
     // The proxies screen's group tabs are tabs to a reader, the current one selected; the picked
-    // proxy's card is a checked radio button, as every drawn choice is; Tab reaches the current tab, which shows its focus, the arrows move
-    // between tabs and Space or Enter picks the focused one.
+    // proxy's card is a checked radio button, as every drawn choice is; Tab reaches the current
+    // tab, which shows its focus, the arrows move between tabs and Space or Enter picks the focused
+    // one.
     void proxyTabsAndCardsExposeTheirChoice()
     {
         const GalleryView view = load(QStringLiteral("proxiesscreen"), {1000, 720});
@@ -899,11 +901,11 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
                 QMetaObject::invokeMethod(m_readerView.page(), "demo");
             } else if (opens.startsWith(QLatin1String("call:"))) {
                 const QStringList call = opens.split(QLatin1Char(':'));
-                QVERIFY(call.size() > 2 ? QMetaObject::invokeMethod(m_readerView.page(),
-                                                                    qPrintable(call.at(1)),
-                                                                    Q_ARG(QVariant, call.at(2)))
-                                        : QMetaObject::invokeMethod(m_readerView.page(),
-                                                                    qPrintable(call.at(1))));
+                QVERIFY(
+                    call.size() > 2
+                        ? QMetaObject::invokeMethod(m_readerView.page(), qPrintable(call.at(1)),
+                                                    Q_ARG(QVariant, call.at(2)))
+                        : QMetaObject::invokeMethod(m_readerView.page(), qPrintable(call.at(1))));
             } else if (opens.startsWith(QLatin1String("click:"))) {
                 QQuickItem *control = m_readerView.find(qPrintable(opens.mid(6)));
                 QVERIFY2(control, qPrintable(opens));
@@ -1865,9 +1867,9 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
                                   << QStringLiteral("trackerEntry");
         QTest::newRow("logs") << QStringLiteral("logsscreen") << QStringLiteral("logList")
                               << QStringLiteral("logEntry");
-        QTest::newRow("proxies list") << QStringLiteral("proxiesscreen")
-                                      << QStringLiteral("proxiesList")
-                                      << QStringLiteral("listHeaderCard");
+        QTest::newRow("proxies list")
+            << QStringLiteral("proxiesscreen") << QStringLiteral("proxiesList")
+            << QStringLiteral("listHeaderCard");
     }
 
     void readingOrderIsDrawnOrder()
@@ -1945,17 +1947,9 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
             {"action chip", "resourcesscreen", 1000, "syncChip#0"},
             {"connection row", "connectionsscreen", 1000, "trackerEntry#0"},
         };
-        const struct {
-            const char *name;
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
-        } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
-                    {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
-                    {"Space", Qt::Key_Space, Qt::NoModifier}};
         for (const Control &control : controls) {
-            for (const auto &key : keys) {
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(control.kind),
-                                                                      QLatin1String(key.name))))
+            for (const PressKey &key : kPressKeys) {
+                QTest::newRow(qPrintable(pressRowName(control.kind, key)))
                     << QString::fromLatin1(control.page) << control.width
                     << QString::fromLatin1(control.path) << int(key.key)
                     << int(key.modifiers.toInt());
@@ -1975,12 +1969,9 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
         QQuickItem *target = nullptr;
         QTRY_VERIFY2((target = shownAt(view.window, control)), qPrintable(control));
-        QSignalSpy clicked(target, SIGNAL(clicked()));
-        QVERIFY(clicked.isValid());
-        target->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY(target->hasActiveFocus());
-        QTest::keyClick(view.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicksFromKey(view.window, target,
+                               {"", Qt::Key(key), Qt::KeyboardModifiers(modifiers)}),
+                 1);
     }
 
     // The keyboard's focus never drops to nothing: a tile chosen with Space keeps it, and a
@@ -1995,7 +1986,8 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         // Keys after the first: "Escape", "Return" (on what has the focus then).
         QTest::addColumn<QStringList>("closing");
         QTest::newRow("period tile chosen with Space")
-            << QStringLiteral("purchasescreen") << QString() << QStringLiteral("periodTile#1") << QStringList();
+            << QStringLiteral("purchasescreen") << QString() << QStringLiteral("periodTile#1")
+            << QStringList();
         QTest::newRow("payment method chosen with Space")
             << QStringLiteral("orderdetailscreen") << QString() << QStringLiteral("paymentMethod#1")
             << QStringList();
@@ -2055,12 +2047,13 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         for (const QString &step : std::as_const(closing)) {
             if (step == QLatin1String("Back")) {
                 QQuickItem *back = nullptr;
-                QTRY_VERIFY((back = shownAt(view.window, QStringLiteral("routeView/leadingButton"))));
+                QTRY_VERIFY(
+                    (back = shownAt(view.window, QStringLiteral("routeView/leadingButton"))));
                 back->forceActiveFocus(Qt::TabFocusReason);
                 QTest::keyClick(view.window, Qt::Key_Return);
             } else {
-                QTest::keyClick(view.window, step == QLatin1String("Escape") ? Qt::Key_Escape
-                                                                             : Qt::Key_Return);
+                QTest::keyClick(view.window,
+                                step == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
             }
         }
         QTRY_COMPARE(Navigator::instance()->depth(), depth);
