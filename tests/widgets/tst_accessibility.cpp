@@ -147,8 +147,8 @@ QString describe(const QQuickItem *item)
            (item->objectName().isEmpty() ? QString() : QStringLiteral(" #") + item->objectName());
 }
 
-// Where an item lies in the layout of its page: scrolled content counts from its own start,
-// so the place does not change as a view follows the keyboard.
+// Where an item lies in the layout of its page: scrolled content counts from its own start (the
+// view's origin), so the place does not change as a view follows the keyboard.
 QRectF layoutRect(const QQuickItem *item)
 {
     QPointF at;
@@ -156,7 +156,11 @@ QRectF layoutRect(const QQuickItem *item)
         const QQuickItem *parent = step->parentItem();
         const bool scrolledContent = parent && parent->inherits("QQuickFlickable") &&
                                      parent->property("contentItem").value<QQuickItem *>() == step;
-        if (!scrolledContent)
+        // The content starts at the view's origin (above 0 in a list laid out from the bottom).
+        if (scrolledContent)
+            at -=
+                QPointF(parent->property("originX").toReal(), parent->property("originY").toReal());
+        else
             at += step->position();
     }
     return {at, QSizeF(item->width(), item->height())};
@@ -1311,6 +1315,256 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         QTRY_COMPARE(Navigator::instance()->depth(), depth);
     }
 
+    // A reader reads a list's rows in the order they are drawn, top to bottom (left to right in
+    // a row of cards): also in lists laid out from the bottom, and after scrolling, which moves
+    // rows that are used again.
+    void readingOrderIsDrawnOrder_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("requests") << QStringLiteral("requestsscreen")
+                                  << QStringLiteral("requestList")
+                                  << QStringLiteral("trackerEntry");
+        QTest::newRow("logs") << QStringLiteral("logsscreen") << QStringLiteral("logList")
+                              << QStringLiteral("logEntry");
+        QTest::newRow("proxies list")
+            << QStringLiteral("proxiesscreen") << QStringLiteral("proxiesList")
+            << QStringLiteral("listHeaderCard");
+    }
+
+    void readingOrderIsDrawnOrder()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, list);
+        QFETCH(QString, entry);
+        setProxiesType(ProxiesType::list);
+        const auto tabs = qScopeGuard([] { setProxiesType(ProxiesType::tab); });
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        QQuickItem *flick = nullptr;
+        QTRY_VERIFY2((flick = shownAt(view.window, list)), qPrintable(list));
+        const auto drawnInOrder = [&] {
+            QStringList faults;
+            QPointF last(-1e9, -1e9);
+            int read = 0;
+            for (const AccessibleNode &node : accessibleTree(view.window)) {
+                QQuickItem *item = node.item();
+                if (!item || item->objectName() != entry || !flick->isAncestorOf(item))
+                    continue;
+                ++read;
+                const QPointF at = item->mapToScene(QPointF(0, 0));
+                const bool sameRow = std::abs(at.y() - last.y()) < 1;
+                if (sameRow ? at.x() < last.x() : at.y() < last.y())
+                    faults << node.path;
+                last = at;
+            }
+            if (read < 2)
+                faults << QStringLiteral("%1 rows read").arg(read);
+            return faults;
+        };
+        QTRY_VERIFY2(drawnInOrder().isEmpty(), qPrintable(drawnInOrder().join(QLatin1Char('\n'))));
+        // Scrolled to the other end and back: rows are used again in other places.
+        const qreal start = flick->property("contentY").toReal();
+        QMetaObject::invokeMethod(flick, "positionViewAtBeginning");
+        QMetaObject::invokeMethod(flick, "positionViewAtEnd");
+        QTest::qWait(50);
+        QMetaObject::invokeMethod(flick, "positionViewAtBeginning");
+        flick->setProperty("contentY", start);
+        QTRY_VERIFY2(drawnInOrder().isEmpty(), qPrintable(drawnInOrder().join(QLatin1Char('\n'))));
+    }
+
+    // Every kind of control that acts takes Return, the keypad's Enter and Space alike: the
+    // control, given the keyboard's focus as Tab gives it, is clicked once by each key (press
+    // and release). One row a control and a key.
+    void everyButtonTakesEnterAndSpace_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("width");
+        // objectNames from the window down, "name#n" the n-th shown, "prefix*" any name that
+        // starts so.
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        struct Control {
+            const char *kind;
+            const char *page;
+            int width;
+            const char *path;
+        };
+        const Control controls[] = {
+            {"rail entry", "shellscreen", 1000, "navigationRail/rail_*#1"},
+            {"bottom bar entry", "shellscreen", 500, "navEntry1"},
+            {"coupon check", "purchasescreen", 1000, "couponButton"},
+            {"period tile", "purchasescreen", 1000, "periodTile#1"},
+            {"floating add", "ticketsscreen", 1000, "addTicket/addButton"},
+            {"ticket row", "ticketsscreen", 1000, "ticketCard#0"},
+            {"recharge", "accountscreen", 1000, "rechargeButton"},
+            {"log out", "accountscreen", 1000, "logoutButton"},
+            {"toolbar icon", "orderdetailscreen", 1000, "refreshButton"},
+            {"payment method", "orderdetailscreen", 1000, "paymentMethod#1"},
+            {"order row", "ordersscreen", 1000, "orderCard#0"},
+            {"dashboard card", "dashboardscreen", 1000, "planInfoCard"},
+            {"action chip", "resourcesscreen", 1000, "syncChip#0"},
+            {"connection row", "connectionsscreen", 1000, "trackerEntry#0"},
+        };
+        for (const Control &control : controls) {
+            for (const PressKey &key : kPressKeys) {
+                QTest::newRow(qPrintable(pressRowName(control.kind, key)))
+                    << QString::fromLatin1(control.page) << control.width
+                    << QString::fromLatin1(control.path) << int(key.key)
+                    << int(key.modifiers.toInt());
+            }
+        }
+    }
+
+    void everyButtonTakesEnterAndSpace()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, width);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const GalleryView view = load(page, {width, 720}, engineOf(QStringLiteral("keys")));
+        QVERIFY(view.window);
+        const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = shownAt(view.window, control)), qPrintable(control));
+        QCOMPARE(clicksFromKey(view.window, target,
+                               {"", Qt::Key(key), Qt::KeyboardModifiers(modifiers)}),
+                 1);
+    }
+
+    // The keyboard's focus never drops to nothing: a tile chosen with Space keeps it, and a
+    // dialog or page that closes, whichever way, gives it back to the control that opened it.
+    // Each row: the control the keyboard is on (after pressing `first`, when given), the key
+    // that opens (or chooses) and the keys that close; where the focus is then.
+    void focusStaysOnAVisibleControl_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("control");
+        // Keys after the first: "Escape", "Return" (on what has the focus then).
+        QTest::addColumn<QStringList>("closing");
+        QTest::newRow("period tile chosen with Space")
+            << QStringLiteral("purchasescreen") << QString() << QStringLiteral("periodTile#1")
+            << QStringList();
+        QTest::newRow("payment method chosen with Space")
+            << QStringLiteral("orderdetailscreen") << QString() << QStringLiteral("paymentMethod#1")
+            << QStringList();
+        QTest::newRow("dialog closed by Escape")
+            << QStringLiteral("dashboardscreen") << QString() << QStringLiteral("detectionSettings")
+            << QStringList{QStringLiteral("Escape")};
+        QTest::newRow("dialog closed by its choice")
+            << QStringLiteral("dashboardscreen") << QString() << QStringLiteral("detectionSettings")
+            << QStringList{QStringLiteral("Return")};
+        QTest::newRow("sheet closed by Escape")
+            << QStringLiteral("connectionsscreen") << QString() << QStringLiteral("trackerEntry#0")
+            << QStringList{QStringLiteral("Escape")};
+        QTest::newRow("page closed by Escape")
+            << QStringLiteral("shellscreen") << QStringLiteral("rail_tools")
+            << QStringLiteral("pageRow_*#0") << QStringList{QStringLiteral("Escape")};
+        QTest::newRow("page closed by its Back button")
+            << QStringLiteral("shellscreen") << QStringLiteral("rail_tools")
+            << QStringLiteral("pageRow_*#0") << QStringList{QStringLiteral("Back")};
+    }
+
+    void focusStaysOnAVisibleControl()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, first);
+        QFETCH(QString, control);
+        QFETCH(QStringList, closing);
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("keys")));
+        QVERIFY(view.window);
+        const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
+        if (!first.isEmpty()) {
+            QQuickItem *before = nullptr;
+            QTRY_VERIFY2((before = shownAt(view.window, first)), qPrintable(first));
+            QMetaObject::invokeMethod(before, "clicked");
+        }
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = shownAt(view.window, control)), qPrintable(control));
+        const QString name = target->objectName();
+        const int depth = Navigator::instance()->depth();
+        target->forceActiveFocus(Qt::TabFocusReason);
+        const auto focusedName = [&view] {
+            QQuickItem *focused = view.window->activeFocusItem();
+            return focused ? describe(focused) : QStringLiteral("nothing");
+        };
+        if (closing.isEmpty()) {
+            // A choice: Space on the tile.
+            QTest::keyClick(view.window, Qt::Key_Space);
+            QTest::qWait(50);
+            QQuickItem *focused = view.window->activeFocusItem();
+            QVERIFY2(focused && focused->objectName() == name && focused->isVisible(),
+                     qPrintable(focusedName()));
+            QVERIFY2(focused->property("checked").toBool(), qPrintable(focusedName()));
+            return;
+        }
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
+        QTRY_VERIFY(routesSettled(view.window));
+        for (const QString &step : std::as_const(closing)) {
+            if (step == QLatin1String("Back")) {
+                QQuickItem *back = nullptr;
+                QTRY_VERIFY(
+                    (back = shownAt(view.window, QStringLiteral("routeView/leadingButton"))));
+                back->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(view.window, Qt::Key_Return);
+            } else {
+                QTest::keyClick(view.window,
+                                step == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
+            }
+        }
+        QTRY_COMPARE(Navigator::instance()->depth(), depth);
+        QTRY_VERIFY(routesSettled(view.window));
+        QTRY_VERIFY2(view.window->activeFocusItem() &&
+                         view.window->activeFocusItem()->objectName() == name &&
+                         view.window->activeFocusItem()->isVisible(),
+                     qPrintable(focusedName()));
+    }
+
+    // The rows of the connections and the requests take the keyboard: Down moves to the row
+    // drawn below, Up back to the one above (the requests are laid out from the bottom), and
+    // Enter on a row opens its details.
+    void trackerRowsTakeTheArrows_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("connections") << QStringLiteral("connectionsscreen");
+        QTest::newRow("requests") << QStringLiteral("requestsscreen");
+    }
+
+    void trackerRowsTakeTheArrows()
+    {
+        QFETCH(QString, page);
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("keys")));
+        QVERIFY(view.window);
+        const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY((first = shownAt(view.window, QStringLiteral("trackerEntry#0"))));
+        // The row drawn at the top.
+        for (QQuickItem *row : itemsNamed(view.window->contentItem(), "trackerEntry")) {
+            if (row->isVisible() && row->mapToScene({0, 0}).y() < first->mapToScene({0, 0}).y())
+                first = row;
+        }
+        first->forceActiveFocus(Qt::TabFocusReason);
+        const auto focusedRow = [&view]() -> QQuickItem * {
+            QQuickItem *focused = view.window->activeFocusItem();
+            return focused && focused->objectName() == QLatin1String("trackerEntry") ? focused
+                                                                                     : nullptr;
+        };
+        QCOMPARE(focusedRow(), first);
+        QTest::keyClick(view.window, Qt::Key_Down);
+        QTRY_VERIFY(focusedRow() && focusedRow() != first);
+        QVERIFY(focusedRow()->mapToScene({0, 0}).y() > first->mapToScene({0, 0}).y());
+        QTest::keyClick(view.window, Qt::Key_Up);
+        QTRY_COMPARE(focusedRow(), first);
+        const int depth = Navigator::instance()->depth();
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
+    }
+
     // Each screen as a keyboard user gets it: Tab alone, from the start, reaches every control
     // a reader is offered, in reading order, and comes back round; every stop shows its
     // focus, and Space or Enter acts on it.
@@ -1852,216 +2106,6 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         QVERIFY(!pushedRead());
         QVERIFY(!nodesUnder(nodes, view.find("pages")).isEmpty());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    }
-
-    // A reader reads a list's rows in the order they are drawn, top to bottom (left to right in
-    // a row of cards): also in lists laid out from the bottom, and after scrolling, which moves
-    // rows that are used again.
-    void readingOrderIsDrawnOrder_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("list");
-        QTest::addColumn<QString>("entry");
-        QTest::newRow("requests") << QStringLiteral("requestsscreen")
-                                  << QStringLiteral("requestList")
-                                  << QStringLiteral("trackerEntry");
-        QTest::newRow("logs") << QStringLiteral("logsscreen") << QStringLiteral("logList")
-                              << QStringLiteral("logEntry");
-        QTest::newRow("proxies list")
-            << QStringLiteral("proxiesscreen") << QStringLiteral("proxiesList")
-            << QStringLiteral("listHeaderCard");
-    }
-
-    void readingOrderIsDrawnOrder()
-    {
-        QFETCH(QString, page);
-        QFETCH(QString, list);
-        QFETCH(QString, entry);
-        setProxiesType(ProxiesType::list);
-        const auto tabs = qScopeGuard([] { setProxiesType(ProxiesType::tab); });
-        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("light")));
-        QVERIFY(view.window);
-        QQuickItem *flick = nullptr;
-        QTRY_VERIFY2((flick = shownAt(view.window, list)), qPrintable(list));
-        const auto drawnInOrder = [&] {
-            QStringList faults;
-            QPointF last(-1e9, -1e9);
-            int read = 0;
-            for (const AccessibleNode &node : accessibleTree(view.window)) {
-                QQuickItem *item = node.item();
-                if (!item || item->objectName() != entry || !flick->isAncestorOf(item))
-                    continue;
-                ++read;
-                const QPointF at = item->mapToScene(QPointF(0, 0));
-                const bool sameRow = std::abs(at.y() - last.y()) < 1;
-                if (sameRow ? at.x() < last.x() : at.y() < last.y())
-                    faults << node.path;
-                last = at;
-            }
-            if (read < 2)
-                faults << QStringLiteral("%1 rows read").arg(read);
-            return faults;
-        };
-        QTRY_VERIFY2(drawnInOrder().isEmpty(), qPrintable(drawnInOrder().join(QLatin1Char('\n'))));
-        // Scrolled to the other end and back: rows are used again in other places.
-        const qreal start = flick->property("contentY").toReal();
-        QMetaObject::invokeMethod(flick, "positionViewAtBeginning");
-        QMetaObject::invokeMethod(flick, "positionViewAtEnd");
-        QTest::qWait(50);
-        QMetaObject::invokeMethod(flick, "positionViewAtBeginning");
-        flick->setProperty("contentY", start);
-        QTRY_VERIFY2(drawnInOrder().isEmpty(), qPrintable(drawnInOrder().join(QLatin1Char('\n'))));
-    }
-
-    // Every kind of control that acts takes Return, the keypad's Enter and Space alike: the
-    // control, given the keyboard's focus as Tab gives it, is clicked once by each key (press
-    // and release). One row a control and a key.
-    void everyButtonTakesEnterAndSpace_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<int>("width");
-        // objectNames from the window down, "name#n" the n-th shown, "prefix*" any name that
-        // starts so.
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        struct Control {
-            const char *kind;
-            const char *page;
-            int width;
-            const char *path;
-        };
-        const Control controls[] = {
-            {"rail entry", "shellscreen", 1000, "navigationRail/rail_*#1"},
-            {"bottom bar entry", "shellscreen", 500, "navEntry1"},
-            {"coupon check", "purchasescreen", 1000, "couponButton"},
-            {"period tile", "purchasescreen", 1000, "periodTile#1"},
-            {"floating add", "ticketsscreen", 1000, "addTicket/addButton"},
-            {"ticket row", "ticketsscreen", 1000, "ticketCard#0"},
-            {"recharge", "accountscreen", 1000, "rechargeButton"},
-            {"log out", "accountscreen", 1000, "logoutButton"},
-            {"toolbar icon", "orderdetailscreen", 1000, "refreshButton"},
-            {"payment method", "orderdetailscreen", 1000, "paymentMethod#1"},
-            {"order row", "ordersscreen", 1000, "orderCard#0"},
-            {"dashboard card", "dashboardscreen", 1000, "planInfoCard"},
-            {"action chip", "resourcesscreen", 1000, "syncChip#0"},
-            {"connection row", "connectionsscreen", 1000, "trackerEntry#0"},
-        };
-        for (const Control &control : controls) {
-            for (const PressKey &key : kPressKeys) {
-                QTest::newRow(qPrintable(pressRowName(control.kind, key)))
-                    << QString::fromLatin1(control.page) << control.width
-                    << QString::fromLatin1(control.path) << int(key.key)
-                    << int(key.modifiers.toInt());
-            }
-        }
-    }
-
-    void everyButtonTakesEnterAndSpace()
-    {
-        QFETCH(QString, page);
-        QFETCH(int, width);
-        QFETCH(QString, control);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        const GalleryView view = load(page, {width, 720}, engineOf(QStringLiteral("keys")));
-        QVERIFY(view.window);
-        const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
-        QQuickItem *target = nullptr;
-        QTRY_VERIFY2((target = shownAt(view.window, control)), qPrintable(control));
-        QCOMPARE(clicksFromKey(view.window, target,
-                               {"", Qt::Key(key), Qt::KeyboardModifiers(modifiers)}),
-                 1);
-    }
-
-    // The keyboard's focus never drops to nothing: a tile chosen with Space keeps it, and a
-    // dialog or page that closes, whichever way, gives it back to the control that opened it.
-    // Each row: the control the keyboard is on (after pressing `first`, when given), the key
-    // that opens (or chooses) and the keys that close; where the focus is then.
-    void focusStaysOnAVisibleControl_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("control");
-        // Keys after the first: "Escape", "Return" (on what has the focus then).
-        QTest::addColumn<QStringList>("closing");
-        QTest::newRow("period tile chosen with Space")
-            << QStringLiteral("purchasescreen") << QString() << QStringLiteral("periodTile#1")
-            << QStringList();
-        QTest::newRow("payment method chosen with Space")
-            << QStringLiteral("orderdetailscreen") << QString() << QStringLiteral("paymentMethod#1")
-            << QStringList();
-        QTest::newRow("dialog closed by Escape")
-            << QStringLiteral("dashboardscreen") << QString() << QStringLiteral("detectionSettings")
-            << QStringList{QStringLiteral("Escape")};
-        QTest::newRow("dialog closed by its choice")
-            << QStringLiteral("dashboardscreen") << QString() << QStringLiteral("detectionSettings")
-            << QStringList{QStringLiteral("Return")};
-        QTest::newRow("sheet closed by Escape")
-            << QStringLiteral("connectionsscreen") << QString() << QStringLiteral("trackerEntry#0")
-            << QStringList{QStringLiteral("Escape")};
-        QTest::newRow("page closed by Escape")
-            << QStringLiteral("shellscreen") << QStringLiteral("rail_tools")
-            << QStringLiteral("pageRow_*#0") << QStringList{QStringLiteral("Escape")};
-        QTest::newRow("page closed by its Back button")
-            << QStringLiteral("shellscreen") << QStringLiteral("rail_tools")
-            << QStringLiteral("pageRow_*#0") << QStringList{QStringLiteral("Back")};
-    }
-
-    void focusStaysOnAVisibleControl()
-    {
-        QFETCH(QString, page);
-        QFETCH(QString, first);
-        QFETCH(QString, control);
-        QFETCH(QStringList, closing);
-        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("keys")));
-        QVERIFY(view.window);
-        const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
-        if (!first.isEmpty()) {
-            QQuickItem *before = nullptr;
-            QTRY_VERIFY2((before = shownAt(view.window, first)), qPrintable(first));
-            QMetaObject::invokeMethod(before, "clicked");
-        }
-        QQuickItem *target = nullptr;
-        QTRY_VERIFY2((target = shownAt(view.window, control)), qPrintable(control));
-        const QString name = target->objectName();
-        const int depth = Navigator::instance()->depth();
-        target->forceActiveFocus(Qt::TabFocusReason);
-        const auto focusedName = [&view] {
-            QQuickItem *focused = view.window->activeFocusItem();
-            return focused ? describe(focused) : QStringLiteral("nothing");
-        };
-        if (closing.isEmpty()) {
-            // A choice: Space on the tile.
-            QTest::keyClick(view.window, Qt::Key_Space);
-            QTest::qWait(50);
-            QQuickItem *focused = view.window->activeFocusItem();
-            QVERIFY2(focused && focused->objectName() == name && focused->isVisible(),
-                     qPrintable(focusedName()));
-            QVERIFY2(focused->property("checked").toBool(), qPrintable(focusedName()));
-            return;
-        }
-        QTest::keyClick(view.window, Qt::Key_Return);
-        QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
-        QTRY_VERIFY(routesSettled(view.window));
-        for (const QString &step : std::as_const(closing)) {
-            if (step == QLatin1String("Back")) {
-                QQuickItem *back = nullptr;
-                QTRY_VERIFY(
-                    (back = shownAt(view.window, QStringLiteral("routeView/leadingButton"))));
-                back->forceActiveFocus(Qt::TabFocusReason);
-                QTest::keyClick(view.window, Qt::Key_Return);
-            } else {
-                QTest::keyClick(view.window,
-                                step == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
-            }
-        }
-        QTRY_COMPARE(Navigator::instance()->depth(), depth);
-        QTRY_VERIFY(routesSettled(view.window));
-        QTRY_VERIFY2(view.window->activeFocusItem() &&
-                         view.window->activeFocusItem()->objectName() == name &&
-                         view.window->activeFocusItem()->isVisible(),
-                     qPrintable(focusedName()));
     }
 
     // The message of a refused hotkey, dismissed with Enter or Escape, gives the focus back to

@@ -25,7 +25,9 @@ GridLayout {
             id: method
 
             required property int index
-            readonly property var modelData: grid ? grid.methods[index] ?? ({}) : ({})
+            // Empty for a moment while the methods shrink, before the item goes.
+            readonly property var modelData: (grid ? grid.methods[index] : undefined)
+                                             ?? ({ name: "", selected: false, id: 0 })
             readonly property ThemeColors colors: Theme.colors
             readonly property MethodGrid grid: parent as MethodGrid
 

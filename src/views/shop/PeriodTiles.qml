@@ -20,8 +20,11 @@ Flow {
         PeriodTile {
             required property int index
             readonly property PeriodTiles tiles: parent as PeriodTiles
-            readonly property var modelData: tiles && tiles.purchase ? tiles.purchase.options[index]
-                                                                     : ({})
+            // Empty for a moment while the periods shrink, before the tile goes.
+            readonly property var modelData: (tiles && tiles.purchase
+                                              ? tiles.purchase.options[index] : undefined)
+                                             ?? ({ label: "", priceText: "", perMonthText: "",
+                                                   selected: false, key: "" })
 
             objectName: "periodTile"
             width: tiles ? tiles.tileWidth : 0
