@@ -18,6 +18,10 @@ AppLocalizationsBase {
         return follow(argumentMessage("closeTarget", label))
     }
 
+    function deleteTarget(label: string): string {
+        return follow(argumentMessage("deleteTarget", label))
+    }
+
     function deleteTip(label: string): string {
         return follow(argumentMessage("deleteTip", label))
     }

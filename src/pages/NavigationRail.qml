@@ -5,7 +5,8 @@ import Tavrix.Pages
 // The side navigation of a wide window: one entry per page of the layout, the current one
 // marked; with labels shown it widens to hold the page names. It takes the keyboard focus when
 // first shown: the arrow keys move to the previous or next page (nothing at either end), and
-// Enter and Select do nothing.
+// Enter and Select on the rail itself do nothing (an entry reached with Tab takes them as every
+// button does).
 Item {
     id: root
 
@@ -22,8 +23,11 @@ Item {
     implicitWidth: HomeModel.showLabel ? 200 : 80
     implicitHeight: entries.implicitHeight
     focus: true
+    // Shown again (a page over the window closed, the window widened), it takes the focus only
+    // where the focus has nowhere to be: a page that closes gives it back to what opened it.
     onVisibleChanged: {
-        if (visible)
+        const focused = Window.activeFocusItem
+        if (visible && (!focused || focused === Window.contentItem || !focused.visible))
             forceActiveFocus()
     }
     Component.onCompleted: {

@@ -17,6 +17,7 @@
 #include "state/message_manager.h"
 #include "state/state.h"
 #include "support/fake_panel_auth.h"
+#include "support/press_keys.h"
 #include "support/run_task.h"
 #include "support/screen_harness.h"
 #include "support/shell_world.h"
@@ -60,6 +61,8 @@ private slots:
     void railSteps();
     void windowLock();
     void windowChrome();
+    void chromeButtonsTakeEnterAndSpace_data();
+    void chromeButtonsTakeEnterAndSpace();
 
     // The start-up check: only a refused token is removed; an unreachable panel keeps it.
     void startUpCheck_data()
@@ -606,6 +609,52 @@ void TestShell::windowChrome()
     shell.chrome.setMajorVersion(10);
     QTRY_VERIFY(!screen.findVisible(QStringLiteral("windowHeader")));
     shell.chrome.setWindow(nullptr);
+    QVERIFY(screen.clean());
+}
+
+// The shell's own buttons take Return, the keypad's Enter and Space alike, as every button of
+// the application does: a rail entry and the lock button on the wide window, an entry of the
+// bottom bar on the narrow one, each given the keyboard's focus as Tab gives it.
+void TestShell::chromeButtonsTakeEnterAndSpace_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct {
+        const char *kind;
+        const char *control;
+        int width;
+    } controls[] = {{"rail entry", "rail_tools", 1280},
+                    {"window lock", "windowLockButton", 1280},
+                    {"bottom bar entry", "navEntry1", 480}};
+    for (const auto &control : controls) {
+        for (const PressKey &key : kPressKeys) {
+            QTest::newRow(qPrintable(pressRowName(control.kind, key)))
+                << QString::fromLatin1(control.control) << control.width << int(key.key)
+                << int(key.modifiers.toInt());
+        }
+    }
+}
+
+void TestShell::chromeButtonsTakeEnterAndSpace()
+{
+    QFETCH(QString, control);
+    QFETCH(int, width);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Shell shell;
+    ScreenHarness screen;
+    QVERIFY(screen.showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml"), {width, 800}));
+    shell.gate.loginSucceeded();
+    AppWindow appWindow(screen.window(), nullptr);
+    shell.chrome.setWindow(&appWindow);
+    const auto noWindow = qScopeGuard([&shell] { shell.chrome.setWindow(nullptr); });
+    QQuickItem *target = nullptr;
+    QTRY_VERIFY2((target = screen.findVisible(control)), qPrintable(control));
+    QCOMPARE(clicksFromKey(screen.window(), target,
+                           {"", Qt::Key(key), Qt::KeyboardModifiers(modifiers)}),
+             1);
     QVERIFY(screen.clean());
 }
 

@@ -14,6 +14,7 @@
 #include "support/accessibility_walk.h"
 #include "support/focus_pixels.h"
 #include "support/item_tree.h"
+#include "support/press_keys.h"
 #include "support/qml_item_view.h"
 #include "support/qml_warning_guard.h"
 #include "views/dashboard/dashboard_context.h"
@@ -146,8 +147,8 @@ QString describe(const QQuickItem *item)
            (item->objectName().isEmpty() ? QString() : QStringLiteral(" #") + item->objectName());
 }
 
-// Where an item lies in the layout of its page: scrolled content counts from its own start,
-// so the place does not change as a view follows the keyboard.
+// Where an item lies in the layout of its page: scrolled content counts from its own start (the
+// view's origin), so the place does not change as a view follows the keyboard.
 QRectF layoutRect(const QQuickItem *item)
 {
     QPointF at;
@@ -155,7 +156,11 @@ QRectF layoutRect(const QQuickItem *item)
         const QQuickItem *parent = step->parentItem();
         const bool scrolledContent = parent && parent->inherits("QQuickFlickable") &&
                                      parent->property("contentItem").value<QQuickItem *>() == step;
-        if (!scrolledContent)
+        // The content starts at the view's origin (above 0 in a list laid out from the bottom).
+        if (scrolledContent)
+            at -=
+                QPointF(parent->property("originX").toReal(), parent->property("originY").toReal());
+        else
             at += step->position();
     }
     return {at, QSizeF(item->width(), item->height())};
@@ -195,6 +200,31 @@ bool routesSettled(QQuickWindow *window)
         const QVariant progress = item->property("progress");
         return item->property("route").isValid() && progress.isValid() && progress.toReal() < 1;
     });
+}
+
+// The item at `path` in the window: objectNames from the window down, "name#n" the n-th shown
+// item of that name, "prefix*" any name that starts so; null while there is none.
+QQuickItem *shownAt(QQuickWindow *window, const QString &path)
+{
+    QQuickItem *at = window->contentItem();
+    for (const QString &step : path.split(QLatin1Char('/'))) {
+        const QStringList parts = step.split(QLatin1Char('#'));
+        QString name = parts.front();
+        const bool prefix = name.endsWith(QLatin1Char('*'));
+        if (prefix)
+            name.chop(1);
+        QList<QQuickItem *> shown;
+        for (QQuickItem *candidate : itemTree(at)) {
+            const QString own = candidate->objectName();
+            if (candidate != at && candidate->isVisible() &&
+                (prefix ? own.startsWith(name) : own == name))
+                shown << candidate;
+        }
+        at = shown.value(parts.size() > 1 ? parts.at(1).toInt() : 0);
+        if (!at)
+            return nullptr;
+    }
+    return at;
 }
 
 qsizetype interactiveCount(QQuickWindow *window)
@@ -517,9 +547,10 @@ private slots:
         QTRY_VERIFY(itemsNamed(view->contentItem(), "openPage").isEmpty());
     }
 
-    // The proxies screen's group tabs are tabs to a reader, the current one selected, as is the
-    // picked proxy's card; Tab reaches the current tab, which shows its focus, the arrows move
-    // between tabs and Space or Enter picks the focused one.
+    // The proxies screen's group tabs are tabs to a reader, the current one selected; the picked
+    // proxy's card is a checked radio button, as every drawn choice is; Tab reaches the current
+    // tab, which shows its focus, the arrows move between tabs and Space or Enter picks the focused
+    // one.
     void proxyTabsAndCardsExposeTheirChoice()
     {
         const GalleryView view = load(QStringLiteral("proxiesscreen"), {1000, 720});
@@ -550,7 +581,7 @@ private slots:
         const QString first = screen->property("currentTab").toString();
         QCOMPARE(selectedTab(), QStringList{first});
 
-        // The card of the group's choice, and it alone, is selected.
+        // The card of the group's choice, and it alone, is checked.
         const auto shownCards = [&view] {
             QList<QQuickItem *> shown;
             for (QQuickItem *card : itemsNamed(view.window->contentItem(), "proxyCard")) {
@@ -566,9 +597,9 @@ private slots:
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
             QVERIFY(iface);
             ++cards;
-            QCOMPARE(iface->role(), QAccessible::Button);
-            QCOMPARE(iface->state().selected, card->property("selected").toBool());
-            if (iface->state().selected)
+            QCOMPARE(iface->role(), QAccessible::RadioButton);
+            QCOMPARE(iface->state().checked, card->property("selected").toBool());
+            if (iface->state().checked)
                 selectedCards << iface->text(QAccessible::Name);
         }
         QVERIFY2(cards > 1, qPrintable(QString::number(cards)));
@@ -741,14 +772,15 @@ private slots:
     void readerHearsWhatIsDrawn_data()
     {
         // One row a line: label | page | opens | item | role | name | state | description.
-        // - opens: what is opened first: "demo" (the page's demo), "call:<method>:<argument>" (a
-        //   method of the page), "list" (the proxies screen in its list layout), or nothing;
+        // - opens: what is opened first: "demo" (the page's demo), "call:<method>[:<argument>]" (a
+        //   method of the page), "click:<objectName>" (a control of the page, pressed), "list"
+        //   (the proxies screen in its list layout), or nothing;
         // - item: objectNames from the window down, "name#n" the n-th shown item of that name;
         // - role: a QAccessible::Role; NoRole: the item is not read at all;
         // - name, description: what is read; a pattern when it starts with "^"; no description:
         //   not looked at;
-        // - state: "checked", "selected", "off" (neither), "" (not looked at); "+named": every
-        //   node under the item is named too.
+        // - state: "checked", "selected", "off" (neither), "disabled", "" (not looked at);
+        //   "+named": every node under the item is named too.
         QTest::addColumn<QStringList>("cells");
         // The shop: each Buy button names the plan and the offer it buys; the plan's name,
         // price, badges and features are read; the filter's choice is checked. The purchase:
@@ -797,6 +829,43 @@ tickets: count | ticketsscreen | | listHeader | StaticText | 工单数 2
 account: name | accountscreen | | displayName | StaticText | demo
 account: e-mail | accountscreen | | email | StaticText | demo@tavrix.local
 account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
+order: title | orderdetailscreen | | title | Heading | 订单支付
+order: number | orderdetailscreen | | orderNumber | StaticText | 订单号 2026121409301200042
+order: status | orderdetailscreen | | orderStatus | StaticText | 状态 待支付
+order: time | orderdetailscreen | | orderFact#0 | StaticText | ^下单时间 \d{4}-\d\d-\d\d \d\d:\d\d$
+order: plan | orderdetailscreen | | orderFact#1 | StaticText | 套餐名称 标准版
+order: period | orderdetailscreen | | orderFact#2 | StaticText | 套餐周期 月付
+order: traffic | orderdetailscreen | | orderFact#3 | StaticText | 套餐流量 300GB
+order: note | orderdetailscreen | | payNote | StaticText | 请在30分钟内完成支付，超时订单自动取消
+order: method heading | orderdetailscreen | | methodChooser/methodHeading | Heading | 选择支付方式
+order: chosen method | orderdetailscreen | | paymentMethod#0 | RadioButton | 支付宝 | checked
+order: pay in the browser | orderdetailscreen | demo | paymentWait | Dialog | 请在浏览器中完成支付 | | 支付完成后返回本页，点「支付完成」更新状态。
+orders: first row | ordersscreen | | orderCard#0 | Button | ^标准版 \S+ · 月付 · \S+ ¥\S+$
+orders: second row | ordersscreen | | orderCard#1 | Button | ^标准版 \S+ · \S+ · \S+ ¥\S+$
+nodes: title | nodesscreen | | title | Heading | 节点状态
+nodes: count | nodesscreen | | nodeCount#1 | StaticText | ^在线 \d+$
+nodes: card | nodesscreen | | nodeCard#0 | StaticText | ^香港 01 在线 倍率: x1.5 IEPL 专线 最后更新时间: \S
+traffic: title | trafficscreen | | title | Heading | 流量明细
+traffic: note | trafficscreen | | trafficNote | StaticText | 说明：合计流量 = (上行流量 + 下行流量) * 节点倍率
+traffic: row | trafficscreen | | trafficRow#0 | StaticText | ^\S+ \S
+invites: heading | invitesscreen | | overviewCard/inviteHeading | Heading | 我的邀请
+invites: figure | invitesscreen | | statTile#0 | StaticText | ^\S+ \S
+invites: rebate | invitesscreen | | rebateRow#0 | StaticText | ^\S+ \S+ \S
+proxies: card | proxiesscreen | | proxyCard#0 | RadioButton | ^\S | | ^\S
+connection: time | connectionsscreen | demo | detailRow#0 | StaticText | ^Creation Time \d{4}-
+connection: process | connectionsscreen | demo | detailRow#1 | StaticText | Progress curl
+connection: rule | connectionsscreen | demo | detailRow#3 | StaticText | Rule Match
+connection: host | connectionsscreen | demo | detailRow#4 | StaticText | Host www.example.com
+connection: upload | connectionsscreen | demo | detailRow#7 | StaticText | Upload 1.50 KB
+connection: chain row | connectionsscreen | demo | detailRow#9 | Grouping | Proxy Chains
+detection: choices | dashboardscreen | click:detectionSettings | choice_domestic | ListItem | Switch to Domestic IP
+dashboard: delete | dashboardscreen | demo | deleteBadge#0 | Button | ^Delete \S
+dashboard: plan card | dashboardscreen | | planInfoCard | Button | 套餐信息 | | ^\S
+login: heading | loginscreen | | loginHeading | Heading | ^\S
+reset: heading | resetscreen | | shellTitle | Heading | 忘记密码
+ticket: who wrote | ticketdetailscreen | | message#0 | StaticText | ^\S | | ^我 \d{4}-
+ticket: who answered | ticketdetailscreen | | message#1 | StaticText | ^\S | | ^客服 \d{4}-
+theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
 )";
         for (const QString &line : QString::fromUtf8(rows).split(QLatin1Char('\n'))) {
             if (line.isEmpty())
@@ -836,8 +905,15 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
                 QMetaObject::invokeMethod(m_readerView.page(), "demo");
             } else if (opens.startsWith(QLatin1String("call:"))) {
                 const QStringList call = opens.split(QLatin1Char(':'));
-                QVERIFY(QMetaObject::invokeMethod(m_readerView.page(), qPrintable(call.at(1)),
-                                                  Q_ARG(QVariant, call.at(2))));
+                QVERIFY(
+                    call.size() > 2
+                        ? QMetaObject::invokeMethod(m_readerView.page(), qPrintable(call.at(1)),
+                                                    Q_ARG(QVariant, call.at(2)))
+                        : QMetaObject::invokeMethod(m_readerView.page(), qPrintable(call.at(1))));
+            } else if (opens.startsWith(QLatin1String("click:"))) {
+                QQuickItem *control = m_readerView.find(qPrintable(opens.mid(6)));
+                QVERIFY2(control, qPrintable(opens));
+                QMetaObject::invokeMethod(control, "clicked");
             }
         }
         const GalleryView &view = m_readerView;
@@ -907,6 +983,8 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
             QVERIFY2(node->state.selected, qPrintable(node->path));
         if (state.startsWith(QLatin1String("off")))
             QVERIFY2(!node->state.checked && !node->state.selected, qPrintable(node->path));
+        if (state.startsWith(QLatin1String("disabled")))
+            QVERIFY2(node->state.disabled, qPrintable(node->path));
         const QString described = node->iface->text(QAccessible::Description);
         if (description.startsWith(QLatin1Char('^')))
             QVERIFY2(QRegularExpression(description).match(described).hasMatch(),
@@ -1235,6 +1313,256 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
         QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->depth(), depth);
+    }
+
+    // A reader reads a list's rows in the order they are drawn, top to bottom (left to right in
+    // a row of cards): also in lists laid out from the bottom, and after scrolling, which moves
+    // rows that are used again.
+    void readingOrderIsDrawnOrder_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("requests") << QStringLiteral("requestsscreen")
+                                  << QStringLiteral("requestList")
+                                  << QStringLiteral("trackerEntry");
+        QTest::newRow("logs") << QStringLiteral("logsscreen") << QStringLiteral("logList")
+                              << QStringLiteral("logEntry");
+        QTest::newRow("proxies list")
+            << QStringLiteral("proxiesscreen") << QStringLiteral("proxiesList")
+            << QStringLiteral("listHeaderCard");
+    }
+
+    void readingOrderIsDrawnOrder()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, list);
+        QFETCH(QString, entry);
+        setProxiesType(ProxiesType::list);
+        const auto tabs = qScopeGuard([] { setProxiesType(ProxiesType::tab); });
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("light")));
+        QVERIFY(view.window);
+        QQuickItem *flick = nullptr;
+        QTRY_VERIFY2((flick = shownAt(view.window, list)), qPrintable(list));
+        const auto drawnInOrder = [&] {
+            QStringList faults;
+            QPointF last(-1e9, -1e9);
+            int read = 0;
+            for (const AccessibleNode &node : accessibleTree(view.window)) {
+                QQuickItem *item = node.item();
+                if (!item || item->objectName() != entry || !flick->isAncestorOf(item))
+                    continue;
+                ++read;
+                const QPointF at = item->mapToScene(QPointF(0, 0));
+                const bool sameRow = std::abs(at.y() - last.y()) < 1;
+                if (sameRow ? at.x() < last.x() : at.y() < last.y())
+                    faults << node.path;
+                last = at;
+            }
+            if (read < 2)
+                faults << QStringLiteral("%1 rows read").arg(read);
+            return faults;
+        };
+        QTRY_VERIFY2(drawnInOrder().isEmpty(), qPrintable(drawnInOrder().join(QLatin1Char('\n'))));
+        // Scrolled to the other end and back: rows are used again in other places.
+        const qreal start = flick->property("contentY").toReal();
+        QMetaObject::invokeMethod(flick, "positionViewAtBeginning");
+        QMetaObject::invokeMethod(flick, "positionViewAtEnd");
+        QTest::qWait(50);
+        QMetaObject::invokeMethod(flick, "positionViewAtBeginning");
+        flick->setProperty("contentY", start);
+        QTRY_VERIFY2(drawnInOrder().isEmpty(), qPrintable(drawnInOrder().join(QLatin1Char('\n'))));
+    }
+
+    // Every kind of control that acts takes Return, the keypad's Enter and Space alike: the
+    // control, given the keyboard's focus as Tab gives it, is clicked once by each key (press
+    // and release). One row a control and a key.
+    void everyButtonTakesEnterAndSpace_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("width");
+        // objectNames from the window down, "name#n" the n-th shown, "prefix*" any name that
+        // starts so.
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        struct Control {
+            const char *kind;
+            const char *page;
+            int width;
+            const char *path;
+        };
+        const Control controls[] = {
+            {"rail entry", "shellscreen", 1000, "navigationRail/rail_*#1"},
+            {"bottom bar entry", "shellscreen", 500, "navEntry1"},
+            {"coupon check", "purchasescreen", 1000, "couponButton"},
+            {"period tile", "purchasescreen", 1000, "periodTile#1"},
+            {"floating add", "ticketsscreen", 1000, "addTicket/addButton"},
+            {"ticket row", "ticketsscreen", 1000, "ticketCard#0"},
+            {"recharge", "accountscreen", 1000, "rechargeButton"},
+            {"log out", "accountscreen", 1000, "logoutButton"},
+            {"toolbar icon", "orderdetailscreen", 1000, "refreshButton"},
+            {"payment method", "orderdetailscreen", 1000, "paymentMethod#1"},
+            {"order row", "ordersscreen", 1000, "orderCard#0"},
+            {"dashboard card", "dashboardscreen", 1000, "planInfoCard"},
+            {"action chip", "resourcesscreen", 1000, "syncChip#0"},
+            {"connection row", "connectionsscreen", 1000, "trackerEntry#0"},
+        };
+        for (const Control &control : controls) {
+            for (const PressKey &key : kPressKeys) {
+                QTest::newRow(qPrintable(pressRowName(control.kind, key)))
+                    << QString::fromLatin1(control.page) << control.width
+                    << QString::fromLatin1(control.path) << int(key.key)
+                    << int(key.modifiers.toInt());
+            }
+        }
+    }
+
+    void everyButtonTakesEnterAndSpace()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, width);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const GalleryView view = load(page, {width, 720}, engineOf(QStringLiteral("keys")));
+        QVERIFY(view.window);
+        const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = shownAt(view.window, control)), qPrintable(control));
+        QCOMPARE(clicksFromKey(view.window, target,
+                               {"", Qt::Key(key), Qt::KeyboardModifiers(modifiers)}),
+                 1);
+    }
+
+    // The keyboard's focus never drops to nothing: a tile chosen with Space keeps it, and a
+    // dialog or page that closes, whichever way, gives it back to the control that opened it.
+    // Each row: the control the keyboard is on (after pressing `first`, when given), the key
+    // that opens (or chooses) and the keys that close; where the focus is then.
+    void focusStaysOnAVisibleControl_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("control");
+        // Keys after the first: "Escape", "Return" (on what has the focus then).
+        QTest::addColumn<QStringList>("closing");
+        QTest::newRow("period tile chosen with Space")
+            << QStringLiteral("purchasescreen") << QString() << QStringLiteral("periodTile#1")
+            << QStringList();
+        QTest::newRow("payment method chosen with Space")
+            << QStringLiteral("orderdetailscreen") << QString() << QStringLiteral("paymentMethod#1")
+            << QStringList();
+        QTest::newRow("dialog closed by Escape")
+            << QStringLiteral("dashboardscreen") << QString() << QStringLiteral("detectionSettings")
+            << QStringList{QStringLiteral("Escape")};
+        QTest::newRow("dialog closed by its choice")
+            << QStringLiteral("dashboardscreen") << QString() << QStringLiteral("detectionSettings")
+            << QStringList{QStringLiteral("Return")};
+        QTest::newRow("sheet closed by Escape")
+            << QStringLiteral("connectionsscreen") << QString() << QStringLiteral("trackerEntry#0")
+            << QStringList{QStringLiteral("Escape")};
+        QTest::newRow("page closed by Escape")
+            << QStringLiteral("shellscreen") << QStringLiteral("rail_tools")
+            << QStringLiteral("pageRow_*#0") << QStringList{QStringLiteral("Escape")};
+        QTest::newRow("page closed by its Back button")
+            << QStringLiteral("shellscreen") << QStringLiteral("rail_tools")
+            << QStringLiteral("pageRow_*#0") << QStringList{QStringLiteral("Back")};
+    }
+
+    void focusStaysOnAVisibleControl()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, first);
+        QFETCH(QString, control);
+        QFETCH(QStringList, closing);
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("keys")));
+        QVERIFY(view.window);
+        const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
+        if (!first.isEmpty()) {
+            QQuickItem *before = nullptr;
+            QTRY_VERIFY2((before = shownAt(view.window, first)), qPrintable(first));
+            QMetaObject::invokeMethod(before, "clicked");
+        }
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = shownAt(view.window, control)), qPrintable(control));
+        const QString name = target->objectName();
+        const int depth = Navigator::instance()->depth();
+        target->forceActiveFocus(Qt::TabFocusReason);
+        const auto focusedName = [&view] {
+            QQuickItem *focused = view.window->activeFocusItem();
+            return focused ? describe(focused) : QStringLiteral("nothing");
+        };
+        if (closing.isEmpty()) {
+            // A choice: Space on the tile.
+            QTest::keyClick(view.window, Qt::Key_Space);
+            QTest::qWait(50);
+            QQuickItem *focused = view.window->activeFocusItem();
+            QVERIFY2(focused && focused->objectName() == name && focused->isVisible(),
+                     qPrintable(focusedName()));
+            QVERIFY2(focused->property("checked").toBool(), qPrintable(focusedName()));
+            return;
+        }
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
+        QTRY_VERIFY(routesSettled(view.window));
+        for (const QString &step : std::as_const(closing)) {
+            if (step == QLatin1String("Back")) {
+                QQuickItem *back = nullptr;
+                QTRY_VERIFY(
+                    (back = shownAt(view.window, QStringLiteral("routeView/leadingButton"))));
+                back->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(view.window, Qt::Key_Return);
+            } else {
+                QTest::keyClick(view.window,
+                                step == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
+            }
+        }
+        QTRY_COMPARE(Navigator::instance()->depth(), depth);
+        QTRY_VERIFY(routesSettled(view.window));
+        QTRY_VERIFY2(view.window->activeFocusItem() &&
+                         view.window->activeFocusItem()->objectName() == name &&
+                         view.window->activeFocusItem()->isVisible(),
+                     qPrintable(focusedName()));
+    }
+
+    // The rows of the connections and the requests take the keyboard: Down moves to the row
+    // drawn below, Up back to the one above (the requests are laid out from the bottom), and
+    // Enter on a row opens its details.
+    void trackerRowsTakeTheArrows_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("connections") << QStringLiteral("connectionsscreen");
+        QTest::newRow("requests") << QStringLiteral("requestsscreen");
+    }
+
+    void trackerRowsTakeTheArrows()
+    {
+        QFETCH(QString, page);
+        const GalleryView view = load(page, {1000, 720}, engineOf(QStringLiteral("keys")));
+        QVERIFY(view.window);
+        const auto closeAll = qScopeGuard([] { Navigator::instance()->dismissAll(); });
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY((first = shownAt(view.window, QStringLiteral("trackerEntry#0"))));
+        // The row drawn at the top.
+        for (QQuickItem *row : itemsNamed(view.window->contentItem(), "trackerEntry")) {
+            if (row->isVisible() && row->mapToScene({0, 0}).y() < first->mapToScene({0, 0}).y())
+                first = row;
+        }
+        first->forceActiveFocus(Qt::TabFocusReason);
+        const auto focusedRow = [&view]() -> QQuickItem * {
+            QQuickItem *focused = view.window->activeFocusItem();
+            return focused && focused->objectName() == QLatin1String("trackerEntry") ? focused
+                                                                                     : nullptr;
+        };
+        QCOMPARE(focusedRow(), first);
+        QTest::keyClick(view.window, Qt::Key_Down);
+        QTRY_VERIFY(focusedRow() && focusedRow() != first);
+        QVERIFY(focusedRow()->mapToScene({0, 0}).y() > first->mapToScene({0, 0}).y());
+        QTest::keyClick(view.window, Qt::Key_Up);
+        QTRY_COMPARE(focusedRow(), first);
+        const int depth = Navigator::instance()->depth();
+        QTest::keyClick(view.window, Qt::Key_Return);
+        QTRY_COMPARE(Navigator::instance()->depth(), depth + 1);
     }
 
     // Each screen as a keyboard user gets it: Tab alone, from the start, reaches every control
@@ -1621,7 +1949,8 @@ account: balance | accountscreen | | balance | StaticText | 余额 ¥123.45
         const AccessibleNode *button = nodeOf(nodes, remove);
         QVERIFY(button);
         QCOMPARE(button->role, QAccessible::Button);
-        QCOMPARE(button->name, QStringLiteral("Delete"));
+        // Named for what it deletes: the first of the user's colours.
+        QCOMPARE(button->name, QStringLiteral("Delete Theme Color 1"));
     }
 
     void addSheetNamesEachCard()

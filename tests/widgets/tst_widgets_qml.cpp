@@ -509,8 +509,8 @@ private slots:
         QCOMPARE(barrier->height(), 700.0);
         QAccessibleInterface *scrim = QAccessible::queryAccessibleInterface(barrier);
         QVERIFY(scrim);
-        QCOMPARE(scrim->text(QAccessible::Name), QStringLiteral("Scrim"));
-        QCOMPARE(scrim->text(QAccessible::Description), QStringLiteral("Close Side Sheet"));
+        // Named for what it does, not for what it is drawn as.
+        QCOMPARE(scrim->text(QAccessible::Name), QStringLiteral("Close Side Sheet"));
         QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(sheet);
         QVERIFY(dialog);
         QCOMPARE(dialog->role(), QAccessible::Dialog);

@@ -46,6 +46,8 @@ Rectangle {
                 text: root.title
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font: Style.toBold(Style.adjustSize(Theme.textTheme.titleLarge, 6))
                 color: root.colors.onSurface
             }
@@ -54,6 +56,9 @@ Rectangle {
                 Layout.topMargin: 8
                 text: root.subtitle
                 textFormat: Text.PlainText
+                objectName: "shellSubtitle"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 horizontalAlignment: Text.AlignHCenter
                 font: Theme.textTheme.bodyLarge
                 color: root.colors.onSurfaceVariant
@@ -63,6 +68,8 @@ Rectangle {
                 Layout.topMargin: 8
                 text: root.description
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 font: Theme.textTheme.bodySmall

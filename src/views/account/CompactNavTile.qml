@@ -15,8 +15,6 @@ ItemDelegate {
     padding: 0
     focusPolicy: Qt.StrongFocus
     Accessible.name: title
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     contentItem: RowLayout {
         spacing: 12

@@ -30,6 +30,8 @@ GroupedCard {
         Text {
             Layout.fillWidth: true
             text: "暂无邀请码"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.textTheme.bodyMedium
             color: root.colors.outline
         }
@@ -58,8 +60,7 @@ GroupedCard {
             width: modelData.width
             focusPolicy: Qt.StrongFocus
             Accessible.name: modelData.code.code
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            Accessible.description: modelData.code.subtitle
             onClicked: modelData.list.copyRequested(modelData.code.code)
 
             Rectangle {

@@ -38,13 +38,18 @@ Rectangle {
                 spacing: 2
 
                 Text {
+                    objectName: "inviteHeading"
                     text: "我的邀请"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     font: Style.toBold(Theme.textTheme.titleMedium)
                     color: root.colors.onSurface
                 }
                 Text {
                     Layout.fillWidth: true
                     text: "分享邀请码，好友注册消费后可获得返佣。"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     font: Theme.textTheme.bodySmall
                     color: root.colors.onSurfaceVariant
@@ -91,6 +96,8 @@ Rectangle {
                     required property var modelData
 
                     objectName: "statTile"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData.stat.label + " " + modelData.stat.value
                     width: modelData.width
                     implicitHeight: 64
                     radius: 12

@@ -3,7 +3,9 @@ import QtQuick.Layouts
 import Tavrix.Widgets
 import Tavrix.Views.Account
 
-// One node: its flag, name and state dot; its rate and first tag; its last check.
+// One node: its flag, name and state dot; its rate and first tag; its last check. A screen
+// reader reads the card as one text: the name, whether it is online, the rate, the tag and the
+// last check.
 Rectangle {
     id: root
 
@@ -17,6 +19,9 @@ Rectangle {
     color: root.colors.surfaceContainerLow
     border.width: 1
     border.color: PanelPageLayout.tint(root.colors.outlineVariant, 0.6)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: Style.joined([node.name, node.online ? "在线" : "离线", node.rateText,
+                                   node.tag, node.checkText])
 
     ColumnLayout {
         id: column

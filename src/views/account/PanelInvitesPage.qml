@@ -84,6 +84,8 @@ Item {
             objectName: "noUserText"
             anchors.centerIn: parent
             text: "请先登录"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.textTheme.bodyLarge
             color: root.colors.onSurface
         }
@@ -144,6 +146,8 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             text: "我的邀请码"
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                             font: Style.toBold(Theme.textTheme.titleSmall)
                             color: root.colors.onSurface
                         }
@@ -164,6 +168,8 @@ Item {
                     Text {
                         Layout.topMargin: 8
                         text: "返利明细"
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         font: Style.toBold(Theme.textTheme.titleSmall)
                         color: root.colors.onSurface
                     }

@@ -82,6 +82,9 @@ CommonScaffold {
                             color: "transparent"
                             border.width: 1
                             border.color: modelData.colors.outlineVariant
+                            objectName: "nodeCount"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: modelData.text
 
                             Row {
                                 id: chipRow

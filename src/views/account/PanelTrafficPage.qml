@@ -36,6 +36,8 @@ Item {
             objectName: "noUserText"
             anchors.centerIn: parent
             text: "请先登录"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.textTheme.bodyLarge
             color: root.colors.onSurface
         }
@@ -102,12 +104,17 @@ Item {
                             Text {
                                 width: parent.width
                                 text: "说明：合计流量 = (上行流量 + 下行流量) * 节点倍率"
+                                objectName: "trafficNote"
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 wrapMode: Text.Wrap
                                 font: Theme.textTheme.bodySmall
                                 color: root.colors.onSecondaryContainer
                             }
                             Text {
                                 objectName: "countText"
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 text: viewModel.countText
                                 font: Theme.textTheme.bodySmall
                                 color: root.colors.onSecondaryContainer
@@ -123,6 +130,9 @@ Item {
                             required property var modelData
 
                             objectName: "trafficRow"
+                            // Read as one text: the day, then the figures under it.
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: modelData.log.title + " " + modelData.log.subtitle
                             width: modelData.width
                             implicitHeight: texts.implicitHeight + 20
                             radius: 10

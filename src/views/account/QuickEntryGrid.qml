@@ -39,8 +39,6 @@ Flow {
             padding: 0
             focusPolicy: Qt.StrongFocus
             Accessible.name: entry.label
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: modelData.grid.entryClicked(entry.key)
 
             background: Rectangle {

@@ -25,6 +25,8 @@ GroupedCard {
         Text {
             Layout.fillWidth: true
             text: "暂无返利记录"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.textTheme.bodyMedium
             color: root.colors.outline
         }
@@ -43,6 +45,10 @@ GroupedCard {
             required property var modelData
 
             objectName: "rebateRow"
+            // Read as one text, as drawn: the order, its time and the amount.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: modelData.detail.tradeNo + " " + modelData.detail.time + " "
+                             + modelData.detail.amount
             width: modelData.width
             implicitHeight: 56
 

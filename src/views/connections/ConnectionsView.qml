@@ -56,6 +56,13 @@ CommonScaffold {
         // No highlight is drawn: without this, the view would glide an empty one after the
         // current row whenever rows come and go, drawing frames for nothing.
         highlightFollowsCurrentItem: false
+        // The arrows move the current row (drawn order, also bottom to top) and the focus
+        // with it.
+        keyNavigationEnabled: true
+        onCurrentItemChanged: {
+            if (activeFocus && currentItem && !currentItem.activeFocus)
+                currentItem.forceActiveFocus(Qt.TabFocusReason)
+        }
         model: viewModel.connections
         reuseItems: true
         ScrollBar.vertical: CommonScrollBar {}

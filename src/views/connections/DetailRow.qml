@@ -2,7 +2,8 @@ import QtQuick
 import Tavrix.Widgets
 
 // A row of the detail view: the label on the left, the value (selectable, wrapping) or the
-// chain chips on the right.
+// chain chips on the right. A screen reader reads a value's row as one text, the label then the
+// value; the chain's row as a group named by its label, holding the chips.
 Item {
     id: root
 
@@ -11,7 +12,10 @@ Item {
     property var chains: null
     property ThemeColors colors: Theme.colors
 
+    objectName: "detailRow"
     implicitHeight: Math.max(56, Math.max(labelText.implicitHeight, valueBox.height) + 24)
+    Accessible.role: chains !== null ? Accessible.Grouping : Accessible.StaticText
+    Accessible.name: chains !== null ? label : label + " " + value
 
     Text {
         id: labelText
@@ -39,6 +43,8 @@ Item {
             id: valueText
 
             objectName: "detailValue"
+            // Read with its label, as the row.
+            Accessible.ignored: true
             width: parent.width
             visible: root.chains === null
             readOnly: true

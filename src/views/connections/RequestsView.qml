@@ -73,10 +73,19 @@ CommonScaffold {
                                           + Theme.measure.bodySmallHeight + 20 + 48))
                 clip: true
                 verticalLayoutDirection: ListView.BottomToTop
+                // Read from the top, as drawn.
+                ReadingOrder.drawn: true
                 boundsBehavior: Flickable.StopAtBounds
                 // No highlight is drawn: without this, the view would glide an empty one after the
                 // current row whenever rows come and go, drawing frames for nothing.
                 highlightFollowsCurrentItem: false
+                // The arrows move the current row (drawn order, also bottom to top) and the focus
+                // with it.
+                keyNavigationEnabled: true
+                onCurrentItemChanged: {
+                    if (activeFocus && currentItem && !currentItem.activeFocus)
+                        currentItem.forceActiveFocus(Qt.TabFocusReason)
+                }
                 model: viewModel.requests
                 reuseItems: true
                 ScrollBar.vertical: CommonScrollBar {}

@@ -25,15 +25,21 @@ AdaptiveSheetScaffold {
             y: 12
             width: parent.width
 
-            Repeater {
-                model: root.rows
+            // The rows in a column of their own, so that they come before the chain for a
+            // reader as they do on screen.
+            Column {
+                width: parent.width
 
-                DetailRow {
-                    required property var modelData
+                Repeater {
+                    model: root.rows
 
-                    width: parent ? parent.width : 0
-                    label: modelData.label
-                    value: modelData.value
+                    DetailRow {
+                        required property var modelData
+
+                        width: parent ? parent.width : 0
+                        label: modelData.label
+                        value: modelData.value
+                    }
                 }
             }
             DetailRow {

@@ -6,7 +6,9 @@ import Tavrix.Views.Connections
 
 // One connection record: the summary with its age, the process and traffic, and the proxy chain
 // as chips that narrow the list. A tap (or Enter) opens the record's details; a closable row has
-// a close button after the chips. Every request goes to the row's model (`rows`).
+// a close button after the chips. Every request goes to the row's model (`rows`). The row is a
+// stop of the keyboard: it becomes its list's current row, and the arrows move to the row drawn
+// above or below (the list's own key navigation).
 ItemDelegate {
     id: root
 
@@ -16,10 +18,13 @@ ItemDelegate {
     required property string age
     required property string sourceText
     required property var chains
+    required property int index
     property bool closable: false
     property ThemeColors colors: Theme.colors
 
     objectName: "trackerEntry"
+    focusPolicy: Qt.StrongFocus
+    onActiveFocusChanged: if (activeFocus && ListView.view) ListView.view.currentIndex = index
     // Every row has this height, so the list lays out without measuring.
     height: Theme.measure.bodyMediumHeight + Theme.measure.bodyLargeHeight
             + Theme.measure.bodySmallHeight + 20 + 48

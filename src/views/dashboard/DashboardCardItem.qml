@@ -12,6 +12,7 @@ GridItem {
     objectName: "card_" + kind
     crossAxisCellCount: DashboardContext.cardColumns(kind)
     deletable: DashboardContext.cardDeletable(kind)
+    label: DashboardContext.cardLabel(kind)
 
     Loader {
         Component.onCompleted: {

@@ -42,8 +42,8 @@ CommonDialog {
         width: parent ? parent.width : 0
         focusPolicy: Qt.StrongFocus
         activeFocusOnTab: true
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
+        text: label
+        Accessible.name: label
 
         contentItem: RowLayout {
             spacing: 16

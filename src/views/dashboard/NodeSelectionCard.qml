@@ -20,8 +20,6 @@ CommonCard {
         icon: "route"
     }
     onClicked: nodes.openProxies()
-    Keys.onReturnPressed: nodes.openProxies()
-    Keys.onEnterPressed: nodes.openProxies()
 
     NodeSelectionModel {
         id: nodes

@@ -82,9 +82,10 @@ Item {
         rightPadding: Theme.baseInfoInset
         topPadding: 0
         bottomPadding: 0
+        Accessible.role: Accessible.RadioButton
         Accessible.name: label
+        Accessible.checkable: true
         Accessible.checked: current
-        Accessible.selected: current
         onClicked: pick()
         // The card's own press and hover tint rather than the style's ripple: drawn in
         // software, its waves are square pixmaps as wide as the row's diagonal (about 1 MB
@@ -93,8 +94,6 @@ Item {
             color: Theme.colors.primary
             opacity: row.pressed ? 0.1 : (row.hovered || row.visualFocus) ? 0.08 : 0
         }
-        Keys.onReturnPressed: pick()
-        Keys.onEnterPressed: pick()
 
         contentItem: RowLayout {
             spacing: Theme.ap(8)

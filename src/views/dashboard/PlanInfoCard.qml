@@ -21,9 +21,12 @@ CommonCard {
         label: "套餐信息"
         icon: "card_membership"
     }
+    // The card is one button to a reader: what it shows is read with it.
+    Accessible.description: plan.loading ? ""
+                            : !plan.hasPlan ? plan.message
+                            : Style.joined([plan.planName, plan.usageText, plan.expiryText,
+                                            plan.resetDayText])
     onClicked: plan.refresh()
-    Keys.onReturnPressed: plan.refresh()
-    Keys.onEnterPressed: plan.refresh()
 
     PlanInfoModel {
         id: plan

@@ -39,8 +39,6 @@ CommonCard {
     }
     onClicked: buttonModel.click()
     onPressAndHold: askRestart()
-    Keys.onReturnPressed: buttonModel.click()
-    Keys.onEnterPressed: buttonModel.click()
 
     StartButtonModel {
         id: buttonModel

@@ -107,6 +107,8 @@ CommonScaffold {
                                                          + Theme.measure.labelMediumHeight + 64))
                 clip: true
                 verticalLayoutDirection: ListView.BottomToTop
+                // Read from the top, as drawn.
+                ReadingOrder.drawn: true
                 boundsBehavior: Flickable.StopAtBounds
                 // No highlight is drawn: without this, the view would glide an empty one after the
                 // current row whenever rows come and go, drawing frames for nothing.

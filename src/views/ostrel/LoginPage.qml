@@ -62,6 +62,9 @@ Rectangle {
                 Layout.fillWidth: true
                 text: viewModel.appName
                 textFormat: Text.PlainText
+                objectName: "loginHeading"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 horizontalAlignment: Text.AlignHCenter
                 font: Style.toBold(Theme.textTheme.titleLarge)
                 color: root.colors.onSurface
@@ -70,6 +73,8 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8
                 text: "登录您的账户"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 horizontalAlignment: Text.AlignHCenter
                 font: Theme.textTheme.bodyLarge
                 color: root.colors.onSurfaceVariant
@@ -162,8 +167,6 @@ Rectangle {
                 enabled: !viewModel.busy
                 text: "登录"
                 onClicked: viewModel.submit()
-                Keys.onReturnPressed: viewModel.submit()
-                Keys.onEnterPressed: viewModel.submit()
 
                 // A filled button in the scheme's primary colours, a spinner while busy.
                 background: Rectangle {
@@ -200,6 +203,8 @@ Rectangle {
 
                 Text {
                     text: "还没有账户？"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Theme.textTheme.bodyMedium
                     color: root.colors.onSurfaceVariant
                 }

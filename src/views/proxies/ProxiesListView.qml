@@ -63,6 +63,8 @@ Item {
             policy: ScrollBar.AlwaysOn
         }
         onContentYChanged: items.updatePinned(contentY + topMargin)
+        // Read from the top, as drawn, also after its rows were used again lower down.
+        ReadingOrder.drawn: true
 
         delegate: Item {
             id: entry

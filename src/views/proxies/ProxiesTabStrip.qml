@@ -93,8 +93,6 @@ FocusScope {
             Accessible.selectable: true
             Accessible.selected: current
             FocusRing.radius: 8
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: {
                 const strip = ListView.view ? ListView.view.parent as ProxiesTabStrip : null
                 if (strip)

@@ -83,11 +83,17 @@ Rectangle {
     border.width: focused ? 2 : style.borderWidth
     border.color: focused ? Theme.colors.primary
                           : interacting ? Qt.tint(style.borderColor, _tint()) : style.borderColor
-    Accessible.role: Accessible.Button
+    // One of the group's choices: a radio button, checked while it is the group's choice.
+    Accessible.role: Accessible.RadioButton
     Accessible.ignored: !shown
     Accessible.name: name
-    Accessible.selectable: true
-    Accessible.selected: selected
+    // What the card shows under the name: the type (the description when expanded) and the
+    // delay once tested.
+    Accessible.description: Style.joined([expanded ? desc : type,
+                                          delayKind === ProxyDelayKind.Measured
+                                          || delayKind === ProxyDelayKind.Failed ? delayText : ""])
+    Accessible.checkable: true
+    Accessible.checked: selected
     Accessible.onPressAction: root.clicked()
 
     CardStyle {

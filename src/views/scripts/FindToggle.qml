@@ -19,8 +19,6 @@ AbstractButton {
     checkable: true
     checked: on
     onClicked: checked = Qt.binding(() => root.on)
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 6

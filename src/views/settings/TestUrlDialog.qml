@@ -74,8 +74,6 @@ CommonDialog {
             leftPadding: 16
             rightPadding: 16
             focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: modelData.dialog.done(modelData.answer)
 
             contentItem: Row {

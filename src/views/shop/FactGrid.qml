@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Tavrix.Widgets
 
-// The order's facts two by two, 20 apart: a small label above a bold value.
+// The order's facts two by two, 20 apart: a small label above a bold value, read as one text
+// (the label, then the value).
 GridLayout {
     id: root
 
@@ -24,6 +25,9 @@ GridLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             spacing: 4
+            objectName: "orderFact"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: modelData.label + " " + modelData.value
 
             Text {
                 width: parent.width

@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tavrix.Widgets
 
-// The items of the payment method chooser: a radio mark and the name; a tap chooses.
+// The items of the payment method chooser: a radio mark and the name; a tap chooses. The items
+// stay as the choice changes (the repeater counts the methods, each item reads its own), so the
+// one chosen by the keyboard keeps the focus.
 GridLayout {
     id: root
 
@@ -16,13 +18,16 @@ GridLayout {
     rowSpacing: 8
 
     Repeater {
-        model: root.methods
+        model: root.methods.length
 
         // To a screen reader a radio button, checked while chosen; the chooser decides.
         T.RadioButton {
             id: method
 
-            required property var modelData
+            required property int index
+            // Empty for a moment while the methods shrink, before the item goes.
+            readonly property var modelData: (grid ? grid.methods[index] : undefined)
+                                             ?? ({ name: "", selected: false, id: 0 })
             readonly property ThemeColors colors: Theme.colors
             readonly property MethodGrid grid: parent as MethodGrid
 
@@ -36,8 +41,6 @@ GridLayout {
             checked: modelData.selected
             onToggled: checked = Qt.binding(() => method.modelData.selected)
             Accessible.name: modelData.name
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: if (grid) grid.chosen(modelData.id)
 
             background: Rectangle {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Tavrix.Widgets
 
-// A line of the order's coloured header: the label at the left, the value at the right.
+// A line of the order's coloured header: the label at the left, the value at the right. A
+// screen reader reads the line as one text: the label, then the value.
 RowLayout {
     id: root
 
@@ -10,6 +11,8 @@ RowLayout {
     property string value
 
     spacing: 12
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label + " " + value
 
     Text {
         text: root.label

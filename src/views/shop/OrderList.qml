@@ -33,9 +33,9 @@ ListView {
         focusPolicy: Qt.StrongFocus
         padding: 14
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
-        Accessible.name: model.title
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
+        // Read as drawn: the plan, its date, period and status, and the total; orders of one
+        // plan are told apart by the rest.
+        Accessible.name: model.title + " " + model.subtitle + " " + model.amountText
         onClicked: if (list) list.orderActivated(model.tradeNo)
 
         background: Rectangle {

@@ -85,6 +85,8 @@ CommonScaffold {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "订单加载失败"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.textTheme.bodyLarge
             color: root.colors.onSurface
         }
@@ -94,6 +96,8 @@ CommonScaffold {
             horizontalAlignment: Text.AlignHCenter
             text: detail.errorText
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.Wrap
             font: Theme.textTheme.bodySmall
             color: root.colors.onSurfaceVariant
@@ -153,6 +157,7 @@ CommonScaffold {
                     spacing: 8
 
                     OrderHeadRow {
+                        objectName: "orderNumber"
                         width: parent.width
                         label: "订单号"
                         value: root.tradeNo
@@ -233,6 +238,8 @@ CommonScaffold {
                 Layout.fillWidth: true
                 visible: detail.pending
                 text: "请在30分钟内完成支付，超时订单自动取消"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 wrapMode: Text.Wrap
                 font: Theme.textTheme.bodySmall
                 color: root.colors.onSurfaceVariant

@@ -29,7 +29,10 @@ Rectangle {
         spacing: 12
 
         Text {
+            objectName: "methodHeading"
             text: "选择支付方式"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             font: Style.toBold(Theme.textTheme.titleSmall)
             color: root.colors.onSurface
         }

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tavrix.Widgets
 
 // Shown while the user pays in the browser: "关闭" closes it (done(false)), "支付完成"
-// closes it and asks for the order again (done(true)). A tap outside counts as "关闭".
+// closes it and asks for the order again (done(true)). A tap outside counts as "关闭". A screen
+// reader is told it is a dialog, named by its heading, and reads what it asks.
 FocusScope {
     id: root
 
@@ -15,7 +16,11 @@ FocusScope {
 
     implicitWidth: Math.max(260, Math.min(304, viewWidth - 56))
     implicitHeight: column.implicitHeight + 48
+    objectName: "paymentWait"
     Keys.onEscapePressed: root.done(false)
+    Accessible.role: Accessible.Dialog
+    Accessible.name: heading.text
+    Accessible.description: hint.text
 
     Rectangle {
         anchors.fill: parent
@@ -47,16 +52,26 @@ FocusScope {
             }
         }
         Text {
+            id: heading
+
+            objectName: "waitHeading"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             text: "请在浏览器中完成支付"
             wrapMode: Text.Wrap
             font: Style.toBold(Theme.textTheme.titleMedium)
             color: root.colors.onSurface
         }
         Text {
+            id: hint
+
+            objectName: "waitHint"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: "支付完成后返回本页，点「支付完成」更新状态。"
             wrapMode: Text.Wrap
             font: Theme.textTheme.bodyMedium
@@ -74,7 +89,6 @@ FocusScope {
                 text: "关闭"
                 flat: true
                 focusPolicy: Qt.StrongFocus
-                Keys.onReturnPressed: clicked()
                 onClicked: root.done(false)
             }
             BusyButton {

@@ -22,8 +22,6 @@ T.RadioButton {
     onToggled: checked = Qt.binding(() => root.selected)
     Accessible.name: label + " " + priceText
     Accessible.description: perMonthText
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     padding: 12
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
 

@@ -18,8 +18,6 @@ T.RadioButton {
     // A press asks the filter; the mark follows its answer.
     onToggled: checked = Qt.binding(() => root.selected)
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 20

@@ -20,6 +20,10 @@ EffectGestureDetector {
     readonly property bool selected: model !== null && model.selectedIndex === colorIndex
     readonly property bool marked: model !== null && colorIndex >= 0 && model.markedIndex === colorIndex
     property ThemeColors colors: Theme.colors
+    // Read as the default scheme or the user's colour by its place.
+    readonly property string label: colorIndex < 0 ? AppLocalizations.defaultText
+                                                   : AppLocalizations.themeColor + " "
+                                                     + (colorIndex + 1)
 
     signal chosen()
     signal deleteRequested()
@@ -32,12 +36,13 @@ EffectGestureDetector {
         width: root.width
         height: root.height
         primaryColor: root.swatchColor
+        label: root.label
         isSelected: root.selected
         onPressed: root.chosen()
     }
     RoundButton {
         objectName: "deleteSwatchButton"
-        Accessible.name: AppLocalizations.deleteText
+        Accessible.name: AppLocalizations.deleteTarget(root.label)
         anchors.centerIn: parent
         visible: root.marked
         width: 30 + 24

@@ -44,6 +44,10 @@ Column {
 
                     objectName: "textScaleSlider"
                     Accessible.name: AppLocalizations.textScale
+                    // Off, as drawn: the keys do not move it and, as Qt Quick tells a reader
+                    // of no disabled state, a reader is not offered it (the switch says why).
+                    enabled: root.model !== null && root.model.textScaleEnabled
+                    Accessible.ignored: !enabled
                     anchors.fill: parent
                     from: 0.8
                     to: 1.4

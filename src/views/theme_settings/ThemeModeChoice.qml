@@ -16,6 +16,7 @@ CommonCard {
     type: CommonCardType.Plain
     radius: 12
     interactive: true
+    choice: true
     isSelected: selected
     Accessible.name: modelData.label
 

@@ -22,10 +22,10 @@ Item {
 
     objectName: "message"
     implicitHeight: bubble.height + 8
-    // Read as one text: the message, then when it was written.
+    // Read as one text: the message, then who wrote it (drawn by its side and colour) and when.
     Accessible.role: Accessible.StaticText
     Accessible.name: text
-    Accessible.description: timeText
+    Accessible.description: (isMe ? "我" : "客服") + (timeText !== "" ? " " + timeText : "")
 
     Item {
         id: bubble

@@ -27,8 +27,6 @@ AbstractButton {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.name: subject
     Accessible.description: statusText + " · " + levelText + " · " + timeText
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 14

@@ -6,7 +6,7 @@ import Tavrix.L10n
 // One item of the editable grid (SuperGrid): a GridItem with the item's spans that holds the
 // item, shakes it, moves it by the displacement the grid's state gives it, keeps pointer input
 // from it (edit mode) and turns presses into drags. A deletable item carries a badge at its
-// top-right corner that deletes it.
+// top-right corner that deletes it, named for the item it deletes.
 GridItem {
     id: slot
 
@@ -73,7 +73,9 @@ GridItem {
                 width: 24
                 height: 24
                 padding: 2
-                Accessible.name: AppLocalizations.deleteText
+                Accessible.name: slot.item && slot.item.label !== ""
+                                 ? AppLocalizations.deleteTarget(slot.item.label)
+                                 : AppLocalizations.deleteText
                 onClicked: slot.gridState.remove(slot.item)
 
                 background: Rectangle {

@@ -34,6 +34,14 @@ void GridItem::setDeletable(bool deletable)
     emit deletableChanged();
 }
 
+void GridItem::setLabel(const QString &label)
+{
+    if (m_label == label)
+        return;
+    m_label = label;
+    emit labelChanged();
+}
+
 void GridItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     if (change == ItemChildAddedChange) {

@@ -15,6 +15,8 @@ class GridItem : public QQuickItem {
                    mainAxisCellCountChanged)
     // Not read by the layout: the editable grid shows a delete badge on such items.
     Q_PROPERTY(bool deletable READ deletable WRITE setDeletable NOTIFY deletableChanged)
+    // What the item is called, for the controls that act on it (the delete badge's name).
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
 
 public:
     explicit GridItem(QQuickItem *parent = nullptr);
@@ -25,6 +27,8 @@ public:
     void setMainAxisCellCount(int count);
     bool deletable() const { return m_deletable; }
     void setDeletable(bool deletable);
+    QString label() const { return m_label; }
+    void setLabel(const QString &label);
 
     // Whether the height is a number of cells rather than the content's.
     bool hasFixedHeight() const { return m_mainAxisCellCount > 0; }
@@ -33,6 +37,7 @@ signals:
     void crossAxisCellCountChanged();
     void mainAxisCellCountChanged();
     void deletableChanged();
+    void labelChanged();
     // Either span changed: the grid lays out again.
     void spansChanged();
 
@@ -46,4 +51,5 @@ private:
     int m_crossAxisCellCount = 1;
     int m_mainAxisCellCount = 0;
     bool m_deletable = false;
+    QString m_label;
 };

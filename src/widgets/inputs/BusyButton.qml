@@ -18,8 +18,6 @@ Button {
     enabled: !busy
     focusPolicy: Qt.StrongFocus
     implicitHeight: 48
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onEnterPressed: if (enabled) clicked()
 
     background: Rectangle {
         radius: root.height / 2

@@ -11,6 +11,10 @@ Item {
 
     property color primaryColor
     property bool isSelected: false
+    // What a reader calls it: the default scheme without a colour, else a theme colour (a row
+    // of them names each apart, as the theme page's numbered swatches do).
+    property string label: primaryColor.valid ? AppLocalizations.themeColor
+                                               : AppLocalizations.defaultText
 
     signal pressed()
 
@@ -30,11 +34,10 @@ Item {
                 type: CommonCardType.Plain
                 radius: 12
                 colors: box.colors
+                choice: true
                 isSelected: root.isSelected
                 interactive: true
-                // Read by its colour; without one it is the default scheme.
-                Accessible.name: root.primaryColor.valid ? root.primaryColor.toString().toUpperCase()
-                                                         : AppLocalizations.defaultText
+                Accessible.name: root.label
                 onClicked: root.pressed()
                 selectOverlay: Component {
                     Item {

@@ -48,8 +48,6 @@ Item {
     // An action chip takes the keyboard as a button does.
     activeFocusOnTab: pressable
     Keys.onSpacePressed: event => _pressKey(event)
-    Keys.onReturnPressed: event => _pressKey(event)
-    Keys.onEnterPressed: event => _pressKey(event)
 
     function _pressKey(event) {
         if (pressable)

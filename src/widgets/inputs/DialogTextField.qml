@@ -47,10 +47,13 @@ Column {
             anchors.fill: parent
             anchors.rightMargin: suffix.visible ? suffix.width + 12 : 0
             // The style's bars (bars of its own would leave the style's made beside them): the
-            // upright one read by the field's name; the lines wrap, so none sideways.
+            // upright one read by the field's name, and only while it is drawn (a field of one
+            // line, or one whose text fits, has none); the lines wrap, so none sideways.
             Component.onCompleted: {
-                ScrollBar.vertical.Accessible.name = Qt.binding(() => root.label !== "" ? root.label
-                                                                                         : root.hintText)
+                const bar = ScrollBar.vertical
+                bar.Accessible.name = Qt.binding(() => root.label !== "" ? root.label
+                                                                          : root.hintText)
+                bar.Accessible.ignored = Qt.binding(() => root.maxLines <= 1 || bar.size >= 1)
                 ScrollBar.horizontal.visible = false
                 ScrollBar.horizontal.Accessible.ignored = true
             }

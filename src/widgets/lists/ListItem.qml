@@ -143,8 +143,6 @@ Item {
     Accessible.focusable: tappable
     Accessible.onPressAction: activate()
     Accessible.onToggleAction: activate()
-    Keys.onReturnPressed: activate()
-    Keys.onEnterPressed: activate()
     Keys.onSpacePressed: activate()
 
     // The state layer of hover, focus and press.

@@ -24,6 +24,7 @@ Item {
         type: CommonCardType.Plain
         radius: 12
         interactive: true
+        choice: true
         isSelected: root.isSelected
         colors: root.colors
         Accessible.name: root.info ? root.info.label : ""

@@ -2,6 +2,7 @@
 
 #include <QMetaProperty>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace {
 
@@ -54,6 +55,13 @@ void ScrollBarName::resolve()
         name = title.read(item).toString();
         if (!name.isEmpty())
             break;
+    }
+    // Outside any titled page (a view shown alone), the window's title.
+    if (name.isEmpty() && m_scrollBar && m_scrollBar->window()) {
+        QQuickWindow *window = m_scrollBar->window();
+        m_watches.push_back(
+            connect(window, &QWindow::windowTitleChanged, this, &ScrollBarName::resolve));
+        name = window->title();
     }
     if (name == m_name)
         return;

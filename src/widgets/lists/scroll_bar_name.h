@@ -12,9 +12,9 @@
 class QQuickItem;
 
 // Names a scroll bar for a screen reader after what it scrolls: the title of the nearest page,
-// sheet or dialog around it (an item with a non-empty `title` text). Follows the scroll bar's
-// moves in the tree (a view takes its attached scroll bar as a child once it is made) and the
-// title's changes (a switch of language).
+// sheet or dialog around it (an item with a non-empty `title` text), else the window's title.
+// Follows the scroll bar's moves in the tree (a view takes its attached scroll bar as a child once
+// it is made) and the title's changes (a switch of language).
 class ScrollBarName : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -106,8 +106,6 @@ FocusScope {
                     KeyNavigation.down: modelData.menu.rowAt(index + 1)
                     KeyNavigation.up: modelData.menu.rowAt(index - 1)
                     Accessible.name: modelData.entry.label
-                    Keys.onReturnPressed: modelData.menu.choose(index)
-                    Keys.onEnterPressed: modelData.menu.choose(index)
                     onClicked: modelData.menu.choose(index)
 
                     // The ripple of the first and the last row follows the card's rounded

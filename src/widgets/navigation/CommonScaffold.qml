@@ -129,6 +129,9 @@ FocusScope {
                 text: root.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
+                // The page's title is its first heading.
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font: Theme.textTheme.titleLarge
                 color: root.colors.onSurface
             }

@@ -18,8 +18,6 @@ Button {
     flat: true
     focusPolicy: Qt.StrongFocus
     font: Theme.textTheme.labelLarge
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     Keys.onTabPressed: event => {
         const dialog = _dialog()
         if (dialog)

@@ -69,8 +69,6 @@ Item {
                 Accessible.name: text
                 Accessible.selected: current
                 FocusRing.radius: 16
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: modelData.bar.tapped(index)
 
                 background: Item {}

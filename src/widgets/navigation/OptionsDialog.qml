@@ -69,10 +69,10 @@ CommonDialog {
                 focusPolicy: Qt.StrongFocus
                 KeyNavigation.down: modelData.dialog.lineAt(index + 1)
                 KeyNavigation.up: modelData.dialog.lineAt(index - 1)
+                Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.text
-                Accessible.selected: current
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
+                Accessible.checkable: true
+                Accessible.checked: current
                 onClicked: modelData.dialog.done(modelData.option)
 
                 contentItem: Row {

@@ -3,7 +3,7 @@ import Tavrix.Widgets
 import Tavrix.L10n
 
 // What assistive technology makes of a sheet's barrier: the part of it beside the sheet,
-// named, with closing the sheet as its action.
+// named for what it does (closing the sheet), with that as its action.
 Item {
     id: semantics
 
@@ -18,10 +18,9 @@ Item {
     height: semantics.frame.isBottom ? Math.max(0, semantics.frame.viewArea.y)
                                      : semantics.frame.height
     Accessible.role: Accessible.Button
-    Accessible.name: AppLocalizations.scrim
-    Accessible.description: AppLocalizations.closeTarget(semantics.frame.isSide
-                                                          ? AppLocalizations.sideSheet
-                                                          : AppLocalizations.bottomSheet)
+    Accessible.name: AppLocalizations.closeTarget(semantics.frame.isSide
+                                                   ? AppLocalizations.sideSheet
+                                                   : AppLocalizations.bottomSheet)
     Accessible.onPressAction: if (!semantics.frame.closing)
                                   semantics.frame.navigator.maybePop(semantics.frame.route)
 }

@@ -19,8 +19,6 @@ ToolButton {
     Accessible.name: ToolTip.text
     FocusRing.radius: width / 2
     ToolTip.visible: hovered && ToolTip.text !== ""
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onEnterPressed: if (enabled) clicked()
     contentItem: Icon {
         name: root.iconName
         color: root.iconColor

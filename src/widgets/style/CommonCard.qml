@@ -11,14 +11,17 @@ import Tavrix.Widgets
 // colour at size 20 unless they set their own. An `interactive` card reports taps with `clicked` and long presses with
 // `pressAndHold`; a card that is not interactive is disabled and keeps its resting colours.
 // To assistive technology an interactive card is a button named by its header's label (or by
-// `Accessible.name`), selected while `isSelected`; a card that is not interactive is no control
+// `Accessible.name`), selected while `isSelected`; a card that is one of a set of choices
+// (`choice`: a style option, a theme mode, a colour) is a radio button, checked while selected; a card that is not interactive is no control
 // and leaves its content (its header read as text) to be read in its place. Space, Enter and
-// Return press an interactive card that has the keyboard focus.
+// Return press an interactive card that has the keyboard focus (Return and Enter as every
+// button takes them, ButtonKeys).
 AbstractButton {
     id: root
 
     property bool enterAnimation: false
     property bool isSelected: false
+    property bool choice: false
     property bool interactive: false
     property Component selectOverlay: null
     property Info info: null
@@ -38,10 +41,10 @@ AbstractButton {
     scale: Motion.fadeScaleEnterScale(_enter)
     Accessible.ignored: !interactive
     Accessible.name: info ? info.label : ""
-    Accessible.selected: isSelected
-    // Only for the card itself, not for a key that a field inside it left unused.
-    Keys.onReturnPressed: event => { if (root.activeFocus) root.clicked(); else event.accepted = false }
-    Keys.onEnterPressed: event => { if (root.activeFocus) root.clicked(); else event.accepted = false }
+    Accessible.role: choice ? Accessible.RadioButton : Accessible.Button
+    Accessible.checkable: choice
+    Accessible.checked: choice && isSelected
+    Accessible.selected: !choice && isSelected
     IconTheme.color: colors.primary
     IconTheme.size: 20
 

@@ -124,6 +124,16 @@ QString Style::hex(const QColor &color)
     return QString::fromStdString(theme::ColorOps::hex(argbOf(color)));
 }
 
+QString Style::joined(const QStringList &parts)
+{
+    QStringList shown;
+    for (const QString &part : parts) {
+        if (!part.isEmpty())
+            shown << part;
+    }
+    return shown.join(QLatin1Char(' '));
+}
+
 QFont Style::toBold(const QFont &font)
 {
     QFont bold = font;

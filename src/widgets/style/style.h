@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 #include <QVector3D>
 #include <QtQml/qqmlregistration.h>
@@ -30,6 +31,9 @@ public:
     Q_INVOKABLE static QColor darken(const QColor &color);
     Q_INVOKABLE static QColor blendDarken(const QColor &color, bool darkTheme, qreal t);
     Q_INVOKABLE static QString hex(const QColor &color);
+    // The parts that are not empty, one space apart: what a reader hears of a control that
+    // shows several texts.
+    Q_INVOKABLE static QString joined(const QStringList &parts);
 
     Q_INVOKABLE static QFont toBold(const QFont &font);
     Q_INVOKABLE static QFont adjustSize(const QFont &font, int delta);
