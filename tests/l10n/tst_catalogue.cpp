@@ -33,9 +33,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 679);
-    EXPECT_EQ(catalogue("zh_CN").size(), 679);
-    EXPECT_EQ(catalogue("zh_TC").size(), 677);
+    EXPECT_EQ(catalogue("en").size(), 684);
+    EXPECT_EQ(catalogue("zh_CN").size(), 684);
+    EXPECT_EQ(catalogue("zh_TC").size(), 682);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -49,11 +49,11 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 441);
-    EXPECT_EQ(oneArgumentAccessors, 25);
+    EXPECT_EQ(readers[MessageReader::Accessor], 446);
+    EXPECT_EQ(oneArgumentAccessors, 28);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);
-    EXPECT_EQ(parametrised, 28);
+    EXPECT_EQ(parametrised, 31);
 }
 
 TEST(Catalogue, EveryKeyInEveryLanguageAndTranslated)
