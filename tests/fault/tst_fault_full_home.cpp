@@ -5,14 +5,12 @@
 #include "l10n/app_localizations.h"
 #include "state/message_manager.h"
 #include "support/app_fixture.h"
+#include "support/disk_full.h"
 #include "support/scenario_main.h"
 
 #include <QtTest>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 
 namespace {
 
@@ -21,32 +19,6 @@ QByteArray contents(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Files this process writes can grow no further than `bytes` while this lives: writes past
-// it fail as they do on a full disk.
-class DiskFull {
-public:
-    explicit DiskFull(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        const rlimit full{bytes, m_before.rlim_max};
-        m_set = setrlimit(RLIMIT_FSIZE, &full) == 0;
-    }
-    ~DiskFull()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-    DiskFull(const DiskFull &) = delete;
-    DiskFull &operator=(const DiskFull &) = delete;
-
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_before{};
-    bool m_set = false;
-};
 
 // What a failed write leaves: the stored file as it was, and nothing half-written beside it.
 void verifyStoredFileIntact(const QString &file, const QByteArray &stored)
