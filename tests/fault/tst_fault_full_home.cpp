@@ -9,6 +9,7 @@
 #include "support/disk_full.h"
 #include "support/private_session_bus.h"
 #include "support/scenario_main.h"
+#include "support/test_step.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -27,6 +28,15 @@ QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The user logs out on the account page, and the login page shows.
+void logOutOnTheAccountPage(AppFixture &app)
+{
+    app.click(QStringLiteral("rail_ostrelPanel"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("logoutButton")), 15000);
+    app.click(QStringLiteral("logoutButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 10000);
 }
 
 // What a failed write leaves: the stored file as it was, and nothing half-written beside it.
@@ -111,10 +121,7 @@ private slots:
         {
             DiskFull full(0);
             QVERIFY(full.isSet());
-            app.click(QStringLiteral("rail_ostrelPanel"));
-            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("logoutButton")), 15000);
-            app.click(QStringLiteral("logoutButton"));
-            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 10000);
+            STEP(logOutOnTheAccountPage(app));
             const QString told = AppLocalizations::instance().saveFailedDiskFull();
             QTRY_VERIFY_WITH_TIMEOUT(shown(app.state(), told), 10000);
             QCOMPARE(contents(record), loggedIn);
@@ -183,10 +190,7 @@ private slots:
         {
             DiskFull full(0);
             QVERIFY(full.isSet());
-            app.click(QStringLiteral("rail_ostrelPanel"));
-            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("logoutButton")), 15000);
-            app.click(QStringLiteral("logoutButton"));
-            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 10000);
+            STEP(logOutOnTheAccountPage(app));
             QTRY_VERIFY_WITH_TIMEOUT(shown(app.state(), texts.loggedOut()), 10000);
             QTRY_VERIFY_WITH_TIMEOUT(shown(app.state(), texts.logoutNotKeptDiskFull(app.appHome())),
                                      10000);
