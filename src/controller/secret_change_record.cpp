@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -322,6 +321,9 @@ bool SecretChangeRecord::writePrepared(const Keys &keys)
 {
     Keys ready = keys;
     ready[*m_prepared] = Change{.removed = true};
+    // Already there (a start that reads the login finds what the last run made ready).
+    if (m_ready == ready)
+        return true;
     try {
         replaceFileAtomically(preparedPath(), encode(ready));
     } catch (const FileWriteError &) {
@@ -348,17 +350,12 @@ void SecretChangeRecord::dropPrepared()
 
 bool SecretChangeRecord::usePrepared()
 {
-    if (!m_ready)
+    // Only for the removal made ready, asked for now and not in the file yet: the ready file
+    // says nothing of other changes but what the record held when it was written.
+    if (!m_ready || !m_prepared || !change(*m_prepared).removed)
         return false;
-    // Only where the record asks for a removal the file lacks and the ready file holds.
-    const bool carries = std::ranges::any_of(m_keys, [this](const auto &entry) {
-        const auto &[key, change] = entry;
-        const auto ready = m_ready->find(key);
-        const std::optional<Change> inFile = stored(key);
-        return change.removed && !(inFile && inFile->removed) && ready != m_ready->end() &&
-               ready->second.removed;
-    });
-    if (!carries)
+    const std::optional<Change> inFile = stored(*m_prepared);
+    if (inFile && inFile->removed)
         return false;
     // A rename takes no new room on the disk.
     if (::rename(QFile::encodeName(preparedPath()).constData(),

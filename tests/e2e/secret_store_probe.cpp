@@ -140,8 +140,10 @@ QCoro::Task<int> logIn(std::shared_ptr<AppSecureStore> store, QStringList argume
         co_await storage.clearToken();
         email = kOtherEmail;
         password = kOtherPassword;
+        RegisterRequest account{email, password, password, std::nullopt};
+        AuthService registration;
         try {
-            co_await AuthService().registerAccount({email, password, password, std::nullopt});
+            co_await registration.registerAccount(std::move(account));
         } catch (const std::exception &) {
             // Known to the panel already.
         }

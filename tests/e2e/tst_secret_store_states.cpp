@@ -393,17 +393,17 @@ private slots:
         const QString demo = QStringLiteral("demo@tavrix.local tavrix-demo");
         const QStringList none;
         const QStringList notKept{QStringLiteral("logout not kept")};
-        QTest::newRow("logout, keychain refusing, disk full")
+        QTest::newRow("logout, keyring locked after the start, disk full")
             << "yes"
-            << "locked"
-            << "full"
-            << "logout" << none << notKept << "login" << demo << none;
-        QTest::newRow("logout, keyring locked, disk full")
-            << "yes"
-            << "lockedKeyring"
+            << "keyring+lock"
             << "full"
             << "logout" << none << notKept << "login" << demo << none;
         QTest::newRow("logout, keyring locked after the start on a disk full from the start")
+            << "yes"
+            << "keyring+lock"
+            << "full-at-start"
+            << "logout" << none << notKept << "login" << demo << none;
+        QTest::newRow("logout as above, after a login of a version that made nothing ready")
             << "older"
             << "keyring+lock"
             << "full-at-start"
