@@ -39,6 +39,11 @@ int main(int argc, char *argv[])
     // Every library's logging category goes to the application's log from the start.
     CommonPrint::installMessageHandler();
     SessionBus::preventAutolaunch();
+    // The QML comes compiled into the program (or is compiled as it loads, in the test build):
+    // nothing is to be gained from Qt's disk cache of compiled QML, and a cache file cut short
+    // on a full disk would end a later start. Set before anything of QML exists.
+    if (!qEnvironmentVariableIsSet("QML_DISABLE_DISK_CACHE"))
+        qputenv("QML_DISABLE_DISK_CACHE", "1");
     // Declared before the application so that it watches the application's teardown too.
     std::optional<ExitWatchdog> teardown;
     LeakCheck::beforeApplicationTeardown();

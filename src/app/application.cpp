@@ -63,6 +63,7 @@
 #include "state/state.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -76,6 +77,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -85,7 +87,9 @@
 #include <chrono>
 #include <csignal>
 #include <exception>
+#include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 // Write end of the self-pipe used to turn SIGTERM/SIGINT into an event-loop event.
@@ -97,8 +101,11 @@ void onTerminationSignal(int)
     [[maybe_unused]] auto written = ::write(g_signalWriteFd, &byte, 1);
 }
 
-// How long a later launch waits for the running instance to take its request.
+// How long a later launch waits for the running instance to take its request before it says
+// so (it goes on waiting for the answer, as long as a quit may take), and how often it looks
+// at the lock meanwhile.
 constexpr std::chrono::milliseconds kActivationTimeout{2000};
+constexpr std::chrono::milliseconds kLookAgain{100};
 // How much longer than a quit may take a launch waits for the previous instance to end.
 constexpr std::chrono::milliseconds kQuitMargin{2000};
 
@@ -165,6 +172,53 @@ NetworkEndpoints traceEndpoints()
         endpoints.domesticTraceUrls = urls;
     }
     return endpoints;
+}
+
+// Asks the instance holding the lock for its window and waits, as long as a quit may take,
+// for its answer or for the lock (`attempt` says how the last try went). True once the
+// instance shows its window.
+bool waitForRunningInstance(SingleInstanceLock &lock, const QString &activationSocket,
+                            const QString &lockFile, SingleInstanceLock::Attempt &attempt)
+{
+    // The request stays open while the launch waits: an instance busy for a moment (its
+    // interface thread held up) answers it as soon as it goes on, and shows its window.
+    std::optional<InstanceActivation::Request> request;
+    request.emplace(activationSocket, kActivationTimeout);
+    const QDeadlineTimer deadline(Timings::current().exitDeadline + kQuitMargin);
+    QDeadlineTimer askAgain(kActivationTimeout);
+    bool told = false;
+    const auto tell = [&told](const QString &what) {
+        if (!std::exchange(told, true))
+            logStep(what);
+    };
+    while (true) {
+        const std::optional<InstanceActivation::Answer> answer = request->wait(kLookAgain);
+        if (answer == InstanceActivation::Answer::shown) {
+            logStep(
+                QStringLiteral("another instance is running: it shows its window, this one ends"));
+            return true;
+        }
+        if (answer == InstanceActivation::Answer::quitting)
+            tell(QStringLiteral("the running instance is quitting: waiting for it to end"));
+        if (answer == InstanceActivation::Answer::none)
+            tell(QStringLiteral("the running instance does not answer: waiting for it"));
+        if (!answer && askAgain.hasExpired())
+            tell(QStringLiteral("the running instance does not answer yet: still asking it while "
+                                "waiting for it"));
+        if (answer) {
+            // Nothing took the request (the instance hung up, or does not listen yet): it is
+            // asked anew now and then.
+            if (answer == InstanceActivation::Answer::none && askAgain.hasExpired()) {
+                request.emplace(activationSocket, kLookAgain);
+                askAgain.setRemainingTime(kActivationTimeout);
+            } else {
+                QThread::msleep(static_cast<unsigned long>(kLookAgain.count()));
+            }
+        }
+        attempt = lock.tryAcquire(lockFile);
+        if (attempt.outcome != SingleInstanceLock::Outcome::heldElsewhere || deadline.hasExpired())
+            return false;
+    }
 }
 
 } // namespace
@@ -321,18 +375,8 @@ Application::Launch Application::acquireInstanceLock()
     if (attempt.outcome == SingleInstanceLock::Outcome::heldElsewhere) {
         // The running instance may be hidden, or have no tray to show it from: a launch shows
         // it. One on its way out (or gone quiet) is waited for, as long as a quit may take.
-        const InstanceActivation::Answer answer =
-            InstanceActivation::requestShow(activationSocket, kActivationTimeout);
-        if (answer == InstanceActivation::Answer::shown) {
-            logStep(
-                QStringLiteral("another instance is running: it shows its window, this one ends"));
+        if (waitForRunningInstance(m_services->lock, activationSocket, lockFile, attempt))
             return {};
-        }
-        logStep(answer == InstanceActivation::Answer::quitting
-                    ? QStringLiteral("the running instance is quitting: waiting for it to end")
-                    : QStringLiteral("the running instance does not answer: waiting for it"));
-        attempt =
-            m_services->lock.acquireWithin(lockFile, Timings::current().exitDeadline + kQuitMargin);
     }
     if (attempt.outcome == SingleInstanceLock::Outcome::taken) {
         logStep(QStringLiteral("single-instance lock taken"));

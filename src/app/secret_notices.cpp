@@ -1,6 +1,7 @@
 #include "app/secret_notices.h"
 
 #include "app/write_failure_text.h"
+#include "common/base/atomic_file.h"
 #include "common/config/preferences.h"
 #include "controller/app_secure_store.h"
 #include "l10n/app_localizations.h"
@@ -47,10 +48,34 @@ SecretNotices::SecretNotices(AppSecureStore &store, Show show, QObject *parent)
         for (const QString &text : rememberedAfterAllTexts(keys))
             m_show(text);
     });
+    // A record that could not be written while the store was being made is said now.
+    if (store.recordFailure())
+        m_show(recordNotWrittenText(store));
     connect(&store, &AppSecureStore::recordNotWritten, this,
-            [this](WriteFailure kind, const QString &folder) {
-                m_show(writeFailureText(kind, folder));
-            });
+            [this, &store] { m_show(recordNotWrittenText(store)); });
+    connect(&store, &AppSecureStore::logoutNotKept, this,
+            [this, &store] { m_show(logoutNotKeptText(store)); });
+    connect(&store, &AppSecureStore::logoutKeptAfterAll, this,
+            [this] { m_show(AppLocalizations::instance().logoutKeptAfterAll()); });
+}
+
+QString SecretNotices::recordNotWrittenText(const AppSecureStore &store)
+{
+    const std::optional<SecretChangeRecord::Failure> &failure = store.recordFailure();
+    if (!failure)
+        return {};
+    if (failure->blocked)
+        return AppLocalizations::instance().secretRecordNotWritable(store.recordPath());
+    return writeFailureText(failure->kind, failure->folder);
+}
+
+QString SecretNotices::logoutNotKeptText(const AppSecureStore &store)
+{
+    const AppLocalizations &texts = AppLocalizations::instance();
+    const std::optional<SecretChangeRecord::Failure> &failure = store.recordFailure();
+    if (failure && failure->kind == WriteFailure::diskFull)
+        return texts.logoutNotKeptDiskFull(failure->folder);
+    return texts.logoutNotKeptNotWritable(store.recordPath());
 }
 
 QString SecretNotices::notRememberedText(const QString &key)

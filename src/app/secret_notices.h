@@ -11,8 +11,10 @@ class AppSecureStore;
 
 // Tells the user what the credential store keeps across a restart: once per kind of secret
 // given in this run that it holds for the run only (the login, the WebDAV password), and what
-// it kept after all when the system's store took them later. At the start, what the last run
-// could not keep without having said so, and that its record of changes could not be written.
+// it kept after all when the system's store took them later; a logout that cannot be kept
+// (and what to do about it), and that it is kept once it is. At the start, what the last run
+// could not keep without having said so; and, from the start on, that the record of changes
+// cannot be written (naming it when something else stands at its name).
 class SecretNotices : public QObject {
     Q_OBJECT
 
@@ -28,6 +30,9 @@ public:
     // The notices for what the last run could not keep: the secrets under `keys`, or every
     // secret when its record could not be read.
     static QStringList notKeptLastRunTexts(const QStringList &keys, bool recordUnreadable);
+    // Why the store's record cannot be written, and why a logout cannot be kept for it.
+    static QString recordNotWrittenText(const AppSecureStore &store);
+    static QString logoutNotKeptText(const AppSecureStore &store);
 
 private:
     Show m_show;

@@ -142,6 +142,7 @@ AppSecureStore::AppSecureStore(std::shared_ptr<PanelSecureStore> system,
     , m_record(std::move(recordPath), recordableKeys())
 {
     connect(&m_record, &SecretChangeRecord::notWritten, this, &AppSecureStore::recordNotWritten);
+    connect(&m_record, &SecretChangeRecord::caughtUp, this, &AppSecureStore::reviewLogout);
     takeOverRecord();
 }
 
@@ -209,6 +210,8 @@ QCoro::Task<std::optional<QString>> AppSecureStore::read(QString key)
         self->learnStored(secret, found);
         if (secret.version == 0)
             secret.value = found;
+        if (key == QLatin1String(PanelStorage::kTokenKey) && found)
+            self->prepareLogout(true);
     };
     const Answer answer = co_await ask(std::move(operation), std::move(learn));
     if (!self)
@@ -224,6 +227,8 @@ QCoro::Task<std::optional<QString>> AppSecureStore::read(QString key)
     learnStored(secret, answer.value);
     if (secret.version == 0)
         secret.value = answer.value;
+    if (key == QLatin1String(PanelStorage::kTokenKey) && answer.value)
+        prepareLogout(true);
     std::optional<QString> value = secret.value;
     co_return value;
 }
@@ -289,6 +294,11 @@ AppSecureStore::Secret &AppSecureStore::hold(const QString &key, std::optional<Q
     if (!isPersistent() && given)
         this->announce(key, secret);
     m_record.write();
+    if (key == QLatin1String(PanelStorage::kTokenKey)) {
+        if (secret.value)
+            prepareLogout(true);
+        reviewLogout();
+    }
     if (isPersistent())
         startSync();
     return secret;
@@ -424,6 +434,12 @@ void AppSecureStore::markSynced(const QString &key, quint64 version)
     secret.unsynced = false;
     // Written with the rest of the batch.
     m_record.erase(key);
+    if (key == QLatin1String(PanelStorage::kTokenKey)) {
+        // The system's store has no token any more: nothing to make ready.
+        if (!secret.value)
+            prepareLogout(false);
+        reviewLogout();
+    }
     if (std::exchange(secret.announced, false))
         m_keptAfterAll << key;
     if (!m_keptAfterAll.isEmpty() &&
@@ -447,6 +463,7 @@ void AppSecureStore::setAside(const QString &reason)
     for (const QString &key : held)
         announce(key, m_secrets[key]);
     m_record.write();
+    reviewLogout();
     noteProgress();
 }
 
@@ -459,6 +476,46 @@ void AppSecureStore::takeBack()
                                     "all: secrets are stored again"));
     startSync();
     emit availableAgain();
+}
+
+void AppSecureStore::prepareLogout(bool wanted)
+{
+    // Without a system store nothing outlives the run but the record, which lists a token
+    // given in this run (a later run takes it as removed).
+    if (!m_system)
+        return;
+    m_record.prepareRemoval(wanted ? std::optional(QString::fromLatin1(PanelStorage::kTokenKey))
+                                   : std::nullopt);
+}
+
+void AppSecureStore::reviewLogout()
+{
+    // A store that carries nothing to a next run (no record file) has no logout to keep.
+    if (m_record.path().isEmpty())
+        return;
+    const QString token = QString::fromLatin1(PanelStorage::kTokenKey);
+    const auto found = m_secrets.find(token);
+    const bool removing =
+        found != m_secrets.end() && found->second.unsynced && !found->second.value;
+    // A later run takes a token the record lists (as given or removed) as removed.
+    const bool carried = m_record.stored(token).has_value();
+    const bool unkept = removing && m_system && m_setAside && !carried;
+    if (unkept == m_logoutUnkept)
+        return;
+    m_logoutUnkept = unkept;
+    if (unkept) {
+        CommonPrint::log(QStringLiteral("[SecureStore] a logout cannot be kept: neither the "
+                                        "system's store nor the record takes it"));
+        emit logoutNotKept();
+        return;
+    }
+    // Kept, unless a login came meanwhile.
+    const bool kept =
+        found == m_secrets.end() || (!found->second.value && (carried || !found->second.unsynced));
+    if (kept) {
+        CommonPrint::log(QStringLiteral("[SecureStore] the logout is kept after all"));
+        emit logoutKeptAfterAll();
+    }
 }
 
 void AppSecureStore::takeOverRecord()

@@ -40,7 +40,9 @@
 // the keychain or the process stopped halfway; and a secret the user gave that the run could
 // neither keep nor announce is named to the next run, which tells the user. Giving the value
 // the system's store is known to hold already changes nothing: what the user did not change
-// is kept.
+// is kept. While a login token may be in the system's store, its removal lies ready beside
+// the record, so a logout holds even where no file can be written (a full disk); a logout
+// that neither the system's store nor the record can keep is announced (logoutNotKept).
 class AppSecureStore : public QObject, public SecureStore, public PanelSecureStore {
     Q_OBJECT
 
@@ -82,6 +84,13 @@ public:
     QStringList notKeptLastRun() const;
     bool lastRecordUnreadable() const;
 
+    // Where the record of unfinished changes lives, and why it lags behind them while it does.
+    const QString &recordPath() const { return m_record.path(); }
+    const std::optional<SecretChangeRecord::Failure> &recordFailure() const
+    {
+        return m_record.failure();
+    }
+
 signals:
     // The secret written under `key` is kept for this run only.
     void heldForThisRunOnly(const QString &key);
@@ -95,6 +104,12 @@ signals:
     void progressed();
     // The record of unfinished changes could not be written (tried again meanwhile).
     void recordNotWritten(WriteFailure kind, const QString &folder);
+    // A logout cannot be kept: the system's store did not take the token's removal, and the
+    // record cannot carry it to the next run (recordFailure() says why). The next run would
+    // read the token again.
+    void logoutNotKept();
+    // The logout announced as not kept is kept after all.
+    void logoutKeptAfterAll();
 
 private:
     struct Secret {
@@ -141,6 +156,11 @@ private:
     void announce(const QString &key, Secret &secret);
     // The record's keys: what the last run left is taken as removed.
     void takeOverRecord();
+    // A token that may be stored somewhere has its removal made ready in the record (from now
+    // on, or no longer).
+    void prepareLogout(bool wanted);
+    // Says when a logout becomes one the next run would not keep, or is kept after all.
+    void reviewLogout();
 
     std::shared_ptr<PanelSecureStore> m_system;
     std::chrono::milliseconds m_answerLimit;
@@ -148,6 +168,8 @@ private:
     bool m_setAside = false;
     bool m_syncing = false;
     bool m_progressPosted = false;
+    // A logout was announced as not kept, and is not kept yet.
+    bool m_logoutUnkept = false;
     quint64 m_versions = 0;
     std::map<QString, Secret> m_secrets;
     // Announced as kept for this run only and then kept after all, since the last time that

@@ -26,19 +26,18 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> PanelPreferencesAdapter::valu
 // A value the file could not take yet is kept all the same: the store writes it again until
 // the file has it, and tells the user meanwhile. What the user asked for (a logout, a login)
 // is not undone for it.
-QCoro::Task<> PanelPreferencesAdapter::setValue(QString key, nlohmann::ordered_json value)
+QCoro::Task<bool> PanelPreferencesAdapter::setValue(QString key, nlohmann::ordered_json value)
 {
     PreferencesStore &target = store();
     if (value.is_string())
-        co_await target.setString(key, QString::fromStdString(value.get<std::string>()));
-    else if (value.is_boolean())
-        co_await target.setBool(key, value.get<bool>());
-    else if (value.is_number_integer())
-        co_await target.setInt(key, value.get<std::int64_t>());
-    else if (value.is_number())
-        co_await target.setDouble(key, value.get<double>());
-    else
-        throw std::invalid_argument("the panel keeps only texts, switches and numbers");
+        co_return co_await target.setString(key, QString::fromStdString(value.get<std::string>()));
+    if (value.is_boolean())
+        co_return co_await target.setBool(key, value.get<bool>());
+    if (value.is_number_integer())
+        co_return co_await target.setInt(key, value.get<std::int64_t>());
+    if (value.is_number())
+        co_return co_await target.setDouble(key, value.get<double>());
+    throw std::invalid_argument("the panel keeps only texts, switches and numbers");
 }
 
 QCoro::Task<> PanelPreferencesAdapter::remove(QString key)

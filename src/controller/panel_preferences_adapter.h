@@ -13,7 +13,7 @@ public:
     explicit PanelPreferencesAdapter(PreferencesStore *store);
 
     QCoro::Task<std::optional<nlohmann::ordered_json>> value(QString key) override;
-    QCoro::Task<> setValue(QString key, nlohmann::ordered_json value) override;
+    QCoro::Task<bool> setValue(QString key, nlohmann::ordered_json value) override;
     QCoro::Task<> remove(QString key) override;
 
 private:

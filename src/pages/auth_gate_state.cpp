@@ -52,7 +52,10 @@ void AuthGateState::mount()
         return;
     m_mounted = true;
     ++m_mount;
-    m_sessionEnded = connect(&m_auth, &PanelAuth::sessionEnded, this, &AuthGateState::forceLogout);
+    m_sessionEnded =
+        connect(&m_auth, &PanelAuth::sessionEnded, this, [this](PanelAuth::SessionEnd how) {
+            forceLogout(how == PanelAuth::SessionEnd::loggedOut);
+        });
     setChecking(true);
     startDetached(checkAuth(m_mount), QStringLiteral("[AuthGate]"));
 }
@@ -182,7 +185,7 @@ QCoro::Task<> AuthGateState::importAfterLogin(QPointer<ScreenContext> context)
         messages.message(texts.subscriptionImportFailed(outcome.failure));
 }
 
-void AuthGateState::forceLogout()
+void AuthGateState::forceLogout(bool asked)
 {
     if (!m_mounted || !m_authenticated)
         return;
@@ -202,7 +205,8 @@ void AuthGateState::forceLogout()
         m_navigator->dismissAll();
     setAuthenticated(false);
     if (m_context)
-        m_context->state().showNotifier(QString::fromUtf8(kExpiredNotice));
+        m_context->state().showNotifier(asked ? AppLocalizations::instance().loggedOut()
+                                              : QString::fromUtf8(kExpiredNotice));
 }
 
 void AuthGateState::holdScreens()

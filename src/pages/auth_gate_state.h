@@ -32,6 +32,8 @@ class AuthGateState : public QObject, public ProcessInstance<AuthGateState> {
     Q_PROPERTY(bool screensHeld READ screensHeld NOTIFY screensHeldChanged)
 
 public:
+    // The notice of a session the panel ended; a logout the user asked for is told in the
+    // user's language.
     static constexpr const char *kExpiredNotice = "登录已过期，请重新登录";
 
     // `auth` must outlive the state.
@@ -62,8 +64,9 @@ public:
     // The login page logged the user into `account` (the e-mail address; empty when unknown,
     // which gives back no drafts).
     Q_INVOKABLE void loginSucceeded(const QString &account = {});
-    // Back to the login page after the panel refused the token or the user logged out.
-    void forceLogout();
+    // Back to the login page after the panel refused the token (`asked` false), or the user
+    // logged out; the notice says which.
+    void forceLogout(bool asked = false);
     // The gate shows only its spinner until releaseScreens(), so that the application's first
     // frame waits for neither the login page nor the shell.
     void holdScreens();

@@ -12,6 +12,7 @@
 #include "controller/app_secure_store.h"
 #include "l10n/app_localizations.h"
 #include "ostrel_panel/storage/panel_storage.h"
+#include "support/disk_full.h"
 #include "support/private_session_bus.h"
 #include "support/run_task.h"
 #include "support/test_files.h"
@@ -565,7 +566,8 @@ private slots:
 
     // A record that cannot be read as one this application wrote stands for every secret it
     // could list: none is read back, each goes from the keychain, the user hears why, and the
-    // file (a link is replaced, never followed) no longer stands in the way.
+    // file (a link is replaced, never followed) no longer stands in the way. A folder at its
+    // name cannot be replaced: the user hears that too, with the name, from the start on.
     void aRecordThatCannotBeReadFailsClosed_data()
     {
         QTest::addColumn<QString>("kind");
@@ -605,7 +607,11 @@ private slots:
         QVERIFY(next.lastRecordUnreadable());
         QStringList shown;
         SecretNotices notices(next, [&shown](const QString &text) { shown << text; });
-        QCOMPARE(shown, QStringList{AppLocalizations::instance().secretRecordUnreadable()});
+        const AppLocalizations &texts = AppLocalizations::instance();
+        QStringList expected{texts.secretRecordUnreadable()};
+        if (kind == QLatin1String("folder"))
+            expected << texts.secretRecordNotWritable(home.record);
+        QCOMPARE(shown, expected);
         for (const QString &key : AppSecureStore::recordableKeys())
             QCOMPARE(runTask(next.read(key)), std::optional<QString>());
         QTRY_VERIFY(keychain->kept.empty());
@@ -622,14 +628,15 @@ private slots:
     void theRecordIsWrittenOncePerBatch()
     {
         const RecordHome home;
-        writeFile(home.record, R"({"removed": ["a", "b", "c", "d"], "given": [], "untold": []})");
+        writeFile(home.record, R"({"removed": ["ostrel_panel_token", "ostrel_panel_password",)"
+                               R"( "dav_password"], "given": [], "untold": []})");
         auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::waits);
         FileChanges changes(home.record);
         AppSecureStore store(keychain, 1h, home.record);
         QCOMPARE(changes.count(), 0);
         keychain->release();
         QTRY_VERIFY(store.isSettled());
-        QCOMPARE(keychain->calls.count(QStringLiteral("remove a")), 1);
+        QCOMPARE(keychain->calls.count(QStringLiteral("remove ") + kDav), 1);
         QVERIFY(!QFile::exists(home.record));
         QCOMPARE(changes.count(), 1);
     }
@@ -662,6 +669,102 @@ private slots:
         QVERIFY(readFile(record).contains("ostrel_panel_token"));
         QVERIFY(readFile(record).contains("ostrel_panel_password"));
         answerAtLast(*keychain);
+    }
+
+    // The user logs out on a full disk while the keychain refuses (or waits on a prompt nobody
+    // answers): the removal made ready when the login was read takes the record's place, so
+    // the next start does not read the login back, and nothing is said of a logout not kept.
+    void aLogoutOnAFullDiskIsCarriedByTheRemovalMadeReady_data()
+    {
+        QTest::addColumn<ScriptedKeychain::Mode>("mode");
+        QTest::newRow("the keychain refuses") << ScriptedKeychain::Mode::fails;
+        QTest::newRow("the keychain waits on its prompt") << ScriptedKeychain::Mode::waits;
+    }
+
+    void aLogoutOnAFullDiskIsCarriedByTheRemovalMadeReady()
+    {
+        QFETCH(ScriptedKeychain::Mode, mode);
+        const RecordHome home;
+        auto keychain =
+            keychainHolding(ScriptedKeychain::Mode::answers, kToken, QStringLiteral("old"));
+        {
+            AppSecureStore store(keychain, 100ms, home.record);
+            QSignalSpy notKept(&store, &AppSecureStore::logoutNotKept);
+            QCOMPARE(runTask(store.read(kToken)), std::optional(QStringLiteral("old")));
+            keychain->become(mode);
+            {
+                const DiskFull full(0);
+                QVERIFY(full.isSet());
+                runTask(store.remove(kToken));
+                QTRY_VERIFY(!store.isPersistent());
+                QVERIFY(store.isSettled());
+            }
+            QVERIFY(readFile(home.record).contains("ostrel_panel_token"));
+            QCOMPARE(notKept.count(), 0);
+            QVERIFY(!store.recordFailure());
+        }
+        answerAtLast(*keychain);
+        keychain->kept[kToken] = QStringLiteral("old");
+        AppSecureStore next(keychain, 100ms, home.record);
+        QCOMPARE(runTask(next.read(kToken)), std::optional<QString>());
+        QTRY_VERIFY(!keychain->kept.contains(kToken));
+    }
+
+    // A logout neither the keychain nor the home can keep (nothing was made ready: the disk
+    // was full since the login was read) is said at once, with what to do; once the disk has
+    // room again the record carries it, and the user hears that it is kept.
+    void aLogoutNothingCanKeepIsSaidAndKeptOnceItCan()
+    {
+        Timings quick = Timings::current();
+        quick.retryPause = 20ms;
+        const ScopedTimings timings(quick);
+        const RecordHome home;
+        auto keychain =
+            keychainHolding(ScriptedKeychain::Mode::answers, kToken, QStringLiteral("old"));
+        AppSecureStore store(keychain, 100ms, home.record);
+        QStringList shown;
+        SecretNotices notices(store, [&shown](const QString &text) { shown << text; });
+        const AppLocalizations &texts = AppLocalizations::instance();
+        {
+            const DiskFull full(0);
+            QVERIFY(full.isSet());
+            QCOMPARE(runTask(store.read(kToken)), std::optional(QStringLiteral("old")));
+            keychain->become(ScriptedKeychain::Mode::fails);
+            runTask(store.remove(kToken));
+            QTRY_VERIFY(!store.isPersistent());
+            const QString folder = QFileInfo(home.record).absolutePath();
+            QCOMPARE(shown, (QStringList{texts.saveFailedDiskFull(),
+                                         texts.logoutNotKeptDiskFull(folder)}));
+            QVERIFY(!QFile::exists(home.record));
+        }
+        QTRY_VERIFY(QFile::exists(home.record));
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.back(), texts.logoutKeptAfterAll());
+        QVERIFY(readFile(home.record).contains("ostrel_panel_token"));
+    }
+
+    // The record lists the application's own secrets alone: a name of anything else in it
+    // is neither read as removed nor removed from the keychain, and leaves the record.
+    void theRecordListsOnlyTheApplicationsOwnSecrets()
+    {
+        const RecordHome home;
+        writeFile(home.record, R"({"removed": ["ostrel_panel_token", "login", "other_app"],)"
+                               R"( "given": ["dav"], "untold": ["dav"]})");
+        auto keychain = std::make_shared<ScriptedKeychain>(ScriptedKeychain::Mode::answers);
+        for (const QString &key :
+             {kToken, QStringLiteral("login"), QStringLiteral("other_app"), QStringLiteral("dav")})
+            keychain->kept[key] = QStringLiteral("s");
+        AppSecureStore next(keychain, 100ms, home.record);
+        QVERIFY(!next.lastRecordUnreadable());
+        QVERIFY(next.notKeptLastRun().isEmpty());
+        QCOMPARE(runTask(next.read(QStringLiteral("login"))), std::optional(QStringLiteral("s")));
+        QCOMPARE(runTask(next.read(kToken)), std::optional<QString>());
+        QTRY_VERIFY(next.isSettled());
+        QCOMPARE(keychain->kept,
+                 (std::map<QString, QString>{{QStringLiteral("dav"), QStringLiteral("s")},
+                                             {QStringLiteral("login"), QStringLiteral("s")},
+                                             {QStringLiteral("other_app"), QStringLiteral("s")}}));
+        QVERIFY(!QFile::exists(home.record));
     }
 
     // A keyring unlocked after the start gave up on it: the store says it is there again, and

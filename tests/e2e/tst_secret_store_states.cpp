@@ -370,6 +370,154 @@ private slots:
         }
     }
 
+    // What the next start shows (its page, what the login form offers, what it says) after a
+    // run that met a keychain in one state and a disk in another, and a logout, a login as
+    // another account after the session ended, a login, or a quit at once. Each row starts in
+    // a home of its own, where the demo user logged in with "remember me" on a working keyring
+    // ("yes"; "older": by a version that made no logout ready ahead) or nobody did ("no"); then
+    // comes the row's run, then a start with a working keyring and room on the disk. The disk
+    // fills once the run read the stored login ("full") or before ("full-at-start"); "+lock"
+    // locks the keyring then. A logout that cannot be kept is said, and the panel ends the
+    // session, so the next start finds the token refused.
+    void whatTheNextStartShows_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keychain");
+        QTest::addColumn<QString>("disk");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("told");   // said in the run
+        QTest::addColumn<QStringList>("silent"); // not said in the run
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("form");        // e-mail and password offered ("-": none)
+        QTest::addColumn<QStringList>("notices"); // said at the next start
+        const QString demo = QStringLiteral("demo@tavrix.local tavrix-demo");
+        const QStringList none;
+        const QStringList notKept{QStringLiteral("logout not kept")};
+        QTest::newRow("logout, keyring locked after the start, disk full")
+            << "yes"
+            << "keyring+lock"
+            << "full"
+            << "logout" << none << notKept << "login" << demo << none;
+        QTest::newRow("logout, keyring locked after the start on a disk full from the start")
+            << "yes"
+            << "keyring+lock"
+            << "full-at-start"
+            << "logout" << none << notKept << "login" << demo << none;
+        QTest::newRow("logout as above, after a login of a version that made nothing ready")
+            << "older"
+            << "keyring+lock"
+            << "full-at-start"
+            << "logout" << QStringList{QStringLiteral("record not written"), notKept.front()}
+            << none << "login, the panel refused the stored login" << demo << none;
+        QTest::newRow("another account, keychain refusing")
+            << "yes"
+            << "locked"
+            << "room"
+            << "other-account" << QStringList{QStringLiteral("held: ostrel_panel_password")} << none
+            << "login"
+            << "second@tavrix.local -" << none;
+        QTest::newRow("another account, keyring locked")
+            << "yes"
+            << "lockedKeyring"
+            << "room"
+            << "other-account" << QStringList{QStringLiteral("held: ostrel_panel_password")} << none
+            << "login"
+            << "second@tavrix.local -" << none;
+        QTest::newRow("another account, keyring working, disk full")
+            << "yes"
+            << "keyring"
+            << "full"
+            << "other-account" << QStringList{QStringLiteral("record not written")} << none
+            << "dashboard"
+            << "demo@tavrix.local -" << none;
+        QTest::newRow("login, keychain refusing, disk full")
+            << "no"
+            << "locked"
+            << "full"
+            << "login"
+            << QStringList{QStringLiteral("held: ostrel_panel_token"),
+                           QStringLiteral("record not written")}
+            << none << "login"
+            << "- -" << none;
+        QTest::newRow("quit at once after a login, the keychain slow")
+            << "no"
+            << "noPrompt"
+            << "room"
+            << "login-quit" << none << none << "login"
+            << "demo@tavrix.local -"
+            << QStringList{
+                   QStringLiteral("not kept last run: ostrel_panel_password ostrel_panel_token")};
+    }
+
+    void whatTheNextStartShows()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keychain);
+        QFETCH(QString, disk);
+        QFETCH(QString, action);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, silent);
+        QFETCH(QString, page);
+        QFETCH(QString, form);
+        QFETCH(QStringList, notices);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        liveIn(home);
+        const QString limit = QString::number(kAnswerLimitMs);
+        const QString panel = QStringLiteral("--panel=") + m_panel->baseUrl();
+        const auto runOn = [&](SecretService service, QStringList arguments) -> QString {
+            Desktop desktop;
+            if (!desktop.start(service, home))
+                return QStringLiteral("[missing] ") + desktop.missing();
+            return runProbe(arguments);
+        };
+        const auto logIn = [&](const QString &how) {
+            return QStringList{how, m_panel->baseUrl(), QStringLiteral("demo@tavrix.local"),
+                               QStringLiteral("tavrix-demo"), limit};
+        };
+        if (before != QLatin1String("no")) {
+            const QString login = runOn(SecretService::keyring, logIn(QStringLiteral("login")));
+            if (login.startsWith(QLatin1String("[missing] ")))
+                QSKIP(qPrintable(login.mid(10)));
+            QVERIFY2(login.contains(QLatin1String("[Probe] settled, persistent: 1")),
+                     qPrintable(login));
+            const QString ready = QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+                                      .filePath(QStringLiteral("record.logout.json"));
+            QVERIFY(QFile::exists(ready));
+            if (before == QLatin1String("older"))
+                QVERIFY(QFile::remove(ready));
+        }
+
+        QStringList arguments{panel, QStringLiteral("--disk=") + disk};
+        const QString service = keychain.section(QLatin1Char('+'), 0, 0);
+        if (keychain.endsWith(QLatin1String("+lock")))
+            arguments << QStringLiteral("--lock-after-read");
+        arguments << (action == QLatin1String("logout") ? QStringList{action, limit}
+                                                        : logIn(action));
+        const QString run = runOn(serviceNamed(service), arguments);
+        if (run.startsWith(QLatin1String("[missing] ")))
+            QSKIP(qPrintable(run.mid(10)));
+        QVERIFY2(!run.contains(QLatin1String("[Probe] failed")), qPrintable(run));
+        for (const QString &line : told)
+            QVERIFY2(run.contains(QStringLiteral("[Probe] ") + line), qPrintable(run));
+        for (const QString &line : silent)
+            QVERIFY2(!run.contains(QStringLiteral("[Probe] ") + line), qPrintable(run));
+
+        const QString next = runOn(SecretService::keyring, {panel, QStringLiteral("start"), limit});
+        QVERIFY2(next.contains(QStringLiteral("[Probe] page ") + page + QLatin1Char('\n')),
+                 qPrintable(next));
+        QVERIFY2(next.contains(QStringLiteral("[Probe] form: ") + form + QLatin1Char('\n')),
+                 qPrintable(next));
+        const QStringList said = next.split(QLatin1Char('\n'))
+                                     .filter(QRegularExpression(QStringLiteral(
+                                         "^\\[Probe\\] (not kept|last record|record not|"
+                                         "logout)")));
+        QStringList expected;
+        for (const QString &notice : notices)
+            expected << QStringLiteral("[Probe] ") + notice;
+        QCOMPARE(said, expected);
+    }
+
 private:
     static SecretService serviceNamed(const QString &name)
     {

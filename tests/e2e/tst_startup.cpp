@@ -10,6 +10,7 @@
 #include "support/app_run.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -133,6 +134,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(processGone(core->pid), 5000);
         QVERIFY(!QFileInfo::exists(core->socketPath));
         QVERIFY(!QFileInfo::exists(QFileInfo(core->socketPath).absolutePath()));
+        // Nothing of Qt's disk cache of compiled QML is written: a cache file cut short on a
+        // full disk cannot end a later start.
+        QDirIterator cache(home.path(), {QStringLiteral("*.qmlc")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        QVERIFY2(!cache.hasNext(), qPrintable(cache.hasNext() ? cache.next() : QString()));
     }
 
     // A second launch starts nothing and ends with code 0, but first asks the running
@@ -257,6 +263,60 @@ private slots:
         ::kill(static_cast<pid_t>(app.process().processId()), SIGTERM);
         QVERIFY(app.process().waitForFinished(15000));
         QCOMPARE(app.process().exitCode(), 0);
+    }
+
+    // A launch while the running instance is busy for a moment (its interface thread held
+    // up): the launch keeps its request open while it waits, and once the instance goes on
+    // and answers, its window shows and the launch ends with code 0, saying nothing of ending
+    // it. Only an instance that never answers is said not to, in a message that waits for
+    // the user (here the system ends it). The instance is played by the test, whose event
+    // loop stands still (the instance is busy) until the launch says it is still asking.
+    void aLaunchWhileTheInstanceIsBusyShowsItsWindowOnceItAnswers_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("it answers once it goes on") << true;
+        QTest::newRow("it never answers") << false;
+    }
+
+    void aLaunchWhileTheInstanceIsBusyShowsItsWindowOnceItAnswers()
+    {
+        QFETCH(bool, answers);
+        QTemporaryDir home;
+        AppRun app(home);
+        app.setEnvironment(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        app.setEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("en.UTF-8"));
+        const QString lockFile = app.appHome() + QStringLiteral("/Tavrix.lock");
+        SingleInstanceLock running;
+        QVERIFY(running.acquire(lockFile));
+        InstanceActivation activation;
+        QVERIFY(activation.listen(InstanceActivation::socketPathFor(lockFile)));
+        QSignalSpy shown(&activation, &InstanceActivation::showRequested);
+        app.start();
+        // Read without running the test's event loop: the instance does not answer meanwhile.
+        QVERIFY2(app.waitForLine(QStringLiteral("does not answer yet: still asking")),
+                 qPrintable(app.output()));
+        QCOMPARE(shown.count(), 0);
+        if (answers) {
+            QTRY_COMPARE(shown.count(), 1);
+            QVERIFY(app.process().waitForFinished(15000));
+            QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+            QCOMPARE(app.process().exitCode(), 0);
+            const QString log = app.output();
+            QVERIFY2(
+                log.contains(QStringLiteral("another instance is running: it shows its window")),
+                qPrintable(log));
+            QVERIFY(!log.contains(QStringLiteral("cannot start")));
+            QVERIFY(!log.contains(QStringLiteral("single-instance lock taken")));
+            return;
+        }
+        AppLocalizations::load(LocaleResolver::localeForSetting(QStringLiteral("en")));
+        QVERIFY2(app.waitForLine(QStringLiteral("[Init] cannot start: ") +
+                                 AppLocalizations::instance().startOtherInstanceSilent()),
+                 qPrintable(app.output()));
+        QCOMPARE(app.process().state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(app.process().processId()), SIGTERM);
+        QVERIFY(app.process().waitForFinished(15000));
+        QCOMPARE(app.process().exitCode(), 1);
     }
 
     // Quitting and launching again at once: the new launch shows its window, whether it found

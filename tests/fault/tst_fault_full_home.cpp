@@ -2,17 +2,25 @@
 // setting, or the record of a logout, cannot be stored; the user is told why, the stored file is
 // the one from before, whole, and what could not be written is written once it can be. A logout
 // ends the session all the same. Each case runs in a process of its own.
+#include "common/async/timings.h"
 #include "l10n/app_localizations.h"
 #include "state/message_manager.h"
 #include "support/app_fixture.h"
+#include "support/disk_full.h"
+#include "support/private_session_bus.h"
 #include "support/scenario_main.h"
+#include "support/test_step.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QtTest>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 
 namespace {
 
@@ -22,31 +30,14 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Files this process writes can grow no further than `bytes` while this lives: writes past
-// it fail as they do on a full disk.
-class DiskFull {
-public:
-    explicit DiskFull(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        const rlimit full{bytes, m_before.rlim_max};
-        m_set = setrlimit(RLIMIT_FSIZE, &full) == 0;
-    }
-    ~DiskFull()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-    DiskFull(const DiskFull &) = delete;
-    DiskFull &operator=(const DiskFull &) = delete;
-
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_before{};
-    bool m_set = false;
-};
+// The user logs out on the account page, and the login page shows.
+void logOutOnTheAccountPage(AppFixture &app)
+{
+    app.click(QStringLiteral("rail_ostrelPanel"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("logoutButton")), 15000);
+    app.click(QStringLiteral("logoutButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 10000);
+}
 
 // What a failed write leaves: the stored file as it was, and nothing half-written beside it.
 void verifyStoredFileIntact(const QString &file, const QByteArray &stored)
@@ -130,10 +121,7 @@ private slots:
         {
             DiskFull full(0);
             QVERIFY(full.isSet());
-            app.click(QStringLiteral("rail_ostrelPanel"));
-            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("logoutButton")), 15000);
-            app.click(QStringLiteral("logoutButton"));
-            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(QStringLiteral("loginPage")), 10000);
+            STEP(logOutOnTheAccountPage(app));
             const QString told = AppLocalizations::instance().saveFailedDiskFull();
             QTRY_VERIFY_WITH_TIMEOUT(shown(app.state(), told), 10000);
             QCOMPARE(contents(record), loggedIn);
@@ -141,6 +129,76 @@ private slots:
         // The logout is what the record carries now.
         QTRY_VERIFY_WITH_TIMEOUT(!contents(record).contains(given), 10000);
         QVERIFY(contents(record).contains("ostrel_panel_token"));
+        QVERIFY(app.clean());
+    }
+
+    // A logout that neither the home (a full disk, and nothing made ready ahead, as a login of
+    // an older version leaves it) nor the keychain (locked after the login, with nothing on the
+    // desktop to unlock it) can keep: the user hears at once, in their language, that they
+    // logged out, that the logout cannot be kept and what to do; once the disk has room the
+    // logout is kept, and the user hears that too.
+    void aLogoutNothingCanKeepIsSaidInTheUsersLanguage()
+    {
+        Timings quick = Timings::current();
+        quick.retryPause = std::chrono::milliseconds(50);
+        const ScopedTimings timings(quick);
+        AppFixture app;
+        const QString daemon =
+            QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        if (daemon.isEmpty())
+            QSKIP("gnome-keyring is not installed");
+        PrivateSessionBus bus;
+        if (!bus.start())
+            QSKIP("dbus-daemon is not installed");
+        // A throw-away login keyring in the test's home, unlocked.
+        QProcess keyring;
+        keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        keyring.start(daemon, {QStringLiteral("--unlock"), QStringLiteral("--foreground"),
+                               QStringLiteral("--components=secrets")});
+        keyring.write("throw-away");
+        keyring.closeWriteChannel();
+        const auto endKeyring = qScopeGuard([&keyring] {
+            keyring.terminate();
+            keyring.waitForFinished(5000);
+        });
+        QDBusConnection session = QDBusConnection::sessionBus();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            session.interface()
+                ->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))
+                .value(),
+            10000);
+        app.writeConfig({{"appSetting", {{"locale", "zh_CN"}}}});
+        app.startPanel();
+        app.start();
+        app.logInAsDemo();
+        if (QTest::currentTestFailed())
+            return;
+        const AppLocalizations &texts = AppLocalizations::instance();
+        QCOMPARE(texts.localeName(), QStringLiteral("zh_CN"));
+        // The keychain has the login: nothing is left to carry to the next start.
+        const QString record =
+            QDir(app.appHome()).filePath(QStringLiteral("keychain_pending.json"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(record), 10000);
+        QVERIFY(QFile::remove(
+            QDir(app.appHome()).filePath(QStringLiteral("keychain_pending.logout.json"))));
+        QDBusMessage lock = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+            QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"));
+        lock << QVariant::fromValue(QList<QDBusObjectPath>{
+            QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/collection/login"))});
+        QCOMPARE(session.call(lock).type(), QDBusMessage::ReplyMessage);
+        {
+            DiskFull full(0);
+            QVERIFY(full.isSet());
+            STEP(logOutOnTheAccountPage(app));
+            QTRY_VERIFY_WITH_TIMEOUT(shown(app.state(), texts.loggedOut()), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(shown(app.state(), texts.logoutNotKeptDiskFull(app.appHome())),
+                                     10000);
+            QVERIFY(!shown(app.state(), QStringLiteral("登录已过期，请重新登录")));
+            QVERIFY(!QFile::exists(record));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(shown(app.state(), texts.logoutKeptAfterAll()), 10000);
+        QVERIFY(contents(record).contains("\"removed\":[\"ostrel_panel_token\"]"));
         QVERIFY(app.clean());
     }
 

@@ -23,6 +23,23 @@ public:
     QCoro::Task<> remove(QString) override { co_return; }
 };
 
+// A credential store that writes down what it is asked, in order.
+class RecordingSecureStore : public MemorySecureStore {
+public:
+    QCoro::Task<> write(QString key, QString secret) override
+    {
+        calls << QStringLiteral("write ") + key + QLatin1Char(' ') + secret;
+        co_await MemorySecureStore::write(std::move(key), std::move(secret));
+    }
+    QCoro::Task<> remove(QString key) override
+    {
+        calls << QStringLiteral("remove ") + key;
+        co_await MemorySecureStore::remove(std::move(key));
+    }
+
+    QStringList calls;
+};
+
 // A credential store that holds what it is given for this run only (no usable keychain).
 class RunOnlySecureStore : public MemorySecureStore {
 public:
@@ -44,6 +61,8 @@ private slots:
     void olderPlainSecretsAreMoved_data();
     void olderPlainSecretsAreMoved();
     void saveCredentials();
+    void aPasswordBelongsToItsEmail_data();
+    void aPasswordBelongsToItsEmail();
     void clearSavedCredentialsKeepsEmail();
     void unreadableStoreFails();
     void unreadableSecureStoreHoldsNoToken();
@@ -151,6 +170,54 @@ void TestPanelStorage::saveCredentials()
     QCOMPARE(runTask(storage.getRememberCredentials()), false);
     QCOMPARE(runTask(storage.getPassword()), std::optional<QString>());
     QVERIFY(env.secure->secrets().empty());
+}
+
+// A remembered password is kept only beside its own e-mail: logging in as another account
+// removes the one remembered before first (so that its removal is carried to the next run
+// where the new one cannot be kept), and a new one is stored only once its e-mail is.
+void TestPanelStorage::aPasswordBelongsToItsEmail_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("emailStored"); // whether the e-mail reaches the file at once
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<std::optional<QString>>("password");
+    const QString password = key(PanelStorage::kPasswordKey);
+    QTest::newRow("another account")
+        << "b@example.com" << true
+        << QStringList{QStringLiteral("remove ") + password,
+                       QStringLiteral("write ") + password + QStringLiteral(" secret2")}
+        << std::optional(QStringLiteral("secret2"));
+    QTest::newRow("another account, its e-mail not stored yet")
+        << "b@example.com" << false << QStringList{QStringLiteral("remove ") + password}
+        << std::optional<QString>();
+    QTest::newRow("the same account, its e-mail not stored yet")
+        << "a@example.com" << false
+        << QStringList{QStringLiteral("write ") + password + QStringLiteral(" secret2")}
+        << std::optional(QStringLiteral("secret2"));
+}
+
+void TestPanelStorage::aPasswordBelongsToItsEmail()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, emailStored);
+    QFETCH(QStringList, calls);
+    QFETCH(std::optional<QString>, password);
+    PanelTestEnvironment env;
+    auto secure = std::make_shared<RecordingSecureStore>();
+    PanelStorage &storage = PanelStorage::instance();
+    storage.setSecureStore(secure);
+    // The first login ever removes nothing.
+    runTask(
+        storage.saveCredentials(QStringLiteral("a@example.com"), QStringLiteral("secret1"), true));
+    QCOMPARE(secure->calls, QStringList{QStringLiteral("write ") + key(PanelStorage::kPasswordKey) +
+                                        QStringLiteral(" secret1")});
+    secure->calls.clear();
+
+    env.preferences->setWritesLag(!emailStored);
+    runTask(storage.saveCredentials(email, QStringLiteral("secret2"), true));
+    QCOMPARE(secure->calls, calls);
+    QCOMPARE(runTask(storage.getEmail()), std::optional(email));
+    QCOMPARE(runTask(storage.getPassword()), password);
 }
 
 void TestPanelStorage::clearSavedCredentialsKeepsEmail()

@@ -126,19 +126,28 @@ private slots:
         QVERIFY(shell.gate.authenticated());
         QCOMPARE(commands.imports, 1);
         QVERIFY(commands.statusChanges.isEmpty());
+        // A logout the user asked for is told as such, in the user's language; an expiry is
+        // told as an expiry.
         shell.auth.endSession();
         QVERIFY(!shell.gate.authenticated());
         QCOMPARE(commands.statusChanges, QList<bool>{false});
         QTRY_COMPARE(shell.state.messages()->currentText(),
+                     AppLocalizations::instance().loggedOut());
+        shell.gate.loginSucceeded();
+        emit shell.auth.sessionEnded();
+        QVERIFY(!shell.gate.authenticated());
+        QTRY_COMPARE(shell.state.messages()->currentText(),
                      QStringLiteral("登录已过期，请重新登录"));
+        QCOMPARE(commands.imports, 2);
+        QCOMPARE(commands.statusChanges, (QList<bool>{false, false}));
 
         // Without a context nothing is imported or stopped; the gate still logs in and out.
         shell.gate.setContext(nullptr);
         shell.gate.loginSucceeded();
         shell.auth.endSession();
         QVERIFY(!shell.gate.authenticated());
-        QCOMPARE(commands.imports, 1);
-        QCOMPARE(commands.statusChanges, QList<bool>{false});
+        QCOMPARE(commands.imports, 2);
+        QCOMPARE(commands.statusChanges, (QList<bool>{false, false}));
         shell.gate.setContext(&shell.world.context);
 
         // A gate that is no longer shown does not listen.

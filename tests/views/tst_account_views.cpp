@@ -2,6 +2,7 @@
 // demo panel, shown offscreen the way the application shows it.
 #include "common/desktop/app_navigator.h"
 #include "ostrel_panel/http/panel_http.h"
+#include "ostrel_panel/http/panel_http_exception.h"
 #include "ostrel_panel/panel_test_support.h"
 #include "ostrel_panel/services/auth_service.h"
 #include "ostrel_panel/services/settings_service.h"
@@ -843,8 +844,9 @@ private slots:
         QVERIFY(screen->clean());
     }
 
-    // Logout forgets the token but keeps the e-mail; a password change also forgets the
-    // remembered password. Both end in loggedOut.
+    // Logout forgets the token but keeps the e-mail, and ends the session at the panel too: the
+    // token is refused from then on. A password change also forgets the remembered password.
+    // Both end in loggedOut.
     void logoutAndPasswordChange()
     {
         runTask(AuthService().signIn({kEmail, kPassword}, true));
@@ -874,10 +876,27 @@ private slots:
         signIn();
         model.reload();
         QTRY_VERIFY(!model.busy());
+        const std::optional<QString> token = runTask(storage.getToken());
+        QVERIFY(token.has_value());
+        QVERIFY(runTask(AuthService().getUserInfo()).email == kEmail);
         model.logout();
         QTRY_COMPARE(loggedOut.size(), 2);
         QVERIFY(!runTask(storage.getToken()).has_value());
         QCOMPARE(runTask(storage.getEmail()), std::optional(kEmail));
+        // Where the token is still found (a keychain that did not take the logout), the panel
+        // refuses it.
+        const auto refused = [&] {
+            runTask(storage.setToken(*token));
+            try {
+                runTask(AuthService().getUserInfo());
+            } catch (const PanelHttpException &failure) {
+                return failure.response() &&
+                       (failure.response()->status == 401 || failure.response()->status == 403);
+            }
+            return false;
+        };
+        QTRY_VERIFY(refused());
+        QVERIFY(!runTask(storage.getToken()).has_value());
     }
 
     // The texts a login hands over stay the caller's: the login form keeps its own copies of

@@ -151,6 +151,14 @@ DemoReply DemoPanel::userInfo(const DemoCall &call)
     return DemoReply::data(userJson(*call.user));
 }
 
+DemoReply DemoPanel::logout(const DemoCall &call)
+{
+    // The session of the token ends; the account's other sessions go on.
+    std::erase_if(m_sessions,
+                  [&](const auto &session) { return session.first.toUtf8() == call.token; });
+    return DemoReply::data(true);
+}
+
 DemoReply DemoPanel::getSubscribe(const DemoCall &call)
 {
     const DemoUser &user = *call.user;

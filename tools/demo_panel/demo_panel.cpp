@@ -193,6 +193,7 @@ const std::vector<DemoPanel::Route> &DemoPanel::routes()
         {"GET", "/guest/plan/fetch", false, &DemoPanel::fetchPlans},
         {"GET", "/guest/app/getVersion", false, &DemoPanel::appVersion},
         {"GET", "/user/info", true, &DemoPanel::userInfo},
+        {"GET", "/user/logout", true, &DemoPanel::logout},
         {"GET", "/user/getSubscribe", true, &DemoPanel::getSubscribe},
         {"POST", "/user/changePassword", true, &DemoPanel::changePassword},
         {"POST", "/user/update", true, &DemoPanel::updateUser},

@@ -18,6 +18,8 @@ struct DemoCall {
     QUrlQuery query;
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     DemoUser *user = nullptr;
+    // The token the request came with.
+    QByteArray token;
 };
 
 // The demo panel's state and routes: a V2Board-style user API over in-memory records,
@@ -70,6 +72,7 @@ private:
 
     // Account routes.
     DemoReply userInfo(const DemoCall &call);
+    DemoReply logout(const DemoCall &call);
     DemoReply getSubscribe(const DemoCall &call);
     DemoReply changePassword(const DemoCall &call);
     DemoReply updateUser(const DemoCall &call);

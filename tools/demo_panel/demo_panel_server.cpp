@@ -67,7 +67,8 @@ DemoReply DemoPanelServer::reply(const QHttpServerRequest &request, const QStrin
     call.path = path;
     call.query = request.query();
     call.body = parseRequestBody(request.body());
-    call.user = m_panel.userForToken(request.value("authorization"));
+    call.token = request.value("authorization");
+    call.user = m_panel.userForToken(call.token);
     DemoReply reply = m_panel.handle(call);
     if (affected && options.wrongKinds && reply.contentType == "application/json") {
         Json json = Json::parse(reply.body.begin(), reply.body.end(), nullptr, false);

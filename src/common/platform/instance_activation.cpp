@@ -1,6 +1,7 @@
 #include "common/platform/instance_activation.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -91,22 +92,54 @@ void InstanceActivation::serve()
 InstanceActivation::Answer InstanceActivation::requestShow(const QString &socketPath,
                                                            std::chrono::milliseconds timeout)
 {
+    const QDeadlineTimer deadline(timeout);
+    Request request(socketPath, timeout);
+    std::optional<Answer> answer;
+    while (!answer && !deadline.hasExpired())
+        answer = request.wait(std::chrono::milliseconds(deadline.remainingTime()));
+    return answer.value_or(Answer::none);
+}
+
+InstanceActivation::Request::Request(const QString &socketPath,
+                                     std::chrono::milliseconds connectLimit)
+{
     // Called before the event loop runs: the socket's own blocking waits, no nested loop.
-    const int ms = static_cast<int>(timeout.count());
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(ms))
-        return Answer::none;
-    socket.write(kShowRequest);
-    if (!socket.waitForBytesWritten(ms))
-        return Answer::none;
-    QByteArray answer;
-    while (!answer.contains('\n') && answer.size() <= kLongestRequest) {
-        if (!socket.bytesAvailable() && !socket.waitForReadyRead(ms))
-            break;
-        answer += socket.readAll();
+    const int ms = static_cast<int>(connectLimit.count());
+    m_socket.connectToServer(socketPath);
+    if (!m_socket.waitForConnected(ms)) {
+        m_outcome = Answer::none;
+        return;
     }
-    if (answer == kAnswer)
-        return Answer::shown;
-    return answer == kQuitting ? Answer::quitting : Answer::none;
+    // A local socket takes a line at once, also while the instance does not read.
+    m_socket.write(kShowRequest);
+    if (!m_socket.waitForBytesWritten(ms))
+        m_outcome = Answer::none;
+}
+
+std::optional<InstanceActivation::Answer>
+InstanceActivation::Request::wait(std::chrono::milliseconds step)
+{
+    if (m_outcome)
+        return m_outcome;
+    const QDeadlineTimer deadline(step);
+    while (!m_answer.contains('\n') && m_answer.size() <= kLongestRequest) {
+        if (m_socket.bytesAvailable()) {
+            m_answer += m_socket.readAll();
+            continue;
+        }
+        // Hung up without a whole answer.
+        if (m_socket.state() != QLocalSocket::ConnectedState)
+            break;
+        const qint64 left = deadline.remainingTime();
+        const bool ready = left > 0 && m_socket.waitForReadyRead(static_cast<int>(left));
+        // Nothing yet (the instance is busy): the launch looks again at its next step.
+        if (!ready && m_socket.state() == QLocalSocket::ConnectedState &&
+            !m_socket.bytesAvailable())
+            return std::nullopt;
+    }
+    if (m_answer == kAnswer)
+        m_outcome = Answer::shown;
+    else
+        m_outcome = m_answer == kQuitting ? Answer::quitting : Answer::none;
+    return m_outcome;
 }

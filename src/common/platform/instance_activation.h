@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
+#include <QLocalSocket>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QLocalServer;
 
@@ -41,6 +44,24 @@ public:
     // Asks the instance listening at `socketPath` to show its window and waits up to `timeout`
     // for its answer.
     static Answer requestShow(const QString &socketPath, std::chrono::milliseconds timeout);
+
+    // One request for the window, sent once and waited on in steps, so that a launch can look
+    // at other things (the lock) while an instance that is busy for a moment has yet to
+    // answer. Used before the event loop runs: the socket's own blocking waits.
+    class Request {
+    public:
+        // Connects (waiting up to `connectLimit`) and sends the request.
+        Request(const QString &socketPath, std::chrono::milliseconds connectLimit);
+
+        // The answer, waiting for it up to `step`: nothing while the instance has not answered
+        // yet; `none` when nothing listens or it hung up without an answer.
+        std::optional<Answer> wait(std::chrono::milliseconds step);
+
+    private:
+        QLocalSocket m_socket;
+        QByteArray m_answer;
+        std::optional<Answer> m_outcome;
+    };
 
 signals:
     // Another launch asked for the window.

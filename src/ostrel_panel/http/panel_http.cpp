@@ -151,7 +151,9 @@ QCoro::Task<PanelRequest> PanelHttp::onRequest(PanelRequest request)
         throw PanelHttpException(PanelHttpFailureKind::unknown,
                                  QStringLiteral("The panel address is neither https nor local"));
     }
-    const std::optional<QString> token = co_await storage.getToken();
+    std::optional<QString> token = request.endedToken;
+    if (!token)
+        token = co_await storage.getToken();
     if (token && !token->isEmpty())
         request.setHeader("Authorization", token->toUtf8());
     co_return request;
@@ -160,7 +162,10 @@ QCoro::Task<PanelRequest> PanelHttp::onRequest(PanelRequest request)
 QCoro::Task<PanelResponse> PanelHttp::onError(PanelRequest request, PanelHttpException failure,
                                               std::shared_ptr<PanelHttpClient> client)
 {
-    // 1. A refused token logs the user out; nothing else is tried.
+    // 1. A refused token logs the user out; nothing else is tried. (The token of a session
+    //    that ended here already is refused by nobody's session.)
+    if (isUnauthorized(failure) && request.endedToken)
+        throw failure;
     if (isUnauthorized(failure)) {
         co_await PanelStorage::instance().clearToken();
         resetClient();

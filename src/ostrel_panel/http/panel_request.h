@@ -30,6 +30,9 @@ struct PanelRequest {
     // True when sending the request twice does no harm. A request that changes something
     // on the server is sent again only when it provably never left this machine.
     bool repeatable = true;
+    // The token of a session this request ends (a logout), sent instead of the stored one: a
+    // refusal of it says nothing of the session stored now, which it leaves alone.
+    std::optional<QString> endedToken;
 
     static PanelRequest get(const QString &path, QList<QPair<QString, QString>> query = {});
     // A POST is treated as not repeatable unless the caller says otherwise.

@@ -107,6 +107,19 @@ QCoro::Task<User> AuthService::signUp(RegisterRequest request)
     co_return co_await getUserInfo();
 }
 
+QCoro::Task<> AuthService::endSession(PanelHttp &http, QString token)
+{
+    PanelRequest request = PanelRequest::get(QStringLiteral("/user/logout"));
+    request.endedToken = std::move(token);
+    try {
+        co_await PanelCall::send(http, std::move(request));
+        qCInfo(lcPanel) << "the session ended at the panel as well";
+    } catch (...) {
+        qCInfo(lcPanel) << "the panel did not end the session:"
+                        << formatPanelApiError(std::current_exception());
+    }
+}
+
 QCoro::Task<> AuthService::signOut()
 {
     co_await m_storage->clearToken();

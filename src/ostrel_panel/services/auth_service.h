@@ -37,6 +37,10 @@ public:
     // Ends the session: the stored token goes, then the clients are made afresh without it.
     // The e-mail and any remembered credentials stay.
     QCoro::Task<> signOut();
+    // Ends the session of `token` at the panel ("/user/logout"), so that the token is of no use
+    // wherever it may still be stored. The outcome is logged; nothing is thrown. `http` must
+    // outlive the call.
+    static QCoro::Task<> endSession(PanelHttp &http, QString token);
 
 private:
     // Stores the reply's token; a reply without one clears any stored token and fails.

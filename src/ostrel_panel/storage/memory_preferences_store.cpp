@@ -18,11 +18,11 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> MemoryPreferencesStore::value
     co_return nlohmann::ordered_json(found->second);
 }
 
-QCoro::Task<> MemoryPreferencesStore::setValue(QString key, nlohmann::ordered_json value)
+QCoro::Task<bool> MemoryPreferencesStore::setValue(QString key, nlohmann::ordered_json value)
 {
     check();
     m_values[key] = std::move(value);
-    co_return;
+    co_return !m_lag;
 }
 
 QCoro::Task<> MemoryPreferencesStore::remove(QString key)

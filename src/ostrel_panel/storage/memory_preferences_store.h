@@ -11,7 +11,8 @@
 class MemoryPreferencesStore : public PanelPreferencesStore {
 public:
     QCoro::Task<std::optional<nlohmann::ordered_json>> value(QString key) override;
-    QCoro::Task<> setValue(QString key, nlohmann::ordered_json value) override;
+    // True unless writes are set to lag.
+    QCoro::Task<bool> setValue(QString key, nlohmann::ordered_json value) override;
     QCoro::Task<> remove(QString key) override;
 
     // Synchronous access for tests.
@@ -19,10 +20,13 @@ public:
     void put(const QString &key, nlohmann::ordered_json value) { m_values[key] = std::move(value); }
     // When set, every operation fails as an unreadable store would.
     void setFailing(bool failing) { m_failing = failing; }
+    // When set, values are kept but said not to be stored yet, as a full disk would have it.
+    void setWritesLag(bool lag) { m_lag = lag; }
 
 private:
     void check() const;
 
     std::map<QString, nlohmann::ordered_json> m_values;
     bool m_failing = false;
+    bool m_lag = false;
 };

@@ -16,6 +16,8 @@ public:
     virtual ~PanelPreferencesStore() = default;
 
     virtual QCoro::Task<std::optional<nlohmann::ordered_json>> value(QString key) = 0;
-    virtual QCoro::Task<> setValue(QString key, nlohmann::ordered_json value) = 0;
+    // Whether the value is where the next run reads it: a store that holds it for now and
+    // writes it later (its file cannot be written yet) says false.
+    virtual QCoro::Task<bool> setValue(QString key, nlohmann::ordered_json value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
 };

@@ -150,8 +150,13 @@ QCoro::Task<std::optional<QString>> PanelStorage::getEmail()
 
 QCoro::Task<> PanelStorage::setEmail(QString email)
 {
+    co_await storeEmail(std::move(email));
+}
+
+QCoro::Task<bool> PanelStorage::storeEmail(QString email)
+{
     auto store = m_preferences;
-    co_await store->setValue(key(kEmailKey), email.toStdString());
+    co_return co_await store->setValue(key(kEmailKey), email.toStdString());
 }
 
 QCoro::Task<std::optional<QString>> PanelStorage::getPassword()
@@ -189,12 +194,34 @@ QCoro::Task<> PanelStorage::setRememberCredentials(bool remember)
 
 QCoro::Task<> PanelStorage::saveCredentials(QString email, QString password, bool remember)
 {
-    co_await setEmail(std::move(email));
-    co_await setRememberCredentials(remember);
-    if (remember)
-        co_await setPassword(std::move(password));
-    else
+    // A remembered password belongs to the e-mail stored beside it. One remembered for another
+    // account goes first (its removal is carried to the next run even where the new password
+    // cannot be kept), and a new one is kept only once its e-mail is stored: so no password is
+    // ever offered under another account's e-mail.
+    std::optional<QString> before;
+    bool remembered = false;
+    try {
+        before = co_await getEmail();
+        remembered = co_await getRememberCredentials();
+    } catch (const std::exception &error) {
+        qCInfo(lcPanel) << "the saved login cannot be read, taken as another account's:"
+                        << error.what();
+        remembered = true;
+    }
+    const bool otherAccount = before != email;
+    if (otherAccount && remembered)
         co_await clearPassword();
+    const bool emailStored = co_await storeEmail(email);
+    co_await setRememberCredentials(remember);
+    if (!remember) {
+        if (!otherAccount || !remembered)
+            co_await clearPassword();
+    } else if (emailStored || !otherAccount) {
+        co_await setPassword(std::move(password));
+    } else {
+        qCInfo(lcPanel) << "the password is not remembered: the e-mail it belongs to is not "
+                           "stored yet";
+    }
 }
 
 QCoro::Task<> PanelStorage::clearSavedCredentials()

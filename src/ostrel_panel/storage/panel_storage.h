@@ -49,7 +49,8 @@ public:
     QCoro::Task<bool> getRememberCredentials();
     QCoro::Task<> setRememberCredentials(bool remember);
 
-    // E-mail, then the switch, then the password stored (remember on) or removed.
+    // E-mail, then the switch, then the password stored (remember on) or removed. A password
+    // remembered for another e-mail goes first; a new one is stored only beside its e-mail.
     QCoro::Task<> saveCredentials(QString email, QString password, bool remember);
     // Switch off and password removed; the e-mail stays.
     QCoro::Task<> clearSavedCredentials();
@@ -65,6 +66,8 @@ private:
     PanelStorage();
 
     QCoro::Task<std::optional<QString>> readText(QString key);
+    // Whether the e-mail is where the next run reads it.
+    QCoro::Task<bool> storeEmail(QString email);
     QCoro::Task<std::optional<QString>> readSecret(QString key);
     QCoro::Task<> movePlainSecret(QString key);
     QCoro::Task<> writeSecret(QString key, QString secret);

@@ -1,5 +1,6 @@
 #include "views/account/panel_client_pages_api.h"
 
+#include "common/async/detached_task.h"
 #include "ostrel_panel/http/panel_http.h"
 #include "ostrel_panel/services/auth_service.h"
 #include "ostrel_panel/services/config_service.h"
@@ -58,7 +59,12 @@ QCoro::Task<QString> PanelClientPagesApi::createDepositOrder(qint64 cents)
 
 QCoro::Task<> PanelClientPagesApi::logout()
 {
+    const std::optional<QString> token = co_await m_storage.getToken();
     co_await AuthService(m_http, m_storage).signOut();
+    // The session ends at the panel too, so that the token is of no use where it may still be
+    // stored (a keychain or a disk that could not take the logout). Nothing waits for it.
+    if (token && !token->isEmpty())
+        startDetached(AuthService::endSession(m_http, *token), QStringLiteral("[Panel]"));
 }
 
 QCoro::Task<> PanelClientPagesApi::forgetLogin()

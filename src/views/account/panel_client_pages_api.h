@@ -20,6 +20,7 @@ public:
     QCoro::Task<> changePassword(QString currentPassword, QString newPassword) override;
     QCoro::Task<> redeemGiftCard(QString code) override;
     QCoro::Task<QString> createDepositOrder(qint64 cents) override;
+    // Ends the session here, and then at the panel without waiting for it.
     QCoro::Task<> logout() override;
     QCoro::Task<> forgetLogin() override;
 

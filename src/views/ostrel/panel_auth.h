@@ -29,6 +29,10 @@ class PanelAuth : public QObject, public ProcessInstance<PanelAuth> {
     QML_SINGLETON
 
 public:
+    // Why a session ended: the panel refused the token (it expired), or the user logged out.
+    enum class SessionEnd { refused, loggedOut };
+    Q_ENUM(SessionEnd)
+
     struct SavedCredentials {
         QString email;
         QString password; // empty unless remembering is on
@@ -52,7 +56,7 @@ public:
     virtual QCoro::Task<User> signIn(QString email, QString password, bool remember) = 0;
 
     // The account page's logout, after it cleared the token itself.
-    Q_INVOKABLE void endSession() { emit sessionEnded(); }
+    Q_INVOKABLE void endSession() { emit sessionEnded(SessionEnd::loggedOut); }
     // The credential store answered after it was set aside: a stored login the start could not
     // read may be there now.
     void storedLoginMayBeAvailable() { emit storedLoginAvailable(); }
@@ -63,6 +67,6 @@ public:
     static QString errorText(const std::exception_ptr &error);
 
 signals:
-    void sessionEnded();
+    void sessionEnded(PanelAuth::SessionEnd how = SessionEnd::refused);
     void storedLoginAvailable();
 };
