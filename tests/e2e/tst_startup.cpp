@@ -298,7 +298,9 @@ private slots:
         QCOMPARE(shown.count(), 0);
         if (answers) {
             QTRY_COMPARE(shown.count(), 1);
-            QVERIFY(app.process().waitForFinished(15000));
+            // The answer leaves the test's socket on its event loop: keep that loop running
+            // until the launch has read it and ended.
+            QTRY_COMPARE_WITH_TIMEOUT(app.process().state(), QProcess::NotRunning, 30000);
             QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
             QCOMPARE(app.process().exitCode(), 0);
             const QString log = app.output();
