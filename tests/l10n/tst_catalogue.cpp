@@ -33,9 +33,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 679);
-    EXPECT_EQ(catalogue("zh_CN").size(), 679);
-    EXPECT_EQ(catalogue("zh_TC").size(), 677);
+    EXPECT_EQ(catalogue("en").size(), 680);
+    EXPECT_EQ(catalogue("zh_CN").size(), 680);
+    EXPECT_EQ(catalogue("zh_TC").size(), 678);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -49,7 +49,7 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 441);
+    EXPECT_EQ(readers[MessageReader::Accessor], 442);
     EXPECT_EQ(oneArgumentAccessors, 25);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);

@@ -34,9 +34,7 @@ Loader {
     Binding {
         target: blur.item
         property: "backdrop"
-        // The page's still once the page is hidden: a copy of the hidden page itself would
-        // leave out what draws through a layer of its own.
-        value: blur.frame._cover && blur.frame._cover.taken ? blur.frame._cover : blur.frame.backdrop
+        value: blur.frame.backdrop
         when: blur.item !== null
     }
 }
