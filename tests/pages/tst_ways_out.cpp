@@ -619,6 +619,95 @@ private slots:
         AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
     }
 
+    // Exit, then Save, on a script that has no name yet: the name is asked for, the script is
+    // saved under it, and then the program quits. The name dialog dismissed instead: no quit,
+    // the editor stays with its text.
+    void exitSavesANewScriptThenQuits()
+    {
+        STEP(logIn());
+        for (const bool named : {false, true}) {
+            world().operations.take();
+            navigator().showExtend(nullptr, PageTable::url(QStringLiteral("ScriptsView")), {},
+                                   Navigator::ExtendProps{.forceFull = true});
+            QTRY_VERIFY(shown(QStringLiteral("scriptsView")));
+            QMetaObject::invokeMethod(screen().findVisible(QStringLiteral("scriptsView")),
+                                      "openEditor", Q_ARG(QVariant, QString()));
+            QTRY_VERIFY(input("codeEdit") && shown(QStringLiteral("codeEdit")));
+            STEP(typeInto("codeEdit", kTyped));
+            exitFromTheTray();
+            QTRY_VERIFY(shown(QStringLiteral("exitQuestion")));
+            clickIn(QStringLiteral("exitQuestion"), QStringLiteral("confirmButton"));
+            QTRY_VERIFY(shown(QStringLiteral("scriptNameDialog")));
+            QVERIFY(!world().operations.calls.contains(QStringLiteral("handleExit")));
+            if (!named) {
+                screen().key(Qt::Key_Escape);
+                QTRY_VERIFY(!screen().findVisible(QStringLiteral("scriptNameDialog")));
+                QTest::qWait(50);
+                QVERIFY(!world().operations.calls.contains(QStringLiteral("handleExit")));
+                QVERIFY(textOf("codeEdit").endsWith(kTyped));
+                navigator().dismissAll();
+                QTRY_VERIFY(framesLeft() == 0);
+                continue;
+            }
+            STEP(typeInto("textField", QStringLiteral("Named")));
+            screen().key(Qt::Key_Return);
+            QTRY_VERIFY(world().operations.calls.contains(QStringLiteral("handleExit")));
+            const auto &scripts = world().scripts.scripts().value().scripts;
+            QVERIFY(std::any_of(scripts.cbegin(), scripts.cend(), [](const Script &script) {
+                return script.label == QLatin1String("Named") && script.content.endsWith(kTyped);
+            }));
+        }
+    }
+
+    // Exit from the tray twice: one question, and one quit once it is answered.
+    void twoExitsOneQuestion()
+    {
+        STEP(logIn());
+        QPointer<Route> route = open(kPages[6]);
+        QVERIFY(route);
+        STEP(typeInto(kPages[6].field, kTyped));
+        exitFromTheTray();
+        QTRY_VERIFY(shown(QStringLiteral("exitQuestion")));
+        exitFromTheTray();
+        QTest::qWait(50);
+        const QList<QQuickItem *> items = itemTree(screen().window()->contentItem());
+        QCOMPARE(std::count_if(items.cbegin(), items.cend(),
+                               [](QQuickItem *item) {
+                                   return item->objectName() == QLatin1String("exitQuestion");
+                               }),
+                 1);
+        clickIn(QStringLiteral("exitQuestion"), QStringLiteral("confirmButton"));
+        QTRY_VERIFY(world().operations.calls.contains(QStringLiteral("handleExit")));
+        QTest::qWait(50);
+        QCOMPARE(world().operations.calls.count(QStringLiteral("handleExit")), 1);
+    }
+
+    // A ticket closed while its close was asked about a second time, then the session ended:
+    // the question goes with the session and its answer reaches no page that has gone.
+    void closeQuestionOutlivesItsPage()
+    {
+        STEP(logIn());
+        QPointer<Route> route = open(kPages[1]);
+        QVERIFY(route);
+        STEP(typeInto(kPages[1].field, kTyped));
+        world().tickets.holdReply = true;
+        screen().click(QStringLiteral("closeTicketButton"));
+        QTRY_VERIFY(shown(QStringLiteral("closeQuestion")));
+        clickIn(QStringLiteral("closeQuestion"), QStringLiteral("confirmButton"));
+        QTRY_VERIFY(!screen().findVisible(QStringLiteral("closeQuestion")));
+        // Sending: asked again.
+        screen().click(QStringLiteral("closeTicketButton"));
+        QTRY_VERIFY(shown(QStringLiteral("closeQuestion")));
+        world().tickets.holdReply = false;
+        emit world().tickets.released();
+        QTRY_VERIFY(route.isNull() || route->finished());
+        QTRY_VERIFY(!screen().find(QLatin1String(kPages[1].field)));
+        emit world().shell.auth.sessionEnded();
+        QTRY_COMPARE(navigator().depth(), 0);
+        QTRY_VERIFY(framesLeft() == 0);
+        QVERIFY(screen().clean());
+    }
+
     // Exit with nothing typed quits without a question; the drafts of a session ended by force
     // go to nobody else: a login as another account drops them.
     void nothingHeldAndAnotherAccount()
