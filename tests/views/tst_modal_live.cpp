@@ -201,7 +201,12 @@ private slots:
             Motion::instance()->setProperty(duration, 1);
     }
 
-    void cleanup() { QTRY_COMPARE(Navigator::instance()->depth(), 0); }
+    // Whatever a failed row left open goes with it.
+    void cleanup()
+    {
+        Navigator::instance()->dismissAll();
+        QTRY_COMPARE(Navigator::instance()->depth(), 0);
+    }
 
     void pageUnderModal_data()
     {

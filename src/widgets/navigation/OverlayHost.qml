@@ -36,6 +36,21 @@ Item {
         return root.backdrop
     }
 
+    // Whether a dialog or a sheet lies open over that page: a route over it (a question over a
+    // dialog) blurs nothing again, so that the dialog stays in sight under it.
+    function _modalOnPage() {
+        for (let i = children.length - 1; i >= 0; --i) {
+            const frame = children[i] as RouteFrame
+            if (!frame || frame.closing)
+                continue
+            if (frame.isPage || frame.isContainer)
+                return false
+            if (frame.isDialog || frame.isSide || frame.isBottom)
+                return true
+        }
+        return false
+    }
+
     // Every frame under a covering one is hidden, and every frame under an open dialog, sheet
     // or menu is kept from a reader, topmost first; so is the backdrop.
     function _updateCover() {
@@ -136,6 +151,7 @@ Item {
                 route: route,
                 navigator: root.navigator,
                 backdrop: root._pageBelow(),
+                overModal: root._modalOnPage(),
                 returnFocus: root._focusToReturn()
             }) as RouteFrame
             if (!frame) {

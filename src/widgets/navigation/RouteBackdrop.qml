@@ -11,6 +11,7 @@ Loader {
     // on each other).
     required property var frame
     readonly property bool wanted: blur.frame.backdrop !== null && blur.frame.blur
+                                   && !blur.frame.overModal
                                    && GraphicsInfo.api !== GraphicsInfo.Software
     // The frame covers the window from its origin; re-read when the window resizes.
     readonly property point at: wanted && blur.frame.width > 0 && blur.frame.height > 0

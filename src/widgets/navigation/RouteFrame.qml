@@ -11,6 +11,8 @@ FocusScope {
     required property Route route
     property Navigator navigator: Navigator
     property Item backdrop: null
+    // Opened over a dialog or a sheet that lies on its page: it leaves the blur to that one.
+    property bool overModal: false
     property Item returnFocus: null
     property real progress: 0
     // How far a bottom sheet has been dragged down from its place.
