@@ -1,5 +1,6 @@
 #include "widgets/accessibility/reader_shield.h"
 
+#include "widgets/accessibility/item_node.h"
 #include "widgets/accessibility/shielded_accessible.h"
 #include "widgets/widgets_log.h"
 
@@ -58,7 +59,7 @@ void announceReorder(QQuickItem *item)
 {
     if (!QAccessible::isActive())
         return;
-    if (QAccessibleInterface *above = ShieldedAccessible::readParentOf(item)) {
+    if (QAccessibleInterface *above = readableParentOf(item)) {
         QAccessibleEvent event(above, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
     }

@@ -1,5 +1,7 @@
 #include "widgets/accessibility/shielded_accessible.h"
 
+#include "widgets/accessibility/item_node.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -13,19 +15,6 @@ QQuickItem *ShieldedAccessible::item() const
     return static_cast<QQuickItem *>(object());
 }
 
-QAccessibleInterface *ShieldedAccessible::readParentOf(const QQuickItem *item)
-{
-    QQuickWindow *window = item->window();
-    const QQuickItem *content = window ? window->contentItem() : nullptr;
-    for (QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
-        if (above == content)
-            return QAccessible::queryAccessibleInterface(window);
-        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(above))
-            return iface;
-    }
-    return nullptr;
-}
-
 QWindow *ShieldedAccessible::window() const
 {
     return item()->window();
@@ -33,7 +22,7 @@ QWindow *ShieldedAccessible::window() const
 
 QAccessibleInterface *ShieldedAccessible::parent() const
 {
-    return readParentOf(item());
+    return readableParentOf(item());
 }
 
 QAccessibleInterface *ShieldedAccessible::child(int) const
@@ -58,12 +47,7 @@ QString ShieldedAccessible::text(QAccessible::Text) const
 
 QRect ShieldedAccessible::rect() const
 {
-    const QQuickWindow *window = item()->window();
-    if (!window)
-        return {};
-    const QPointF topLeft = item()->mapToScene(QPointF(0, 0));
-    return {window->mapToGlobal(topLeft.toPoint()),
-            QSize(int(item()->width()), int(item()->height()))};
+    return screenRectOf(item());
 }
 
 QAccessible::Role ShieldedAccessible::role() const

@@ -20,10 +20,6 @@ public:
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
 
-    // The nearest node above `item` a reader is given: an item read for itself, else the
-    // window once the window's content item is reached.
-    static QAccessibleInterface *readParentOf(const QQuickItem *item);
-
 private:
     QQuickItem *item() const;
 };
