@@ -86,7 +86,10 @@ FocusScope {
         scope: root
     }
     LeaveGuard {
-        edited: typedFields.typed
+        id: guard
+
+        // Only a dialog in a route of its own: one shown in place (the gallery) holds nothing.
+        edited: typedFields.typed && guard.route !== null && guard.route !== Navigator.rootRoute
         draftKey: root.draftKey
         draft: typedFields.draft
         question: AppLocalizations.discardDialogInput
