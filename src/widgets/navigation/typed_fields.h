@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
 class QQuickWindow;
 
 // What the user has typed into the text fields under `scope` (a dialog): a field counts from
