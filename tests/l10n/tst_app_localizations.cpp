@@ -44,7 +44,7 @@ private slots:
             QCOMPARE(value.toString(), english->message(catalogueText(key.key))->format({}));
             ++checked;
         }
-        QCOMPARE(checked, 418);
+        QCOMPARE(checked, 419);
         QCOMPARE(l10n.nullTip(l10n.proxies()), QStringLiteral("No Proxies"));
         QCOMPARE(l10n.messageForKey("global"), QStringLiteral("global"));
         QCOMPARE(l10n.localeName(), QStringLiteral("en_US"));

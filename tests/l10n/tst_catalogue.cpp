@@ -33,9 +33,9 @@ const std::set<QString> kTraditionalGaps = {"remoteHostsMapping", "remoteHostsMa
 
 TEST(Catalogue, SizesAndReaders)
 {
-    EXPECT_EQ(catalogue("en").size(), 685);
-    EXPECT_EQ(catalogue("zh_CN").size(), 685);
-    EXPECT_EQ(catalogue("zh_TC").size(), 683);
+    EXPECT_EQ(catalogue("en").size(), 686);
+    EXPECT_EQ(catalogue("zh_CN").size(), 686);
+    EXPECT_EQ(catalogue("zh_TC").size(), 684);
     EXPECT_EQ(MessageLookup::forLocale("zh_TW"), nullptr);
     EXPECT_EQ(MessageLookup::forLocale("zh"), nullptr);
 
@@ -49,7 +49,7 @@ TEST(Catalogue, SizesAndReaders)
         if (key.reader == MessageReader::Accessor && !key.firstPlaceholder.empty())
             ++oneArgumentAccessors;
     }
-    EXPECT_EQ(readers[MessageReader::Accessor], 447);
+    EXPECT_EQ(readers[MessageReader::Accessor], 448);
     EXPECT_EQ(oneArgumentAccessors, 29);
     EXPECT_EQ(readers[MessageReader::MessageForKey], 30);
     EXPECT_EQ(readers[MessageReader::None], 208);

@@ -1,8 +1,9 @@
-// Every way a page that holds typed input can end, against every such page, in the window as
-// the application builds it: Escape, the page's back control, the mouse's back button, Enter
-// and Escape on the question, the tray's Exit, a forced logout, closing a ticket and a
-// narrow/wide switch. After each, the text is still there, or it was kept and comes back after
-// the same account logged in again, or the user was asked and chose to drop it.
+// Every way a page or a dialog that holds typed input can end, against every such page and
+// dialog, in the window as the application builds it: Escape, the page's back control, a click
+// beside a dialog, the mouse's back button, Enter and Escape on the question, the tray's Exit, a
+// forced logout, closing a ticket and a narrow/wide switch. After each, the text is still there,
+// or it was kept and comes back after the same account logged in again (never a password), or
+// the user was asked and chose to drop it.
 
 #include "common/async/timings.h"
 #include "common/desktop/app_navigator.h"
@@ -26,6 +27,7 @@
 #include "widgets/style/motion.h"
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
@@ -43,6 +45,9 @@ Q_IMPORT_QML_PLUGIN(Tavrix_Views_TicketsPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_Views_ScriptsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ProxiesSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrix_Views_ResourcesPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrix_PagesPlugin)
 
 namespace {
@@ -54,6 +59,7 @@ enum class Page { NewTicket, Reply, Register, Forgot, Purchase, Editor, Dialog }
 enum class Way {
     Escape,
     Back,
+    ClickBeside,
     MouseBack,
     EnterOnQuestion,
     EscapeOnQuestion,
@@ -69,8 +75,14 @@ struct PageCase {
     const char *field;
     // The page's own way back; none for a dialog.
     const char *back;
+    // A dialog: its file under the modules' folder and what its opener gives it, as JSON.
+    const char *dialog = nullptr;
+    const char *properties = "{}";
+    // What a forced logout keeps of the typed text: all of it, or nothing (a password).
+    bool keeps = true;
 };
 
+// The pages, then every dialog that holds typed input, each opened as its opener opens it.
 const PageCase kPages[] = {
     {Page::NewTicket, "new ticket", "subjectField", "leadingButton"},
     {Page::Reply, "reply", "replyField", "leadingButton"},
@@ -78,12 +90,46 @@ const PageCase kPages[] = {
     {Page::Forgot, "forgot password", "reset_email", "reset_back"},
     {Page::Purchase, "purchase", "couponField", "leadingButton"},
     {Page::Editor, "script editor", "codeEdit", "editorBack"},
-    {Page::Dialog, "settings dialog", "textField", nullptr},
+    {Page::Dialog, "custom URL dialog", "textField", nullptr, "Widgets/InputDialog.qml",
+     "{\"title\": \"Custom URL\", \"value\": \"https://a.test/204\"}"},
+    {Page::Dialog, "ports dialog", "portField0", nullptr, "Views/Settings/PortsDialog.qml"},
+    {Page::Dialog, "hosts add dialog", "keyField", nullptr, "Widgets/AddDialog.qml",
+     "{\"title\": \"Hosts\", \"hasKey\": true, \"keyLabel\": \"Key\", \"valueLabel\": \"Value\"}"},
+    {Page::Dialog, "node exclusion dialog", "filterField", nullptr,
+     "Views/ProxiesSettings/NodeExclusionDialog.qml", "{\"value\": \"\"}"},
+    {Page::Dialog, "tunnel dialog", "addressField", nullptr, "Views/CoreSettings/TunnelDialog.qml",
+     "{\"index\": -1, \"network\": \"tcp\"}"},
+    {Page::Dialog, "MTU dialog", "mtuField", nullptr, "Views/CoreSettings/MtuDialog.qml",
+     "{\"value\": \"1500\"}"},
+    {Page::Dialog, "sniffer port dialog", "portsField", nullptr,
+     "Views/CoreSettings/SnifferPortDialog.qml", "{\"title\": \"TLS\", \"value\": \"443\"}"},
+    {Page::Dialog, "secret dialog", "secretField", nullptr, "Views/Settings/SecretDialog.qml", "{}",
+     false},
+    {Page::Dialog, "GeoIP URL dialog", "urlField", nullptr, "Views/Resources/GeoUrlDialog.qml",
+     "{\"title\": \"GeoIp\", \"url\": \"https://a.test/geoip.dat\", \"defaultUrl\": "
+     "\"https://b.test/geoip.dat\"}"},
+    {Page::Dialog, "dashboard title dialog", "titleField", nullptr,
+     "Views/Dashboard/DashboardTitleDialog.qml", "{\"value\": \"\"}"},
+    {Page::Dialog, "change password dialog", "field_current", nullptr,
+     "Views/Account/PanelFormDialog.qml",
+     "{\"title\": \"修改密码\", \"fields\": [ {\"name\": \"current\", \"label\": \"当前密码\", "
+     "\"icon\": \"lock_outline\", \"password\": true}, {\"name\": \"next\", \"label\": \"新密码\", "
+     "\"icon\": \"lock_reset\", \"password\": true}]}",
+     false},
+    {Page::Dialog, "gift card dialog", "field_code", nullptr, "Views/Account/PanelFormDialog.qml",
+     "{\"title\": \"礼品卡兑换\", \"fields\": [{\"name\": \"code\", \"label\": \"请输入卡密\", "
+     "\"icon\": \"card_giftcard\"}]}"},
+    {Page::Dialog, "recharge dialog", "field_amount", nullptr, "Views/Account/PanelFormDialog.qml",
+     "{\"title\": \"充值\", \"fields\": [ {\"name\": \"amount\", \"label\": \"请输入充值金额\", "
+     "\"icon\": \"payments\", \"suffix\": \"元\", \"numeric\": true}]}"},
+    {Page::Dialog, "withdraw dialog", "field_account", nullptr, "Views/Account/WithdrawDialog.qml",
+     "{\"title\": \"提现\", \"methods\": [\"支付宝\"]}"},
 };
 
 const std::pair<Way, const char *> kWays[] = {
     {Way::Escape, "Escape"},
     {Way::Back, "Back"},
+    {Way::ClickBeside, "click beside"},
     {Way::MouseBack, "mouse back"},
     {Way::EnterOnQuestion, "Enter on the question"},
     {Way::EscapeOnQuestion, "Escape on the question"},
@@ -103,10 +149,8 @@ bool applies(const PageCase &at, Way way)
     switch (way) {
     case Way::Back:
         return at.back != nullptr;
-    case Way::EnterOnQuestion:
-    case Way::EscapeOnQuestion:
-        // A short dialog is cancelled without a question.
-        return at.page != Page::Dialog;
+    case Way::ClickBeside:
+        return at.page == Page::Dialog;
     case Way::ForcedLogout:
         // The login page's own forms live while nobody is logged in.
         return loggedInPage(at.page);
@@ -167,7 +211,6 @@ struct World {
     SystemTray tray;
     TrayManager trayManager{*shell.view.trayState(), operations, &tray, nullptr, &shell.state};
     ScreenHarness screen;
-    std::unique_ptr<QQmlComponent> dialog;
 };
 
 } // namespace
@@ -273,9 +316,9 @@ class TestWaysOut : public QObject {
             break;
         }
         case Page::Dialog:
-            route = nav.showDialog(world().dialog.get(),
-                                   {{QStringLiteral("title"), QStringLiteral("Keep-Alive")},
-                                    {QStringLiteral("value"), QStringLiteral("30")}});
+            route = nav.showDialog(
+                nullptr, QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/") + QLatin1String(at.dialog)),
+                QJsonDocument::fromJson(at.properties).toVariant().toMap());
             break;
         }
         if (!route || !QTest::qWaitFor([&] { return input(at.field) && shown(at.field); }))
@@ -292,6 +335,22 @@ class TestWaysOut : public QObject {
         item->setProperty("cursorPosition", item->property("length"));
         screen().type(text);
         QTRY_VERIFY(textOf(field).endsWith(text));
+    }
+
+    // A button of the dialog named `dialog` (a dialog below has buttons of the same names).
+    QQuickItem *buttonOf(const QString &dialog, const QString &button)
+    {
+        QQuickItem *found = ScreenHarness::findIn(screen().findVisible(dialog), button, true);
+        if (!found)
+            qWarning() << "no" << button << "in" << dialog;
+        return found;
+    }
+    void clickIn(const QString &dialog, const QString &button)
+    {
+        QQuickItem *item = buttonOf(dialog, button);
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(screen().window(), Qt::LeftButton, {}, centre.toPoint());
     }
 
     void exitFromTheTray()
@@ -317,9 +376,6 @@ private slots:
                                      "sideSheetEnter", "sideSheetExit", "switcher", "enter"})
             Motion::instance()->setProperty(duration, 1);
         m_world = std::make_unique<World>();
-        world().dialog = std::make_unique<QQmlComponent>(
-            screen().engine(), QUrl(QStringLiteral("qrc:/qt/qml/Tavrix/Widgets/InputDialog.qml")));
-        QVERIFY2(world().dialog->isReady(), qPrintable(world().dialog->errorString()));
         QVERIFY(
             screen().showFile(QStringLiteral("qrc:/qt/qml/Tavrix/Pages/Main.qml"), {1280, 800}));
         QTRY_VERIFY(!world().shell.gate.checking());
@@ -377,10 +433,11 @@ private slots:
             STEP(logOut());
         QPointer<Route> route = open(at);
         QVERIFY2(!route.isNull(), at.name);
+        const QString opened = textOf(at.field);
         STEP(typeInto(at.field, kTyped));
         const QString typed = textOf(at.field);
         const bool dialog = at.page == Page::Dialog;
-        // The question a page asks before its typed text goes; the dialog asks none.
+        // The question a page or a dialog asks before its typed text goes.
         const QString question = at.page == Page::Editor ? QStringLiteral("saveQuestion")
                                                          : QStringLiteral("leaveQuestion");
         // What drops the text once the user was asked.
@@ -390,27 +447,26 @@ private slots:
         switch (Way(way)) {
         case Way::Escape:
         case Way::Back:
+        case Way::ClickBeside:
         case Way::MouseBack:
             if (Way(way) == Way::Escape) {
                 input(at.field)->forceActiveFocus();
                 screen().key(Qt::Key_Escape);
             } else if (Way(way) == Way::Back) {
                 screen().click(QLatin1String(at.back));
+            } else if (Way(way) == Way::ClickBeside) {
+                QTest::mouseClick(screen().window(), Qt::LeftButton, {}, QPoint(8, 400));
             } else {
                 QTest::mouseClick(screen().window(), Qt::BackButton, {}, QPoint(640, 400));
             }
-            if (dialog) {
-                // The short dialog's cancel: what the user chose.
-                QTRY_VERIFY(route.isNull() || route->finished());
-                break;
-            }
-            // Asked first; the page goes only when the user chooses to drop the text, with the
-            // button named by what it does.
+            // Asked first; the page or the dialog goes only when the user chooses to drop the
+            // text, with the button named by what it does.
             QTRY_VERIFY(shown(question));
             QVERIFY(route && !route->finished());
-            QCOMPARE(screen().findVisible(drop)->property("text").toString(),
-                     at.page == Page::Editor ? QStringLiteral("Discard") : QStringLiteral("Leave"));
-            screen().click(drop);
+            QCOMPARE(buttonOf(question, drop)->property("text").toString(),
+                     at.page == Page::Editor || dialog ? QStringLiteral("Discard")
+                                                       : QStringLiteral("Leave"));
+            clickIn(question, drop);
             QTRY_VERIFY(route.isNull() || route->finished());
             QTRY_VERIFY(!screen().findVisible(QLatin1String(at.field)));
             break;
@@ -436,10 +492,11 @@ private slots:
             // Chosen: the editor saves first, a draft is dropped; then the program quits.
             exitFromTheTray();
             QTRY_VERIFY(shown(QStringLiteral("exitQuestion")));
-            QCOMPARE(screen().findVisible(QStringLiteral("confirmButton"))->property("text"),
+            QCOMPARE(buttonOf(QStringLiteral("exitQuestion"), QStringLiteral("confirmButton"))
+                         ->property("text"),
                      QVariant(at.page == Page::Editor ? QStringLiteral("Save")
                                                       : QStringLiteral("Exit")));
-            screen().click(QStringLiteral("confirmButton"));
+            clickIn(QStringLiteral("exitQuestion"), QStringLiteral("confirmButton"));
             QTRY_VERIFY(world().operations.calls.contains(QStringLiteral("handleExit")));
             if (at.page == Page::Editor)
                 QVERIFY(world().scripts.scripts().value().scripts.front().content.endsWith(kTyped));
@@ -451,11 +508,16 @@ private slots:
             QTRY_VERIFY(screen().findVisible(QStringLiteral("loginPage")));
             QTRY_COMPARE(navigator().depth(), 0);
             QTRY_VERIFY(!screen().findVisible(QLatin1String(at.field)));
-            // The same account again: the same form gives the text back.
+            // The same account again: the same form gives the text back; a password is never
+            // kept.
             STEP(logIn());
             route = open(at);
             QVERIFY(!route.isNull());
-            QTRY_COMPARE(textOf(at.field), typed);
+            QTRY_COMPARE(textOf(at.field), at.keeps ? typed : opened);
+            if (!at.keeps) {
+                QTest::qWait(50);
+                QCOMPARE(textOf(at.field), opened);
+            }
             break;
         }
         case Way::CloseTicket:
@@ -555,6 +617,95 @@ private slots:
             }
         }
         AppLocalizations::load(AppLocale{QStringLiteral("en"), {}, std::nullopt});
+    }
+
+    // Exit, then Save, on a script that has no name yet: the name is asked for, the script is
+    // saved under it, and then the program quits. The name dialog dismissed instead: no quit,
+    // the editor stays with its text.
+    void exitSavesANewScriptThenQuits()
+    {
+        STEP(logIn());
+        for (const bool named : {false, true}) {
+            world().operations.take();
+            navigator().showExtend(nullptr, PageTable::url(QStringLiteral("ScriptsView")), {},
+                                   Navigator::ExtendProps{.forceFull = true});
+            QTRY_VERIFY(shown(QStringLiteral("scriptsView")));
+            QMetaObject::invokeMethod(screen().findVisible(QStringLiteral("scriptsView")),
+                                      "openEditor", Q_ARG(QVariant, QString()));
+            QTRY_VERIFY(input("codeEdit") && shown(QStringLiteral("codeEdit")));
+            STEP(typeInto("codeEdit", kTyped));
+            exitFromTheTray();
+            QTRY_VERIFY(shown(QStringLiteral("exitQuestion")));
+            clickIn(QStringLiteral("exitQuestion"), QStringLiteral("confirmButton"));
+            QTRY_VERIFY(shown(QStringLiteral("scriptNameDialog")));
+            QVERIFY(!world().operations.calls.contains(QStringLiteral("handleExit")));
+            if (!named) {
+                screen().key(Qt::Key_Escape);
+                QTRY_VERIFY(!screen().findVisible(QStringLiteral("scriptNameDialog")));
+                QTest::qWait(50);
+                QVERIFY(!world().operations.calls.contains(QStringLiteral("handleExit")));
+                QVERIFY(textOf("codeEdit").endsWith(kTyped));
+                navigator().dismissAll();
+                QTRY_VERIFY(framesLeft() == 0);
+                continue;
+            }
+            STEP(typeInto("textField", QStringLiteral("Named")));
+            screen().key(Qt::Key_Return);
+            QTRY_VERIFY(world().operations.calls.contains(QStringLiteral("handleExit")));
+            const auto &scripts = world().scripts.scripts().value().scripts;
+            QVERIFY(std::any_of(scripts.cbegin(), scripts.cend(), [](const Script &script) {
+                return script.label == QLatin1String("Named") && script.content.endsWith(kTyped);
+            }));
+        }
+    }
+
+    // Exit from the tray twice: one question, and one quit once it is answered.
+    void twoExitsOneQuestion()
+    {
+        STEP(logIn());
+        QPointer<Route> route = open(kPages[6]);
+        QVERIFY(route);
+        STEP(typeInto(kPages[6].field, kTyped));
+        exitFromTheTray();
+        QTRY_VERIFY(shown(QStringLiteral("exitQuestion")));
+        exitFromTheTray();
+        QTest::qWait(50);
+        const QList<QQuickItem *> items = itemTree(screen().window()->contentItem());
+        QCOMPARE(std::count_if(items.cbegin(), items.cend(),
+                               [](QQuickItem *item) {
+                                   return item->objectName() == QLatin1String("exitQuestion");
+                               }),
+                 1);
+        clickIn(QStringLiteral("exitQuestion"), QStringLiteral("confirmButton"));
+        QTRY_VERIFY(world().operations.calls.contains(QStringLiteral("handleExit")));
+        QTest::qWait(50);
+        QCOMPARE(world().operations.calls.count(QStringLiteral("handleExit")), 1);
+    }
+
+    // A ticket closed while its close was asked about a second time, then the session ended:
+    // the question goes with the session and its answer reaches no page that has gone.
+    void closeQuestionOutlivesItsPage()
+    {
+        STEP(logIn());
+        QPointer<Route> route = open(kPages[1]);
+        QVERIFY(route);
+        STEP(typeInto(kPages[1].field, kTyped));
+        world().tickets.holdReply = true;
+        screen().click(QStringLiteral("closeTicketButton"));
+        QTRY_VERIFY(shown(QStringLiteral("closeQuestion")));
+        clickIn(QStringLiteral("closeQuestion"), QStringLiteral("confirmButton"));
+        QTRY_VERIFY(!screen().findVisible(QStringLiteral("closeQuestion")));
+        // Sending: asked again.
+        screen().click(QStringLiteral("closeTicketButton"));
+        QTRY_VERIFY(shown(QStringLiteral("closeQuestion")));
+        world().tickets.holdReply = false;
+        emit world().tickets.released();
+        QTRY_VERIFY(route.isNull() || route->finished());
+        QTRY_VERIFY(!screen().find(QLatin1String(kPages[1].field)));
+        emit world().shell.auth.sessionEnded();
+        QTRY_COMPARE(navigator().depth(), 0);
+        QTRY_VERIFY(framesLeft() == 0);
+        QVERIFY(screen().clean());
     }
 
     // Exit with nothing typed quits without a question; the drafts of a session ended by force

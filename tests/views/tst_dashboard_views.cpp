@@ -16,6 +16,7 @@
 #include "standalone_world.h"
 #include "state/message_manager.h"
 #include "state/state.h"
+#include "support/accessibility_walk.h"
 #include "support/item_tree.h"
 #include "support/live_core.h"
 #include "support/run_task.h"
@@ -531,6 +532,48 @@ private slots:
         QVERIFY(!screen.findVisible(QStringLiteral("addCardButton")));
         screen.click(QStringLiteral("editButton"));
         QVERIFY(!model->editing());
+        QVERIFY(screen.clean());
+    }
+
+    // A card added from the sheet shows on the page at once, under the sheet that is still
+    // open, and the page stays out of a reader's reach until the sheet goes.
+    void addedCardShowsUnderTheSheet()
+    {
+        DashboardFixture f;
+        f.setCards({W::trafficUsage, W::networkDetection});
+        ScreenHarness screen;
+        QVERIFY(screen.showText("import QtQuick\nimport Tavrix.Widgets\n"
+                                "import Tavrix.Views.Dashboard\n"
+                                "Item {\n    DashboardView { id: page; anchors.fill: parent }\n"
+                                "    OverlayHost { backdrop: page }\n}\n",
+                                {1280, 800}));
+        QQuickItem *page = screen.find(QStringLiteral("dashboardView"));
+        QVERIFY(page);
+        const auto cardsShown = [page] {
+            const QList<QQuickItem *> items = itemTree(page);
+            return std::count_if(items.cbegin(), items.cend(), [](QQuickItem *item) {
+                return item->isVisible() && item->objectName().endsWith(QLatin1String("Card")) &&
+                       item->objectName() != QLatin1String("addCard");
+            });
+        };
+        screen.click(QStringLiteral("editButton"));
+        screen.click(QStringLiteral("addCardButton"));
+        // The sheet has slid in.
+        QTRY_VERIFY(screen.findVisible(QStringLiteral("addCard")) &&
+                    screen.findVisible(QStringLiteral("addCard"))->mapToScene({28, 0}).x() <=
+                        screen.window()->width());
+        QTRY_VERIFY(nodesUnder(accessibleTree(screen.window()), page).isEmpty());
+        const auto before = cardsShown();
+        const size_t stored = f.storedCards().size();
+        QVERIFY(before > 0);
+        screen.click(QStringLiteral("addCard"));
+        QTRY_VERIFY(f.storedCards().size() > stored);
+        QVERIFY(screen.findVisible(QStringLiteral("addCard"))); // the sheet is still open
+        QTRY_COMPARE(cardsShown(), before + 1);
+        QVERIFY(nodesUnder(accessibleTree(screen.window()), page).isEmpty());
+        screen.key(Qt::Key_Escape);
+        QTRY_VERIFY(!screen.findVisible(QStringLiteral("addCard")));
+        QTRY_VERIFY(!nodesUnder(accessibleTree(screen.window()), page).isEmpty());
         QVERIFY(screen.clean());
     }
 

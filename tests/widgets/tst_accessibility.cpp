@@ -2180,22 +2180,23 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         QMetaObject::invokeMethod(bar, "close");
     }
 
-    // A dialog that has come in hides the page below it from a reader and the keyboard, and
-    // still shows it, dimmed; closed, the page is back.
-    void modalHidesThePageAndShowsIt()
+    // A dialog that is open keeps the page below it from a reader and the keyboard, and shows
+    // it as it is, live, dimmed; closed, the page is read again.
+    void modalKeepsThePageLiveAndOutOfReach()
     {
         auto view = showQmlItem(R"(
             import QtQuick
             import QtQuick.Controls
             import Tavrix.Widgets
             Item {
+                property color pageColor: "#c03020"
                 width: 600; height: 400
                 function openDialog() { return Navigator.showDialog(dialog) }
                 Rectangle {
                     id: page
                     objectName: "page"
                     anchors.fill: parent
-                    color: "#c03020"
+                    color: parent.pageColor
                     Button { objectName: "below"; text: "Below"; Accessible.name: text }
                     // What draws through a layer of its own (a switch's handle, say).
                     Rectangle {
@@ -2204,45 +2205,69 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
                         layer.enabled: true
                     }
                 }
-                Component { id: dialog; CommonDialog { title: "Port" } }
+                Component {
+                    id: dialog
+                    CommonDialog {
+                        title: "Port"
+                        Button { objectName: "inside"; text: "Inside"; Accessible.name: text }
+                        actions: [ DialogButton { objectName: "ok"; text: "OK" } ]
+                    }
+                }
                 OverlayHost { backdrop: page }
             })",
                                 QSize(600, 400));
         QVERIFY(view);
         QQuickItem *page = itemsNamed(view->contentItem(), "page").value(0);
         QVERIFY(page);
-        const auto belowRead = [&view] {
+        const auto read = [&view](const QString &name) {
             const QList<AccessibleNode> nodes = accessibleTree(view.get());
-            return std::any_of(nodes.cbegin(), nodes.cend(), [](const AccessibleNode &node) {
-                return node.name == QLatin1String("Below");
-            });
+            return std::any_of(nodes.cbegin(), nodes.cend(),
+                               [&name](const AccessibleNode &node) { return node.name == name; });
         };
-        QVERIFY(belowRead());
+        const auto near = [](QColor shown, QColor expected) {
+            return std::abs(shown.red() - expected.red()) <= 3 &&
+                   std::abs(shown.green() - expected.green()) <= 3 &&
+                   std::abs(shown.blue() - expected.blue()) <= 3;
+        };
+        const auto dimmed = [](QColor color) {
+            return QColor::fromRgbF(color.redF() * 0.62, color.greenF() * 0.62,
+                                    color.blueF() * 0.62);
+        };
+        QVERIFY(read(QStringLiteral("Below")));
         const int depth = Navigator::instance()->depth();
-        QVariant route;
-        QMetaObject::invokeMethod(view->rootObject(), "openDialog", Q_RETURN_ARG(QVariant, route));
-        QTRY_VERIFY(!page->isVisible());
-        QVERIFY(!belowRead());
-        // Drawn as it was, under the barrier's dimming (and, where shaders draw, the blur of a
+        QMetaObject::invokeMethod(view->rootObject(), "openDialog");
+        QTRY_VERIFY(routesSettled(view.get()) && Navigator::instance()->depth() > depth);
+        QTRY_VERIFY(!read(QStringLiteral("Below")) && read(QStringLiteral("Inside")));
+        QVERIFY(nodesUnder(accessibleTree(view.get()), page).isEmpty());
+        // Drawn as it is, under the barrier's dimming (and, where shaders draw, the blur of a
         // page of one colour is that colour).
-        const QColor shown = view->grabWindow().pixelColor(20, 380);
-        const QColor dimmed =
-            QColor::fromRgbF(0xc0 / 255.0 * 0.62, 0x30 / 255.0 * 0.62, 0x20 / 255.0 * 0.62);
-        QVERIFY2(std::abs(shown.red() - dimmed.red()) <= 3 &&
-                     std::abs(shown.green() - dimmed.green()) <= 3 &&
-                     std::abs(shown.blue() - dimmed.blue()) <= 3,
-                 qPrintable(shown.name() + QStringLiteral(" for ") + dimmed.name()));
+        QVERIFY(page->isVisible());
+        QColor shown = view->grabWindow().pixelColor(20, 380);
+        QVERIFY2(near(shown, dimmed(QColor(0xc0, 0x30, 0x20))), qPrintable(shown.name()));
         const QColor layered = view->grabWindow().pixelColor(530, 330);
         QVERIFY2(layered.blue() > layered.red(), qPrintable(layered.name()));
+        // The page changes while the dialog is open: the change shows at once.
+        view->rootObject()->setProperty("pageColor", QColor(0x20, 0xa0, 0x40));
+        QTRY_VERIFY2(
+            near(shown = view->grabWindow().pixelColor(20, 380), dimmed(QColor(0x20, 0xa0, 0x40))),
+            qPrintable(shown.name()));
+        // Tab and Shift+Tab go round the dialog, never to the page.
+        QQuickItem *dialogView = itemsNamed(view->contentItem(), "routeView").value(0);
+        QVERIFY(dialogView);
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab,
+                                  Qt::Key_Backtab, Qt::Key_Backtab}) {
+            QTest::keyClick(view.get(), key);
+            QQuickItem *focused = view->activeFocusItem();
+            QVERIFY2(focused && dialogView->isAncestorOf(focused), qPrintable(describe(focused)));
+        }
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->depth(), depth);
-        QTRY_VERIFY(page->isVisible());
-        QVERIFY(belowRead());
+        QTRY_VERIFY(read(QStringLiteral("Below")));
     }
 
-    // A question over a dialog hides the dialog from a reader as the dialog hides the page, and
-    // draws it in its place; answered, the dialog is read again and has the focus back.
-    void questionHidesTheDialogUnderIt()
+    // A question over a dialog keeps the dialog from a reader as the dialog keeps the page, and
+    // both stay drawn under it; answered, the dialog is read again and has the focus back.
+    void questionKeepsTheDialogOutOfReach()
     {
         auto view = showQmlItem(R"(
             import QtQuick
@@ -2282,6 +2307,7 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         QMetaObject::invokeMethod(view->rootObject(), "openDialog");
         QQuickItem *inside = nullptr;
         QTRY_VERIFY((inside = itemsNamed(view->contentItem(), "inside").value(0)));
+        QTRY_VERIFY(routesSettled(view.get()));
         QTRY_VERIFY(!read(QStringLiteral("Below")) && read(QStringLiteral("Inside")));
         inside->forceActiveFocus();
         // A point of the dialog's band that the question's box leaves free.
@@ -2292,17 +2318,13 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
         QVERIFY2(besideBefore.blue() > besideBefore.red(), qPrintable(besideBefore.name()));
 
         QMetaObject::invokeMethod(view->rootObject(), "ask");
-        QTRY_VERIFY(!inside->isVisible());
-        QVERIFY(!read(QStringLiteral("Inside")));
+        QTRY_VERIFY(Navigator::instance()->depth() == depth + 2 && routesSettled(view.get()));
+        QTRY_VERIFY(!read(QStringLiteral("Inside")));
         QVERIFY(!read(QStringLiteral("Below")));
         QVERIFY(read(QStringLiteral("Reset the ports?")));
-        // Drawn by the question in its place: a still of the dialog's frame, under the question.
-        const QList<QQuickItem *> covers = itemsNamed(view->contentItem(), "frameCover");
-        QCOMPARE(covers.size(), 1);
-        QVERIFY(covers.first()->isVisible());
-        QVERIFY(!covers.first()->property("source").toUrl().isEmpty());
-        // Where no blur of the page is drawn over it, the dialog shows under the question's
-        // barrier beside the question's box, as it did before, dimmed.
+        // The dialog stays drawn as it is. Where no blur of the page is drawn over it, it shows
+        // under the question's barrier beside the question's box, dimmed.
+        QVERIFY(inside->isVisible());
         bool blurred = false;
         for (QQuickItem *item : itemsNamed(view->contentItem(), "backdropBlur"))
             blurred = blurred || item->isVisible();
@@ -2316,14 +2338,16 @@ theme: text scaling off | themescreen | | textScaleSlider | NoRole | (not read)
                          std::abs(shown.blue() - dimmed.blue()) <= 3,
                      qPrintable(shown.name() + QStringLiteral(" for ") + dimmed.name()));
         }
+        // Tab stays in the question.
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(view.get(), Qt::Key_Tab);
+            QVERIFY(view->activeFocusItem() != inside);
+        }
 
         QTest::keyClick(view.get(), Qt::Key_Escape);
-        QTRY_VERIFY(inside->isVisible());
-        QVERIFY(read(QStringLiteral("Inside")));
+        QTRY_VERIFY(read(QStringLiteral("Inside")));
         QVERIFY(!read(QStringLiteral("Below")));
         QTRY_VERIFY(inside->hasActiveFocus());
-        QTRY_VERIFY(itemsNamed(view->contentItem(), "frameCover").isEmpty() ||
-                    !itemsNamed(view->contentItem(), "frameCover").first()->isVisible());
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->depth(), depth);
         QTRY_VERIFY(read(QStringLiteral("Below")));

@@ -28,6 +28,8 @@ CommonDialog {
 
     objectName: "tunnelDialog"
     title: index < 0 ? AppLocalizations.addTunnel : AppLocalizations.editTunnel
+    // One draft per tunnel edited, and one for a new tunnel.
+    draftKey: "dialog.tunnel." + index
     Component.onCompleted: {
         networkField.text = network
         addressField.text = address

@@ -12,17 +12,20 @@ CommonScaffold {
     property int ticketId: 0
     property int sheetType: Route.Page
     readonly property TicketDetailModel model: detail
+    // The close question on screen, while there is one.
+    property Route _closeRoute: null
 
     signal done(var value)
 
     // With a reply typed and not sent, the question says so and offers to send it first;
-    // Cancel (the default) keeps the ticket open with the reply.
+    // Cancel (the default) keeps the ticket open with the reply. One question at a time.
     function askClose(unsentReply) {
-        const route = Navigator.showDialog(closeDialog, unsentReply ? {
+        if (_closeRoute)
+            return
+        _closeRoute = Navigator.showDialog(closeDialog, unsentReply ? {
             message: "您的回复尚未发送。发送并关闭后，客服将无法再回复此工单。",
             confirmText: "发送并关闭"
         } : {})
-        route.done.connect((value, hasValue) => detail.confirmClose(hasValue && value === true))
     }
 
     title: detail.title
@@ -44,6 +47,16 @@ CommonScaffold {
         messenger: SnackMessenger
         onCloseConfirmationRequested: unsentReply => root.askClose(unsentReply)
         onFinished: root.done(undefined)
+    }
+    // The answer reaches the page only while it is there: a page closed (its ticket closed, the
+    // session ended) while the question was open hears nothing of it.
+    Connections {
+        target: root._closeRoute
+
+        function onDone(value, hasValue) {
+            root._closeRoute = null
+            detail.confirmClose(hasValue && value === true)
+        }
     }
     LeaveGuard {
         edited: detail.open && detail.hasInput

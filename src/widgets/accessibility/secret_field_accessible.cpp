@@ -1,5 +1,6 @@
 #include "widgets/accessibility/secret_field_accessible.h"
 
+#include "widgets/accessibility/item_node.h"
 #include "widgets/accessibility/secret_field.h"
 
 #include <QQuickItem>
@@ -61,15 +62,7 @@ QWindow *SecretFieldAccessible::window() const
 
 QAccessibleInterface *SecretFieldAccessible::parent() const
 {
-    QQuickWindow *window = field()->window();
-    const QQuickItem *content = window ? window->contentItem() : nullptr;
-    for (QQuickItem *above = field()->parentItem(); above; above = above->parentItem()) {
-        if (above == content)
-            return QAccessible::queryAccessibleInterface(window);
-        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(above))
-            return iface;
-    }
-    return nullptr;
+    return readableParentOf(field());
 }
 
 QList<QQuickItem *> SecretFieldAccessible::childItems() const
@@ -124,12 +117,7 @@ QString SecretFieldAccessible::text(QAccessible::Text kind) const
 
 QRect SecretFieldAccessible::rect() const
 {
-    const QQuickWindow *window = field()->window();
-    if (!window)
-        return {};
-    const QPointF topLeft = field()->mapToScene(QPointF(0, 0));
-    return {window->mapToGlobal(topLeft.toPoint()),
-            QSize(int(field()->width()), int(field()->height()))};
+    return screenRectOf(field());
 }
 
 QAccessible::Role SecretFieldAccessible::role() const

@@ -5,10 +5,9 @@ import Tavrix.L10n
 
 // Asks for one text. Submit (also Enter in the field) checks the text with `validator` and
 // closes with it; Reset, offered when a reset value is given and the starting text differs
-// from it, closes with the reset value unchecked. Dismissing gives nothing: the dialog is
-// short, so Escape cancels it without a question. A changed text is input a quit asks about,
-// and a session ended by force keeps it for this dialog (by its title) in the same account's
-// next session.
+// from it, closes with the reset value unchecked. Dismissing gives nothing; with a changed text
+// it asks first, as every dialog does (CommonDialog), and a session ended by force keeps the text
+// for this dialog (by its title) in the same account's next session.
 CommonDialog {
     id: root
 
@@ -25,8 +24,6 @@ CommonDialog {
     readonly property string errorText: _touched ? _check(field.text) : ""
     property bool _hasReset: false
     property bool _touched: false
-    property bool _changed: _started && field.text !== value
-    property bool _started: false
 
     function submit() {
         _touched = true
@@ -46,19 +43,7 @@ CommonDialog {
     Component.onCompleted: {
         _hasReset = resetValue !== undefined && resetValue !== null && String(resetValue) !== value
         field.text = value
-        _started = true
         field.focusField()
-    }
-
-    CommonPopScope {
-        blocking: false
-        input: root._changed ? CommonPopScope.TypedInput : CommonPopScope.NoInput
-    }
-    InputDraft {
-        key: "dialog." + root.title
-        fields: ({ text: field.text })
-        held: root._changed
-        onRestored: fields => field.text = fields.text
     }
 
     DialogTextField {

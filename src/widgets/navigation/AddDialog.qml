@@ -19,6 +19,9 @@ CommonDialog {
     readonly property string keyError: _touched && hasKey ? keyCheck(keyField.text) : ""
     readonly property string valueError: _touched ? valueCheck(valueField.text) : ""
 
+    // One draft per entry edited (and one for a new entry) of each editor.
+    draftKey: "dialog." + title + "." + (hasKey ? keyValue : value)
+
     function keyCheck(text) {
         const error = keyValidator ? keyValidator.validate(text) : ""
         if (error !== "")

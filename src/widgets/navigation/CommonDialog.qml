@@ -9,6 +9,12 @@ import Tavrix.L10n
 // value. Tab moves through the content's fields and then the action buttons. A reader is told
 // the dialog by its title, reads the title and, where a dialog asks something, the question
 // (`Accessible.description`).
+//
+// What the user types into a dialog's fields is held as a page holds it (LeaveGuard): while a
+// field holds typed text, Escape, a tap beside the box, the mouse's back button and the tray's
+// Exit ask first (Cancel the default), and a session ended by force keeps the text (never a
+// password) under `draftKey` for the same account, given back when the dialog opens again. The
+// dialog's own buttons close it without asking.
 FocusScope {
     id: root
 
@@ -26,6 +32,10 @@ FocusScope {
     property real viewWidth: Window.window ? Window.window.width : 400
     property real viewHeight: Window.window ? Window.window.height : 600
     property ThemeColors colors: Theme.colors
+    // Where typed text is kept when the session ends by force: one key per dialog that edits
+    // one thing (a dialog that edits one of several names it in its key).
+    property string draftKey: "dialog." + title
+    readonly property bool typed: typedFields.typed
 
     readonly property real boxWidth: OverlayLayout.dialogContentWidth(viewWidth)
     readonly property real boxMaxHeight: OverlayLayout.dialogContentMaxHeight(viewHeight)
@@ -68,6 +78,23 @@ FocusScope {
                 return true
         }
         return false
+    }
+
+    TypedFields {
+        id: typedFields
+
+        scope: root
+    }
+    LeaveGuard {
+        id: guard
+
+        // Only a dialog in a route of its own: one shown in place (the gallery) holds nothing.
+        edited: typedFields.typed && guard.route !== null && guard.route !== Navigator.rootRoute
+        draftKey: root.draftKey
+        draft: typedFields.draft
+        question: AppLocalizations.discardDialogInput
+        leaveText: AppLocalizations.discard
+        onDraftRestored: fields => typedFields.restore(fields)
     }
 
     Keys.onTabPressed: moveFocus(true)

@@ -11,6 +11,7 @@ Loader {
     // on each other).
     required property var frame
     readonly property bool wanted: blur.frame.backdrop !== null && blur.frame.blur
+                                   && !blur.frame.overModal
                                    && GraphicsInfo.api !== GraphicsInfo.Software
     // The frame covers the window from its origin; re-read when the window resizes.
     readonly property point at: wanted && blur.frame.width > 0 && blur.frame.height > 0
@@ -34,9 +35,7 @@ Loader {
     Binding {
         target: blur.item
         property: "backdrop"
-        // The page's still once the page is hidden: a copy of the hidden page itself would
-        // leave out what draws through a layer of its own.
-        value: blur.frame._cover && blur.frame._cover.taken ? blur.frame._cover : blur.frame.backdrop
+        value: blur.frame.backdrop
         when: blur.item !== null
     }
 }

@@ -11,6 +11,8 @@ FocusScope {
     required property Route route
     property Navigator navigator: Navigator
     property Item backdrop: null
+    // Opened over a dialog or a sheet that lies on its page: it leaves the blur to that one.
+    property bool overModal: false
     property Item returnFocus: null
     property real progress: 0
     // How far a bottom sheet has been dragged down from its place.
@@ -47,31 +49,22 @@ FocusScope {
     // A page or container that has come in covers everything below it (see OverlayHost).
     readonly property bool covers: (isPage || isContainer) && progress >= 1 && !closing
     property bool coveredAbove: false
-    // A dialog or a sheet that has come in is modal: what it lies over is out of reach of the
-    // pointer (the barrier), and out of the keyboard's and a screen reader's reach too, once
-    // OverlayHost hides it (`hidesBelow`): then the frame draws it in its place, as it was.
-    readonly property bool modal: (isDialog || isSide || isBottom) && progress >= 1 && !closing
-    property bool hidesBelow: false
-    // The page below is drawn blurred (see RouteBackdrop).
-    readonly property bool blurs: _blur !== null && _blur.wanted
-    // Hidden by a modal above it: drawn by that modal's frame.
+    // A dialog, a sheet or a menu is modal while it is open: what it lies over stays drawn, live,
+    // but out of reach of the pointer (the barrier), the keyboard (OverlayHost keeps Tab in the
+    // topmost) and a screen reader (a ReaderShield over what lies below).
+    readonly property bool modal: (isDialog || isSide || isBottom || isPopup) && !closing
+    // A dialog, a sheet or a menu is open above it: a reader does not reach it.
     property bool modalAbove: false
-    // The routes between this modal and the page that it hides and draws, lowest first.
-    property var framesBelow: []
-    // The address of a still of this route taken for a modal above that hides it, else "".
-    property string snapshot: ""
 
     anchors.fill: parent
     focus: true
-    visible: !coveredAbove && !modalAbove
+    visible: !coveredAbove
 
     // A page asked for by name while it is being made (see below).
     property var _incubator: null
     property SheetDragArea _dragArea: null
     // The blur part (untyped: naming its type here would make the two files depend on each other).
     property var _blur: null
-    // The still of the page below, while this modal hides it (untyped, as the blur).
-    property var _cover: null
 
     // The view exists: placed, focused and brought in.
     function _show(made) {
@@ -98,10 +91,6 @@ FocusScope {
     function _makeParts() {
         if (isDialog || isSide)
             _blur = blurPart.createObject(root, { frame: root })
-        if (isDialog || isSide || isBottom) {
-            _cover = coverPart.createObject(root, { frame: root })
-            framesCoverPart.createObject(root, { frame: root })
-        }
         if (!isPage && !isContainer)
             barrierPart.createObject(root, { frame: root })
         if (isSide || isBottom)
@@ -214,20 +203,6 @@ FocusScope {
         RouteBackdrop {}
     }
 
-    // The page below as it is, while a modal hides it and no blur draws it.
-    Component {
-        id: coverPart
-
-        RouteBackdropCover {}
-    }
-
-    // The routes below as they are, while this modal hides them.
-    Component {
-        id: framesCoverPart
-
-        RouteFramesCover {}
-    }
-
     // The barrier: dims the page and turns a tap into a pop attempt.
     Component {
         id: barrierPart
@@ -256,18 +231,35 @@ FocusScope {
         frame: root
     }
 
+    ReaderShield {
+        item: root
+        active: root.modalAbove
+    }
+
     // Tab and Shift+Tab stay inside the route's view.
     Keys.onTabPressed: event => moveFocus(true)
     Keys.onBacktabPressed: event => moveFocus(false)
 
+    // The next (or previous) item of the focus chain inside the view, round from the last to
+    // the first; the focus stays where it is when there is none. A view with an order of its
+    // own (a dialog: its fields, then its buttons) moves the focus itself.
     function moveFocus(forward) {
-        let item = Window.activeFocusItem
-        for (let i = 0; item && i < 500; ++i) {
-            item = item.nextItemInFocusChain(forward)
-            if (item && holder.contains(holder.mapFromItem(item, 0, 0)) && isInside(item)) {
+        const dialog = view as CommonDialog
+        if (dialog) {
+            dialog.moveFocus(forward)
+            return
+        }
+        const start = Window.activeFocusItem ? Window.activeFocusItem : root
+        // Once round the chain, from wherever the focus is (inside the chain or not).
+        let first = null
+        for (let item = start.nextItemInFocusChain(forward); item && item !== start
+             && item !== first; item = item.nextItemInFocusChain(forward)) {
+            if (holder.contains(holder.mapFromItem(item, 0, 0)) && isInside(item)) {
                 item.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
                 return
             }
+            if (first === null)
+                first = item
         }
     }
 

@@ -64,6 +64,11 @@ void PopGuard::pop()
         m_navigator->dismiss(m_route);
 }
 
+void PopGuard::popLater()
+{
+    QMetaObject::invokeMethod(this, &PopGuard::pop, Qt::QueuedConnection);
+}
+
 void PopGuard::componentComplete()
 {
     QQuickItem::componentComplete();

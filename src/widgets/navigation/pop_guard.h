@@ -39,6 +39,9 @@ public:
     void setNavigator(Navigator *navigator);
 
     Q_INVOKABLE void pop();
+    // pop() once the event being handled is done (a question's route that asked first has gone
+    // by then); nothing when the guard goes first.
+    Q_INVOKABLE void popLater();
 
 signals:
     void blockingChanged();
