@@ -33,6 +33,21 @@ const std::array<const char *, 5> kKnownOutbounds{"DIRECT", "REJECT", "REJECT-DR
                                                   "PASS"};
 
 using ProvidersFilePath = decltype(CoreConfigBuilder::Sources::providersFilePath);
+using ProfileConfig = decltype(CoreConfigBuilder::Sources::profileConfig);
+using PastLimit = decltype(CoreConfigBuilder::Sources::nodeExclusionPastLimit);
+
+// What the steps of a build call besides their inputs. None of it reads the settings: the steps
+// have those only as the inputs read when the build started.
+struct StepCalls {
+    ProfileConfig profileConfig;
+    ProvidersFilePath providersFilePath;
+    PastLimit nodeExclusionPastLimit;
+};
+
+StepCalls stepCallsOf(const CoreConfigBuilder::Sources &sources)
+{
+    return {sources.profileConfig, sources.providersFilePath, sources.nodeExclusionPastLimit};
+}
 
 void logLine(const QString &text)
 {
@@ -260,7 +275,7 @@ bool includesAll(const Json &group)
     return false;
 }
 
-void filterGroups(Json &raw, const SetupInputs &inputs, const CoreConfigBuilder::Sources &sources)
+void filterGroups(Json &raw, const SetupInputs &inputs, const PastLimit &pastLimit)
 {
     const auto groups = raw.find("proxy-groups");
     if (groups == raw.end() || !groups->is_array())
@@ -307,8 +322,8 @@ void filterGroups(Json &raw, const SetupInputs &inputs, const CoreConfigBuilder:
             matches.clear();
             logLine(QStringLiteral("[SetupConfig] the node exclusion went past its match limit "
                                    "and excludes nothing"));
-            if (sources.nodeExclusionPastLimit && !filtered.isEmpty())
-                sources.nodeExclusionPastLimit(filtered);
+            if (pastLimit && !filtered.isEmpty())
+                pastLimit(filtered);
         }
     }
     const auto excluded = [&matches](const std::string &name) {
@@ -427,7 +442,7 @@ void makeRoom(Json &raw, std::size_t added)
 
 // Every step after the load, in order, over the one map.
 void patchLoaded(Json &raw, const ClashConfig &given, const SetupInputs &inputs,
-                 const CoreConfigBuilder::Sources &sources)
+                 const StepCalls &calls)
 {
     ClashConfig overrides = given;
     overrides.tun =
@@ -440,7 +455,7 @@ void patchLoaded(Json &raw, const ClashConfig &given, const SetupInputs &inputs,
     setTun(raw, overrides.tun);
     raw["geodata-loader"] = std::string(enumName(overrides.geodataLoader));
     sniffPortsAsText(raw);
-    setProviderPaths(raw, *inputs.profileId, sources.providersFilePath);
+    setProviderPaths(raw, *inputs.profileId, calls.providersFilePath);
     raw["geox-url"] = toJson(overrides.geoXUrl);
     const QString globalUa = overrides.globalUa.value_or(QString()).trimmed();
     raw["global-ua"] = text(globalUa.isEmpty() ? inputs.ua : globalUa);
@@ -456,7 +471,7 @@ void patchLoaded(Json &raw, const ClashConfig &given, const SetupInputs &inputs,
     ensure(raw, "experimental");
     if (inputs.overrideExperimental)
         raw["experimental"] = toJson(overrides.experimental);
-    filterGroups(raw, inputs, sources);
+    filterGroups(raw, inputs, calls.nodeExclusionPastLimit);
     setRules(raw, inputs);
 }
 
@@ -465,9 +480,9 @@ QString uaOf(const Config &config)
     return config.patchClashConfig.globalUa.value_or(kUa);
 }
 
-QCoro::Task<Json> loadProfileConfig(CoreConfigBuilder::Sources sources, QString profileId)
+QCoro::Task<Json> loadProfileConfig(ProfileConfig profileConfig, QString profileId)
 {
-    Json raw = co_await sources.profileConfig(std::move(profileId));
+    Json raw = co_await profileConfig(std::move(profileId));
     if (!raw.is_object())
         typeError("Map<String, dynamic>", raw);
     makeRoom(raw, kAddedKeys);
@@ -497,28 +512,29 @@ QCoro::Task<Json> evaluateScript(std::shared_ptr<ScriptEvaluator> scripts,
 }
 
 // The steps read the settings only through `inputs`, which the caller read as the build started.
-QCoro::Task<Json> buildRaw(CoreConfigBuilder::Sources sources,
-                           std::shared_ptr<ScriptEvaluator> scripts, ClashConfig overrides,
-                           SetupInputs inputs)
+QCoro::Task<Json> buildRaw(StepCalls calls, std::shared_ptr<ScriptEvaluator> scripts,
+                           ClashConfig overrides, SetupInputs inputs)
 {
     if (!inputs.profileId)
         co_return Json::object();
-    Json raw = co_await evaluateScript(std::move(scripts), inputs.script,
-                                       co_await loadProfileConfig(sources, *inputs.profileId));
-    patchLoaded(raw, overrides, inputs, sources);
+    Json raw =
+        co_await evaluateScript(std::move(scripts), inputs.script,
+                                co_await loadProfileConfig(calls.profileConfig, *inputs.profileId));
+    patchLoaded(raw, overrides, inputs, calls);
     co_return raw;
 }
 
-QCoro::Task<SetupParams> buildSetupParams(CoreConfigBuilder::Sources sources,
+// `config` gives the profile's selections once the configuration is built.
+QCoro::Task<SetupParams> buildSetupParams(StepCalls calls, std::function<const Config &()> config,
                                           std::shared_ptr<ScriptEvaluator> scripts,
                                           ClashConfig overrides, SetupInputs inputs)
 {
     SetupParams params;
     params.testUrl = inputs.testUrl;
-    params.config =
-        co_await buildRaw(sources, std::move(scripts), std::move(overrides), std::move(inputs));
+    params.config = co_await buildRaw(std::move(calls), std::move(scripts), std::move(overrides),
+                                      std::move(inputs));
     // The selections as they are now: a choice made during the build is not taken back.
-    if (const Profile *profile = sources.config().currentProfile())
+    if (const Profile *profile = config().currentProfile())
         params.selectedMap = profile->selectedMap;
     co_return params;
 }
@@ -584,7 +600,7 @@ CoreConfigBuilder::CoreConfigBuilder(Sources sources)
 
 QCoro::Task<Json> CoreConfigBuilder::getProfileConfig(QString profileId) const
 {
-    return loadProfileConfig(m_sources, std::move(profileId));
+    return loadProfileConfig(m_sources.profileConfig, std::move(profileId));
 }
 
 QCoro::Task<Json> CoreConfigBuilder::handleEvaluate(Json map) const
@@ -594,13 +610,14 @@ QCoro::Task<Json> CoreConfigBuilder::handleEvaluate(Json map) const
 
 QCoro::Task<Json> CoreConfigBuilder::patchRawConfig(ClashConfig overrides) const
 {
-    return buildRaw(m_sources, m_scripts, std::move(overrides), readInputs(m_sources));
+    return buildRaw(stepCallsOf(m_sources), m_scripts, std::move(overrides), readInputs(m_sources));
 }
 
 QCoro::Task<SetupParams> CoreConfigBuilder::getSetupParams(ClashConfig overrides,
                                                            SetupInputs inputs) const
 {
-    return buildSetupParams(m_sources, m_scripts, std::move(overrides), std::move(inputs));
+    return buildSetupParams(stepCallsOf(m_sources), m_sources.config, m_scripts,
+                            std::move(overrides), std::move(inputs));
 }
 
 SetupInputs CoreConfigBuilder::setupInputs() const

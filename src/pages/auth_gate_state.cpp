@@ -28,16 +28,6 @@ void AuthGateState::setContext(ScreenContext *context)
     m_context = context;
 }
 
-void AuthGateState::setNavigator(Navigator *navigator)
-{
-    m_navigator = navigator;
-}
-
-void AuthGateState::setDrafts(InputDrafts *drafts)
-{
-    m_drafts = drafts;
-}
-
 AuthGateState *AuthGateState::create(QQmlEngine *engine, QJSEngine *js)
 {
     return qmlInstance(engine, [js](QQmlEngine *parent) {

@@ -42,9 +42,6 @@ public:
     // What a login imports the panel's subscription through, and a forced logout stops
     // proxying and shows its notice through; without one the gate only logs in and out.
     void setContext(ScreenContext *context);
-    // The routes a forced logout closes and the drafts it keeps; the process's unless set.
-    void setNavigator(Navigator *navigator);
-    void setDrafts(InputDrafts *drafts);
 
     // The process's gate state, which QML sees as the singleton; an engine without one gets
     // one of its own over the process's PanelAuth.

@@ -21,6 +21,15 @@ Timings fastTimings()
     return timings;
 }
 
+// The same limits, with an entry kept past the test's own waits after its limit: that it is
+// still there does not depend on how soon the test looks.
+Timings fastTimingsKeepingEntries()
+{
+    Timings timings = fastTimings();
+    timings.requestCleanup = std::chrono::minutes(10);
+    return timings;
+}
+
 struct RecordingListener : AppMessageListener {
     QStringList events;
     void onLog(const Log &log) override { events << QStringLiteral("log:") + log.payload; }
@@ -124,7 +133,7 @@ private slots:
         QFETCH(int, operation);
         QFETCH(int, limitMs);
         QFETCH(QString, expected);
-        ScopedTimings fast(fastTimings());
+        ScopedTimings fast(fastTimingsKeepingEntries());
         FakeTransport core;
         QElapsedTimer clock;
         clock.start();
@@ -164,9 +173,23 @@ private slots:
             ActionMethod::getConfig};
         QCOMPARE(ClashHandlerInterface::limitFor(kMethods[operation]),
                  std::chrono::milliseconds(limitMs));
-        // The entry stays for the clean-up delay after the limit, then goes.
+        // The entry stays after the limit (for the clean-up delay, below).
         QCOMPARE(core.pendingCount(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(core.pendingCount(), 0, 1000);
+    }
+
+    // An entry whose request reached its limit goes once the clean-up delay after it has
+    // passed, not before.
+    void expiredEntryGoesAfterTheCleanUpDelay()
+    {
+        ScopedTimings fast(fastTimings());
+        FakeTransport core;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runTask(core.validateConfig(QStringLiteral("mode: rule"))),
+                 FakeTransport::kNoAnswer);
+        QTRY_COMPARE_WITH_TIMEOUT(core.pendingCount(), 0, 10000);
+        const auto goneAfter = clock.elapsed();
+        QVERIFY2(goneAfter >= 300 + 200 - 5, qPrintable(QString::number(goneAfter)));
     }
 
     void repliesMatchByIdInAnyOrder()
@@ -206,7 +229,7 @@ private slots:
             const Json proxies = co_await task;
             out << QString::fromStdString(proxies.dump());
         }(core, finished));
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
         QCOMPARE(finished, (QStringList{QStringLiteral("{}"), FakeTransport::kNoAnswer}));
     }
 
@@ -288,7 +311,7 @@ private slots:
 
     void lateReplyDoesNotChangeTheResult()
     {
-        ScopedTimings fast(fastTimings());
+        ScopedTimings fast(fastTimingsKeepingEntries());
         FakeTransport core;
         QString result = QStringLiteral("unset");
         bool done = false;
@@ -297,7 +320,7 @@ private slots:
             finished = true;
         }(core, result, done));
         LogCapture logs;
-        QTRY_VERIFY(done); // the 300 ms limit passed; the entry stays 200 ms longer...
+        QTRY_VERIFY(done); // the 300 ms limit passed; the entry stays for the clean-up...
         QCOMPARE(core.pendingCount(), 1);
         core.replyTo(core.sent[0], kTrafficReply);
         QTest::qWait(10);

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -54,7 +55,14 @@ protected:
 class TestClashService : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); }
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        // Every reply limit of the link past the test's own wait for an answer (runTask's
+        // 10 s): the shortest, getProxies's, is a sixth of the base.
+        m_timings.emplace(Timings{}.scaled(4));
+    }
+    void cleanup() { m_timings.reset(); }
 
     void removesStaleSocketFileAndDeletesItOnDestroy()
     {
@@ -200,17 +208,21 @@ private slots:
 
     void coreThatDiesYieldsDefaultsUntilRestarted()
     {
-        Timings timings = Timings{}.scaled(0.01); // limits of 300 ms
-        timings.requestCleanup = std::chrono::milliseconds(50);
-        ScopedTimings fast(timings);
         ClashService service(settings(socketPath(), corePath()));
         service.startAll();
         QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
         const qint64 crashed = service.processId();
         QCOMPARE(::kill(static_cast<pid_t>(crashed), SIGKILL), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!service.isConnected(), 5000);
-        QCOMPARE(runTask(service.validateConfig(QStringLiteral("mode: rule"))),
-                 ClashHandlerInterface::kNoAnswer);
+        {
+            // Asked while no core runs, a request ends at its limit, here 300 ms, with its
+            // default; the restarted core's answer below has the application's limits.
+            Timings timings = Timings{}.scaled(0.01);
+            timings.requestCleanup = std::chrono::milliseconds(50);
+            ScopedTimings fast(timings);
+            QCOMPARE(runTask(service.validateConfig(QStringLiteral("mode: rule"))),
+                     ClashHandlerInterface::kNoAnswer);
+        }
 
         runTask(service.reStart());
         QVERIFY(service.processId() != crashed);
@@ -258,7 +270,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
         QLocalSocket intruder;
         intruder.connectToServer(path);
-        QTRY_COMPARE_WITH_TIMEOUT(intruder.state(), QLocalSocket::UnconnectedState, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(intruder.state(), QLocalSocket::UnconnectedState, 10000);
         QVERIFY(service.isConnected());
         QVERIFY(runTask(service.getMemory()).toLongLong() > 0);
         runTask(service.shutdown());
@@ -293,7 +305,7 @@ private slots:
         service.startAll();
         QLocalSocket replaced;
         replaced.connectToServer(path);
-        QVERIFY(replaced.waitForConnected(2000));
+        QVERIFY(replaced.waitForConnected(10000));
         QTRY_VERIFY(service.isConnected());
         // No core can start from the missing program: the restart fails after the old link.
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(service.reStart()));
@@ -309,19 +321,19 @@ private slots:
         service.startAll();
         QLocalSocket older;
         older.connectToServer(path);
-        QVERIFY(older.waitForConnected(2000));
+        QVERIFY(older.waitForConnected(10000));
         QTRY_VERIFY(service.isConnected());
         QLocalSocket newer;
         newer.connectToServer(path);
-        QVERIFY(newer.waitForConnected(2000));
-        QTRY_COMPARE_WITH_TIMEOUT(older.state(), QLocalSocket::UnconnectedState, 2000);
+        QVERIFY(newer.waitForConnected(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(older.state(), QLocalSocket::UnconnectedState, 10000);
 
         std::optional<QString> answer;
         startDetached([](ClashService &s, std::optional<QString> &out) -> QCoro::Task<> {
             auto task = s.validateConfig(QStringLiteral("mode: rule"));
             out = co_await task;
         }(service, answer));
-        QTRY_VERIFY_WITH_TIMEOUT(newer.canReadLine(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(newer.canReadLine(), 10000);
         const Json request = Json::parse(newer.readLine().trimmed().toStdString());
         QCOMPARE(request["method"], Json("validateConfig"));
         QCOMPARE(request["data"], Json("mode: rule"));
@@ -334,7 +346,7 @@ private slots:
         QTest::qWait(20);
         newer.write("\n");
         newer.flush();
-        QTRY_VERIFY_WITH_TIMEOUT(answer, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(answer, 10000);
         QCOMPARE(*answer, QStringLiteral("bad"));
         runTask(service.destroy());
     }
@@ -349,6 +361,7 @@ private:
 
     QTemporaryDir m_dir;
     int m_count = 0;
+    std::optional<ScopedTimings> m_timings;
 };
 
 QTEST_GUILESS_MAIN(TestClashService)

@@ -4,6 +4,7 @@
 #include "common/desktop/render.h"
 #include "common/desktop/user_activity_filter.h"
 
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QSGSimpleRectNode>
 #include <QtTest>
@@ -12,6 +13,8 @@
 
 namespace {
 constexpr std::chrono::milliseconds kPauseDelay{100};
+// The least time between two frames of a paused window, in the test that looks at it.
+constexpr qint64 kGap = 500;
 
 // Lets the window draw its first frames before a test looks at frame production.
 void showAndSettle(QQuickWindow &window)
@@ -49,6 +52,37 @@ protected:
 
 private:
     QColor m_color = Qt::blue;
+};
+
+// Counts a window's update requests, each of which starts a frame. Event filters see an event
+// in the reverse order of their installation: one installed before the window's Render sees only
+// the requests that Render lets through, one installed after it sees every request.
+class UpdateRequests : public QObject {
+public:
+    explicit UpdateRequests(QWindow *window)
+    {
+        m_clock.start();
+        window->installEventFilter(this);
+    }
+    int count = 0;
+    // For each request seen: the test's clock, and how many the filter `every` had seen.
+    QList<qint64> times;
+    QList<int> asOfEvery;
+    const UpdateRequests *every = nullptr;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest) {
+            ++count;
+            times << m_clock.elapsed();
+            asOfEvery << (every ? every->count : 0);
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
 };
 } // namespace
 
@@ -134,47 +168,68 @@ private slots:
     }
 
     // A paused window still draws what changes, at once, but lets a running animation draw
-    // only one frame per gap; resuming draws freely again.
+    // only one frame per gap; resuming draws freely again. Proved by which update requests
+    // Render lets through, not by how many frames fit in a stretch of time.
     void pauseDrawsChangesButHoldsAnimationFrames()
     {
         ScopedTimings timings([] {
             Timings t = Timings::current();
-            t.renderPausedFrame = std::chrono::milliseconds(400);
+            t.renderPausedFrame = std::chrono::milliseconds(kGap);
             return t;
         }());
         QQuickWindow quickWindow;
         quickWindow.resize(400, 400);
         auto *box = new Box(quickWindow.contentItem());
         box->setSize({100, 100});
+        UpdateRequests drawn(&quickWindow);
         Render render(&quickWindow, kPauseDelay);
+        const UpdateRequests asked(&quickWindow);
+        drawn.every = &asked;
         showAndSettle(quickWindow);
 
         render.pause();
         QVERIFY(render.isPausePending());
         QVERIFY(!render.isPaused());
         QTRY_VERIFY(render.isPaused());
-        QTest::qWait(450);
+        QTest::qWait(kGap + 50); // at least a gap since the last frame
 
-        // What the window shows changes (a new text, a notice, the login page): drawn at once.
+        // What the window shows changes (a new text, a notice, the login page): the first
+        // request after it is let through, and drawn.
+        const int askedBefore = asked.count;
         QSignalSpy frames(&quickWindow, &QQuickWindow::frameSwapped);
         box->setColor(Qt::red);
-        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 0, 300);
+        QTRY_VERIFY(asked.count > askedBefore);
+        QCOMPARE(drawn.asOfEvery.last(), askedBefore + 1);
+        QTRY_VERIFY(frames.size() > 0);
 
-        // An animation asks for a frame all the time: it gets one per gap.
-        frames.clear();
+        // An animation asks for a frame all the time: it gets one per gap, the others held.
+        const int askedAtStart = asked.count;
+        const qsizetype drawnAtStart = drawn.times.size();
         QTimer animation;
         animation.setInterval(10);
         connect(&animation, &QTimer::timeout, box, [box] { box->setX(int(box->x() + 1) % 300); });
         animation.start();
-        QTest::qWait(1000);
-        QVERIFY2(frames.size() >= 1 && frames.size() <= 3,
-                 qPrintable(QString::number(frames.size())));
+        QTRY_VERIFY_WITH_TIMEOUT(drawn.times.size() >= drawnAtStart + 3, 30000);
+        animation.stop();
+        QVERIFY(asked.count - askedAtStart > 3);
+        // Since the change's frame, every frame came a gap after the one before (with room for
+        // the test's own clock, read a moment after Render's).
+        for (qsizetype i = drawnAtStart; i < drawn.times.size(); ++i) {
+            const qint64 apart = drawn.times[i] - drawn.times[i - 1];
+            QVERIFY2(apart >= kGap - kGap / 4, qPrintable(QString::number(apart)));
+        }
 
+        // Resumed, every request is let through and drawn.
+        const int askedAtResume = asked.count;
+        const int drawnAtResume = drawn.count;
         render.resume();
         QVERIFY(!render.isPaused());
         frames.clear();
-        QTest::qWait(300);
-        QVERIFY2(frames.size() > 5, qPrintable(QString::number(frames.size())));
+        animation.start();
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 5, 30000);
+        animation.stop();
+        QVERIFY(asked.count - askedAtResume > 5);
+        QCOMPARE(drawn.count - drawnAtResume, asked.count - askedAtResume);
     }
 
     // Out of sight, a paused window draws nothing, changes included; back in sight it draws
@@ -281,11 +336,26 @@ private slots:
         QTest::qWait(2 * kPauseDelay.count());
         QCOMPARE(paused.size(), 0);
 
-        // A pending pause keeps its time: pausing again does not push it back.
+        // A pending pause keeps its time: pausing again half-way does not push it back. Timers
+        // that are due fire in the order they fall due, even on a late turn of the event loop:
+        // the pause comes before a mark set a quarter of the delay past its time, which a pause
+        // pushed back to the second call would come after.
+        QStringList order;
+        connect(&render, &Render::pausedChanged, this, [&order](bool on) {
+            if (on)
+                order << QStringLiteral("paused");
+        });
         render.pause();
-        QTest::qWait(kPauseDelay.count() / 2);
-        render.pause();
-        QTRY_VERIFY_WITH_TIMEOUT(render.isPaused(), static_cast<int>(kPauseDelay.count()));
+        QTimer::singleShot(kPauseDelay / 2, Qt::PreciseTimer, this, [&] {
+            render.pause();
+            order << QStringLiteral("paused again");
+        });
+        QTimer::singleShot(kPauseDelay * 5 / 4, Qt::PreciseTimer, this,
+                           [&order] { order << QStringLiteral("mark"); });
+        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, 10000);
+        QCOMPARE(order, (QStringList{QStringLiteral("paused again"), QStringLiteral("paused"),
+                                     QStringLiteral("mark")}));
+        QVERIFY(render.isPaused());
 
         render.active();
         QVERIFY(!render.isPaused());

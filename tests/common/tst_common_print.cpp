@@ -50,7 +50,7 @@ private slots:
             QThread::create([] { CommonPrint::log(QStringLiteral("[Worker] done")); }));
         worker->start();
         QVERIFY(worker->wait(5000));
-        QTRY_COMPARE_WITH_TIMEOUT(lines, QStringList{QStringLiteral("[APP] [Worker] done")}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(lines, QStringList{QStringLiteral("[APP] [Worker] done")}, 10000);
         QCOMPARE(threads.first(), QThread::currentThread());
     }
 

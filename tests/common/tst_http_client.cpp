@@ -20,7 +20,11 @@ namespace {
 
 using testsupport::EndlessBodyServer;
 
-HttpRequest requestFor(const QString &url, HttpLimits limits = {1000ms, 2000ms})
+// Past the test's own wait for a request (runTask's 10 s): a limit the test does not look at
+// cannot end a request on a slow machine.
+constexpr std::chrono::milliseconds kPastTheTest = 60s;
+
+HttpRequest requestFor(const QString &url, HttpLimits limits = {kPastTheTest, kPastTheTest})
 {
     return {.url = QUrl(url), .headers = {}, .limits = limits, .cancel = {}};
 }
@@ -108,10 +112,11 @@ void TestHttpClient::limitsEndTheRequest_data()
     QTest::addColumn<int>("totalMs");
     QTest::addColumn<int>("idleMs");
     // The other limits are past the test's own wait: only the short one can end the request.
-    QTest::newRow("no head") << false << 150 << 60000 << -1;
-    QTest::newRow("no head, idle limit") << false << 150 << -1 << 60000;
-    QTest::newRow("stalled body") << true << 60000 << 150 << -1;
-    QTest::newRow("stalled body, idle limit") << true << 60000 << -1 << 150;
+    constexpr int kPast = int(kPastTheTest.count());
+    QTest::newRow("no head") << false << 150 << kPast << -1;
+    QTest::newRow("no head, idle limit") << false << 150 << -1 << kPast;
+    QTest::newRow("stalled body") << true << kPast << 150 << -1;
+    QTest::newRow("stalled body, idle limit") << true << kPast << -1 << 150;
 }
 
 void TestHttpClient::limitsEndTheRequest()
@@ -161,7 +166,7 @@ void TestHttpClient::oversizedBodyIsRefused()
     reply.stallBody = stall;
     server.route("/big", reply);
     const HttpClient client(HttpClient::ProxyChoice::Direct);
-    HttpLimits limits{2000ms, 5000ms};
+    HttpLimits limits{kPastTheTest, kPastTheTest};
     limits.maxBody = 64 * 1024;
 
     const auto request = requestFor(server.url(QStringLiteral("/big")), limits);
@@ -183,7 +188,7 @@ void TestHttpClient::lengthlessBodyStopsAtTheLimitWhileStreaming()
     constexpr qint64 kLimit = 8 << 20;
     EndlessBodyServer server(qint64(2) << 30);
     const HttpClient client(HttpClient::ProxyChoice::Direct);
-    HttpLimits limits{2000ms, 20000ms};
+    HttpLimits limits{kPastTheTest, kPastTheTest};
     limits.maxBody = kLimit;
     const testsupport::BusyInterfaceThread busy;
     const auto error = failureOf(client, requestFor(server.url(), limits));
@@ -226,14 +231,15 @@ void TestHttpClient::bodyThatCannotBeUnpackedFails()
     QVERIFY2(QByteArray(error->what()).contains(failure), error->what());
 }
 
-// A body that comes in pieces for about 500 ms: a total limit of 300 ms ends it, an idle
-// limit of 250 ms lets it complete, since no gap between two pieces reaches it.
+// A body that comes in pieces 100 ms apart for 2 s: an idle limit of 1.5 s, far past each gap,
+// lets it complete though the whole body takes longer than that; a total limit of 300 ms ends
+// it. The limit a row does not test lies past the test's own wait.
 void TestHttpClient::slowBodyUnderIdleOrTotalLimit_data()
 {
     QTest::addColumn<int>("totalMs");
     QTest::addColumn<int>("idleMs");
     QTest::addColumn<bool>("completes");
-    QTest::newRow("idle limit") << -1 << 250 << true;
+    QTest::newRow("idle limit") << -1 << 1500 << true;
     QTest::newRow("total limit") << 300 << -1 << false;
 }
 
@@ -244,10 +250,10 @@ void TestHttpClient::slowBodyUnderIdleOrTotalLimit()
     QFETCH(bool, completes);
     const QByteArray body = QByteArray("0123456789").repeated(100);
     LoopbackHttpServer server;
-    server.route("/slow", LoopbackHttpServer::Reply::trickled(body, 10, 50ms));
+    server.route("/slow", LoopbackHttpServer::Reply::trickled(body, 20, 100ms));
     const HttpClient client(HttpClient::ProxyChoice::Direct);
-    const HttpRequest request =
-        requestFor(server.url(QStringLiteral("/slow")), limitsOf(1000, totalMs, idleMs));
+    const HttpRequest request = requestFor(server.url(QStringLiteral("/slow")),
+                                           limitsOf(int(kPastTheTest.count()), totalMs, idleMs));
 
     QElapsedTimer clock;
     clock.start();
@@ -255,7 +261,7 @@ void TestHttpClient::slowBodyUnderIdleOrTotalLimit()
         const HttpResponse response = runTask(client.get(request));
         QCOMPARE(response.status, 200);
         QCOMPARE(response.body, body);
-        QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= idleMs, qPrintable(QString::number(clock.elapsed())));
     } else {
         const auto error = failureOf(client, request);
         QVERIFY(error);
@@ -269,7 +275,7 @@ void TestHttpClient::cancelAbortsRunningAndLaterRequests()
     server.route("/never", LoopbackHttpServer::Reply::noAnswer());
     const HttpClient client(HttpClient::ProxyChoice::Direct);
     auto cancel = std::make_shared<CancelToken>();
-    HttpRequest request = requestFor(server.url(QStringLiteral("/never")), {5000ms, 5000ms});
+    HttpRequest request = requestFor(server.url(QStringLiteral("/never")));
     request.cancel = cancel;
 
     QTimer::singleShot(50ms, cancel.get(), &CancelToken::cancel);
@@ -310,7 +316,7 @@ void TestHttpClient::policyClientFollowsTheProcessProxy()
     // A documentation address: only the proxy ever sees it, nothing leaves the machine.
     const QString remote = QStringLiteral("http://192.0.2.1/x");
     const HttpClient policy(HttpClient::ProxyChoice::ProcessPolicy);
-    QCOMPARE(runTask(policy.get(requestFor(remote, {300ms, 300ms}))).body, QByteArray("proxied"));
+    QCOMPARE(runTask(policy.get(requestFor(remote))).body, QByteArray("proxied"));
     QCOMPARE(proxy.received().size(), 1);
     QCOMPARE(proxy.received().first().target, remote.toUtf8());
 }

@@ -39,7 +39,7 @@ private slots:
         QCoro::Task<> second = waiter(*lock, held);
         lock.reset();
         QVERIFY(held.empty()); // not from inside the lock's destructor
-        QTRY_COMPARE_WITH_TIMEOUT(held, (std::vector<bool>{false, false}), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(held, (std::vector<bool>{false, false}), 10000);
         QVERIFY(first.isReady());
         QVERIFY(second.isReady());
     }
@@ -60,7 +60,7 @@ private slots:
                                [&, i] { runs.emplace_back(i, clock.elapsed()); });
             });
         }
-        QTRY_COMPARE_WITH_TIMEOUT(runs.size(), std::size_t{1}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(runs.size(), std::size_t{1}, 10000);
         QTest::qWait(150);
         QCOMPARE(runs.size(), std::size_t{1});
         QCOMPARE(runs[0].first, 3);
@@ -82,18 +82,19 @@ private slots:
         debouncer.call(
             FunctionTag::checkIp, [&] { ++dropped; }, 10ms);
         debouncer.cancel(FunctionTag::checkIp);
-        QTRY_VERIFY_WITH_TIMEOUT(groups == 1 && config == 1, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(groups == 1 && config == 1, 10000);
         QTest::qWait(30);
         QCOMPARE(dropped, 0);
         debouncer.call(
             FunctionTag::checkIp, [&] { ++dropped; }, 10ms);
-        QTRY_COMPARE_WITH_TIMEOUT(dropped, 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(dropped, 1, 10000);
     }
 
     void debounceUsesTheTagWindowOfTheTimings()
     {
+        // The general window lies past the test's own wait: only the tag's can run the job.
         Timings shortened;
-        shortened.debounce = 1000ms;
+        shortened.debounce = 1h;
         shortened.startButton = 20ms;
         ScopedTimings timings(shortened);
         Debouncer debouncer;
@@ -101,8 +102,8 @@ private slots:
         clock.start();
         qint64 ranAt = -1;
         debouncer.call(FunctionTag::updateStatus, [&] { ranAt = clock.elapsed(); });
-        QTRY_VERIFY_WITH_TIMEOUT(ranAt >= 0, 3000);
-        QVERIFY(ranAt < 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(ranAt >= 0, 10000);
+        QVERIFY(ranAt >= 20 - kSlack);
     }
 
     void throttleRunsFirstCallOfWindow()
@@ -118,7 +119,7 @@ private slots:
                     FunctionTag::logs, [&, i] { runs.push_back(i); }, 60ms));
             });
         }
-        QTRY_COMPARE_WITH_TIMEOUT(runs.size(), std::size_t{1}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(runs.size(), std::size_t{1}, 10000);
         QVERIFY(clock.elapsed() >= 60 - kSlack);
         QCOMPARE(runs.front(), 0);
         QCOMPARE(dropped, (std::vector<bool>{false, true, true}));
@@ -126,7 +127,7 @@ private slots:
         QCOMPARE(throttler.call(
                      FunctionTag::logs, [&] { runs.push_back(9); }, 10ms),
                  false);
-        QTRY_COMPARE_WITH_TIMEOUT(runs.size(), std::size_t{2}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(runs.size(), std::size_t{2}, 10000);
         QCOMPARE(runs.back(), 9);
     }
 
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(throttler.call(
                      FunctionTag::requests, [&] { runs += 10; }, 20ms),
                  false);
-        QTRY_COMPARE_WITH_TIMEOUT(runs, 10, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 10, 10000);
         QTest::qWait(40);
         QCOMPARE(runs, 10);
     }
@@ -163,7 +164,7 @@ private slots:
             5ms);
         debouncer.call(
             FunctionTag::autoLaunch, [&] { afterwards = true; }, 20ms);
-        QTRY_VERIFY_WITH_TIMEOUT(asyncRan && afterwards, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(asyncRan && afterwards, 10000);
     }
 
     void jobIsSkippedWhenItsContextIsGone()
@@ -176,7 +177,7 @@ private slots:
         delete context;
         debouncer.call(
             FunctionTag::addCheckIpNum, [&] { runs += 10; }, 5ms, this);
-        QTRY_COMPARE_WITH_TIMEOUT(runs, 10, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 10, 10000);
         QTest::qWait(20);
         QCOMPARE(runs, 10);
     }

@@ -56,21 +56,26 @@ private slots:
         m_timings.reset();
     }
 
+    // Ten changes, each on a turn of the event loop of its own, within one debounce window:
+    // the window is long past what the ten turns take, however slow the machine.
     void tenQuickChangesGiveOneSave()
     {
+        Timings timings = Timings::current();
+        timings.debounce = 1s;
+        const ScopedTimings window(timings);
         QSignalSpy saved(m_saver.get(), &ConfigSaver::saved);
         for (int i = 0; i < 10; ++i) {
             CellOperations::updateAppSetting(*m_cells->appSetting(), [i](AppSettingProps p) {
                 p.testUrl = QStringLiteral("http://127.0.0.1/%1").arg(i);
                 return p;
             });
-            QTest::qWait(15);
+            QCoreApplication::processEvents();
         }
         // Undone at once: the save still comes, with the final value.
         m_cells->overrideDns()->setValue(true);
         m_cells->overrideDns()->setValue(false);
-        QVERIFY(saved.wait(2000));
-        QTest::qWait(200);
+        QVERIFY(saved.wait(20000));
+        QTest::qWait(int(timings.debounce.count()) + 200);
         QCOMPARE(m_saves, 1);
         const auto stored = QCoro::waitFor(Preferences(m_path, m_secrets).getConfig());
         QVERIFY(stored);
@@ -127,7 +132,7 @@ private slots:
         QFETCH(Check, check);
         QSignalSpy saved(m_saver.get(), &ConfigSaver::saved);
         change(*m_cells, *m_state);
-        QVERIFY(saved.wait(2000));
+        QVERIFY(saved.wait(10000));
         QVERIFY(saved.first().first().toBool());
         const auto stored = QCoro::waitFor(Preferences(m_path, m_secrets).getConfig());
         QVERIFY(stored);

@@ -366,7 +366,7 @@ private slots:
                  Json(between == QStringLiteral("setting") ? 17899 : port));
     }
 
-    // Five changes of the mixed port within half a second reach a running core as one update,
+    // Five changes of the mixed port within one debounce window reach a running core as one update,
     // with the last value.
     void portChangesFoldIntoOneUpdate()
     {
@@ -386,9 +386,11 @@ private slots:
             ClashConfig patch = rig.config.patchClashConfig()->value();
             patch.mixedPort = port;
             rig.config.patchClashConfig()->setValue(patch);
-            QTest::qWait(80);
+            // Each change on a turn of its own, all within one debounce window however slow
+            // the machine: no time needs to pass between them.
+            QCoreApplication::processEvents();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(live.journal().of("updateConfig").size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(live.journal().of("updateConfig").size(), 1, 20000);
         QTest::qWait(Timings::current().debounce.count() + 100);
         const QList<Json> updates = live.journal().of("updateConfig");
         QCOMPARE(updates.size(), 1);

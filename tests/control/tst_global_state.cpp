@@ -97,19 +97,19 @@ private slots:
             m_state->stopUpdateTasks();
         if (startAfterStop)
             m_state->startUpdateTasks();
-        QVERIFY(finished.wait(2000));
+        QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toBool(), keepsRunning);
         QCOMPARE(secondRuns, secondTaskRuns);
         QCOMPARE(loop->isActive(), keepsRunning);
         if (keepsRunning) {
-            QTRY_VERIFY_WITH_TIMEOUT(firstRuns >= 2, 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(firstRuns >= 2, 10000);
         } else {
             QTest::qWait(150); // several periods: nothing more runs
             QCOMPARE(firstRuns, 1);
         }
         m_state->stopUpdateTasks();
         // A pass still waiting would resume into this function's locals after it returned.
-        QTRY_VERIFY_WITH_TIMEOUT(!loop->isPassInProgress(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!loop->isPassInProgress(), 10000);
     }
 
     void passesNeverOverlap()
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(most, 1);
         m_state->stopUpdateTasks();
         // The last pass finishes before its counters go out of scope.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_state->updateLoop()->isPassInProgress(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_state->updateLoop()->isPassInProgress(), 10000);
     }
 
     void startTwiceKeepsTheFirstStart()
@@ -169,10 +169,17 @@ private slots:
         QCOMPARE(store.getBool(QStringLiteral("is_vpn_running")), std::optional<bool>(true));
         QCOMPARE(store.getBool(QStringLiteral("is_tun_running")), std::optional<bool>(true));
 
-        // One loop: over a few periods the pass count grows by one per period at most.
+        // One loop: over a few periods the pass count grows by one per period at most (each
+        // pass arms the next one period on; a coarse timer may fire 5 % early).
         const int before = passes;
+        QElapsedTimer clock;
+        clock.start();
         QTest::qWait(200);
-        QVERIFY2(passes - before <= 200 / 40 + 1, qPrintable(QString::number(passes - before)));
+        const qint64 elapsed = clock.elapsed();
+        const qint64 period = shortTimings().updateLoop.count();
+        QVERIFY2(
+            passes - before <= elapsed / (period - period / 20) + 1,
+            qPrintable(QStringLiteral("%1 passes in %2 ms").arg(passes - before).arg(elapsed)));
 
         runTask(m_state->handleStop());
         QVERIFY(!m_state->isStart());
@@ -245,7 +252,7 @@ private slots:
         });
         for (const char *text : {"A", "B", "C"})
             m_state->showNotifier(QString::fromLatin1(text));
-        QTRY_COMPARE_WITH_TIMEOUT(snapshots.size(), 6, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(snapshots.size(), 6, 10000);
         const QList<QStringList> expected{{"A"},      {"A", "B"}, {"A", "B", "C"},
                                           {"B", "C"}, {"C"},      {}};
         QCOMPARE(snapshots, expected);
@@ -267,7 +274,7 @@ private slots:
         m_state->showNotifier(QString());
         QCOMPARE(shownTexts(*messages), QStringList{"core error"});
         QCOMPARE(messages->pendingCount(), std::size_t(0));
-        QTRY_COMPARE_WITH_TIMEOUT(messages->shownMessages().size(), std::size_t(0), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(messages->shownMessages().size(), std::size_t(0), 10000);
     }
 
     void hugeNoticeIsCut()

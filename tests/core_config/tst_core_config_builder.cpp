@@ -59,6 +59,7 @@ struct Inputs {
     ClashConfig overrides;
     std::string yaml = kProfileYaml;
     Json remoteHosts = Json::object();
+    QString uiPath = QStringLiteral("/home/u/.tavrix/ui");
 };
 
 using Change = std::function<void(Inputs &)>;
@@ -114,7 +115,7 @@ builderFor(const Inputs &in, std::function<void()> whileLoading = {},
         // What the stand-in core answers: its own parse of the profile file.
         co_return pelmo::parseConfigDocument(in.yaml);
     };
-    sources.uiPath = [] { return QStringLiteral("/home/u/.tavrix/ui"); };
+    sources.uiPath = [&in] { return in.uiPath; };
     sources.providersFilePath = providerPath;
     sources.remoteHostsMapping = [&in] { return in.remoteHosts; };
     sources.scriptRunnerPath =
@@ -518,6 +519,8 @@ void TestCoreConfigBuilder::aBuildIsWhatItsInputsWere_data()
     });
     row("stored user agent",
         [](Inputs &in) { in.config.patchClashConfig.globalUa = QStringLiteral("Stored/2"); });
+    row("web dashboard folder",
+        [](Inputs &in) { in.uiPath = QStringLiteral("/home/u/.tavrix/ui-unpacked"); });
     row("test URL", [](Inputs &in) {
         in.config.appSetting.testUrl = QStringLiteral("https://other.example.test/204");
     });

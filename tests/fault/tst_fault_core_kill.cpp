@@ -22,11 +22,6 @@ class TestFaultCoreKill : public QObject {
 private slots:
     void killedCoreShowsStoppedAndComesBackOnRestart()
     {
-        // Requests to a dead core end at their limit: shortened so the test does not wait.
-        Timings timings = Timings::current();
-        timings.requestTimeout = std::chrono::milliseconds(1500);
-        ScopedTimings shortLimits(timings);
-
         AppFixture app;
         app.start();
         GlobalState &state = app.state();
@@ -38,13 +33,20 @@ private slots:
 
         const std::optional<apprun::CoreChild> core = apprun::coreChildOf(::getpid());
         QVERIFY(core);
-        ::kill(static_cast<pid_t>(core->pid), SIGKILL);
+        {
+            // Requests to a dead core end at their limit: shortened while it is dead, so the
+            // test does not wait; the live cores before and after keep the application's.
+            Timings timings = Timings::current();
+            timings.requestTimeout = std::chrono::milliseconds(1500);
+            ScopedTimings shortLimits(timings);
+            ::kill(static_cast<pid_t>(core->pid), SIGKILL);
 
-        // Shown stopped at once; the stop itself ends once the dead core's requests have
-        // yielded their defaults.
-        QTRY_VERIFY_WITH_TIMEOUT(!state.appState().runTime.has_value(), 5000);
-        QVERIFY(!state.isStart());
-        QTRY_VERIFY_WITH_TIMEOUT(!state.updateLoop()->isActive(), 10000);
+            // Shown stopped at once; the stop itself ends once the dead core's requests have
+            // yielded their defaults.
+            QTRY_VERIFY_WITH_TIMEOUT(!state.appState().runTime.has_value(), 10000);
+            QVERIFY(!state.isStart());
+            QTRY_VERIFY_WITH_TIMEOUT(!state.updateLoop()->isActive(), 20000);
+        }
 
         // The user restarts the core: a new one answers, takes the profile and proxies.
         const int setups = app.journal().count("setupConfig");

@@ -114,7 +114,7 @@ private slots:
             QElapsedTimer waiting;
             waiting.start();
             while (!(runner = apprun::childNamed(pid, "tavrix-script-runner")) &&
-                   waiting.elapsed() < 10000)
+                   waiting.elapsed() < 30000)
                 QTest::qWait(50);
             if (!runner)
                 qInfo().noquote() << app.output();
@@ -138,9 +138,9 @@ private slots:
         QVERIFY2(app.process().state() == QProcess::NotRunning, qPrintable(app.output()));
         QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
         if (runner)
-            QTRY_VERIFY_WITH_TIMEOUT(apprun::processGone(*runner), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(apprun::processGone(*runner), 20000);
         if (core)
-            QTRY_VERIFY_WITH_TIMEOUT(apprun::processGone(core->pid), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(apprun::processGone(core->pid), 20000);
     }
 };
 

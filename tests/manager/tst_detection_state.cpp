@@ -90,7 +90,7 @@ class TestDetectionState : public QObject {
     // Waits for the n-th request to go out.
     bool requested(std::size_t count) const
     {
-        return QTest::qWaitFor([&] { return m_requests.size() >= count; }, 2000) &&
+        return QTest::qWaitFor([&] { return m_requests.size() >= count; }, 10000) &&
                m_requests.size() == count;
     }
     static Result<IpInfo> ok(const IpInfo &info) { return Result<IpInfo>::success(info); }

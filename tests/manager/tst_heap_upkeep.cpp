@@ -38,19 +38,31 @@ private slots:
         QTRY_COMPARE(released, 2);
     }
 
+    // The second change is a timer due before the wait ends: due timers fire in the order they
+    // fall due, so it comes first however late the event loop turns.
     void aChangeDuringTheWaitStartsItAgain()
     {
         int released = 0;
-        HeapUpkeep upkeep(100ms, [&released] { ++released; });
+        qint64 releasedAt = -1;
+        qint64 changedAt = -1;
+        QElapsedTimer clock;
+        HeapUpkeep upkeep(100ms, [&] {
+            ++released;
+            releasedAt = clock.elapsed();
+        });
         ValueCell<int> page(0);
         upkeep.watch(&page);
-        QElapsedTimer clock;
         clock.start();
         page.setValue(1);
-        QTest::qWait(60);
-        page.setValue(2);
+        QTimer::singleShot(60ms, Qt::PreciseTimer, this, [&] {
+            page.setValue(2);
+            changedAt = clock.elapsed();
+        });
         QTRY_COMPARE(released, 1);
-        QVERIFY(clock.elapsed() >= 150);
+        QVERIFY(changedAt >= 0);
+        // A coarse timer may fire 5 % early.
+        QVERIFY2(releasedAt >= changedAt + 95,
+                 qPrintable(QStringLiteral("%1 after %2").arg(releasedAt).arg(changedAt)));
     }
 };
 

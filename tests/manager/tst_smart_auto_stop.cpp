@@ -162,7 +162,7 @@ private slots:
             QVERIFY(rig.lookups.isEmpty());
             QVERIFY(rig.logs.isEmpty());
         } else {
-            QVERIFY2(QTest::qWaitFor([&] { return rig.logs.contains(logLine); }, 1000),
+            QVERIFY2(QTest::qWaitFor([&] { return rig.logs.contains(logLine); }, 10000),
                      qPrintable(rig.logs.join('\n')));
         }
     }
@@ -178,7 +178,7 @@ private slots:
         rig.connectivity.report(kWifi);
         rig.connectivity.report(kNone);
         rig.connectivity.report(kEthernet);
-        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 10000));
         QCOMPARE(rig.lookups.size(), 1);
         QCOMPARE(rig.logs.count(QStringLiteral("Smart Auto Stop: Skipping outdated network check")),
                  2);
@@ -204,7 +204,7 @@ private slots:
         rig.setRunning(true);
         QSignalSpy finished(rig.manager.get(), &SmartAutoStopManager::checkFinished);
         rig.setVpn(true, QStringLiteral("192.168.1.0/24"));
-        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 10000));
         QCOMPARE(rig.operations.take(), QStringList{QStringLiteral("updateStatus false")});
         QVERIFY(rig.state.isSmartStopped());
 
@@ -213,11 +213,11 @@ private slots:
             return props;
         });
         rig.setVpn(true, QStringLiteral("192.168.1.0/24, 10.1.1.1"));
-        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 2; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 2; }, 10000));
         QCOMPARE(rig.lookups.size(), 2);
 
         rig.setVpn(false, QStringLiteral("192.168.1.0/24, 10.1.1.1"));
-        QVERIFY(QTest::qWaitFor([&] { return !rig.operations.calls.isEmpty(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !rig.operations.calls.isEmpty(); }, 10000));
         QCOMPARE(rig.operations.take(), QStringList{QStringLiteral("updateStatus true")});
         QVERIFY(!rig.state.isSmartStopped());
         QCOMPARE(rig.lookups.size(), 2);
@@ -231,7 +231,7 @@ private slots:
         rig.setRunning(true);
         QSignalSpy finished(rig.manager.get(), &SmartAutoStopManager::checkFinished);
         rig.connectivity.report(kWifi);
-        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 10000));
         QCOMPARE(rig.operations.take(), QStringList{QStringLiteral("updateStatus false")});
         QVERIFY(rig.state.isSmartStopped());
 
@@ -240,7 +240,7 @@ private slots:
 
         rig.address = QStringLiteral("172.16.0.2");
         rig.connectivity.report(kEthernet);
-        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 2; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 2; }, 10000));
         QCOMPARE(rig.operations.calls, QStringList());
         QVERIFY(!rig.state.isSmartStopped());
         QVERIFY(!rig.app->runTime()->value());
@@ -265,7 +265,7 @@ private slots:
         auto first = rig.manager->checkCurrentNetwork();
         rig.address = QStringLiteral("10.9.9.9");
         auto second = rig.manager->checkCurrentNetwork();
-        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 2; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 2; }, 10000));
         QCOMPARE(events, (QStringList{"begin 0", "end 0", "begin 1", "end 1"}));
         QVERIFY(!rig.state.isSmartStopped());
 

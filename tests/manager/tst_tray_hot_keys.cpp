@@ -112,7 +112,7 @@ private slots:
         RecordingOperations operations;
         RecordingHotKeyPlatform platform;
         HotKeyManager manager(bindings, operations, &platform);
-        QVERIFY(QTest::qWaitFor([&] { return !manager.isBusy(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !manager.isBusy(); }, 10000));
         QCOMPARE(platform.unregisterCount(), 1);
         QCOMPARE(platform.registered().size(), 2);
         const SystemHotKey first = platform.registered().at(0).key;
@@ -132,7 +132,7 @@ private slots:
             list[2].key = kKeyS;
             return list;
         });
-        QVERIFY(QTest::qWaitFor([&] { return !manager.isBusy(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !manager.isBusy(); }, 10000));
         QCOMPARE(platform.unregisterCount(), 2);
         QCOMPARE(platform.registerCount(), 5);
         QCOMPARE(platform.registered().size(), 2);

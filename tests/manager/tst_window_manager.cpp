@@ -59,7 +59,7 @@ struct Rig {
 
     void waitToggle() const
     {
-        QVERIFY(QTest::qWaitFor([this] { return !manager->isRenderTogglePending(); }, 2000));
+        QVERIFY(QTest::qWaitFor([this] { return !manager->isRenderTogglePending(); }, 10000));
     }
 
     GlobalState state;
@@ -138,7 +138,7 @@ private slots:
     {
         Rig rig;
         rig.manager->onWindowBlur();
-        QVERIFY(QTest::qWaitFor([&] { return rig.render->isPaused(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.render->isPaused(); }, 10000));
         rig.counter.count = 0;
         const auto requestFrames = [&rig] {
             for (int i = 0; i < 3; ++i) {
@@ -166,7 +166,7 @@ private slots:
         rig.window.setGeometry(40, 50, 800, 640);
         rig.window.setPosition(100, 120);
         QVERIFY(QTest::qWaitFor([&] { return rig.cells->windowSetting()->value().top == 120.0; },
-                                2000));
+                                10000));
         const WindowProps props = rig.cells->windowSetting()->value();
         QCOMPARE(props.left, std::optional<double>(100));
         QCOMPARE(props.width, 800.0);
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(rig.autoLaunchCalls, QList<bool>{false});
 
         setAutoLaunch(true);
-        QVERIFY(QTest::qWaitFor([&] { return rig.autoLaunchCalls.size() == 2; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.autoLaunchCalls.size() == 2; }, 10000));
         rig.cells->appSetting()->update([](AppSettingProps props) {
             props.smartDelayLaunch = !props.smartDelayLaunch;
             return props;

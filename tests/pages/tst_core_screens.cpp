@@ -36,7 +36,7 @@ private slots:
     {
         App a;
         a.start();
-        ScopedTimings timings(Timings::current().scaled(0.2));
+        ScopedTimings timings(withRepliesPastTheTest(Timings::current().scaled(0.2)));
         QTcpServer origin;
         QVERIFY(origin.listen(QHostAddress::LocalHost));
         QTcpSocket client;
@@ -189,7 +189,7 @@ private slots:
         a.profile["proxy-groups"] = Json::array(
             {{{"name", "Proxy"}, {"type", "select"}, {"hidden", false}, {"proxies", members}}});
         a.start();
-        ScopedTimings timings(Timings::current().scaled(0.2));
+        ScopedTimings timings(withRepliesPastTheTest(Timings::current().scaled(0.2)));
         runToEnd(a.rig->controller.groups().updateGroups());
         QTRY_VERIFY(!a.app()->groups()->value().empty());
 

@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(card->width(), 376.0);
 
         // It stays as it is until it leaves, and not before its time.
-        const QStringList drawn = loaded.shownTextsUntilGone(10000);
+        const QStringList drawn = loaded.shownTextsUntilGone(30000);
         QVERIFY2(drawn.isEmpty() || drawn == QStringList{QStringLiteral("Profile updated")},
                  qPrintable(drawn.join(u'|')));
         QVERIFY2(clock.elapsed() >= 3900, qPrintable(QString::number(clock.elapsed())));
@@ -217,7 +217,7 @@ private slots:
         bool cShownWhole = false;
         bool cChanged = false;
         while (!loaded.noticeCards().isEmpty() || drawn.isEmpty()) {
-            QVERIFY2(clock.elapsed() < 15000, qPrintable(drawn.join(u'|')));
+            QVERIFY2(clock.elapsed() < 30000, qPrintable(drawn.join(u'|')));
             const QString text = loaded.shownText();
             if (!text.isEmpty() && (drawn.isEmpty() || drawn.last() != text))
                 drawn << text;

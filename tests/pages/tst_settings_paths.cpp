@@ -25,6 +25,24 @@
 
 using App = CoreScreensRig;
 
+namespace {
+// Waits until what the core has received holds still for a debounce window and a margin: the
+// follow-ups of a start or a change are all in before a test counts what comes next, however
+// slowly they come.
+void settle(const App &app)
+{
+    const int quiet = int(Timings::current().debounce.count()) + 300;
+    qsizetype before = -1;
+    for (int round = 0; round < 100; ++round) {
+        const qsizetype now = app.live.journal().entries().size();
+        if (now == before)
+            return;
+        before = now;
+        QTest::qWait(quiet);
+    }
+}
+} // namespace
+
 class TestSettingsPaths : public QObject {
     Q_OBJECT
 
@@ -59,7 +77,7 @@ private slots:
         QFETCH(int, updates);
         QFETCH(int, setups);
         QFETCH(int, states);
-        ScopedTimings timings(Timings::current().scaled(0.25));
+        ScopedTimings timings(withRepliesPastTheTest(Timings::current().scaled(0.25)));
         App app;
         app.start();
         if (row == QLatin1String("dnsReset")) {
@@ -68,8 +86,7 @@ private slots:
             app.config()->patchClashConfig()->setValue(patch);
             app.config()->overrideDns()->setValue(true);
         }
-        const auto settle = [] { QTest::qWait(int(Timings::current().debounce.count()) + 300); };
-        settle();
+        settle(app);
         const CoreJournal journal = app.live.journal();
         const auto count = [&journal](const char *method) { return journal.of(method).size(); };
         const qsizetype setupsBefore = count("setupConfig");
@@ -117,11 +134,11 @@ private slots:
             {"autoLaunch", [&] { application.setSwitch(QStringLiteral("autoLaunch"), true); }},
         };
         actions.at(row)();
-        settle();
+        settle(app);
 
-        QTRY_COMPARE_WITH_TIMEOUT(count("setupConfig") - setupsBefore, setups, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(count("updateConfig") - updatesBefore, updates, 5000);
-        QCOMPARE(count("setState") - statesBefore, states);
+        QTRY_COMPARE_WITH_TIMEOUT(count("setupConfig") - setupsBefore, setups, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("updateConfig") - updatesBefore, updates, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("setState") - statesBefore, states, 20000);
         if (row == QLatin1String("controller")) {
             const SetupParams sent = app.state().lastSuccessfulSetupParams->unpack();
             const Json &sentConfig = sent.config.value();
@@ -135,16 +152,16 @@ private slots:
     // with the last level; while stopped nothing is sent.
     void burstOfChanges()
     {
-        ScopedTimings timings(Timings::current().scaled(0.25));
+        ScopedTimings timings(withRepliesPastTheTest(Timings::current().scaled(0.25)));
         App app;
         app.start();
-        QTest::qWait(int(Timings::current().debounce.count()) + 300);
+        settle(app);
         GeneralSettingsModel general;
         general.setSource(&app.screens->settings());
         const auto updates = [&app] { return app.live.journal().of("updateConfig"); };
         for (const char *level : {"debug", "warning", "silent"})
             general.setLogLevel(QLatin1String(level));
-        QTRY_COMPARE_WITH_TIMEOUT(updates().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(updates().size(), 1, 20000);
         QTest::qWait(int(Timings::current().debounce.count()) + 200);
         QCOMPARE(updates().size(), 1);
         QCOMPARE(updates()[0]["data"]["log-level"], Json("silent"));

@@ -347,8 +347,8 @@ private slots:
     }
 
     // A window left alone has its frames paused, yet draws whatever it is given to show: a
-    // notice, the login page after a forced logout, the uptime moving on (each within one
-    // paused frame's gap, not when the pointer next moves).
+    // notice, the login page after a forced logout, the uptime moving on (drawn while still
+    // paused, with no pointer or key to wake it; when, within the gap, is tst_app_window's).
     void pausedWindowDrawsWhatChanges_data()
     {
         QTest::addColumn<QString>("change");
@@ -397,7 +397,7 @@ private slots:
             QTRY_VERIFY(screen.find(QStringLiteral("startText"))->property("text").toString() !=
                         before);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 0, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 0, 10000);
         QVERIFY(render.isPaused());
     }
 

@@ -7,6 +7,7 @@
 
 #include "clash/clash_message.h"
 #include "clash/clash_service.h"
+#include "common/async/timings.h"
 #include "common/profiles/profile_operations.h"
 #include "controller/controller_platform.h"
 #include "support/core_journal.h"
@@ -27,6 +28,15 @@ template <typename T> void runToEnd(QCoro::Task<T> task)
             co_return true;
         }(std::move(task)),
         std::chrono::seconds(60));
+}
+
+// `timings` with the live core's replies given limits past any wait of a test (the shortest,
+// getProxies's, is a sixth of the base): for a test that shortens the other timings, so that
+// a slow machine does not turn a late reply into a missing one.
+inline Timings withRepliesPastTheTest(Timings timings)
+{
+    timings.requestTimeout = std::chrono::minutes(2);
+    return timings;
 }
 
 class LiveCore {

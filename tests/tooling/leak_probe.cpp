@@ -1,10 +1,12 @@
 // A program that leaks on purpose, the way this tree's code would: from a slot the event loop
-// calls, from a method a script calls, from a slot connected to a Qt Quick item's signal and
-// from a painted item's paint. Run under the tests' leak suppressions, each leak must still be
-// reported (tests/tooling/CMakeLists.txt): the suppressions name only the toolkit's own
-// allocations, never a stack that merely passes through the toolkit, and the leak check's own
-// pause while Qt Quick synchronises a window leaves this tree's painting checked.
+// calls, from a method a script calls, from a slot connected to a Qt Quick item's signal, from a
+// painted item's paint and from an item's update of its scene graph node. Run under the tests'
+// leak suppressions, each leak must still be reported (tests/tooling/CMakeLists.txt): the
+// suppressions name only the toolkit's own allocations, never a stack that merely passes
+// through the toolkit, and the leak check's own pause while Qt Quick synchronises a window
+// leaves this tree's painting and node updates checked.
 #include "common/base/leak_check.h"
+#include "widgets/node_item.h"
 #include "widgets/painted_item.h"
 
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGNode>
 #include <QTimer>
 
 #include <cstring>
@@ -25,6 +28,7 @@ public:
     void leakFromEventLoop() { leak("event loop"); }
     void leakFromQuickSignal() { leak("quick signal"); }
     void leakFromPaint() { leak("paint"); }
+    void leakFromNode() { leak("node"); }
 
 private:
     static void leak(const char *where)
@@ -53,14 +57,36 @@ private:
     LeakProbe &m_probe;
 };
 
-// Shows one painted item in a window drawn by the software renderer, as the tests draw, and
-// ends after its first frame.
-int paintOneFrame(LeakProbe &probe)
+// Makes its node the way every such item of this tree does: Qt Quick calls its update while
+// it synchronises the window.
+class LeakingNodeItem : public NodeItem {
+public:
+    LeakingNodeItem(LeakProbe &probe, QQuickItem *parent)
+        : NodeItem(parent)
+        , m_probe(probe)
+    {
+        setFlag(ItemHasContents);
+    }
+
+protected:
+    QSGNode *updateNode(QSGNode *oldNode, UpdatePaintNodeData *) override
+    {
+        m_probe.leakFromNode();
+        return oldNode ? oldNode : new QSGNode;
+    }
+
+private:
+    LeakProbe &m_probe;
+};
+
+// Shows one item of the kind `Item` in a window drawn by the software renderer, as the tests
+// draw, and ends after its first frame.
+template <typename Item> int drawOneFrame(LeakProbe &probe)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickWindow window;
     window.resize(16, 16);
-    LeakingItem item(probe, window.contentItem());
+    Item item(probe, window.contentItem());
     item.setSize(QSizeF(8, 8));
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -89,7 +115,9 @@ int main(int argc, char **argv)
         return QCoreApplication::exec();
     }
     if (path == QLatin1String("paint"))
-        return paintOneFrame(probe);
+        return drawOneFrame<LeakingItem>(probe);
+    if (path == QLatin1String("node"))
+        return drawOneFrame<LeakingNodeItem>(probe);
     if (path == QLatin1String("script")) {
         QJSEngine engine;
         engine.globalObject().setProperty(QStringLiteral("probe"), engine.newQObject(&probe));

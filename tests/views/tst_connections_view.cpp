@@ -368,10 +368,16 @@ private slots:
         QTRY_COMPARE(model.count(), 3);
     }
 
-    // Twenty records pushed within 100 ms reach the requests page as one update; a chip set
-    // meanwhile stays; clearing empties it with the smaller bound.
+    // Twenty records pushed one event after another, within one throttle window (long past
+    // what the pushes take), reach the requests page as one update; a chip set meanwhile
+    // stays; clearing empties it with the smaller bound.
     void requestsBurstIsOneUpdate()
     {
+        ScopedTimings timings([] {
+            Timings t = Timings::current();
+            t.listRefresh = std::chrono::seconds(1);
+            return t;
+        }());
         FakeCore core;
         RequestsViewModel model;
         QAbstractItemModelTester tester(model.requests());
@@ -381,17 +387,18 @@ private slots:
         for (int i = 0; i < 20; ++i) {
             CellOperations::append(core.requests,
                                    makeRecord(QString::number(i), "tcp", "a.com", "", {"Proxy"}));
-            QTest::qWait(4);
+            QCoreApplication::processEvents();
         }
         CellOperations::append(core.requests, makeRecord("d", "tcp", "b.com", "", {"DIRECT"}));
-        QTRY_COMPARE(changes.size(), 1);
+        QCOMPARE(changes.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 20000);
         QTest::qWait(Timings::current().listRefresh.count() + 50);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(model.count(), 20);
 
         model.clearRequests();
         QCOMPARE(core.requests.value().maxLength(), AppState::profileChangeBound);
-        QTRY_COMPARE(model.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(model.count(), 0, 20000);
     }
 
     // Both pages load without a QML warning; a chain chip tapped twice adds one keyword, which

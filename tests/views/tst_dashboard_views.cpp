@@ -766,6 +766,7 @@ private slots:
     // fake-IP pool, then the DNS cache, and says "Success".
     void dnsLongPressFlushesTheCore()
     {
+        const ScopedTimings patient(withRepliesPastTheTest(Timings::current()));
         LiveCore live;
         QVERIFY(live.waitConnected());
         // The dashboard's flushes go to the live core.

@@ -93,10 +93,16 @@ private slots:
         QCOMPARE(rig.shown(model), shown);
     }
 
-    // Twenty lines pushed within 100 ms reach the page as one update holding all of them;
-    // a search typed meanwhile stays in force.
+    // Twenty lines pushed one event after another, within one throttle window, reach the page
+    // as one update holding all of them; a search typed meanwhile stays in force. The window
+    // is long past what the pushes take, however slow the machine.
     void burstIsOneUpdate()
     {
+        ScopedTimings timings([] {
+            Timings t = Timings::current();
+            t.listRefresh = std::chrono::seconds(1);
+            return t;
+        }());
         Rig rig;
         LogsViewModel model;
         model.setSource(&rig.source);
@@ -106,11 +112,11 @@ private slots:
         QSignalSpy resets(model.lines(), &QAbstractItemModel::modelReset);
         for (int i = 0; i < 20; ++i) {
             rig.push(line(LogLevel::info, QStringLiteral("line %1").arg(i)));
-            QTest::qWait(4);
+            QCoreApplication::processEvents();
         }
         rig.push(line(LogLevel::info, QStringLiteral("other")));
         QCOMPARE(changes.size(), 0);
-        QTRY_COMPARE(changes.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 20000);
         QTest::qWait(Timings::current().listRefresh.count() + 50);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(model.count(), 20);

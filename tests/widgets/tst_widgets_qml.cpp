@@ -1059,11 +1059,13 @@ private slots:
     }
 
     // With a transition time the shown colours move from the old scheme to the new one: part
-    // way through they are neither, at the end they are the new scheme.
+    // way through they are neither, at the end they are the new scheme. The transition is long
+    // enough that a step part way through is seen however slow the machine (an animation
+    // whose first step comes after its end jumps to the end).
     void themeChangeIsAnimated()
     {
         Theme theme(nullptr);
-        theme.setTransitionDuration(200);
+        theme.setTransitionDuration(2000);
         const QColor light = theme.colors()->surface();
         theme.setThemeMode(Theme::Mode::Dark);
         QVERIFY(theme.dark());
@@ -1074,8 +1076,8 @@ private slots:
                 const QColor shown = theme.colors()->surface();
                 return shown != light && shown != dark;
             },
-            1000));
-        QTRY_COMPARE_WITH_TIMEOUT(theme.colors()->surface(), dark, 2000);
+            20000));
+        QTRY_COMPARE_WITH_TIMEOUT(theme.colors()->surface(), dark, 20000);
     }
 
     void textScaleSizesAndTheFixedInfoInset()

@@ -28,10 +28,12 @@ thread_local int t_paused = 0;
 
 // Qt Quick builds its scene graph's nodes and textures while it synchronises a window with its
 // items, and keeps some of them until the process ends. What is allocated in that phase is not
-// counted as a leak, but for what LeakCheck::Checked covers: the one code of this tree that
-// runs there is a painted item's paint() (PaintedItem), which counts its allocations again.
-// Slots of ours that a Qt Quick item's signal calls run outside the phase and stay checked.
-// Each window is watched from the moment its surface is made.
+// counted as a leak, but for what LeakCheck::Checked covers: the code of this tree that runs
+// there is a painted item's paint() (PaintedItem) and an item's updatePaintNode() (NodeItem),
+// and both count their allocations again; the test paused_phase fails on any other code of ours
+// that Qt Quick would call there. Slots of ours that a Qt Quick item's signal calls run
+// outside the phase and stay checked. Each window is watched from the moment its surface is
+// made.
 class SceneGraphSyncIgnored : public QObject {
     Q_OBJECT
 public:

@@ -16,7 +16,7 @@ void now();
 
 // What the thread allocates while one stands is checked, also while Qt Quick synchronises a
 // window's scene graph, where the check otherwise leaves allocations out (leak_check.cpp):
-// this tree's painted items paint there.
+// this tree's painted items paint there, and its other items make their nodes there.
 class Checked {
 public:
     Checked();

@@ -7,9 +7,8 @@ import Tavrix.Widgets
 Loader {
     id: blur
 
-    // The RouteFrame that made it (untyped: naming the type here would make the two files depend
-    // on each other).
-    required property var frame
+    // The frame that made it.
+    required property RouteFrameBase frame
     readonly property bool wanted: blur.frame.backdrop !== null && blur.frame.blur
                                    && !blur.frame.overModal
                                    && GraphicsInfo.api !== GraphicsInfo.Software

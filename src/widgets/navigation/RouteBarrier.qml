@@ -6,9 +6,8 @@ import Tavrix.L10n
 Rectangle {
     id: barrier
 
-    // The RouteFrame that made it (untyped: naming the type here would make the two files depend
-    // on each other).
-    required property var frame
+    // The frame that made it.
+    required property RouteFrameBase frame
 
     objectName: "barrier"
     z: -2

@@ -7,9 +7,8 @@ import Tavrix.L10n
 Item {
     id: semantics
 
-    // The RouteFrame that made it (untyped: naming the type here would make the two files depend
-    // on each other).
-    required property var frame
+    // The frame that made it.
+    required property RouteFrameBase frame
 
     objectName: "barrierSemantics"
     z: -1

@@ -4,9 +4,8 @@ import QtQuick
 SheetDragArea {
     id: dragArea
 
-    // The RouteFrame that made it (untyped: naming the type here would make the two files depend
-    // on each other).
-    required property var frame
+    // The frame that made it.
+    required property RouteFrameBase frame
 
     sheet: true
     closing: dragArea.frame.closing

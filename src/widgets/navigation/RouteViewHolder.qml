@@ -8,9 +8,8 @@ import Tavrix.Widgets
 Item {
     id: holder
 
-    // The RouteFrame that holds it (untyped: naming the type here would make the two files
-    // depend on each other).
-    required property var frame
+    // The frame that holds it.
+    required property RouteFrameBase frame
     readonly property real popupEased: Motion.transform(Motion.easeIn, holder.frame.progress)
 
     objectName: "routeView"

@@ -4,16 +4,9 @@
 
 InputDraft::InputDraft(QObject *parent)
     : QObject(parent)
+    , m_drafts(InputDrafts::instance())
 {
-    setDrafts(InputDrafts::instance());
-}
-
-void InputDraft::setDrafts(InputDrafts *drafts)
-{
-    disconnect(m_keeping);
-    m_drafts = drafts;
-    if (drafts)
-        m_keeping = connect(drafts, &InputDrafts::keepRequested, this, &InputDraft::keep);
+    connect(m_drafts, &InputDrafts::keepRequested, this, &InputDraft::keep);
 }
 
 void InputDraft::componentComplete()

@@ -21,10 +21,8 @@ class InputDraft : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool held MEMBER m_held NOTIFY heldChanged)
 
 public:
+    // Keeps in and takes from the process's drafts.
     explicit InputDraft(QObject *parent = nullptr);
-
-    // The drafts it keeps in and takes from; the process's unless set (tests).
-    void setDrafts(InputDrafts *drafts);
 
     void classBegin() override {}
     void componentComplete() override;
@@ -39,7 +37,6 @@ private:
     void keep();
 
     QPointer<InputDrafts> m_drafts;
-    QMetaObject::Connection m_keeping;
     QString m_key;
     QVariantMap m_fields;
     bool m_held = false;

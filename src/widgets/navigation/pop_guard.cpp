@@ -46,18 +46,6 @@ void PopGuard::setBlocking(bool blocking)
     emit blockingChanged();
 }
 
-void PopGuard::setNavigator(Navigator *navigator)
-{
-    detach();
-    if (m_navigator)
-        m_navigator->untrackInput(this);
-    m_navigator = navigator;
-    if (m_navigator && m_input != NoInput)
-        m_navigator->trackInput(this);
-    if (isComponentComplete())
-        attach();
-}
-
 void PopGuard::pop()
 {
     if (m_navigator && m_route && m_route->kind() != Route::Root && !m_route->finished())

@@ -35,8 +35,6 @@ public:
     Route *route() const { return m_route; }
     Input input() const { return m_input; }
     void setInput(Input input);
-    // The navigator it asks; the process's one unless set (tests).
-    void setNavigator(Navigator *navigator);
 
     Q_INVOKABLE void pop();
     // pop() once the event being handled is done (a question's route that asked first has gone

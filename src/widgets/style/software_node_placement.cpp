@@ -6,7 +6,7 @@
 #include <QVarLengthArray>
 
 SoftwareNodePlacement::SoftwareNodePlacement(QQuickItem *parent)
-    : QQuickItem(parent)
+    : NodeItem(parent)
 {
     setFlag(ItemHasContents);
     watch(window());
@@ -34,7 +34,7 @@ void SoftwareNodePlacement::watch(QQuickWindow *window)
     update();
 }
 
-QSGNode *SoftwareNodePlacement::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+QSGNode *SoftwareNodePlacement::updateNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     // A plain node with nothing under it: it draws nothing.
     QSGNode *node = oldNode ? oldNode : new QSGNode;
@@ -46,7 +46,7 @@ void SoftwareNodePlacement::itemChange(ItemChange change, const ItemChangeData &
 {
     if (change == ItemSceneChange)
         watch(value.window);
-    QQuickItem::itemChange(change, value);
+    NodeItem::itemChange(change, value);
 }
 
 void SoftwareNodePlacement::releaseResources()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/node_item.h"
+
 #include <QMetaObject>
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <atomic>
@@ -18,7 +19,7 @@ class QSGNode;
 // scene kept its shape (a moving or fading item) costs a look at each node and no more. Invisible,
 // and does nothing where Qt Quick draws through a graphics API. Every ThemedApplicationWindow has
 // one.
-class SoftwareNodePlacement : public QQuickItem {
+class SoftwareNodePlacement : public NodeItem {
     Q_OBJECT
     QML_ELEMENT
 
@@ -27,7 +28,7 @@ public:
     ~SoftwareNodePlacement() override;
 
 protected:
-    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
+    QSGNode *updateNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void releaseResources() override;
 
