@@ -1,10 +1,12 @@
 #include "core_engine.h"
 
+#include "action_line.h"
 #include "delay_probe.h"
 #include "json_text.h"
 #include "load_context.h"
 #include "models/record/json_text_shape.h"
 #include "models/record/json_value.h"
+#include "pattern/name_pattern.h"
 #include "pattern/pattern_limits.h"
 #include "tree_budget.h"
 
@@ -17,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <malloc.h>
 #include <unistd.h>
@@ -30,6 +33,8 @@ struct CoreEngine::JobState {
     std::shared_ptr<const Json> config = std::make_shared<const Json>(Json::object());
     LoadCache cache;
     CheckedDocument checked;
+    ProviderReport providers;
+    std::uint64_t jobWork = pattern::kJobWork;
 };
 
 // What a setup job hands back.
@@ -44,6 +49,7 @@ struct CoreEngine::SetupOutcome {
     std::string testUrl;
     std::size_t proxyCount = 0;
     std::optional<LoadResult> load;
+    ProviderReport providers;
     LimitReport report;
     Json journal; // the journal's entry, when there is a journal
 };
@@ -52,9 +58,18 @@ struct CoreEngine::SetupOutcome {
 // allocation inside the JSON value's destructor against it.)
 struct CoreEngine::UpdateOutcome { // NOLINT(bugprone-exception-escape)
     LoadResult load;
+    ProviderReport providers;
     LimitReport report;
     std::set<std::string> names;
     Json figures; // the job's, for the journal
+};
+
+// A job request that came while a long line was read, waiting for it.
+struct CoreEngine::Waiting {
+    std::string method;
+    Json data;
+    Respond respond;
+    std::uint64_t at;
 };
 
 // Provider updates asked for before their job began: they are read in one job, within one
@@ -93,10 +108,12 @@ long long residentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// A job that built and let go of a large tree gives the memory back to the system: the core
-// would otherwise keep the peak of its largest setup for as long as it runs.
+// A job that built and let go of a large tree gives the memory back to the system, and the
+// machine code of the patterns it compiled: the core would otherwise keep the peak of its
+// largest setup for as long as it runs.
 void releaseFreedMemory()
 {
+    pattern::releaseUnusedCode();
     malloc_trim(0);
 }
 
@@ -200,11 +217,16 @@ Json setupParamsOf(const Json &data, Json *journal)
     return params;
 }
 
-// What the journal says of a job: how many providers it selected from and how many matches
-// its patterns ran.
+// What the journal says of a job: how many providers it selected from, how many matches its
+// patterns ran with how many steps of the engine, how many patterns it compiled, and how much
+// of its allowance of work it took.
 Json jobFigures(const LoadContext &job)
 {
-    return {{"providerSelections", job.providerSelections}, {"matches", job.budget.matches()}};
+    return {{"providerSelections", job.providerSelections},
+            {"matches", job.budget.matches()},
+            {"steps", job.budget.steps()},
+            {"compiled", job.patterns.compiled()},
+            {"work", job.budget.spent()}};
 }
 
 // A list of names as a message carries it: the first fifty.
@@ -262,6 +284,12 @@ CoreEngine::CoreEngine(QObject *parent)
 
 CoreEngine::~CoreEngine() = default;
 
+void CoreEngine::setJobWork(std::uint64_t work)
+{
+    auto state = m_jobState;
+    m_jobs.run([state, work] { return state->jobWork = work; }, [](std::uint64_t) {});
+}
+
 void CoreEngine::record(const std::string &method, const Json &entry) const
 {
     if (m_journalPath.empty())
@@ -272,9 +300,60 @@ void CoreEngine::record(const std::string &method, const Json &entry) const
     out << line.dump() << '\n';
 }
 
+bool CoreEngine::startsJob(const std::string &method)
+{
+    return method == "validateConfig" || method == "getConfig" || method == "setupConfig" ||
+           method == "updateExternalProvider" || method == "sideLoadExternalProvider";
+}
+
 void CoreEngine::handle(const std::string &method, Json data, Respond respond)
 {
-    ++m_requests;
+    const std::uint64_t at = ++m_requests;
+    if (m_linesReading > 0 && startsJob(method)) {
+        // A setup that waits counts as running: a choice made meanwhile comes after it.
+        if (method == "setupConfig")
+            m_setupsRunning.insert(at);
+        m_waiting.push_back({method, std::move(data), std::move(respond), at});
+        return;
+    }
+    dispatch(method, std::move(data), std::move(respond), at);
+}
+
+void CoreEngine::handleLine(std::string line, Answer answer)
+{
+    const std::uint64_t at = ++m_requests;
+    // It may be a setup: a choice made while it is read comes after it.
+    m_setupsRunning.insert(at);
+    ++m_linesReading;
+    m_jobs.run(
+        [line = std::move(line)]() mutable {
+            simdjson::dom::parser parser;
+            std::optional<ActionLine> action = readActionLine(line, parser);
+            line = std::string();
+            return action;
+        },
+        [this, at, answer = std::move(answer)](std::optional<ActionLine> action) {
+            --m_linesReading;
+            if (action) {
+                dispatch(action->method, std::move(action->data),
+                         answer(action->method, action->id), at);
+            } else {
+                std::fprintf(stderr, "dropped a malformed action line\n");
+            }
+            m_setupsRunning.erase(m_setupsRunning.find(at));
+            while (m_linesReading == 0 && !m_waiting.empty()) {
+                Waiting waiting = std::move(m_waiting.front());
+                m_waiting.pop_front();
+                dispatch(waiting.method, std::move(waiting.data), std::move(waiting.respond),
+                         waiting.at);
+                if (waiting.method == "setupConfig")
+                    m_setupsRunning.erase(m_setupsRunning.find(waiting.at));
+            }
+        });
+}
+
+void CoreEngine::dispatch(const std::string &method, Json data, Respond respond, std::uint64_t at)
+{
     if (!m_journalPath.empty() && (method == "updateConfig" || method == "setState" ||
                                    method == "updateGeoData" || method == "changeProxy")) {
         respond = [this, method, params = decodeParams(data),
@@ -307,7 +386,7 @@ void CoreEngine::handle(const std::string &method, Json data, Respond respond)
         return;
     }
     if (method == "setupConfig") {
-        setupConfig(std::move(data), std::move(respond));
+        setupConfig(std::move(data), std::move(respond), at);
         return;
     }
     if (method == "updateExternalProvider") {
@@ -331,7 +410,7 @@ void CoreEngine::handle(const std::string &method, Json data, Respond respond)
     } else if (method == "updateConfig") {
         reply = updateConfig(decodeParams(data));
     } else if (method == "getProxies") {
-        reply.data = m_registry.proxiesMap();
+        reply.dataText = m_registry.proxiesAnswer();
     } else if (method == "changeProxy") {
         reply = changeProxy(decodeParams(data));
     } else if (method == "getTraffic") {
@@ -347,10 +426,9 @@ void CoreEngine::handle(const std::string &method, Json data, Respond respond)
     } else if (method == "closeConnection") {
         m_tracker.close(text(data));
     } else if (method == "getExternalProviders") {
-        reply = providers();
+        reply.data = m_providerReport.listText();
     } else if (method == "getExternalProvider") {
-        const auto provider = providerJson(text(data));
-        reply.data = provider.is_null() ? std::string() : provider.dump();
+        reply.data = m_providerReport.entryText(text(data));
     } else if (method == "updateGeoData") {
         reply = updateGeoData(decodeParams(data));
     } else if (method == "startLog") {
@@ -444,13 +522,12 @@ void CoreEngine::sideLoad(Json data, Respond respond)
             if (!error.empty())
                 respond({error, 0});
             else
-                respond({providerJson(name).is_null() ? "provider " + name + " not found" : "", 0});
+                respond({m_providerReport.contains(name) ? "" : "provider " + name + " not found", 0});
         });
 }
 
-void CoreEngine::setupConfig(Json data, Respond respond)
+void CoreEngine::setupConfig(Json data, Respond respond, std::uint64_t since)
 {
-    const std::uint64_t since = m_requests;
     m_setupsRunning.insert(since);
     auto state = m_jobState;
     const std::string home = m_homeDir;
@@ -479,13 +556,24 @@ void CoreEngine::setupConfig(Json data, Respond respond)
             outcome.proxyCount = listOf(config, "proxies").size();
             outcome.config = keptOf(config);
             params = Json();
-            LoadContext job;
-            outcome.load = loadProxies(*outcome.config, ProviderPaths(home), std::nullopt,
-                                       state->cache, job, true);
-            outcome.report = std::move(job.report);
-            if (journal)
-                outcome.journal["job"] = jobFigures(job);
+            {
+                LoadContext job(state->jobWork);
+                outcome.load =
+                    loadProxies(*outcome.config, ProviderPaths(home), std::nullopt, state->cache, job);
+                outcome.report = std::move(job.report);
+                if (journal)
+                    outcome.journal["job"] = jobFigures(job);
+            }
+            if (!outcome.load->error.empty()) {
+                outcome.error = std::move(outcome.load->error);
+                outcome.load.reset();
+                releaseFreedMemory();
+                return outcome;
+            }
             state->config = outcome.config;
+            state->providers = ProviderReport(*outcome.config, outcome.load->providers,
+                                              QDateTime::currentDateTimeUtc());
+            outcome.providers = state->providers;
             releaseFreedMemory();
             return outcome;
         },
@@ -509,6 +597,7 @@ void CoreEngine::applySetup(SetupOutcome outcome, std::uint64_t since, const Res
     m_config = std::move(outcome.config);
     m_matchTarget = std::move(outcome.matchTarget);
     m_providers = std::move(outcome.load->providers);
+    m_providerReport = std::move(outcome.providers);
     m_registry = std::move(outcome.load->registry);
     m_registry.applySelections(outcome.selectedMap);
     // Choices made while the setup ran come after the ones it brought.
@@ -523,7 +612,6 @@ void CoreEngine::applySetup(SetupOutcome outcome, std::uint64_t since, const Res
     // As a real core does, a running listener follows the configuration's port.
     if (outcome.mixedPort && !moveListener(*outcome.mixedPort))
         logListenFailure(*outcome.mixedPort);
-    m_providerUpdates.clear();
     ++m_generation;
     for (const auto &provider : m_providers) {
         if (!provider.error.empty())
@@ -554,7 +642,7 @@ void CoreEngine::reportLoad(const LimitReport &report)
 
 void CoreEngine::updateProvider(const std::string &name, Respond respond)
 {
-    if (providerJson(name).is_null()) {
+    if (!m_providerReport.contains(name)) {
         respond({"provider " + name + " not found", 0});
         return;
     }
@@ -591,12 +679,20 @@ void CoreEngine::startUpdates()
             }
             // Nothing is downloaded: the providers named are read again from their files, and
             // the groups that use them take their proxies as they are now.
-            LoadContext job;
-            outcome.load = loadProxies(*state->config, ProviderPaths(home), outcome.names,
-                                       state->cache, job, false);
-            outcome.report = std::move(job.report);
-            outcome.figures = jobFigures(job);
+            {
+                LoadContext job(state->jobWork);
+                outcome.load =
+                    loadProxies(*state->config, ProviderPaths(home), outcome.names, state->cache, job);
+                outcome.report = std::move(job.report);
+                outcome.figures = jobFigures(job);
+            }
             outcome.figures["names"] = outcome.names;
+            if (outcome.load.error.empty()) {
+                state->providers.updated(outcome.load.providers, outcome.names,
+                                         QDateTime::currentDateTimeUtc());
+                outcome.providers = state->providers;
+            }
+            releaseFreedMemory();
             return outcome;
         },
         [this, batch](UpdateOutcome outcome) {
@@ -608,16 +704,20 @@ void CoreEngine::startUpdates()
 
 void CoreEngine::applyUpdate(UpdateOutcome outcome, const std::vector<Respond> &responders)
 {
+    // An update past the bounds of groups leaves the configuration in force as it was.
+    if (!outcome.load.error.empty()) {
+        for (const auto &respond : responders)
+            respond({outcome.load.error, 0, std::nullopt, {{"job", outcome.figures}}});
+        return;
+    }
     // What each selector had chosen, and the delays tested, stay.
     const Json chosen = m_registry.selections();
     outcome.load.registry.applySelections(chosen);
     outcome.load.registry.keepDelaysOf(m_registry);
     m_registry = std::move(outcome.load.registry);
     m_providers = std::move(outcome.load.providers);
+    m_providerReport = std::move(outcome.providers);
     reportLoad(outcome.report);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const auto &name : outcome.names)
-        m_providerUpdates[name] = now;
     for (const auto &respond : responders)
         respond({"", 0, std::nullopt, {{"job", outcome.figures}}});
     for (const auto &name : outcome.names)
@@ -629,7 +729,7 @@ void CoreEngine::healthCheck(const std::string &defaultUrl)
     std::deque<HealthCheck::Probe> probes;
     std::set<std::string> probed;
     for (const auto &group : m_registry.groups()) {
-        if (group.type != "URLTest" && group.type != "Fallback")
+        if (!isAutomatic(group.type))
             continue;
         const auto url = group.testUrl.value_or(defaultUrl);
         for (const auto &member : group.members) {
@@ -722,43 +822,6 @@ CoreEngine::Reply CoreEngine::startListener()
     }
     log("info", "Mixed(http+socks) proxy listening at: 127.0.0.1:" + std::to_string(m_mixedPort));
     return {true, 0};
-}
-
-Json CoreEngine::providerJson(const std::string &name) const
-{
-    for (const char *section : {"proxy-providers", "rule-providers"}) {
-        const Json &providers = listOf(*m_config, section);
-        if (!providers.is_object() || !providers.contains(name))
-            continue;
-        const auto &entry = providers[name];
-        const bool http = entry.value("type", std::string()) == "http";
-        const auto updated = m_providerUpdates.count(name) ? m_providerUpdates.at(name)
-                                                           : QDateTime::currentDateTimeUtc();
-        const auto read = std::ranges::find(m_providers, name, &ProviderSummary::name);
-        const std::size_t count = read == m_providers.end() ? 0 : read->count;
-        return {{"name", name},
-                {"type", std::string(section) == "proxy-providers" ? "Proxy" : "Rule"},
-                {"path", entry.value("path", std::string())},
-                {"count", count},
-                {"subscription-info", nullptr},
-                {"isUpdating", false},
-                {"vehicle-type", http ? "HTTP" : "File"},
-                {"update-at", updated.toString(Qt::ISODate).toStdString()}};
-    }
-    return nullptr;
-}
-
-CoreEngine::Reply CoreEngine::providers() const
-{
-    Json list = Json::array();
-    for (const char *section : {"proxy-providers", "rule-providers"}) {
-        const Json &providers = listOf(*m_config, section);
-        if (!providers.is_object())
-            continue;
-        for (const auto &[name, entry] : providers.items())
-            list.push_back(providerJson(name));
-    }
-    return {list.dump(), 0};
 }
 
 MixedProxyServer::Route CoreEngine::route(const std::string &) const

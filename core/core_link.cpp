@@ -1,5 +1,6 @@
 #include "core_link.h"
 
+#include "action_line.h"
 #include "json_text.h"
 
 #include <QCoreApplication>
@@ -123,39 +124,6 @@ void CoreLink::readAvailable()
 }
 
 namespace {
-// "data" as the engine takes it. Requests carry null, a plain text or the JSON text of a
-// parameter record; anything else is rebuilt from its own text.
-Json toEngineJson(simdjson::dom::element element)
-{
-    using Type = simdjson::dom::element_type;
-    switch (element.type()) {
-    case Type::NULL_VALUE:
-        return Json();
-    case Type::STRING:
-        return Json(std::string(element.get_string().value_unsafe()));
-    case Type::BOOL:
-        return Json(element.get_bool().value_unsafe());
-    default:
-        return parseJsonText(simdjson::minify(element));
-    }
-}
-
-// Replies are frequent: the common small values are written directly, the rest dumped.
-void appendQuoted(std::string &out, std::string_view text)
-{
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
-    });
-    if (!plain) {
-        out += Json(std::string(text)).dump();
-        return;
-    }
-    out += '"';
-    out += text;
-    out += '"';
-}
-
 void appendValue(std::string &out, const Json &value)
 {
     if (value.is_null())
@@ -163,66 +131,58 @@ void appendValue(std::string &out, const Json &value)
     else if (value.is_boolean())
         out += value.get<bool>() ? "true" : "false";
     else if (value.is_string())
-        appendQuoted(out, value.get_ref<const std::string &>());
+        appendJsonString(out, value.get_ref<const std::string &>());
     else
         out += value.dump();
 }
 } // namespace
 
+CoreEngine::Respond CoreLink::respondTo(std::string method, std::string id)
+{
+    QPointer<CoreLink> self(this);
+    return [self, method = std::move(method), id = std::move(id)](const CoreEngine::Reply &reply) {
+        if (!self)
+            return;
+        // The envelope is written around the data rather than built as a tree: replies are
+        // frequent and may be large.
+        std::string text = R"({"method":)";
+        appendJsonString(text, method);
+        text += R"(,"data":)";
+        if (reply.dataText)
+            text += *reply.dataText;
+        else
+            appendValue(text, reply.data);
+        text += R"(,"id":)";
+        text += id;
+        text += R"(,"code":)";
+        text += std::to_string(reply.code);
+        text += '}';
+        self->writeText(text);
+    };
+}
+
 void CoreLink::handleLine(QByteArrayView line)
 {
+    // A setup's line runs to megabytes: it is taken apart on the engine's job thread, in its
+    // turn, so that this thread goes on answering.
+    if (line.size() > kKeptLineBytes) {
+        QPointer<CoreLink> self(this);
+        m_engine->handleLine(std::string(line.data(), static_cast<size_t>(line.size())),
+                             [self](const std::string &method, const std::string &id) {
+                                 return self ? self->respondTo(method, id)
+                                             : CoreEngine::Respond([](CoreEngine::Reply) {});
+                             });
+        return;
+    }
     m_lineBuffer.assign(line.data(), static_cast<size_t>(line.size()));
-    m_lineBuffer.append(simdjson::SIMDJSON_PADDING, '\0'); // the parser reads past the end
-    simdjson::dom::element action;
-    std::string_view methodName;
-    if (m_parser.parse(m_lineBuffer.data(), static_cast<size_t>(line.size()), false).get(action) ||
-        !action.is_object() || action["method"].get(methodName)) {
+    std::optional<ActionLine> action = readActionLine(m_lineBuffer, m_parser);
+    if (!action) {
         std::fprintf(stderr, "dropped a malformed action line of %lld bytes\n",
                      static_cast<long long>(line.size()));
         return;
     }
-    std::string method(methodName);
-    // The id goes back exactly as it came; a request without one gets null.
-    std::string id = "null";
-    simdjson::dom::element idElement;
-    if (!action["id"].get(idElement)) {
-        std::string_view idText;
-        if (idElement.get(idText)) {
-            id = simdjson::minify(idElement);
-        } else {
-            id.clear();
-            appendQuoted(id, idText);
-        }
-    }
-    simdjson::dom::element dataElement;
-    Json data = action["data"].get(dataElement) ? Json() : toEngineJson(dataElement);
-    // A setup's line runs to megabytes: what parsing it took is let go before the setup's job
-    // builds its tree, and not kept for the small lines that follow.
-    if (line.size() > kKeptLineBytes) {
-        m_lineBuffer = std::string();
-        m_parser = simdjson::dom::parser();
-    }
-    QPointer<CoreLink> self(this);
-    m_engine->handle(method, std::move(data),
-                     [self, method, id = std::move(id)](const CoreEngine::Reply &reply) {
-                         if (!self)
-                             return;
-                         // The envelope is written around the data rather than built as a tree:
-                         // replies are frequent and may be large.
-                         std::string text = R"({"method":)";
-                         appendQuoted(text, method);
-                         text += R"(,"data":)";
-                         if (reply.dataText)
-                             text += *reply.dataText;
-                         else
-                             appendValue(text, reply.data);
-                         text += R"(,"id":)";
-                         text += id;
-                         text += R"(,"code":)";
-                         text += std::to_string(reply.code);
-                         text += '}';
-                         self->writeText(text);
-                     });
+    CoreEngine::Respond respond = respondTo(action->method, std::move(action->id));
+    m_engine->handle(action->method, std::move(action->data), std::move(respond));
 }
 
 void CoreLink::write(const Json &object)

@@ -28,6 +28,8 @@ public:
 private:
     void readAvailable();
     void handleLine(QByteArrayView line);
+    // Where the reply to a request goes: an envelope with its method and id.
+    CoreEngine::Respond respondTo(std::string method, std::string id);
     void write(const Json &object);
     void writeText(const std::string &text);
     void flushOutput();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace record {
@@ -21,5 +22,9 @@ Json parseJsonText(std::string_view text);
 // The same, for a caller that has read the text's shape already (record::shapeOf(text)): the
 // text is scanned once.
 Json parseJsonText(std::string_view text, const record::JsonTextShape &shape);
+
+// Appends `text` to `out` as a JSON string: quoted, with what JSON escapes escaped (as the
+// tree's own writer does), without building a tree for it.
+void appendJsonString(std::string &out, std::string_view text);
 
 } // namespace pelmo

@@ -4,19 +4,32 @@
 #include "pattern/job_budget.h"
 #include "pattern_cache.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace pelmo {
 
 // What one job of the core shares while it loads a configuration's proxies: its compiled
-// patterns, the one budget of time all their matches take from, what went past a limit, and
+// patterns, the one allowance of work all their uses take from, what went past a limit, and
 // how much it read.
 struct LoadContext {
+    explicit LoadContext(std::uint64_t allowance = pattern::kJobWork)
+        : budget(allowance)
+    {
+    }
+
     PatternCache patterns;
     pattern::JobBudget budget;
     LimitReport report;
     // Providers whose proxies were selected (filtered and renamed) during the job.
     std::size_t providerSelections = 0;
+
+    // What a use over `texts` texts may take where the job stands.
+    std::uint64_t allowanceFor(std::size_t texts) const
+    {
+        return std::min(pattern::useCeiling(texts), budget.left());
+    }
 };
 
 } // namespace pelmo

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-// The pattern, a job of its own and its one use, which takes the whole job.
+// The pattern, a job of its own and its one use, which may take the whole job.
 struct CorePattern::Use {
     explicit Use(const QString &text)
         : pattern(text.toStdString())
@@ -15,7 +15,7 @@ struct CorePattern::Use {
 
     pattern::NamePattern pattern;
     pattern::JobBudget budget;
-    pattern::PatternUse use{pattern, budget, 1};
+    pattern::PatternUse use{budget, budget.allowance(), pattern::compileWork(pattern.text())};
 };
 
 CorePattern::CorePattern(const QString &pattern)
@@ -54,5 +54,5 @@ bool CorePattern::pastLimit() const
 
 bool CorePattern::matches(const QString &text)
 {
-    return m_use && m_use->use.matches(text.toStdString());
+    return m_use && m_use->use.matches(m_use->pattern, text.toStdString());
 }

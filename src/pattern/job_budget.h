@@ -2,64 +2,49 @@
 
 #include "pattern/pattern_limits.h"
 
-#include <chrono>
 #include <cstdint>
+#include <string_view>
 
 namespace pattern {
 
-class PatternUse;
+// The work of compiling `text` (pattern_limits.h).
+std::uint64_t compileWork(std::string_view text);
+// What one use of a pattern over a list of `texts` texts may take at most.
+std::uint64_t useCeiling(std::size_t texts);
 
-// The weight of a list of texts a pattern is to match, in the unit JobBudget shares its time
-// by: their bytes, and a fixed part for each text (a match costs something however short).
-std::uint64_t weightOf(std::size_t bytes, std::size_t texts);
-
-// What one job may spend matching patterns: the job thread's own CPU time (kJobTime), so that a
-// busy machine, which only makes the job wait longer for its turns, gives the same result as
-// an idle one.
+// What one job may spend on patterns: a fixed allowance of work (kJobWork), counted in steps
+// of the engine (pattern_limits.h), so the same profile gives the same outcome on every run,
+// on any machine, idle or busy.
 //
-// The job matches in uses (one pattern over one list of texts: a provider's names, a group's
-// members), and the uses share the time by the text each has to match. The job first plans the
-// weight of every use it will run; a use that begins may spend what the job has left times its
-// part of the weight still to run. So a costly use stops at its share and the uses after it
-// keep theirs, and all uses together never spend more than the job has.
-//
-// The thread's CPU clock is read only now and then (it costs more than a match of a short
-// name): whenever the wall clock says that the use may have spent a slice of its allowance,
-// and at the end of each use. The wall clock decides only when to look, never what counts.
-// One budget serves one thread, and one use at a time.
+// The job spends it use by use (PatternUse), in the order the profile gives them; each use
+// takes what it spends, up to its own ceiling and what the job has left. Once the job has
+// nothing left, the uses after that point match nothing; the ones before keep their answers.
+// One budget serves one thread.
 class JobBudget {
 public:
-    explicit JobBudget(std::chrono::nanoseconds total = kJobTime);
+    explicit JobBudget(std::uint64_t allowance = kJobWork);
 
-    // Adds a use to come. Its weight is an estimate from above: a use that runs on more text
-    // than it planned takes no more than the job has left.
-    void plan(std::uint64_t weight);
+    std::uint64_t allowance() const { return m_allowance; }
+    std::uint64_t spent() const { return m_spent; }
+    std::uint64_t left() const { return m_allowance - m_spent; }
+    // Takes `work` (at most what is left).
+    void spend(std::uint64_t work);
 
-    std::chrono::nanoseconds total() const { return m_total; }
-    std::chrono::nanoseconds spent() const { return m_spent; }
-    // The matches the job has run (a rename of one text counts once).
+    // What the job did, for the journal: the matches run (a rename of one text counts once)
+    // and the items the engine tried in them.
     std::uint64_t matches() const { return m_matches; }
+    std::uint64_t steps() const { return m_steps; }
+    void countMatch(std::uint64_t steps)
+    {
+        ++m_matches;
+        m_steps += steps;
+    }
 
 private:
-    friend class PatternUse;
-    using Clock = std::chrono::steady_clock;
-
-    // The allowance of a use of `weight` that begins now; the weight leaves the plan.
-    std::chrono::nanoseconds begin(std::uint64_t weight);
-    // Before a use's first match: from here the thread's time counts.
-    void start();
-    // After each match: reads the thread's clock when a slice may have gone by. True when
-    // the use has spent its allowance (or the job its time).
-    bool spentAfterMatch(std::chrono::nanoseconds &useSpent, std::chrono::nanoseconds allowance);
-    // Reads the thread's clock and charges what went by since the last read.
-    void charge(std::chrono::nanoseconds &useSpent);
-
-    std::chrono::nanoseconds m_total;
-    std::chrono::nanoseconds m_spent{0};
-    std::uint64_t m_plannedLeft = 0;
+    std::uint64_t m_allowance;
+    std::uint64_t m_spent = 0;
     std::uint64_t m_matches = 0;
-    std::chrono::nanoseconds m_lastCpu{0};
-    Clock::time_point m_lastWall;
+    std::uint64_t m_steps = 0;
 };
 
 } // namespace pattern

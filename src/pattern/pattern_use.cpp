@@ -2,57 +2,61 @@
 
 #include "pattern/name_pattern.h"
 
+#include <algorithm>
+
 namespace pattern {
 
-PatternUse::PatternUse(NamePattern &pattern, JobBudget &budget, std::uint64_t weight)
-    : m_pattern(pattern)
-    , m_budget(budget)
-    , m_allowance(budget.begin(weight))
-    // A job with no time left decides nothing; a use with no text has nothing to decide.
-    , m_pastLimit(weight > 0 && m_allowance <= std::chrono::nanoseconds(0) && pattern.ok())
+PatternUse::PatternUse(JobBudget &budget, std::uint64_t ceiling, std::uint64_t compile)
+    : m_budget(budget)
+    , m_allowance(std::min(ceiling, budget.left()))
 {
+    if (compile <= m_allowance) {
+        m_spent = compile;
+        m_budget.spend(compile);
+    } else {
+        pastAllowance();
+    }
 }
 
-PatternUse::~PatternUse()
+void PatternUse::pastAllowance()
 {
-    if (m_started)
-        m_budget.charge(m_spent);
+    // The use takes all it was allowed, the same however far it got.
+    m_budget.spend(m_allowance - m_spent);
+    m_spent = m_allowance;
+    m_pastLimit = true;
 }
 
-bool PatternUse::counted(bool answered)
+bool PatternUse::counted(bool answered, std::uint64_t work, std::uint64_t steps)
 {
-    if (!answered || m_budget.spentAfterMatch(m_spent, m_allowance))
-        m_pastLimit = true;
-    return !m_pastLimit;
+    m_budget.countMatch(steps);
+    if (answered && m_spent + work <= m_allowance) {
+        m_spent += work;
+        m_budget.spend(work);
+        return true;
+    }
+    pastAllowance();
+    return false;
 }
 
-bool PatternUse::matches(std::string_view text)
+bool PatternUse::matches(NamePattern &pattern, std::string_view text)
 {
-    if (m_pastLimit || !m_pattern.ok())
+    if (m_pastLimit)
         return false;
-    startOnce();
-    const std::optional<bool> matched = m_pattern.matches(text);
-    return counted(matched.has_value()) && *matched;
+    MatchWork work{m_allowance - m_spent};
+    const std::optional<bool> matched = pattern.matches(text, work);
+    return counted(matched.has_value(), work.spent, work.steps) && *matched;
 }
 
-std::string PatternUse::replaceAll(std::string_view text, std::string_view target,
-                                   std::size_t limit)
+std::string PatternUse::replaceAll(NamePattern &pattern, std::string_view text,
+                                   std::string_view target, std::size_t limit)
 {
-    if (m_pastLimit || !m_pattern.ok())
+    if (m_pastLimit)
         return std::string(text);
-    startOnce();
-    std::optional<std::string> replaced = m_pattern.replaceAll(text, target, limit);
-    if (!counted(replaced.has_value()))
+    MatchWork work{m_allowance - m_spent};
+    std::optional<std::string> replaced = pattern.replaceAll(text, target, limit, work);
+    if (!counted(replaced.has_value(), work.spent, work.steps))
         return std::string(text);
     return std::move(*replaced);
-}
-
-void PatternUse::startOnce()
-{
-    if (m_started)
-        return;
-    m_started = true;
-    m_budget.start();
 }
 
 } // namespace pattern

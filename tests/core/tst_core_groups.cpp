@@ -70,11 +70,12 @@ std::vector<std::string> groupsOf(const std::string &profile,
     pelmo::LoadCache cache;
     pelmo::LoadContext job;
     const pelmo::LoadResult loaded = pelmo::loadProxies(
-        config, pelmo::ProviderPaths(home.path().toStdString()), std::nullopt, cache, job, true);
+        config, pelmo::ProviderPaths(home.path().toStdString()), std::nullopt, cache, job);
+    EXPECT_EQ(loaded.error, "");
     const pelmo::ProxyRegistry &registry = loaded.registry;
     if (lines)
         *lines = job.report.lines();
-    const Json map = registry.proxiesMap();
+    const Json map = Json::parse(registry.proxiesAnswer());
     std::vector<std::string> out;
     for (const auto &group : registry.groups()) {
         const Json &entry = map.at(group.name);
@@ -301,9 +302,9 @@ TEST(CorePatterns, FormsOfRealTemplates)
     }
 }
 
-// A match that would backtrack without end stops at the engine's limit and gives no answer;
-// the use it belongs to matches nothing from then on, not even names it matches at once, and
-// its renames leave names as they are. Another use of the same pattern keeps its own answers.
+// A match that would backtrack without end stops at its limit and gives no answer; the use it
+// belongs to matches nothing from then on, not even names it matches at once, and its renames
+// leave names as they are. Another use of the same pattern keeps its own answers.
 TEST(CorePatterns, PastTheMatchLimitMatchesNothing)
 {
     pattern::NamePattern pattern("^(a|aa)+$");
@@ -313,52 +314,84 @@ TEST(CorePatterns, PastTheMatchLimitMatchesNothing)
 
     pattern::JobBudget budget;
     {
-        pattern::PatternUse use(pattern, budget, 1);
-        EXPECT_TRUE(use.matches("aaaa"));
-        EXPECT_FALSE(use.matches(std::string(40, 'a') + "!"));
+        pattern::PatternUse use(budget, pattern::useCeiling(3), 0);
+        EXPECT_TRUE(use.matches(pattern, "aaaa"));
+        EXPECT_FALSE(use.matches(pattern, std::string(40, 'a') + "!"));
         EXPECT_TRUE(use.pastLimit());
-        EXPECT_FALSE(use.matches("aaaa"));
-        EXPECT_EQ(use.replaceAll("aaaa", "b"), "aaaa");
+        EXPECT_FALSE(use.matches(pattern, "aaaa"));
+        EXPECT_EQ(use.replaceAll(pattern, "aaaa", "b"), "aaaa");
     }
-    pattern::PatternUse other(pattern, budget, 1);
-    EXPECT_TRUE(other.matches("aaaa"));
-    EXPECT_EQ(other.replaceAll("aaaa", "b"), "b");
+    pattern::PatternUse other(budget, pattern::useCeiling(2), 0);
+    EXPECT_TRUE(other.matches(pattern, "aaaa"));
+    EXPECT_EQ(other.replaceAll(pattern, "aaaa", "b"), "b");
     EXPECT_FALSE(other.pastLimit());
 }
 
-// The uses of a job share its time by the text each has to match: a job without time left
-// decides nothing, and a use that spends its share does not take the share of the uses after
-// it. (Each of the long names costs the costly pattern milliseconds, within the engine's steps:
-// the first use spends its share many times over; the short pattern over three names takes
-// microseconds.)
-TEST(CorePatterns, UsesShareTheJobsTimeByTheirText)
+// A match counts the work the engine does: the items it tries, and the bytes it moves over
+// where it tries none (a look-ahead that scans to the end from every place of a name). The
+// count is the same every time, and a match past its limit gives no answer whatever the
+// engine's own count of steps says.
+TEST(CorePatterns, MatchesCountTheEnginesWork)
+{
+    const std::string name = "x" + std::string(511, 'a');
+    pattern::NamePattern scan("(?=.*+x)");
+    pattern::MatchWork small;
+    EXPECT_EQ(scan.matches("ax", small), false);
+    pattern::MatchWork large;
+    EXPECT_EQ(scan.matches(name, large), false);
+    // From 512 places, a scan to the end: some 130,000 bytes, a quarter of a step each.
+    EXPECT_LT(small.spent, 100u);
+    EXPECT_GT(large.spent, 30'000u);
+    EXPECT_LT(large.steps, 3'000u);
+    pattern::MatchWork again;
+    scan.matches(name, again);
+    EXPECT_EQ(again.spent, large.spent);
+    pattern::MatchWork tight{large.spent - 1};
+    EXPECT_EQ(scan.matches(name, tight), std::nullopt);
+    EXPECT_EQ(tight.spent, large.spent - 1);
+}
+
+// The uses of a job take its work in their order: a costly use stops at its own ceiling and
+// takes all of it, however far it got, so the uses after it keep the rest; a job with nothing
+// left decides nothing; and the same uses take the same work on every run.
+TEST(CorePatterns, UsesTakeTheJobsWorkInOrder)
 {
     pattern::NamePattern costly("(?:.{0,20}){3}[!?]");
     pattern::NamePattern cheap("HK");
-    pattern::JobBudget none(std::chrono::nanoseconds(0));
-    pattern::PatternUse spent(cheap, none, 1);
-    EXPECT_FALSE(spent.matches("HK 01"));
+    pattern::JobBudget none(0);
+    pattern::PatternUse spent(none, 1'000, 0);
+    EXPECT_FALSE(spent.matches(cheap, "HK 01"));
     EXPECT_TRUE(spent.pastLimit());
 
-    const std::vector<std::string> longNames(2000, std::string(500, 'a') + "!");
+    const std::vector<std::string> longNames(200, std::string(500, 'a') + "!");
     const std::vector<std::string> shortNames{"HK 01", "US 01", "HK 02"};
-    pattern::JobBudget job(std::chrono::milliseconds(40));
-    const std::uint64_t weight = pattern::weightOf(501 * longNames.size(), longNames.size());
-    job.plan(weight);
-    job.plan(weight);
-    {
-        pattern::PatternUse first(costly, job, weight);
+    const auto run = [&](std::uint64_t allowance) {
+        pattern::JobBudget job(allowance);
+        pattern::PatternUse first(job, pattern::useCeiling(longNames.size()), 0);
         for (const auto &name : longNames)
-            first.matches(name);
+            first.matches(costly, name);
         EXPECT_TRUE(first.pastLimit());
-    }
-    // Planned as large as the first: it may take all the job has left.
-    pattern::PatternUse second(cheap, job, weight);
-    int matched = 0;
-    for (const auto &name : shortNames)
-        matched += second.matches(name) ? 1 : 0;
-    EXPECT_FALSE(second.pastLimit());
-    EXPECT_EQ(matched, 2);
+        EXPECT_EQ(first.spent(), pattern::useCeiling(longNames.size()));
+        pattern::PatternUse second(job, pattern::useCeiling(shortNames.size()), 500);
+        int matched = 0;
+        for (const auto &name : shortNames)
+            matched += second.matches(cheap, name) ? 1 : 0;
+        EXPECT_FALSE(second.pastLimit());
+        EXPECT_EQ(matched, 2);
+        return job.spent();
+    };
+    const std::uint64_t once = run(pattern::kJobWork);
+    EXPECT_EQ(run(pattern::kJobWork), once);
+    EXPECT_GT(once, pattern::useCeiling(longNames.size()) + 500);
+
+    // With only the costly use's ceiling left, the cheap use after it decides nothing.
+    pattern::JobBudget short_(pattern::useCeiling(longNames.size()));
+    pattern::PatternUse first(short_, pattern::useCeiling(longNames.size()), 0);
+    first.matches(costly, longNames.front());
+    first.matches(costly, longNames.front());
+    pattern::PatternUse second(short_, pattern::useCeiling(shortNames.size()), 0);
+    EXPECT_FALSE(second.matches(cheap, "HK 01"));
+    EXPECT_TRUE(second.pastLimit());
 }
 
 // The verbs that switch off the engine's own shortcuts are refused; others are taken.

@@ -279,8 +279,10 @@ void TestPelmoCore::boundsACostlyPatternOverALoad()
              setups.front()["job"].dump().c_str());
     const bool named =
         std::any_of(m_core->messages.begin(), m_core->messages.end(), [&logged](const Json &m) {
+            if (m["type"] != "log")
+                return false;
             const auto payload = m["data"]["Payload"].get<std::string>();
-            return m["type"] == "log" && payload.find("match limit") != std::string::npos &&
+            return payload.find("match limit") != std::string::npos &&
                    payload.find(logged.toStdString()) != std::string::npos;
         });
     QCOMPARE(named, !logged.isEmpty());
