@@ -204,9 +204,9 @@ void CoreLink::writeText(const std::string &text)
 
 void CoreLink::flushOutput()
 {
-    while (!m_output.isEmpty()) {
-        const ssize_t sent =
-            ::send(m_fd, m_output.constData(), static_cast<size_t>(m_output.size()), MSG_NOSIGNAL);
+    while (m_sent < m_output.size()) {
+        const ssize_t sent = ::send(m_fd, m_output.constData() + m_sent,
+                                    static_cast<size_t>(m_output.size() - m_sent), MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR)
                 continue;
@@ -218,8 +218,19 @@ void CoreLink::flushOutput()
                 fail(std::strerror(errno));
             return;
         }
-        m_output.remove(0, sent);
+        m_sent += sent;
     }
+    // What was sent goes once it is most of the buffer: a large reply is not moved up after
+    // every part the socket takes.
+    if (m_sent == m_output.size()) {
+        m_output.clear();
+        m_sent = 0;
+    } else if (m_sent > m_output.size() / 2) {
+        m_output.remove(0, m_sent);
+        m_sent = 0;
+    }
+    if (m_output.capacity() > kKeptLineBytes && m_output.size() < kKeptLineBytes)
+        m_output.squeeze();
     m_writeNotifier->setEnabled(!m_output.isEmpty());
 }
 

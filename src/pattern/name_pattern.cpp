@@ -285,16 +285,15 @@ std::optional<bool> NamePattern::matches(std::string_view name)
 std::optional<bool> NamePattern::matches(std::string_view name, MatchWork &work)
 {
     Meter meter(work, name.size());
-    std::optional<bool> answer = false;
-    if (m_engine) {
-        const Outcome outcome = matchAt(name, 0, 0, meter);
-        answer = outcome == Outcome::pastLimit ? std::nullopt
-                                               : std::optional(outcome == Outcome::match);
-    } else if (!meter.begin(0)) {
-        answer = std::nullopt;
-    }
+    Outcome outcome = Outcome::none;
+    if (m_engine)
+        outcome = matchAt(name, 0, 0, meter);
+    else if (!meter.begin(0))
+        outcome = Outcome::pastLimit;
     meter.report(work);
-    return answer;
+    if (outcome == Outcome::pastLimit)
+        return std::nullopt;
+    return outcome == Outcome::match;
 }
 
 std::optional<std::string> NamePattern::replaceAll(std::string_view text, std::string_view target,

@@ -167,6 +167,7 @@ std::string timedSetup(CoreSocket &core, const Json &config, Hooks &hooks, bool 
     QElapsedTimer clock;
     clock.start();
     const std::string id = core.send("setupConfig", setupOf(config));
+    core.finishWriting();
     if (ends)
         hooks.during();
     const Json reply = core.answerTo(id, 600000);
