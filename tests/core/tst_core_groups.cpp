@@ -6,7 +6,10 @@
 #include "pattern/job_budget.h"
 #include "pattern/name_pattern.h"
 #include "pattern/pattern_use.h"
+#include "json_text.h"
+#include "provider_report.h"
 #include "proxy_load.h"
+#include "support/thread_cpu_time.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +18,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -578,4 +583,94 @@ TEST_F(CoreGroups, ProviderPathsStayInsideAllowedDirectories)
     setenv("SAFE_PATHS", ("/nonexistent:" + other.path().toStdString()).c_str(), 1);
     EXPECT_EQ(pelmo::ProviderPaths(homePath).resolve(otherFile),
               QFileInfo(QString::fromStdString(otherFile)).canonicalFilePath().toStdString());
+}
+
+namespace {
+
+// Loads `config` as a setup does, with no provider files.
+pelmo::LoadResult loaded(const Json &config)
+{
+    pelmo::LoadCache cache;
+    pelmo::LoadContext job;
+    return pelmo::loadProxies(config, pelmo::ProviderPaths(""), std::nullopt, cache, job);
+}
+
+// How many times longer, in this thread's CPU time, `run(4 * n)` takes than `run(n)`: about
+// 4 for a path linear in n, 16 for one quadratic.
+double growthOver4x(const std::function<void(int)> &run, int n)
+{
+    run(n / 4); // the allocator's and the engine's first use is not measured
+    const auto small = threadCpuTime();
+    run(n);
+    const auto middle = threadCpuTime();
+    run(4 * n);
+    const auto large = threadCpuTime();
+    return double((large - middle).count()) / double(std::max<long long>(1, (middle - small).count()));
+}
+
+} // namespace
+
+// Tens of thousands of providers: found by name wherever the core looks one up (a group's
+// "use", the providers it keeps, the report of them, the answer of every proxy), so four
+// times the providers cost about four times as much.
+TEST(CoreScaling, ProvidersAreFoundByName)
+{
+    const auto run = [](int count) {
+        // Written as text and read as the core reads a setup: a tree's own lookup by key reads
+        // every key before it.
+        std::string providers;
+        std::string used;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "p" + std::to_string(i);
+            providers += (i ? ",\"" : "\"") + name + R"(":{"type":"inline","payload":[{"name":"proxy )" +
+                         name + R"(","type":"ss","port":9}]})";
+            used += (i ? ",\"" : "\"") + name + "\"";
+        }
+        const Json config = pelmo::parseJsonText(
+            R"({"proxies":[],"proxy-providers":{)" + providers +
+            R"(},"proxy-groups":[{"name":"All","type":"select","include-all-providers":true},)" +
+            R"({"name":"Used","type":"url-test","use":[)" + used + "]}]}");
+        ASSERT_EQ(pelmo::validateConfig(config), "");
+        const pelmo::LoadResult result = loaded(config);
+        ASSERT_EQ(result.error, "");
+        const pelmo::ProviderReport report(config, result.providers, QDateTime());
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(report.contains("p" + std::to_string(i)));
+        ASSERT_EQ(Json::parse(report.listText()).size(), std::size_t(count));
+        // Read without keeping the order of its keys, which would read every key before each.
+        const nlohmann::json answer = nlohmann::json::parse(result.registry.proxiesAnswer());
+        ASSERT_EQ(answer["Used"]["all"].size(), std::size_t(count));
+    };
+    EXPECT_LT(growthOver4x(run, 1'000), 8.0);
+}
+
+// A delay result costs the automatic groups its member is in; delays kept across a provider
+// update have each group choose once. Four times the members, about four times the cost.
+TEST(CoreScaling, DelayResultsCostTheirGroups)
+{
+    const auto run = [](int count) {
+        Json config = {{"proxies", Json::array()},
+                       {"proxy-groups",
+                        {{{"name", "Auto"}, {"type", "url-test"}, {"proxies", Json::array()}},
+                         {{"name", "Spare"}, {"type", "fallback"}, {"proxies", Json::array()}}}}};
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "m" + std::to_string(i);
+            config["proxies"].push_back({{"name", name}, {"type", "ss"}, {"port", 9}});
+            config["proxy-groups"][0]["proxies"].push_back(name);
+            config["proxy-groups"][1]["proxies"].push_back(name);
+        }
+        pelmo::LoadResult tested = loaded(config);
+        // Member i answers in 2000 - i % 1000 ms: the first of the fastest in the group's order
+        // is the url-test's choice, the first that answers the fallback's.
+        for (int i = 0; i < count; ++i)
+            tested.registry.recordDelay("m" + std::to_string(i), 2000 - i % 1000);
+        const std::string fastest = "m" + std::to_string(std::min(count, 1000) - 1);
+        EXPECT_EQ(tested.registry.findGroup("Auto")->now, fastest);
+        EXPECT_EQ(tested.registry.findGroup("Spare")->now, "m0");
+        pelmo::LoadResult updated = loaded(config);
+        updated.registry.keepDelaysOf(tested.registry);
+        EXPECT_EQ(updated.registry.findGroup("Auto")->now, fastest);
+        EXPECT_EQ(updated.registry.findGroup("Spare")->now, "m0");
+    };
+    EXPECT_LT(growthOver4x(run, 2'500), 8.0);
 }
