@@ -1,5 +1,6 @@
 #include "config_document.h"
 
+#include "group_bounds.h"
 #include "json_text.h"
 #include "models/record/json_limits.h"
 #include "models/record/json_text_shape.h"
@@ -503,6 +504,15 @@ std::string validateConfig(const Json &config)
     const Json &groups = listOf(config, "proxy-groups");
     if (!groups.is_array())
         return "proxy-groups: must be a list";
+    MemberCount listed;
+    for (const auto &group : groups) {
+        if (!group.is_object())
+            continue;
+        for (const auto &member : listOf(group, "proxies"))
+            listed.add(member.is_string() ? member.get_ref<const std::string &>().size() : 0);
+        if (!listed.withinBounds())
+            return membersPastBounds();
+    }
     // A profile may write its own GLOBAL group; any other name is taken once.
     names.erase("GLOBAL");
     position = 0;

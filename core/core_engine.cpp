@@ -2,6 +2,7 @@
 
 #include "action_line.h"
 #include "delay_probe.h"
+#include "group_bounds.h"
 #include "json_text.h"
 #include "load_context.h"
 #include "models/record/json_text_shape.h"
@@ -168,12 +169,32 @@ Json setupJournal(const record::JsonValue &params)
     return entry;
 }
 
+// Whether the groups of a configuration's text list no more members than all groups may:
+// counted where they stand, before any tree of them is built.
+bool listedWithinBounds(const record::JsonValue &groups)
+{
+    MemberCount count;
+    if (!groups.isArray())
+        return true;
+    groups.forEachItem([&count](const record::JsonValue &group) {
+        const record::JsonValue listed = group.isObject() ? group.find("proxies") : group;
+        if (!listed.isArray() || !count.withinBounds())
+            return;
+        listed.forEachItem([&count](const record::JsonValue &member) {
+            count.add(member.isString() ? member.string().size() : 0);
+        });
+    });
+    return count.withinBounds();
+}
+
 // A setup's parameters as the core takes them: the configuration with what the core reads of
 // it and nothing else (its lists of proxies, groups and providers, the switches it follows and
 // the last of its rules), read from their text without a tree of the rest. A profile may carry
 // millions of nodes under keys no part of the core looks at. Null when the text is not a JSON
-// object or would build past what its size allows; `journal` gets the journal's record.
-Json setupParamsOf(const Json &data, Json *journal)
+// object or would build past what its size allows, or when its groups list more members than
+// all groups may (`error` says so: no tree of them is built); `journal` gets the journal's
+// record.
+Json setupParamsOf(const Json &data, Json *journal, std::string &error)
 {
     static const std::set<std::string_view> kRead{
         "proxies", "proxy-groups", "proxy-providers", "rule-providers",
@@ -192,13 +213,17 @@ Json setupParamsOf(const Json &data, Json *journal)
             *journal = setupJournal(root);
         if (!root.isObject())
             return nullptr;
-        root.forEachMember([&params](std::string_view key, const record::JsonValue &value) {
+        root.forEachMember([&](std::string_view key, const record::JsonValue &value) {
             if (key != "config" || !value.isObject()) {
                 params[std::string(key)] = value.tree();
                 return;
             }
             Json config = Json::object();
-            value.forEachMember([&config](std::string_view name, const record::JsonValue &item) {
+            value.forEachMember([&](std::string_view name, const record::JsonValue &item) {
+                if (name == "proxy-groups" && !listedWithinBounds(item)) {
+                    error = membersPastBounds();
+                    return;
+                }
                 if (kRead.contains(name)) {
                     config[std::string(name)] = item.tree();
                 } else if (name == "rule" && item.isArray()) {
@@ -535,8 +560,10 @@ void CoreEngine::setupConfig(Json data, Respond respond, std::uint64_t since)
     m_jobs.run(
         [state, home, journal, data = std::move(data)]() mutable {
             SetupOutcome outcome;
-            Json params = setupParamsOf(data, journal ? &outcome.journal : nullptr);
+            Json params = setupParamsOf(data, journal ? &outcome.journal : nullptr, outcome.error);
             data = Json();
+            if (!outcome.error.empty())
+                return outcome;
             if (!params.is_object() || !params.contains("config") ||
                 !params["config"].is_object()) {
                 outcome.error = "setup parameters carry no configuration";

@@ -114,14 +114,10 @@ struct ProxyRegistry::Build {
     // "empty-fallback" names (only gathered when a group has one of them: a large profile
     // lists a hundred thousand names).
     std::unordered_map<std::string, std::string> types;
-    // The members of the groups built so far, and their names' bytes.
-    std::size_t members = 0;
-    std::size_t memberBytes = 0;
+    // The members of the groups built so far.
+    MemberCount members;
 
-    bool withinBounds() const
-    {
-        return members <= kMostMembers && memberBytes <= kMostMemberBytes;
-    }
+    bool withinBounds() const { return members.withinBounds(); }
 };
 
 std::vector<ProxyRegistry::GroupSources>
@@ -240,14 +236,11 @@ std::string ProxyRegistry::load(const Json &config, const std::vector<std::strin
         m_groups.push_back(std::move(group));
     }
     m_groups.push_back(ownGlobal ? std::move(*ownGlobal) : std::move(global));
-    for (const std::string &member : m_groups.back().members) {
-        ++build.members;
-        build.memberBytes += member.size();
-    }
+    for (const std::string &member : m_groups.back().members)
+        build.members.add(member.size());
     if (!build.withinBounds()) {
         m_groups.clear();
-        return "proxy groups: more than " + std::to_string(kMostMembers) + " members or " +
-               std::to_string(kMostMemberBytes >> 20) + " MiB of member names in all groups";
+        return membersPastBounds();
     }
 
     m_proxyPlaces.clear();
@@ -329,8 +322,7 @@ ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, Buil
         if (!seen.insert(*name).second)
             return;
         members.push_back({name, &source, index});
-        ++build.members;
-        build.memberBytes += name->size();
+        build.members.add(name->size());
     };
     NameSource listed;
     listed.names.reserve(sources.listed.size());
@@ -410,9 +402,8 @@ ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, Buil
             if (!out[i])
                 members[kept++] = members[i];
             else
-                build.memberBytes -= members[i].name->size();
+                build.members.remove(members[i].name->size());
         }
-        build.members -= members.size() - kept;
         members.resize(kept);
     }
     if (affected)
@@ -428,8 +419,7 @@ ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, Buil
             group.members.push_back(fallback);
         else
             group.members.push_back(sources.hasSource ? "COMPATIBLE" : "DIRECT");
-        ++build.members;
-        build.memberBytes += group.members.back().size();
+        build.members.add(group.members.back().size());
     }
     // A selector starts on the member its "default-selected" names, else on its first.
     const std::string chosen = group.type == "Selector" ? textOf(entry, "default-selected") : "";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config_document.h"
+#include "group_bounds.h"
 #include "proxies_answer.h"
 #include "proxy_providers.h"
 #include "source_decisions.h"
@@ -24,12 +25,6 @@ bool isAutomatic(const std::string &type);
 // The proxies and groups of the applied configuration, with each group's current member.
 class ProxyRegistry {
 public:
-    // What all groups together may list (GLOBAL included): members, and bytes of their
-    // names. A configuration past either is refused; it would only build an answer to
-    // getProxies no application could read.
-    static constexpr std::size_t kMostMembers = 2'000'000;
-    static constexpr std::size_t kMostMemberBytes = std::size_t(64) << 20;
-
     struct Proxy {
         std::string name;
         std::string type; // the core's type word, e.g. "Shadowsocks"
@@ -55,7 +50,8 @@ public:
     // then "exclude-filter" and "exclude-type" take members out. A group left empty holds its
     // "empty-fallback"; a selector starts on its "default-selected". A group that lacks
     // members because a pattern went past a limit is named in the job's report. Gives why the
-    // configuration cannot be taken (its groups past the bounds above), empty when it can.
+    // configuration cannot be taken (its groups past the bounds of group_bounds.h), empty when
+    // it can.
     std::string load(const Json &config, const std::vector<std::string> &names,
                      const std::vector<const ProxyProvider *> &providers,
                      SourceDecisions &decisions, LoadContext &job);
