@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace pelmo {
 namespace {
 
@@ -31,9 +30,15 @@ std::optional<ActionLine> readActionLine(std::string &line, simdjson::dom::parse
 {
     const std::size_t size = line.size();
     line.append(simdjson::SIMDJSON_PADDING, '\0'); // the parser reads past the end
+    return readActionLine(line.data(), size, parser);
+}
+
+std::optional<ActionLine> readActionLine(const char *data, std::size_t size,
+                                         simdjson::dom::parser &parser)
+{
     simdjson::dom::element action;
     std::string_view methodName;
-    if (parser.parse(line.data(), size, false).get(action) || !action.is_object() ||
+    if (parser.parse(data, size, false).get(action) || !action.is_object() ||
         action["method"].get(methodName))
         return std::nullopt;
     ActionLine out;

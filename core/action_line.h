@@ -2,6 +2,8 @@
 
 #include "config_document.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <simdjson.h>
 #include <string>
@@ -20,5 +22,8 @@ struct ActionLine {
 // Reads `line` (which gets the parser's padding appended); nothing when it is not a JSON
 // object with a text "method".
 std::optional<ActionLine> readActionLine(std::string &line, simdjson::dom::parser &parser);
+// The same for `size` bytes at `data`, after which SIMDJSON_PADDING more bytes can be read.
+std::optional<ActionLine> readActionLine(const char *data, std::size_t size,
+                                         simdjson::dom::parser &parser);
 
 } // namespace pelmo

@@ -549,7 +549,8 @@ std::string validateConfig(const Json &config)
         if (flagOf(group, "include-all") || flagOf(group, "include-all-providers"))
             continue;
         for (const auto &provider : listOf(group, "use")) {
-            if (!provider.is_string() || !providers.contains(provider.get_ref<const std::string &>()))
+            if (!provider.is_string() ||
+                !providers.contains(provider.get_ref<const std::string &>()))
                 return "proxy group " + name + ": proxy provider " +
                        (provider.is_string() ? provider.get<std::string>() : provider.dump()) +
                        " not found";

@@ -344,7 +344,7 @@ void CoreEngine::handle(const std::string &method, Json data, Respond respond)
     dispatch(method, std::move(data), std::move(respond), at);
 }
 
-void CoreEngine::handleLine(std::string line, Answer answer)
+void CoreEngine::handleLine(QByteArray line, Answer answer)
 {
     const std::uint64_t at = ++m_requests;
     // It may be a setup: a choice made while it is read comes after it.
@@ -352,9 +352,11 @@ void CoreEngine::handleLine(std::string line, Answer answer)
     ++m_linesReading;
     m_jobs.run(
         [line = std::move(line)]() mutable {
+            const auto size = static_cast<std::size_t>(line.size());
+            line.reserve(line.size() + qsizetype(simdjson::SIMDJSON_PADDING));
             simdjson::dom::parser parser;
-            std::optional<ActionLine> action = readActionLine(line, parser);
-            line = std::string();
+            std::optional<ActionLine> action = readActionLine(line.constData(), size, parser);
+            line = QByteArray();
             return action;
         },
         [this, at, answer = std::move(answer)](std::optional<ActionLine> action) {
@@ -547,7 +549,8 @@ void CoreEngine::sideLoad(Json data, Respond respond)
             if (!error.empty())
                 respond({error, 0});
             else
-                respond({m_providerReport.contains(name) ? "" : "provider " + name + " not found", 0});
+                respond(
+                    {m_providerReport.contains(name) ? "" : "provider " + name + " not found", 0});
         });
 }
 
@@ -585,8 +588,8 @@ void CoreEngine::setupConfig(Json data, Respond respond, std::uint64_t since)
             params = Json();
             {
                 LoadContext job(state->jobWork);
-                outcome.load =
-                    loadProxies(*outcome.config, ProviderPaths(home), std::nullopt, state->cache, job);
+                outcome.load = loadProxies(*outcome.config, ProviderPaths(home), std::nullopt,
+                                           state->cache, job);
                 outcome.report = std::move(job.report);
                 if (journal)
                     outcome.journal["job"] = jobFigures(job);
@@ -708,8 +711,8 @@ void CoreEngine::startUpdates()
             // the groups that use them take their proxies as they are now.
             {
                 LoadContext job(state->jobWork);
-                outcome.load =
-                    loadProxies(*state->config, ProviderPaths(home), outcome.names, state->cache, job);
+                outcome.load = loadProxies(*state->config, ProviderPaths(home), outcome.names,
+                                           state->cache, job);
                 outcome.report = std::move(job.report);
                 outcome.figures = jobFigures(job);
             }

@@ -11,6 +11,7 @@
 #include "proxy_load.h"
 #include "proxy_registry.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 
@@ -57,7 +58,7 @@ public:
     // thread in its turn, then handled as handle() does. Requests that would start a job wait
     // for it meanwhile, so jobs keep the order their requests came in; the others are
     // answered at once.
-    void handleLine(std::string line, Answer answer);
+    void handleLine(QByteArray line, Answer answer);
 
     // Appends one JSON line per action to `path` (tests read which actions arrived and in what
     // order, and what each setup's job did). Configurations are recorded by digest, never in
@@ -138,7 +139,7 @@ private:
     // Long lines being read on the job thread, and the job requests that came after them.
     int m_linesReading = 0;
     std::deque<Waiting> m_waiting;
-    std::shared_ptr<UpdateBatch> m_updates;       // provider updates waiting for their job
+    std::shared_ptr<UpdateBatch> m_updates; // provider updates waiting for their job
     ConnectionTracker m_tracker;
     MixedProxyServer m_server;
     HealthCheck m_healthCheck;

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <simdjson.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pelmo {
 namespace {
@@ -85,9 +86,15 @@ void CoreLink::closed()
 
 void CoreLink::readAvailable()
 {
-    char buffer[65536];
+    constexpr qsizetype kChunk = 65536;
+    QPointer<CoreLink> self(this);
     for (;;) {
-        const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+        // Read straight onto the end of what is pending: a line of megabytes is not copied on
+        // its way in.
+        const qsizetype had = m_pending.size();
+        m_pending.resize(had + kChunk);
+        const ssize_t got = ::read(m_fd, m_pending.data() + had, kChunk);
+        m_pending.resize(had + std::max<qsizetype>(got, 0));
         if (got == 0 || (got < 0 && errno == ECONNRESET)) {
             closed();
             return;
@@ -101,12 +108,28 @@ void CoreLink::readAvailable()
         }
         // A whole configuration is one line of megabytes: only the bytes just read can hold
         // its end, so the search does not go over the start of the line again.
-        qsizetype searchFrom = m_pending.size();
-        m_pending.append(buffer, got);
+        qsizetype searchFrom = had;
         qsizetype start = 0;
         qsizetype end;
-        QPointer<CoreLink> self(this);
         while ((end = m_pending.indexOf('\n', searchFrom)) >= 0) {
+            if (end - start > kKeptLineBytes) {
+                // A setup's line: the engine takes it apart on its job thread, in its turn, so
+                // that this thread goes on answering. It gets the buffer as it lies.
+                QByteArray rest = m_pending.sliced(end + 1);
+                QByteArray line = std::exchange(m_pending, std::move(rest));
+                line.truncate(end);
+                line.remove(0, start);
+                start = 0;
+                searchFrom = 0;
+                m_engine->handleLine(
+                    std::move(line), [self](const std::string &method, const std::string &id) {
+                        return self ? self->respondTo(method, id)
+                                    : CoreEngine::Respond([](const CoreEngine::Reply &) {});
+                    });
+                if (!self)
+                    return;
+                continue;
+            }
             const auto line = QByteArrayView(m_pending).sliced(start, end - start).trimmed();
             start = end + 1;
             searchFrom = start;
@@ -118,7 +141,7 @@ void CoreLink::readAvailable()
         m_pending.remove(0, start);
         if (m_pending.capacity() > kKeptLineBytes && m_pending.size() < kKeptLineBytes)
             m_pending.squeeze();
-        if (static_cast<size_t>(got) < sizeof buffer)
+        if (got < kChunk)
             return; // drained: the next read would only say EAGAIN
     }
 }
@@ -163,17 +186,6 @@ CoreEngine::Respond CoreLink::respondTo(std::string method, std::string id)
 
 void CoreLink::handleLine(QByteArrayView line)
 {
-    // A setup's line runs to megabytes: it is taken apart on the engine's job thread, in its
-    // turn, so that this thread goes on answering.
-    if (line.size() > kKeptLineBytes) {
-        QPointer<CoreLink> self(this);
-        m_engine->handleLine(std::string(line.data(), static_cast<size_t>(line.size())),
-                             [self](const std::string &method, const std::string &id) {
-                                 return self ? self->respondTo(method, id)
-                                             : CoreEngine::Respond([](CoreEngine::Reply) {});
-                             });
-        return;
-    }
     m_lineBuffer.assign(line.data(), static_cast<size_t>(line.size()));
     std::optional<ActionLine> action = readActionLine(m_lineBuffer, m_parser);
     if (!action) {

@@ -61,8 +61,7 @@ std::vector<std::string> LimitReport::lines() const
             places += " and " + std::to_string(tripped.morePlaces) + " more";
         out.push_back("[Pattern] " + shortened(tripped.pattern) + " went past the match limit of " +
                       std::to_string(pattern::kMatchSteps) +
-                      " steps or the work the load allows it, and matches nothing in " +
-                      places);
+                      " steps or the work the load allows it, and matches nothing in " + places);
     }
     if (m_patterns.size() > kMostPatterns)
         out.push_back("[Pattern] " + std::to_string(m_patterns.size() - kMostPatterns) +

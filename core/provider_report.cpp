@@ -19,8 +19,7 @@ ProviderReport::ProviderReport(const Json &config, const std::vector<ProviderSum
             m_places.try_emplace(name, m_entries.size());
             m_entries.push_back({name, std::string_view(section) == "rule-providers",
                                  object ? entry.value("path", std::string()) : std::string(),
-                                 object && entry.value("type", std::string()) == "http", 0,
-                                 when});
+                                 object && entry.value("type", std::string()) == "http", 0, when});
         }
     }
     takeCounts(loaded);

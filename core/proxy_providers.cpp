@@ -304,14 +304,14 @@ ProxyProvider selectProviderProxies(const Json &entry, ProviderSource source, Lo
     for (const Json *rename : patterns.renames) {
         const std::string target = textOf(*rename, "target");
         std::vector<std::string> next = renamed;
-        const bool decided = runUse(
-            textOf(*rename, "pattern"), renamed.size(), provider, job,
-            [&](pattern::PatternUse &use, auto &p) {
-                for (std::size_t i = 0; i < renamed.size() && !use.pastLimit(); ++i) {
-                    if (!tooLong[i])
-                        next[i] = use.replaceAll(p, renamed[i], target, pattern::kNameBytes);
-                }
-            });
+        const bool decided =
+            runUse(textOf(*rename, "pattern"), renamed.size(), provider, job,
+                   [&](pattern::PatternUse &use, auto &p) {
+                       for (std::size_t i = 0; i < renamed.size() && !use.pastLimit(); ++i) {
+                           if (!tooLong[i])
+                               next[i] = use.replaceAll(p, renamed[i], target, pattern::kNameBytes);
+                       }
+                   });
         if (!decided)
             continue;
         for (std::size_t i = 0; i < renamed.size(); ++i) {

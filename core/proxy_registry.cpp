@@ -31,12 +31,11 @@ std::string coreProxyType(const std::string &configType)
 
 std::string coreGroupType(const std::string &configType)
 {
-    static const std::unordered_map<std::string, std::string> names{
-        {"select", "Selector"},
-        {"url-test", "URLTest"},
-        {"fallback", "Fallback"},
-        {"load-balance", "LoadBalance"},
-        {"relay", "Relay"}};
+    static const std::unordered_map<std::string, std::string> names{{"select", "Selector"},
+                                                                    {"url-test", "URLTest"},
+                                                                    {"fallback", "Fallback"},
+                                                                    {"load-balance", "LoadBalance"},
+                                                                    {"relay", "Relay"}};
     auto it = names.find(configType);
     return it == names.end() ? "Selector" : it->second;
 }
@@ -257,14 +256,14 @@ std::string ProxyRegistry::load(const Json &config, const std::vector<std::strin
     using Slot = ProxiesAnswer::Slot;
     for (const auto &[name, type] : kBuiltIns)
         m_answer.put(name,
-                     jsonString(name) + R"(:{"name":)" + jsonString(name) + R"(,"type":)" + jsonString(type) +
-                         R"(,"udp":true,"history":[]})",
+                     jsonString(name) + R"(:{"name":)" + jsonString(name) + R"(,"type":)" +
+                         jsonString(type) + R"(,"udp":true,"history":[]})",
                      {}, {});
     for (std::size_t i = 0; i < m_proxies.size(); ++i) {
         const Proxy &proxy = m_proxies[i];
         m_answer.put(proxy.name,
-                     jsonString(proxy.name) + R"(:{"name":)" + jsonString(proxy.name) + R"(,"type":)" +
-                         jsonString(proxy.type) + R"(,"udp":true,"history":[)",
+                     jsonString(proxy.name) + R"(:{"name":)" + jsonString(proxy.name) +
+                         R"(,"type":)" + jsonString(proxy.type) + R"(,"udp":true,"history":[)",
                      {Slot::Kind::delay, i}, "]}");
     }
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
@@ -507,7 +506,8 @@ void ProxyRegistry::choose(Choice &choice)
 {
     // With no member answering, the group stays on the member it has.
     if (!choice.answered.empty())
-        m_groups[choice.group].now = m_groups[choice.group].members[choice.answered.begin()->second];
+        m_groups[choice.group].now =
+            m_groups[choice.group].members[choice.answered.begin()->second];
 }
 
 void ProxyRegistry::keepDelaysOf(const ProxyRegistry &other)

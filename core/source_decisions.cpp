@@ -74,9 +74,8 @@ const SourceDecision &SourceDecisions::decide(std::string_view pattern, const Na
 
 void SourceDecisions::endJob()
 {
-    std::erase_if(m_decisions, [](const auto &entry) {
-        return !entry.second.used || entry.second.pastLimit;
-    });
+    std::erase_if(m_decisions,
+                  [](const auto &entry) { return !entry.second.used || entry.second.pastLimit; });
     for (auto &[key, decision] : m_decisions)
         decision.used = false;
 }

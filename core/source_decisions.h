@@ -29,7 +29,7 @@ private:
 // when it matches none), or nothing when its use went past a limit.
 struct SourceDecision {
     std::vector<std::uint64_t> matched;
-    std::size_t count = 0; // names in the list it was decided over
+    std::size_t count = 0;  // names in the list it was decided over
     std::uint64_t work = 0; // what matching took, compiling aside
     bool pastLimit = false;
     bool used = false; // asked for by the job at hand

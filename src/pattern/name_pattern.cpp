@@ -75,8 +75,8 @@ namespace {
 // UTF-8 names, Unicode classes and case; a name that is not valid UTF-8 is matched where it
 // is and never inside a broken sequence. "\C" could stop a match inside a character: refused.
 // The engine calls back before every item it tries, which is how a match counts its work.
-constexpr std::uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF |
-                                          PCRE2_NEVER_BACKSLASH_C | PCRE2_AUTO_CALLOUT;
+constexpr std::uint32_t kCompileOptions =
+    PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | PCRE2_NEVER_BACKSLASH_C | PCRE2_AUTO_CALLOUT;
 
 // The engine's own count of a match's steps stops only what the count of items could miss;
 // it is never the first to stop a match the items' count lets go on.
@@ -259,7 +259,7 @@ NamePattern::Outcome NamePattern::matchAt(std::string_view subject, std::size_t 
         m_engine->context,
         [](pcre2_callout_block *block, void *data) {
             return static_cast<Meter *>(data)->step(block->current_position) ? 0
-                                                                               : PCRE2_ERROR_CALLOUT;
+                                                                             : PCRE2_ERROR_CALLOUT;
         },
         &meter);
     // An empty view may have no address; the engine wants one.

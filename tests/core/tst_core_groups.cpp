@@ -1,12 +1,12 @@
 // The groups the stand-in core reports for the group and provider options of real-world
 // profiles: members, their order, types, hidden groups and icons.
 #include "config_document.h"
+#include "json_text.h"
 #include "load_context.h"
 #include "name_filter.h"
 #include "pattern/job_budget.h"
 #include "pattern/name_pattern.h"
 #include "pattern/pattern_use.h"
-#include "json_text.h"
 #include "provider_report.h"
 #include "proxy_load.h"
 #include "support/thread_cpu_time.h"
@@ -605,7 +605,8 @@ double growthOver4x(const std::function<void(int)> &run, int n)
     const auto middle = threadCpuTime();
     run(4 * n);
     const auto large = threadCpuTime();
-    return double((large - middle).count()) / double(std::max<long long>(1, (middle - small).count()));
+    return double((large - middle).count()) /
+           double(std::max<long long>(1, (middle - small).count()));
 }
 
 } // namespace
@@ -622,8 +623,9 @@ TEST(CoreScaling, ProvidersAreFoundByName)
         std::string used;
         for (int i = 0; i < count; ++i) {
             const std::string name = "p" + std::to_string(i);
-            providers += (i ? ",\"" : "\"") + name + R"(":{"type":"inline","payload":[{"name":"proxy )" +
-                         name + R"(","type":"ss","port":9}]})";
+            providers += (i ? ",\"" : "\"") + name +
+                         R"(":{"type":"inline","payload":[{"name":"proxy )" + name +
+                         R"(","type":"ss","port":9}]})";
             used += (i ? ",\"" : "\"") + name + "\"";
         }
         const Json config = pelmo::parseJsonText(

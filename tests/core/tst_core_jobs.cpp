@@ -67,8 +67,8 @@ std::string longName(int i)
 
 // A region template as providers write them, over names as long as real ones get.
 const std::string kRegion = "(?i)^(?=.*(?:香港|HK|🇭🇰))((?!(?:剩余|到期|官网|流量|过期)).)*$";
-const std::vector<std::string> kRegionWords{"香港", "台湾", "日本", "新加坡", "美国", "韩国",
-                                            "英国", "德国", "法国", "荷兰", "加拿大", "澳大利亚"};
+const std::vector<std::string> kRegionWords{"香港", "台湾", "日本", "新加坡", "美国",   "韩国",
+                                            "英国", "德国", "法国", "荷兰",   "加拿大", "澳大利亚"};
 
 std::string regionFilter(const std::string &word)
 {
@@ -180,8 +180,8 @@ std::optional<std::pair<std::vector<std::string>, std::vector<std::string>>> for
     const std::vector<std::string> one{"HK 01"};
     const std::string first = "HK 02";
     const std::uint64_t wanted = oldDigestOf(one);
-    const std::uint64_t before = (2 * 1'000'003ULL ^ std::hash<std::string_view>()(first)) *
-                                 1'000'003ULL;
+    const std::uint64_t before =
+        (2 * 1'000'003ULL ^ std::hash<std::string_view>()(first)) * 1'000'003ULL;
     const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (std::uint64_t tried = 0; tried < 10'000'000; ++tried) {
         std::string prefix = "HK 03 ";
@@ -407,8 +407,10 @@ void TestCoreJobs::hostileShapes_data()
         Json limited = Json::array();
         for (int i = 0; i < 4; ++i) {
             const std::string name = "Costly " + std::to_string(i);
-            costly.push_back(
-                {{"name", name}, {"type", "select"}, {"use", {"long"}}, {"filter", scanningFilter(i)}});
+            costly.push_back({{"name", name},
+                              {"type", "select"},
+                              {"use", {"long"}},
+                              {"filter", scanningFilter(i)}});
             limited.push_back(name);
         }
         for (auto &group : config["proxy-groups"])
@@ -464,10 +466,11 @@ void TestCoreJobs::hostileShapes_data()
     // allowance are neither compiled nor matched; those before it take their proxies.
     {
         Json config = {{"proxies", Json::array()},
-                       {"proxy-groups", {{{"name", "Parts"},
-                                          {"type", "select"},
-                                          {"include-all-proxies", true},
-                                          {"filter", ""}}}}};
+                       {"proxy-groups",
+                        {{{"name", "Parts"},
+                          {"type", "select"},
+                          {"include-all-proxies", true},
+                          {"filter", ""}}}}};
         std::string filter;
         for (int i = 0; i < 300; ++i) {
             const std::string name = "n" + std::to_string(1000 + i);
@@ -729,7 +732,8 @@ void TestCoreJobs::aLongSetupLineKeepsItsTurn()
         large["proxies"].push_back(proxy(i < 3 ? "l" + std::to_string(i) : longName(i)));
     const Json small = {
         {"proxies", {proxy("HK 01"), proxy("JP 01")}},
-        {"proxy-groups", {{{"name", "Main"}, {"type", "select"}, {"proxies", {"HK 01", "JP 01"}}}}}};
+        {"proxy-groups",
+         {{{"name", "Main"}, {"type", "select"}, {"proxies", {"HK 01", "JP 01"}}}}}};
     QVERIFY(setupOf(large).size() > 1'100'000);
     const std::vector<std::string> ids = core->sendTogether({{"setupConfig", setupOf(large)},
                                                              {"getTraffic", nullptr},

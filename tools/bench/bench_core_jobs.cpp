@@ -207,8 +207,8 @@ std::string groupsOutcome(CoreSocket &core, const std::vector<std::string> &name
     }
     std::string out = std::to_string(members) + " members in groups";
     if (!names.empty())
-        out += ", " + std::to_string(empty) + " of " + std::to_string(names.size()) +
-               " groups empty";
+        out +=
+            ", " + std::to_string(empty) + " of " + std::to_string(names.size()) + " groups empty";
     return out + ", " + std::to_string(core.messagesOf("limit").size()) + " limit notices";
 }
 
@@ -354,20 +354,20 @@ std::string healthSetup(CoreSocket &core, Hooks &hooks, int count, bool update)
     const std::vector<quint16> ports = listeners.startAll();
     if (ports.size() != 16)
         return "no loopback servers";
-    Json config = {{"proxies", Json::array()},
-                   {"proxy-providers",
-                    {{"extra", {{"type", "inline"}, {"payload", {proxy("extra 1")}}}}}},
-                   {"proxy-groups",
-                    {{{"name", "Auto"}, {"type", "url-test"}, {"proxies", Json::array()}},
-                     {{"name", "Spare"}, {"type", "fallback"}, {"proxies", Json::array()}},
-                     {{"name", "Extra"}, {"type", "select"}, {"use", {"extra"}}}}}};
+    Json config = {
+        {"proxies", Json::array()},
+        {"proxy-providers", {{"extra", {{"type", "inline"}, {"payload", {proxy("extra 1")}}}}}},
+        {"proxy-groups",
+         {{{"name", "Auto"}, {"type", "url-test"}, {"proxies", Json::array()}},
+          {{"name", "Spare"}, {"type", "fallback"}, {"proxies", Json::array()}},
+          {{"name", "Extra"}, {"type", "select"}, {"use", {"extra"}}}}}};
     for (int i = 0; i < count; ++i) {
         const std::string name = "m" + std::to_string(i);
         config["proxies"].push_back(proxy(name, ports[std::size_t(i) % ports.size()]));
         config["proxy-groups"][0]["proxies"].push_back(name);
         config["proxy-groups"][1]["proxies"].push_back(name);
     }
-    const std::string error = timedSetupText(core, setupOf(config), hooks, false);
+    std::string error = timedSetupText(core, setupOf(config), hooks, false);
     if (!error.empty())
         return error;
     // The check runs once the setup is answered: the figures are its.
@@ -375,7 +375,8 @@ std::string healthSetup(CoreSocket &core, Hooks &hooks, int count, bool update)
     QElapsedTimer clock;
     clock.start();
     hooks.during();
-    while (core.messagesOf("delay").size() < qsizetype(count) && !core.call("getIsInit").is_null()) {
+    while (core.messagesOf("delay").size() < qsizetype(count) &&
+           !core.call("getIsInit").is_null()) {
     }
     const double checkMs = double(clock.nsecsElapsed()) / 1e6;
     const double checkCpu = cpuMsOf(core.pid()) - before;
@@ -390,7 +391,8 @@ std::string healthSetup(CoreSocket &core, Hooks &hooks, int count, bool update)
         core.call("getTraffic", nullptr, 600000);
         const double requestMs = double(request.nsecsElapsed()) / 1e6;
         core.answerTo(id, 600000);
-        out += "; the next provider update " + std::to_string(int(double(clock.nsecsElapsed()) / 1e6)) +
+        out += "; the next provider update " +
+               std::to_string(int(double(clock.nsecsElapsed()) / 1e6)) +
                " ms, a request meanwhile " + std::to_string(requestMs) + " ms";
     }
     hooks.settled();
@@ -410,13 +412,14 @@ std::string nestedGroupsSetup(CoreSocket &core, Hooks &hooks, int count)
         before += (before.empty() ? "" : ",") + quoted(name);
     }
     const std::string config = R"({"proxies":[],"proxy-groups":[)" + groups + "]}";
-    const std::string error = timedSetupText(core, setupOfText(config), hooks);
+    std::string error = timedSetupText(core, setupOfText(config), hooks);
     if (!error.empty())
         return error;
     QElapsedTimer clock;
     clock.start();
     const std::string out = groupsOutcome(core);
-    return "accepted, " + out + ", getProxies " + std::to_string(int(double(clock.nsecsElapsed()) / 1e6)) + " ms";
+    return "accepted, " + out + ", getProxies " +
+           std::to_string(int(double(clock.nsecsElapsed()) / 1e6)) + " ms";
 }
 
 const std::vector<Shape> &shapes()
@@ -619,25 +622,23 @@ const std::vector<Shape> &shapes()
                                return providersSetup(core, hooks, n, false);
                            }});
         for (const int n : {5000, 10000, 20000})
-            all.push_back({"scale-health-" + std::to_string(n), false,
-                           [n](CoreSocket &core, Hooks &hooks) {
-                               return healthSetup(core, hooks, n, true);
-                           }});
+            all.push_back(
+                {"scale-health-" + std::to_string(n), false, [n](CoreSocket &core, Hooks &hooks) {
+                     return healthSetup(core, hooks, n, true);
+                 }});
         for (const int n : {750, 1500, 3000})
-            all.push_back({"scale-groups-" + std::to_string(n), false,
-                           [n](CoreSocket &core, Hooks &hooks) {
-                               return nestedGroupsSetup(core, hooks, n);
-                           }});
+            all.push_back(
+                {"scale-groups-" + std::to_string(n), false, [n](CoreSocket &core, Hooks &hooks) {
+                     return nestedGroupsSetup(core, hooks, n);
+                 }});
         for (const int n : {5000, 10000, 20000})
-            all.push_back({"scale-parts-" + std::to_string(n), false,
-                           [n](CoreSocket &core, Hooks &hooks) {
-                               return partsSetup(core, hooks, n, 100);
-                           }});
+            all.push_back(
+                {"scale-parts-" + std::to_string(n), false,
+                 [n](CoreSocket &core, Hooks &hooks) { return partsSetup(core, hooks, n, 100); }});
         for (const int n : {50000, 100000, 200000})
-            all.push_back({"scale-regions-" + std::to_string(n), false,
-                           [n](CoreSocket &core, Hooks &hooks) {
-                               return regionsSetup(core, hooks, n);
-                           }});
+            all.push_back(
+                {"scale-regions-" + std::to_string(n), false,
+                 [n](CoreSocket &core, Hooks &hooks) { return regionsSetup(core, hooks, n); }});
     }
     return all;
 }
