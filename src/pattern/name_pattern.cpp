@@ -236,6 +236,7 @@ NamePattern::NamePattern(std::string_view text)
     m_engine->context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(m_engine->context, kEngineSteps);
     pcre2_set_heap_limit(m_engine->context, kHeapKiB);
+    m_required.emplace(readable);
 }
 
 NamePattern::~NamePattern() = default;
@@ -248,6 +249,15 @@ bool NamePattern::ok() const
 std::string NamePattern::error() const
 {
     return ok() ? std::string() : m_error + " at offset " + std::to_string(m_errorOffset);
+}
+
+bool NamePattern::couldMatch(std::string_view subject, Meter &meter) const
+{
+    if (!m_required || m_required->empty())
+        return true;
+    // The search reads the text once for each of the texts.
+    meter.work += (m_required->size() - 1) * (subject.size() / kReadBytesPerStep);
+    return m_required->mayMatch(subject);
 }
 
 NamePattern::Outcome NamePattern::matchAt(std::string_view subject, std::size_t offset,
@@ -286,7 +296,7 @@ std::optional<bool> NamePattern::matches(std::string_view name, MatchWork &work)
 {
     Meter meter(work, name.size());
     Outcome outcome = Outcome::none;
-    if (m_engine)
+    if (m_engine && couldMatch(name, meter))
         outcome = matchAt(name, 0, 0, meter);
     else if (!meter.begin(0))
         outcome = Outcome::pastLimit;
@@ -307,7 +317,7 @@ std::optional<std::string> NamePattern::replaceAll(std::string_view text, std::s
                                                    std::size_t limit, MatchWork &work)
 {
     Meter meter(work, text.size());
-    if (!ok()) {
+    if (!ok() || !couldMatch(text, meter)) {
         const bool within = meter.begin(0);
         meter.report(work);
         return within ? std::optional(std::string(text)) : std::nullopt;

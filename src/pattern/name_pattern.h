@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pattern/pattern_limits.h"
+#include "pattern/required_text.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,13 +28,14 @@ struct MatchWork {
 // its group). Names are UTF-8 and matched code point by code point; "\d", "\w" and letter case
 // follow Unicode, so the option letter "u" asks for nothing more and is taken as written.
 //
-// A profile is outside input, so each match counts its work as it runs (the engine calls back
-// before every item it tries) and stops at its limit: a match past kMatchSteps steps or the
-// engine's memory gives no answer. The count is the same on every run and with or without
-// machine code, so the outcome is too. What all the matches of a job may spend together is
-// counted by its PatternUse (pattern_use.h). The verbs that would switch off the engine's own
-// shortcuts ("(*NO_START_OPT)", "(*NO_AUTO_POSSESS)", "(*NO_DOTSTAR_ANCHOR)", "(*NO_JIT)") are
-// refused.
+// A name that holds none of the texts every match needs (required_text.h) is told it does not
+// match without running the engine. A profile is outside input, so each match counts its work
+// as it runs (the engine calls back before every item it tries) and stops at its limit: a match
+// past kMatchSteps steps or the engine's memory gives no answer. The count is the same on every run
+// and with or without machine code, so the outcome is too. What all the matches of a job may spend
+// together is counted by its PatternUse (pattern_use.h). The verbs that would switch off the
+// engine's own shortcuts ("(*NO_START_OPT)", "(*NO_AUTO_POSSESS)", "(*NO_DOTSTAR_ANCHOR)",
+// "(*NO_JIT)") are refused.
 class NamePattern {
 public:
     explicit NamePattern(std::string_view text);
@@ -68,6 +70,8 @@ private:
     struct Engine;
     struct Meter;
     enum class Outcome { none, match, pastLimit };
+    // Whether the name holds one of the texts every match needs (its search counted).
+    bool couldMatch(std::string_view subject, Meter &meter) const;
     // Runs one match from `offset`, counted by `meter`.
     Outcome matchAt(std::string_view subject, std::size_t offset, std::uint32_t options,
                     Meter &meter);
@@ -78,6 +82,7 @@ private:
     std::string m_error;
     std::size_t m_errorOffset = 0;
     std::unique_ptr<Engine> m_engine;
+    std::optional<RequiredText> m_required;
 };
 
 // Gives the machine code memory no compiled pattern uses any more back to the system (the

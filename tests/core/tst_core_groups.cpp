@@ -7,6 +7,7 @@
 #include "pattern/job_budget.h"
 #include "pattern/name_pattern.h"
 #include "pattern/pattern_use.h"
+#include "pattern/required_text.h"
 #include "provider_report.h"
 #include "proxy_load.h"
 #include "support/thread_cpu_time.h"
@@ -397,6 +398,98 @@ TEST(CorePatterns, UsesTakeTheJobsWorkInOrder)
     pattern::PatternUse second(short_, pattern::useCeiling(shortNames.size()), 0);
     EXPECT_FALSE(second.matches(cheap, "HK 01"));
     EXPECT_TRUE(second.pastLimit());
+}
+
+// A pattern's required texts turn names away without the engine only where it could not match
+// them: every pattern answers each name as it does with the texts not read (a callout at its
+// start leaves it unread). Region templates are read: their words decide most names.
+TEST(CorePatterns, RequiredTextsTurnAwayOnlyWhatCannotMatch)
+{
+    using Text = pattern::RequiredText::Text;
+    const std::string region = "(?i)^(?=.*(?:香港|HK|🇭🇰))((?!(?:剩余|到期|官网|流量|过期)).)*$";
+    EXPECT_EQ(pattern::RequiredText(region).texts(),
+              (std::vector<Text>{{"香港", false}, {"hk", true}, {"🇭🇰", false}}));
+    EXPECT_EQ(pattern::RequiredText("Hong ?Kong|HK").texts(),
+              (std::vector<Text>{{"Hong", false}, {"HK", false}}));
+    EXPECT_TRUE(pattern::RequiredText("(?x) H K").empty());
+    EXPECT_TRUE(pattern::RequiredText("HK|.").empty());
+
+    const char *patterns[] = {
+        "(?i)^(?=.*(?:香港|HK|🇭🇰))((?!(?:剩余|到期|官网|流量|过期)).)*$",
+        "(?i)(?=.*(香港|HK|Hong Kong))^((?!(TW|JP|SG|US|KR)).)*$",
+        "HK|US",
+        "(?i)hk",
+        "(?i)ks",
+        "(?i)KONG",
+        "(?i)ß",
+        "(?i)ä",
+        "a+b",
+        "ab*c",
+        "(ab)+c",
+        "(ab)?c",
+        "a{2,}b",
+        "a{0}b",
+        "a{,2}b",
+        "a{1,2}+b",
+        "\\Qa.b\\E",
+        "\\Qab\\E+c",
+        "\\Q(\\E",
+        "(?<=HK)\\d",
+        "(?<!HK)\\d",
+        "(?!x)HK",
+        "[HK]K",
+        "[]K]x",
+        "\\.HK",
+        "(?:HK|)",
+        "(?i:HK)x",
+        "x(?i)hk|jp",
+        "(?i)x(?-i)HK",
+        "\\x48K",
+        "\\x{48}K",
+        "(a)\\1",
+        "(?#c)HK",
+        "(?x) H K",
+        "\\p{Han}HK",
+        "{HK}",
+        "HK$",
+        "(?|(HK)|(JP))x",
+        "(?<n>HK)\\k<n>",
+        "(?'n'HK)",
+        "(?P<n>JP)",
+        "(?>HK|JP)+",
+        "\\d+ ?(?:x|×|倍)",
+        "(?s)HK.*JP",
+        "(?J)HK",
+        "(?U)H+K",
+        "(?^i)hk",
+        "k\\Ks",
+        "\\0HK",
+        "é+",
+    };
+    const char *names[] = {
+        "HK 01",     "hk 01",      "Hk",        "\xE2\x84\xAA\xC5\xBF",
+        "ks",        "KS",         "\xC5\xBF",  "香港 01",
+        "🇭🇰 香港 1", "Hong Kong",  "HONG KONG", "\xE2\x84\xAAONG",
+        "JP 01",     "US",         "ab",        "abbc",
+        "ac",        "c",          "aab",       "b",
+        "a.b",       "abc",        "abbbc",     "(",
+        "HK7",       "x7",         "xK",        "]Kx",
+        ".HK",       "x",          "HKx",       "xhk",
+        "jp",        "xJP",        "xHK",       "xhK",
+        "HK 倍",     "3×",         "12 x",      "a",
+        "aa",        "ä",          "Ä",         "ß",
+        "SS",        "ẞ",          "HKHK",      "{HK}",
+        "JPx",       "k s",        "kKs",       "ée",
+        "É",         "\xFF\xFEHK",
+    };
+    for (const char *text : patterns) {
+        pattern::NamePattern read(text);
+        pattern::NamePattern unread(std::string("(?C)") + text);
+        ASSERT_TRUE(read.ok()) << text << ": " << read.error();
+        ASSERT_TRUE(unread.ok()) << text;
+        for (const char *name : names)
+            EXPECT_EQ(read.matches(name), unread.matches(name)) << text << " on " << name;
+    }
 }
 
 // The verbs that switch off the engine's own shortcuts are refused; others are taken.

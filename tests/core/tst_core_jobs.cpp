@@ -52,17 +52,28 @@ std::string costlyFilter(int tag)
 {
     return "(?:.{0,20}){3}[!?]|HK(?#" + std::to_string(tag) + ")";
 }
-// A filter that takes names with "HK", and that costs each long name some 34,000 steps (a
+std::string longName(int i)
+{
+    const std::string number = std::to_string(i);
+    return number + std::string(500 - number.size(), 'a') + "!";
+}
+// A filter that takes names with "HK", and that costs each scanning name some 34,000 steps (a
 // scan to the end from each of its places), within the limit of one match: a use over 200
 // of them reaches its own ceiling.
 std::string scanningFilter(int tag)
 {
     return "(?=.*+x)|HK(?#" + std::to_string(tag) + ")";
 }
-std::string longName(int i)
+std::string scanningName(int i)
 {
-    const std::string number = std::to_string(i);
-    return number + std::string(500 - number.size(), 'a') + "!";
+    return "x" + longName(i);
+}
+// Gives the proxies of `provider` scanning names.
+void scanningNames(Json &provider)
+{
+    Json &payload = provider["payload"];
+    for (std::size_t i = 0; i < payload.size(); ++i)
+        payload[i]["name"] = scanningName(int(i));
 }
 
 // A region template as providers write them, over names as long as real ones get.
@@ -90,9 +101,20 @@ Json inlineProvider(Json payload)
     return {{"type", "inline"}, {"payload", std::move(payload)}};
 }
 
-// An ordinary provider of 300 proxies and one of 200 long names, and 12 region groups over
-// both: each group costs its long names some 450,000 steps, and 3,000,000 steps end in the
-// seventh group or so.
+// A long name that holds every region's word, so that no region filter turns it away unread,
+// and that none of them takes (it ends in a word they exclude): each costs a filter its length.
+std::string wordyName(int i)
+{
+    std::string name;
+    for (const auto &word : kRegionWords)
+        name += word;
+    name += std::to_string(i);
+    return name + std::string(500 - name.size(), 'a') + "剩余";
+}
+
+// An ordinary provider of 300 proxies and one of 150 long names, and 12 region groups over
+// both: each group costs its long names some 900,000 steps (below the ceiling of one use), and
+// 3,000,000 steps end in the fourth group or so.
 Json regionsBesideLongNames(bool withLongNames = true)
 {
     Json config = {{"proxies", Json::array()},
@@ -101,8 +123,8 @@ Json regionsBesideLongNames(bool withLongNames = true)
     Json used = {"ordinary"};
     if (withLongNames) {
         Json names = Json::array();
-        for (int i = 0; i < 200; ++i)
-            names.push_back(proxy(longName(i)));
+        for (int i = 0; i < 150; ++i)
+            names.push_back(proxy(wordyName(i)));
         config["proxy-providers"]["long"] = inlineProvider(names);
         used.push_back("long");
     }
@@ -403,6 +425,7 @@ void TestCoreJobs::hostileShapes_data()
     // the region groups after them keep every member.
     {
         Json config = regionsBesideLongNames();
+        scanningNames(config["proxy-providers"]["long"]);
         Json costly = Json::array();
         Json limited = Json::array();
         for (int i = 0; i < 4; ++i) {
@@ -430,6 +453,7 @@ void TestCoreJobs::hostileShapes_data()
     // are named; those before it keep their members.
     {
         Json config = regionsBesideLongNames();
+        scanningNames(config["proxy-providers"]["long"]);
         Json ordered = Json::array();
         Json limited = Json::array();
         Json groups = Json::object();
@@ -685,7 +709,7 @@ void TestCoreJobs::requestsAreAnsweredWhileASetupRuns()
     Json slow = first;
     slow["proxy-providers"] = {{"long", inlineProvider(Json::array())}};
     for (int i = 0; i < 400; ++i)
-        slow["proxy-providers"]["long"]["payload"].push_back(proxy(longName(i)));
+        slow["proxy-providers"]["long"]["payload"].push_back(proxy(scanningName(i)));
     for (int g = 0; g < 6; ++g)
         slow["proxy-groups"].push_back({{"name", "Slow " + std::to_string(g)},
                                         {"type", "select"},
