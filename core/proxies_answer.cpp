@@ -1,39 +1,51 @@
 #include "proxies_answer.h"
 
+#include "json_text.h"
+
 namespace pelmo {
 
-void ProxiesAnswer::put(const std::string &name, std::string head, Slot slot, std::string tail)
+void ProxiesAnswer::place(const std::string &name, Entry entry)
 {
-    const std::size_t size = head.size() + tail.size() + 1;
     const auto [found, added] = m_places.try_emplace(name, m_entries.size());
-    if (added) {
-        m_entries.push_back({std::move(head), slot, std::move(tail)});
-    } else {
-        Entry &entry = m_entries[found->second];
-        m_size -= entry.head.size() + entry.tail.size() + 1;
-        entry = {std::move(head), slot, std::move(tail)};
-    }
-    m_size += size;
+    if (added)
+        m_entries.push_back(entry);
+    else
+        m_entries[found->second] = entry;
 }
 
-void ProxiesAnswer::finish()
+void ProxiesAnswer::put(const std::string &name, Entry entry)
 {
-    m_places = {};
+    place(name, entry);
 }
 
-std::string ProxiesAnswer::text(const std::function<void(std::string &, const Slot &)> &write) const
+void ProxiesAnswer::putGroup(const std::string &name, std::uint32_t index, std::string head,
+                             std::string tail)
+{
+    if (m_groups.size() <= index)
+        m_groups.resize(index + 1);
+    m_groupBytes += head.size() + tail.size();
+    m_groups[index] = {std::move(head), std::move(tail)};
+    place(name, {Entry::Kind::group, index});
+}
+
+std::string ProxiesAnswer::text(const std::function<void(std::string &, const Entry &)> &write,
+                                const std::function<const std::string &(std::size_t)> &now) const
 {
     std::string out;
-    // The slots add a little: a delay, a member's name.
-    out.reserve(m_size + m_entries.size() * 16 + 2);
+    // A built-in's or proxy's entry takes some 70 bytes and its name twice.
+    out.reserve(m_groupBytes + m_entries.size() * 96 + 2);
     out += '{';
     for (const Entry &entry : m_entries) {
         if (out.size() > 1)
             out += ',';
-        out += entry.head;
-        if (entry.slot.kind != Slot::Kind::none)
-            write(out, entry.slot);
-        out += entry.tail;
+        if (entry.kind != Entry::Kind::group) {
+            write(out, entry);
+            continue;
+        }
+        const GroupText &group = m_groups[entry.index];
+        out += group.head;
+        appendJsonString(out, now(entry.index));
+        out += group.tail;
     }
     out += '}';
     return out;

@@ -1,46 +1,50 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace pelmo {
 
-// The text of a map from names to entries that a job writes once and that is answered many
-// times (getProxies): each entry's fixed text is kept, and what changes between jobs (a
-// proxy's last delay, a group's chosen member) is written in at each answer, so an answer
-// costs the copying of its text and no more.
+// The layout of the map getProxies answers, written once per configuration by the job that
+// loads it: which entry stands where (a name given twice keeps its first place and its last
+// entry), and the fixed text of each group's entry, whose member list may be long. What
+// changes between jobs (a proxy's last delay, a group's chosen member) is written in at each
+// answer, and so are the short entries of proxies, so that a profile of long names is not
+// held twice.
 class ProxiesAnswer {
 public:
-    // What an entry leaves to the answer: nothing, the delay of proxy `index`, or the chosen
-    // member of group `index`.
-    struct Slot {
-        enum class Kind { none, delay, now } kind = Kind::none;
-        std::size_t index = 0;
+    struct Entry {
+        enum class Kind : std::uint8_t { builtIn, proxy, group } kind = Kind::builtIn;
+        std::uint32_t index = 0; // in its kind's own list
     };
 
-    // Adds the entry of `name`: its text up to its slot, and after it. A name given twice
-    // keeps its first place and its last entry.
-    void put(const std::string &name, std::string head, Slot slot, std::string tail);
+    // Adds the entry of `name`: a built-in's or a proxy's.
+    void put(const std::string &name, Entry entry);
+    // Adds the entry of group `index`: its text up to its chosen member, and after it.
+    void putGroup(const std::string &name, std::uint32_t index, std::string head, std::string tail);
     // Lets go of what only putting needed.
-    void finish();
-    // The bytes of the entries' fixed texts.
-    std::size_t size() const { return m_size; }
-    // The map's text, with `write(out, slot)` writing each slot in.
-    std::string text(const std::function<void(std::string &, const Slot &)> &write) const;
+    void finish() { m_places = {}; }
+
+    // The map's text: `write(out, entry)` writes a built-in's or proxy's entry, `now(index)`
+    // gives the member group `index` has chosen.
+    std::string text(const std::function<void(std::string &, const Entry &)> &write,
+                     const std::function<const std::string &(std::size_t)> &now) const;
 
 private:
-    struct Entry {
+    struct GroupText {
         std::string head;
-        Slot slot;
         std::string tail;
     };
+    void place(const std::string &name, Entry entry);
+
     std::vector<Entry> m_entries;
+    std::vector<GroupText> m_groups; // by group index
+    std::size_t m_groupBytes = 0;
     std::unordered_map<std::string, std::size_t> m_places;
-    std::size_t m_size = 0;
 };
 
 } // namespace pelmo

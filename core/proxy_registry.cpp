@@ -251,21 +251,13 @@ std::string ProxyRegistry::load(const Json &config, const std::vector<std::strin
         m_groupPlaces.emplace(m_groups[i].name, i);
     indexChoices();
 
-    // The answer's fixed text: entries are in the order built-ins, proxies, groups.
+    // The answer's layout: entries are in the order built-ins, proxies, groups.
     m_answer = ProxiesAnswer();
-    using Slot = ProxiesAnswer::Slot;
-    for (const auto &[name, type] : kBuiltIns)
-        m_answer.put(name,
-                     jsonString(name) + R"(:{"name":)" + jsonString(name) + R"(,"type":)" +
-                         jsonString(type) + R"(,"udp":true,"history":[]})",
-                     {}, {});
-    for (std::size_t i = 0; i < m_proxies.size(); ++i) {
-        const Proxy &proxy = m_proxies[i];
-        m_answer.put(proxy.name,
-                     jsonString(proxy.name) + R"(:{"name":)" + jsonString(proxy.name) +
-                         R"(,"type":)" + jsonString(proxy.type) + R"(,"udp":true,"history":[)",
-                     {Slot::Kind::delay, i}, "]}");
-    }
+    using Entry = ProxiesAnswer::Entry;
+    for (std::size_t i = 0; i < std::size(kBuiltIns); ++i)
+        m_answer.put(kBuiltIns[i].first, {Entry::Kind::builtIn, std::uint32_t(i)});
+    for (std::size_t i = 0; i < m_proxies.size(); ++i)
+        m_answer.put(m_proxies[i].name, {Entry::Kind::proxy, std::uint32_t(i)});
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
         const Group &group = m_groups[i];
         std::string head = jsonString(group.name) + R"(:{"name":)" + jsonString(group.name) +
@@ -284,7 +276,7 @@ std::string ProxyRegistry::load(const Json &config, const std::vector<std::strin
         if (group.testUrl)
             tail += R"(,"testUrl":)" + jsonString(*group.testUrl);
         tail += '}';
-        m_answer.put(group.name, std::move(head), {Slot::Kind::now, i}, std::move(tail));
+        m_answer.putGroup(group.name, std::uint32_t(i), std::move(head), std::move(tail));
     }
     m_answer.finish();
     return {};
@@ -436,15 +428,25 @@ ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, Buil
 
 std::string ProxyRegistry::proxiesAnswer() const
 {
-    using Slot = ProxiesAnswer::Slot;
-    return m_answer.text([this](std::string &out, const Slot &slot) {
-        if (slot.kind == Slot::Kind::now) {
-            appendJsonString(out, m_groups[slot.index].now);
-            return;
-        }
-        if (const int delay = delayOf(m_proxies[slot.index].name); delay > 0)
+    using Entry = ProxiesAnswer::Entry;
+    const auto write = [this](std::string &out, const Entry &entry) {
+        const bool builtIn = entry.kind == Entry::Kind::builtIn;
+        const std::string &name =
+            builtIn ? kBuiltIns[entry.index].first : m_proxies[entry.index].name;
+        const std::string &type =
+            builtIn ? kBuiltIns[entry.index].second : m_proxies[entry.index].type;
+        appendJsonString(out, name);
+        out += R"(:{"name":)";
+        appendJsonString(out, name);
+        out += R"(,"type":)";
+        appendJsonString(out, type);
+        out += R"(,"udp":true,"history":[)";
+        if (const int delay = builtIn ? 0 : delayOf(name); delay > 0)
             out += R"({"delay":)" + std::to_string(delay) + '}';
-    });
+        out += "]}";
+    };
+    return m_answer.text(
+        write, [this](std::size_t group) -> const std::string & { return m_groups[group].now; });
 }
 
 std::string ProxyRegistry::select(const std::string &groupName, const std::string &proxy)

@@ -28,14 +28,16 @@ inline constexpr std::uint64_t kCompileWork = 10'000;
 inline constexpr std::uint64_t kCompileWorkPerByte = 64;
 // All patterns of one job together (a setup of the core with every provider, rename, filter
 // and exclusion in it, a batch of provider updates, one build of the configuration in the
-// application): what a profile of 200,000 proxies with 30 region filters takes, and a margin.
-inline constexpr std::uint64_t kJobWork = 640'000'000;
+// application): a little over twice what a profile of 200,000 proxies with 30 region filters
+// takes (110 million), and between one and three seconds of work.
+inline constexpr std::uint64_t kJobWork = 256'000'000;
 // One use (a pattern over one list of names) may take kUseWorkPerText steps for each text of
-// the list, at least kUseWorkFloor and at most kUseWorkCeiling: a costly pattern stops there,
-// and the uses after it keep what the job has left.
+// the list, at least kUseWorkFloor and at most kUseWorkCeiling (an exclusion that no text
+// decides, over 200,000 names, takes some 50 million): a costly pattern stops there, and the
+// uses after it keep what the job has left.
 inline constexpr std::uint64_t kUseWorkPerText = 4'096;
 inline constexpr std::uint64_t kUseWorkFloor = 1'000'000;
-inline constexpr std::uint64_t kUseWorkCeiling = 40'000'000;
+inline constexpr std::uint64_t kUseWorkCeiling = 64'000'000;
 // The longest name (of a proxy or a group) the core takes, in bytes: every text a pattern
 // meets is one of these.
 inline constexpr std::size_t kNameBytes = 512;

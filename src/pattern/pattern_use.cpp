@@ -20,7 +20,6 @@ PatternUse::PatternUse(JobBudget &budget, std::uint64_t ceiling, std::uint64_t c
 
 void PatternUse::pastAllowance()
 {
-    // The use takes all it was allowed, the same however far it got.
     m_budget.spend(m_allowance - m_spent);
     m_spent = m_allowance;
     m_pastLimit = true;
@@ -29,13 +28,12 @@ void PatternUse::pastAllowance()
 bool PatternUse::counted(bool answered, std::uint64_t work, std::uint64_t steps)
 {
     m_budget.countMatch(steps);
-    if (answered && m_spent + work <= m_allowance) {
-        m_spent += work;
-        m_budget.spend(work);
-        return true;
-    }
-    pastAllowance();
-    return false;
+    const std::uint64_t taken = std::min(work, m_allowance - m_spent);
+    m_spent += taken;
+    m_budget.spend(taken);
+    if (!answered)
+        m_pastLimit = true; // the match went past its own limit or what the use had left
+    return answered;
 }
 
 bool PatternUse::matches(NamePattern &pattern, std::string_view text)

@@ -16,11 +16,12 @@ class NamePattern;
 //
 // The use may take `ceiling` (useCeiling() of its list) or what the job has left, whichever is
 // less; it first takes what compiling its pattern costs (`compile`, nothing when the job has
-// it compiled already), then each match's work. A use that goes past a limit (a match past its
-// own, or the use past what it may take) matches nothing from then on and takes all it was
-// allowed; its user takes nothing of what it matched before either: a filter takes none of
-// the texts, an exclusion takes none out, a rename leaves every name as it was. The other uses
-// of the job, of this pattern too, keep theirs. One use of a budget at a time.
+// it compiled already), then each match's work, up to where the match stopped. A use that goes
+// past a limit (a match past its own, or the use past what it may take, which it then has all
+// taken) matches nothing from then on; its user takes nothing of what it matched before
+// either: a filter takes none of the texts, an exclusion takes none out, a rename leaves every
+// name as it was. The other uses of the job, of this pattern too, keep theirs. One use of a
+// budget at a time.
 class PatternUse {
 public:
     PatternUse(JobBudget &budget, std::uint64_t ceiling, std::uint64_t compile);
@@ -30,7 +31,7 @@ public:
     // Whether compiling fitted: the pattern may be compiled and matched.
     bool started() const { return !m_pastLimit; }
     bool pastLimit() const { return m_pastLimit; }
-    // What the use took so far (all it was allowed, once past a limit).
+    // What the use took so far.
     std::uint64_t spent() const { return m_spent; }
 
     // Whether `pattern` matches anywhere in `text`; false once the use is past a limit.

@@ -357,45 +357,52 @@ TEST(CorePatterns, MatchesCountTheEnginesWork)
     EXPECT_EQ(tight.spent, large.spent - 1);
 }
 
-// The uses of a job take its work in their order: a costly use stops at its own ceiling and
-// takes all of it, however far it got, so the uses after it keep the rest; a job with nothing
-// left decides nothing; and the same uses take the same work on every run.
+// The uses of a job take its work in their order: a use whose matches cost much stops at its
+// own ceiling, having taken all of it; one whose match goes past the limit of one match stops
+// there, having taken what that match took; the uses after either keep the rest; a job with
+// nothing left decides nothing; and the same uses take the same work on every run.
 TEST(CorePatterns, UsesTakeTheJobsWorkInOrder)
 {
-    pattern::NamePattern costly("(?:.{0,20}){3}[!?]");
+    pattern::NamePattern scanning("(?=.*+x)"); // some 67,000 steps on each long name
+    pattern::NamePattern runaway("^(a|aa)+$");
     pattern::NamePattern cheap("HK");
     pattern::JobBudget none(0);
     pattern::PatternUse spent(none, 1'000, 0);
     EXPECT_FALSE(spent.matches(cheap, "HK 01"));
     EXPECT_TRUE(spent.pastLimit());
 
-    const std::vector<std::string> longNames(200, std::string(500, 'a') + "!");
+    const std::vector<std::string> longNames(200, "x" + std::string(511, 'a'));
     const std::vector<std::string> shortNames{"HK 01", "US 01", "HK 02"};
-    const auto run = [&](std::uint64_t allowance) {
-        pattern::JobBudget job(allowance);
-        pattern::PatternUse first(job, pattern::useCeiling(longNames.size()), 0);
+    const std::uint64_t ceiling = pattern::useCeiling(longNames.size());
+    const auto run = [&] {
+        pattern::JobBudget job;
+        pattern::PatternUse first(job, ceiling, 0);
         for (const auto &name : longNames)
-            first.matches(costly, name);
+            first.matches(scanning, name);
         EXPECT_TRUE(first.pastLimit());
-        EXPECT_EQ(first.spent(), pattern::useCeiling(longNames.size()));
-        pattern::PatternUse second(job, pattern::useCeiling(shortNames.size()), 500);
+        EXPECT_EQ(first.spent(), ceiling);
+        pattern::PatternUse second(job, ceiling, 0);
+        EXPECT_FALSE(second.matches(runaway, std::string(40, 'a') + "!"));
+        EXPECT_TRUE(second.pastLimit());
+        EXPECT_EQ(second.spent(), pattern::kMatchSteps);
+        pattern::PatternUse third(job, pattern::useCeiling(shortNames.size()), 500);
         int matched = 0;
         for (const auto &name : shortNames)
-            matched += second.matches(cheap, name) ? 1 : 0;
-        EXPECT_FALSE(second.pastLimit());
+            matched += third.matches(cheap, name) ? 1 : 0;
+        EXPECT_FALSE(third.pastLimit());
         EXPECT_EQ(matched, 2);
         return job.spent();
     };
-    const std::uint64_t once = run(pattern::kJobWork);
-    EXPECT_EQ(run(pattern::kJobWork), once);
-    EXPECT_GT(once, pattern::useCeiling(longNames.size()) + 500);
+    const std::uint64_t once = run();
+    EXPECT_EQ(run(), once);
+    EXPECT_GT(once, ceiling + pattern::kMatchSteps + 500);
 
     // With only the costly use's ceiling left, the cheap use after it decides nothing.
-    pattern::JobBudget short_(pattern::useCeiling(longNames.size()));
-    pattern::PatternUse first(short_, pattern::useCeiling(longNames.size()), 0);
-    first.matches(costly, longNames.front());
-    first.matches(costly, longNames.front());
-    pattern::PatternUse second(short_, pattern::useCeiling(shortNames.size()), 0);
+    pattern::JobBudget little(ceiling);
+    pattern::PatternUse first(little, ceiling, 0);
+    for (const auto &name : longNames)
+        first.matches(scanning, name);
+    pattern::PatternUse second(little, pattern::useCeiling(shortNames.size()), 0);
     EXPECT_FALSE(second.matches(cheap, "HK 01"));
     EXPECT_TRUE(second.pastLimit());
 }

@@ -115,6 +115,14 @@ std::string longName(int i)
     return number + std::string(512 - number.size(), 'a');
 }
 
+// A long name that no region filter turns away unread (it holds every region's word) and that
+// none of them takes (it ends in a word they exclude): each costs a filter all its length.
+std::string wordyName(int i)
+{
+    std::string name = "香港台湾日本新加坡美国韩国英国德国法国荷兰加拿大澳大利亚" + std::to_string(i);
+    return name + std::string(506 - name.size(), 'a') + "剩余";
+}
+
 const std::vector<std::string> &regionWords()
 {
     static const std::vector<std::string> words{
@@ -293,11 +301,11 @@ std::vector<std::string> twelveNames()
     return {regionWords().begin(), regionWords().begin() + 12};
 }
 
-Json longNames(int count)
+Json longNames(int count, bool wordy = false)
 {
     Json names = Json::array();
     for (int i = 0; i < count; ++i)
-        names.push_back(proxy(longName(i)));
+        names.push_back(proxy(wordy ? wordyName(i) : longName(i)));
     return names;
 }
 
@@ -575,11 +583,11 @@ const std::vector<Shape> &shapes()
          }},
         {"long-names-20k", false,
          [](CoreSocket &core, Hooks &hooks) {
-             return timedSetup(core, twelveRegions(longNames(20000)), hooks, twelveNames());
+             return timedSetup(core, twelveRegions(longNames(20000, true)), hooks, twelveNames());
          }},
         {"long-names-100k", false,
          [](CoreSocket &core, Hooks &hooks) {
-             return timedSetup(core, twelveRegions(longNames(100000)), hooks, twelveNames());
+             return timedSetup(core, twelveRegions(longNames(100000, true)), hooks, twelveNames());
          }},
         {"parts-20k", false,
          [](CoreSocket &core, Hooks &hooks) { return partsSetup(core, hooks, 20000, 100); }},
