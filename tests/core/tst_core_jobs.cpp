@@ -390,7 +390,7 @@ void TestCoreJobs::hostileShapes_data()
             << QByteArray("{}") << QByteArray("[]") << 0 << 0;
     }
     // Region groups listed first, then 300 groups of cheap filters of their own over a
-    // provider of long names: under shares of time by weight the region groups got a few
+    // provider of long names: under shares of the job's time by weight the region groups got a few
     // microseconds each and held nothing. Each use takes what it costs: all are read in full.
     {
         Json config = {{"proxies", Json::array()},
