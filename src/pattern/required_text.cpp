@@ -199,6 +199,12 @@ private:
                         quoted.remove_prefix(size);
                     }
                     literal = std::string(quoted);
+                } else if (startsWith("\\E")) {
+                    // A "\E" alone is no item: a quantifier after it takes the item before.
+                    m_at += 2;
+                    if (quantifierAhead())
+                        return fail();
+                    continue;
                 } else {
                     literal = escape();
                     if (m_failed)
@@ -307,7 +313,6 @@ private:
         case 'f':
         case 'e':
         case 'a':
-        case 'E':
             return std::nullopt;
         case 'x':
             if (peek() == '{')

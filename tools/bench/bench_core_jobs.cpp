@@ -119,7 +119,8 @@ std::string longName(int i)
 // none of them takes (it ends in a word they exclude): each costs a filter all its length.
 std::string wordyName(int i)
 {
-    std::string name = "香港台湾日本新加坡美国韩国英国德国法国荷兰加拿大澳大利亚" + std::to_string(i);
+    std::string name =
+        "香港台湾日本新加坡美国韩国英国德国法国荷兰加拿大澳大利亚" + std::to_string(i);
     return name + std::string(506 - name.size(), 'a') + "剩余";
 }
 
