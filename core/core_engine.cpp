@@ -315,6 +315,18 @@ void CoreEngine::setJobWork(std::uint64_t work)
     m_jobs.run([state, work] { return state->jobWork = work; }, [](std::uint64_t) {});
 }
 
+namespace {
+
+// What a job's patterns may take: `work`, and floors in the proportion of the core's own.
+LoadContext jobOf(std::uint64_t work)
+{
+    const auto floors = static_cast<std::uint64_t>(static_cast<long double>(work) *
+                                                   pattern::kJobFloorWork / pattern::kJobWork);
+    return LoadContext(work, std::min(floors, pattern::kJobFloorWork));
+}
+
+} // namespace
+
 void CoreEngine::record(const std::string &method, const Json &entry) const
 {
     if (m_journalPath.empty())
@@ -587,7 +599,7 @@ void CoreEngine::setupConfig(Json data, Respond respond, std::uint64_t since)
             outcome.config = keptOf(config);
             params = Json();
             {
-                LoadContext job(state->jobWork);
+                LoadContext job = jobOf(state->jobWork);
                 outcome.load = loadProxies(*outcome.config, ProviderPaths(home), std::nullopt,
                                            state->cache, job);
                 outcome.report = std::move(job.report);
@@ -710,7 +722,7 @@ void CoreEngine::startUpdates()
             // Nothing is downloaded: the providers named are read again from their files, and
             // the groups that use them take their proxies as they are now.
             {
-                LoadContext job(state->jobWork);
+                LoadContext job = jobOf(state->jobWork);
                 outcome.load = loadProxies(*state->config, ProviderPaths(home), outcome.names,
                                            state->cache, job);
                 outcome.report = std::move(job.report);

@@ -4,7 +4,6 @@
 #include "pattern/job_budget.h"
 #include "pattern_cache.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,8 +13,9 @@ namespace pelmo {
 // patterns, the one allowance of work all their uses take from, what went past a limit, and
 // how much it read.
 struct LoadContext {
-    explicit LoadContext(std::uint64_t allowance = pattern::kJobWork)
-        : budget(allowance)
+    explicit LoadContext(std::uint64_t allowance = pattern::kJobWork,
+                         std::uint64_t floors = pattern::kJobFloorWork)
+        : budget(allowance, floors)
     {
     }
 
@@ -24,12 +24,6 @@ struct LoadContext {
     LimitReport report;
     // Providers whose proxies were selected (filtered and renamed) during the job.
     std::size_t providerSelections = 0;
-
-    // What a use over `texts` texts may take where the job stands.
-    std::uint64_t allowanceFor(std::size_t texts) const
-    {
-        return std::min(pattern::useCeiling(texts), budget.left());
-    }
 };
 
 } // namespace pelmo

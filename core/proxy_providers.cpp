@@ -100,7 +100,7 @@ bool runUse(std::string_view text, std::size_t count, ProxyProvider &provider, L
     if (count == 0)
         return true;
     const std::uint64_t compile = job.patterns.use(text);
-    pattern::PatternUse use(job.budget, job.allowanceFor(count), compile);
+    pattern::PatternUse use(job.budget, count, compile);
     // A pattern that does not compile matches nothing and renames nothing, at no work.
     if (use.started() && job.patterns.get(text).ok())
         run(use, job.patterns.get(text));
@@ -210,17 +210,18 @@ bool retakeSelection(const ProxyProvider &kept, LoadContext &job)
     if (kept.pastLimit)
         return false;
     const std::vector<std::string> held = job.patterns.mark();
-    std::uint64_t total = 0;
+    const pattern::JobBudget before = job.budget;
     for (const ProxyProvider::Use &use : kept.uses) {
-        const std::uint64_t need = job.patterns.use(use.pattern) + use.work;
-        const std::uint64_t left = job.budget.left() - total;
-        if (need > std::min(pattern::useCeiling(use.texts), left)) {
+        const std::uint64_t compile = job.patterns.use(use.pattern);
+        const std::uint64_t need = compile + use.work;
+        const pattern::UseAllowance allowed = job.budget.allowanceFor(use.texts, compile);
+        if (need > allowed.total()) {
             job.patterns.restore(held);
+            job.budget = before;
             return false;
         }
-        total += need;
+        job.budget.take(allowed, 0, need);
     }
-    job.budget.spend(total);
     return true;
 }
 

@@ -29,16 +29,16 @@ const SourceDecision &SourceDecisions::decide(std::string_view pattern, const Na
     if (found != m_decisions.end() && found->second.used)
         return found->second;
     const std::uint64_t compile = job.patterns.use(pattern);
-    const std::uint64_t allowance = job.allowanceFor(count);
     if (found != m_decisions.end() && found->second.count == count) {
         SourceDecision &kept = found->second;
         kept.used = true;
-        if (compile + kept.work <= allowance) {
-            job.budget.spend(compile + kept.work);
+        const pattern::UseAllowance allowed = job.budget.allowanceFor(count, compile);
+        if (compile + kept.work <= allowed.total()) {
+            job.budget.take(allowed, 0, compile + kept.work);
             return kept;
         }
-        // Matched anew, it would go past the limit here.
-        job.budget.spend(allowance);
+        // Matched anew, it would go past the limit here, having taken all it may.
+        job.budget.take(allowed, 0, allowed.total());
         kept = SourceDecision{{}, count, 0, true, true};
         return kept;
     }
@@ -46,7 +46,7 @@ const SourceDecision &SourceDecisions::decide(std::string_view pattern, const Na
     SourceDecision decision;
     decision.count = count;
     decision.used = true;
-    pattern::PatternUse use(job.budget, allowance, compile);
+    pattern::PatternUse use(job.budget, count, compile);
     // A pattern that does not compile matches nothing, at no work.
     if (use.started() && job.patterns.get(pattern).ok()) {
         NamePattern &compiled = job.patterns.get(pattern);

@@ -5,8 +5,9 @@
 #include "pattern/pattern_use.h"
 
 #include <algorithm>
+#include <limits>
 
-// The pattern, a job of its own and its one use, which may take the whole job.
+// The pattern, a job of its own and its one use, over as many texts as it is asked about.
 struct CorePattern::Use {
     explicit Use(const QString &text)
         : pattern(text.toStdString())
@@ -15,7 +16,8 @@ struct CorePattern::Use {
 
     pattern::NamePattern pattern;
     pattern::JobBudget budget;
-    pattern::PatternUse use{budget, budget.allowance(), pattern::compileWork(pattern.text())};
+    pattern::PatternUse use{budget, std::numeric_limits<std::size_t>::max(),
+                            pattern::compileWork(pattern.text())};
 };
 
 CorePattern::CorePattern(const QString &pattern)

@@ -2,6 +2,7 @@
 
 #include "pattern/pattern_limits.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -9,26 +10,40 @@ namespace pattern {
 
 // The work of compiling `text` (pattern_limits.h).
 std::uint64_t compileWork(std::string_view text);
-// What one use of a pattern over a list of `texts` texts may take at most.
+// What one use of a pattern over a list of `texts` texts may take of the job's allowance.
 std::uint64_t useCeiling(std::size_t texts);
 
-// What one job may spend on patterns: a fixed allowance of work (kJobWork), counted in steps
-// of the engine (pattern_limits.h), so the same profile gives the same outcome on every run,
-// on any machine, idle or busy.
+// What a use may take: its own floor, which no other use can take, and a part of what the job
+// has left.
+struct UseAllowance {
+    std::uint64_t floor = 0;
+    std::uint64_t rest = 0;
+    std::uint64_t total() const { return floor + rest; }
+};
+
+// What one job may spend on patterns: a fixed allowance of work (kJobWork), and the floors of
+// its uses (kJobFloorWork), counted in steps of the engine (pattern_limits.h), so the same
+// profile gives the same outcome on every run, on any machine, idle or busy.
 //
-// The job spends it use by use (PatternUse), in the order the profile gives them; each use
-// takes what it spends, up to its own ceiling and what the job has left. Once the job has
-// nothing left, the uses after that point match nothing; the ones before keep their answers.
-// One budget serves one thread.
+// The job spends it use by use (PatternUse), in the order the profile gives them. Each use
+// takes what it spends from its floor first, then from the job's allowance up to its own
+// ceiling. Once the job's allowance is spent, a use after that point decides its list only if
+// its floor is enough (a cheap use does); the others match nothing. The uses before that point
+// keep their answers. One budget serves one thread.
 class JobBudget {
 public:
-    explicit JobBudget(std::uint64_t allowance = kJobWork);
+    explicit JobBudget(std::uint64_t allowance = kJobWork, std::uint64_t floors = kJobFloorWork);
 
-    std::uint64_t allowance() const { return m_allowance; }
-    std::uint64_t spent() const { return m_spent; }
-    std::uint64_t left() const { return m_allowance - m_spent; }
-    // Takes `work` (at most what is left).
-    void spend(std::uint64_t work);
+    // What a use over `texts` texts whose pattern costs `compile` to compile may take where
+    // the job stands: its floor holds the compiling too.
+    UseAllowance allowanceFor(std::size_t texts, std::uint64_t compile = 0) const;
+    // Takes `work` more for a use allowed `allowed` that took `taken` already: from its floor
+    // first.
+    void take(const UseAllowance &allowed, std::uint64_t taken, std::uint64_t work);
+
+    // All the job may take and what it took, floors included.
+    std::uint64_t allowance() const { return m_allowance + m_floors; }
+    std::uint64_t spent() const { return m_spent + m_floorsSpent; }
 
     // What the job did, for the journal: the matches run (a rename of one text counts once)
     // and the items the engine tried in them.
@@ -42,7 +57,9 @@ public:
 
 private:
     std::uint64_t m_allowance;
+    std::uint64_t m_floors;
     std::uint64_t m_spent = 0;
+    std::uint64_t m_floorsSpent = 0;
     std::uint64_t m_matches = 0;
     std::uint64_t m_steps = 0;
 };

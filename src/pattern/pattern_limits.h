@@ -28,9 +28,9 @@ inline constexpr std::uint64_t kCompileWork = 10'000;
 inline constexpr std::uint64_t kCompileWorkPerByte = 64;
 // All patterns of one job together (a setup of the core with every provider, rename, filter
 // and exclusion in it, a batch of provider updates, one build of the configuration in the
-// application): a little over twice what a profile of 200,000 proxies with 30 region filters
-// takes (110 million), and between one and three seconds of work.
-inline constexpr std::uint64_t kJobWork = 256'000'000;
+// application): about twice what a profile of 200,000 proxies with 30 region filters takes
+// (110 million), and between one and three seconds of work.
+inline constexpr std::uint64_t kJobWork = 224'000'000;
 // One use (a pattern over one list of names) may take kUseWorkPerText steps for each text of
 // the list, at least kUseWorkFloor and at most kUseWorkCeiling (an exclusion that no text
 // decides, over 200,000 names, takes some 50 million): a costly pattern stops there, and the
@@ -38,6 +38,12 @@ inline constexpr std::uint64_t kJobWork = 256'000'000;
 inline constexpr std::uint64_t kUseWorkPerText = 4'096;
 inline constexpr std::uint64_t kUseWorkFloor = 1'000'000;
 inline constexpr std::uint64_t kUseWorkCeiling = 64'000'000;
+// Besides, a use has a floor of its own, which no other use can take: kUseFloorPerText steps
+// a text (a region filter over ordinary names costs some 20 to 40 a name) and what compiling its
+// pattern costs. A cheap use decides its list even after costly ones spent the job's allowance.
+// All uses' floors together take at most kJobFloorWork.
+inline constexpr std::uint64_t kUseFloorPerText = 64;
+inline constexpr std::uint64_t kJobFloorWork = 64'000'000;
 // The longest name (of a proxy or a group) the core takes, in bytes: every text a pattern
 // meets is one of these.
 inline constexpr std::size_t kNameBytes = 512;

@@ -6,31 +6,34 @@
 
 namespace pattern {
 
-PatternUse::PatternUse(JobBudget &budget, std::uint64_t ceiling, std::uint64_t compile)
+PatternUse::PatternUse(JobBudget &budget, std::size_t texts, std::uint64_t compile)
     : m_budget(budget)
-    , m_allowance(std::min(ceiling, budget.left()))
+    , m_allowed(budget.allowanceFor(texts, compile))
+    , m_allowance(m_allowed.total())
 {
-    if (compile <= m_allowance) {
-        m_spent = compile;
-        m_budget.spend(compile);
-    } else {
+    if (compile <= m_allowance)
+        take(compile);
+    else
         pastAllowance();
-    }
+}
+
+void PatternUse::take(std::uint64_t work)
+{
+    const std::uint64_t taken = std::min(work, m_allowance - m_spent);
+    m_budget.take(m_allowed, m_spent, taken);
+    m_spent += taken;
 }
 
 void PatternUse::pastAllowance()
 {
-    m_budget.spend(m_allowance - m_spent);
-    m_spent = m_allowance;
+    take(m_allowance - m_spent);
     m_pastLimit = true;
 }
 
 bool PatternUse::counted(bool answered, std::uint64_t work, std::uint64_t steps)
 {
     m_budget.countMatch(steps);
-    const std::uint64_t taken = std::min(work, m_allowance - m_spent);
-    m_spent += taken;
-    m_budget.spend(taken);
+    take(work);
     if (!answered)
         m_pastLimit = true; // the match went past its own limit or what the use had left
     return answered;

@@ -14,9 +14,9 @@ class NamePattern;
 // One use of a pattern within a job: the pattern over one list of texts (a provider's names,
 // the members a group draws from one source), which either decides every text or none.
 //
-// The use may take `ceiling` (useCeiling() of its list) or what the job has left, whichever is
-// less; it first takes what compiling its pattern costs (`compile`, nothing when the job has
-// it compiled already), then each match's work, up to where the match stopped. A use that goes
+// The use over `texts` texts may take what the job allows it (JobBudget::allowanceFor): it
+// first takes what compiling its pattern costs (`compile`, nothing when the job has it
+// compiled already), then each match's work, up to where the match stopped. A use that goes
 // past a limit (a match past its own, or the use past what it may take, which it then has all
 // taken) matches nothing from then on; its user takes nothing of what it matched before
 // either: a filter takes none of the texts, an exclusion takes none out, a rename leaves every
@@ -24,7 +24,7 @@ class NamePattern;
 // budget at a time.
 class PatternUse {
 public:
-    PatternUse(JobBudget &budget, std::uint64_t ceiling, std::uint64_t compile);
+    PatternUse(JobBudget &budget, std::size_t texts, std::uint64_t compile);
     PatternUse(const PatternUse &) = delete;
     PatternUse &operator=(const PatternUse &) = delete;
 
@@ -46,7 +46,11 @@ private:
     bool counted(bool answered, std::uint64_t work, std::uint64_t steps);
     void pastAllowance();
 
+    // Takes `work` more (at most what is left).
+    void take(std::uint64_t work);
+
     JobBudget &m_budget;
+    UseAllowance m_allowed;
     std::uint64_t m_allowance;
     std::uint64_t m_spent = 0;
     bool m_pastLimit = false;

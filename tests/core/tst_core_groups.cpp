@@ -320,14 +320,14 @@ TEST(CorePatterns, PastTheMatchLimitMatchesNothing)
 
     pattern::JobBudget budget;
     {
-        pattern::PatternUse use(budget, pattern::useCeiling(3), 0);
+        pattern::PatternUse use(budget, 3, 0);
         EXPECT_TRUE(use.matches(pattern, "aaaa"));
         EXPECT_FALSE(use.matches(pattern, std::string(40, 'a') + "!"));
         EXPECT_TRUE(use.pastLimit());
         EXPECT_FALSE(use.matches(pattern, "aaaa"));
         EXPECT_EQ(use.replaceAll(pattern, "aaaa", "b"), "aaaa");
     }
-    pattern::PatternUse other(budget, pattern::useCeiling(2), 0);
+    pattern::PatternUse other(budget, 2, 0);
     EXPECT_TRUE(other.matches(pattern, "aaaa"));
     EXPECT_EQ(other.replaceAll(pattern, "aaaa", "b"), "b");
     EXPECT_FALSE(other.pastLimit());
@@ -358,34 +358,35 @@ TEST(CorePatterns, MatchesCountTheEnginesWork)
 }
 
 // The uses of a job take its work in their order: a use whose matches cost much stops at its
-// own ceiling, having taken all of it; one whose match goes past the limit of one match stops
-// there, having taken what that match took; the uses after either keep the rest; a job with
-// nothing left decides nothing; and the same uses take the same work on every run.
+// own ceiling, having taken all it may; one whose match goes past the limit of one match stops
+// there, having taken what that match took; the uses after either keep the rest; once the
+// job's allowance is spent, a cheap use still decides within its own floor, and a costly one
+// nothing; and the same uses take the same work on every run.
 TEST(CorePatterns, UsesTakeTheJobsWorkInOrder)
 {
     pattern::NamePattern scanning("(?=.*+x)"); // some 67,000 steps on each long name
     pattern::NamePattern runaway("^(a|aa)+$");
     pattern::NamePattern cheap("HK");
-    pattern::JobBudget none(0);
-    pattern::PatternUse spent(none, 1'000, 0);
+    pattern::JobBudget none(0, 0);
+    pattern::PatternUse spent(none, 1, 0);
     EXPECT_FALSE(spent.matches(cheap, "HK 01"));
     EXPECT_TRUE(spent.pastLimit());
 
     const std::vector<std::string> longNames(200, "x" + std::string(511, 'a'));
     const std::vector<std::string> shortNames{"HK 01", "US 01", "HK 02"};
-    const std::uint64_t ceiling = pattern::useCeiling(longNames.size());
     const auto run = [&] {
         pattern::JobBudget job;
-        pattern::PatternUse first(job, ceiling, 0);
+        const std::uint64_t allowed = job.allowanceFor(longNames.size()).total();
+        pattern::PatternUse first(job, longNames.size(), 0);
         for (const auto &name : longNames)
             first.matches(scanning, name);
         EXPECT_TRUE(first.pastLimit());
-        EXPECT_EQ(first.spent(), ceiling);
-        pattern::PatternUse second(job, ceiling, 0);
+        EXPECT_EQ(first.spent(), allowed);
+        pattern::PatternUse second(job, 1, 0);
         EXPECT_FALSE(second.matches(runaway, std::string(40, 'a') + "!"));
         EXPECT_TRUE(second.pastLimit());
         EXPECT_EQ(second.spent(), pattern::kMatchSteps);
-        pattern::PatternUse third(job, pattern::useCeiling(shortNames.size()), 500);
+        pattern::PatternUse third(job, shortNames.size(), 500);
         int matched = 0;
         for (const auto &name : shortNames)
             matched += third.matches(cheap, name) ? 1 : 0;
@@ -395,16 +396,28 @@ TEST(CorePatterns, UsesTakeTheJobsWorkInOrder)
     };
     const std::uint64_t once = run();
     EXPECT_EQ(run(), once);
-    EXPECT_GT(once, ceiling + pattern::kMatchSteps + 500);
+    EXPECT_GT(once, pattern::useCeiling(longNames.size()) + pattern::kMatchSteps + 500);
 
-    // With only the costly use's ceiling left, the cheap use after it decides nothing.
-    pattern::JobBudget little(ceiling);
-    pattern::PatternUse first(little, ceiling, 0);
+    // With only the costly use's ceiling for the job, a cheap use after it decides within its
+    // floor, and another costly one nothing.
+    pattern::JobBudget little(pattern::useCeiling(longNames.size()));
+    pattern::PatternUse first(little, longNames.size(), 0);
     for (const auto &name : longNames)
         first.matches(scanning, name);
-    pattern::PatternUse second(little, pattern::useCeiling(shortNames.size()), 0);
-    EXPECT_FALSE(second.matches(cheap, "HK 01"));
-    EXPECT_TRUE(second.pastLimit());
+    EXPECT_TRUE(first.pastLimit());
+    pattern::PatternUse cheapUse(little, shortNames.size(), 0);
+    EXPECT_TRUE(cheapUse.matches(cheap, "HK 01"));
+    EXPECT_FALSE(cheapUse.pastLimit());
+    pattern::PatternUse costlyUse(little, 1, 0);
+    EXPECT_FALSE(costlyUse.matches(scanning, longNames.front()));
+    EXPECT_TRUE(costlyUse.pastLimit());
+    pattern::JobBudget nothing(pattern::useCeiling(longNames.size()), 0);
+    pattern::PatternUse last(nothing, longNames.size(), 0);
+    for (const auto &name : longNames)
+        last.matches(scanning, name);
+    pattern::PatternUse after(nothing, shortNames.size(), 0);
+    EXPECT_FALSE(after.matches(cheap, "HK 01"));
+    EXPECT_TRUE(after.pastLimit());
 }
 
 // A pattern's required texts turn names away without the engine only where it could not match

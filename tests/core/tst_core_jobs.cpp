@@ -449,8 +449,9 @@ void TestCoreJobs::hostileShapes_data()
             << QByteArray::fromStdString(groups.dump()) << QByteArray::fromStdString(limited.dump())
             << 2 << 4 * 200 + 12 * 300;
     }
-    // Past the allowance, the uses after that point in the profile's order match nothing and
-    // are named; those before it keep their members.
+    // Past the allowance, the costly uses after that point in the profile's order match
+    // nothing and are named; those before it keep their members, and so do the cheap ones
+    // after it, within their own floors.
     {
         Json config = regionsBesideLongNames();
         scanningNames(config["proxy-providers"]["long"]);
@@ -471,12 +472,8 @@ void TestCoreJobs::hostileShapes_data()
                     limited.push_back(name);
                 }
             }
-            if (i <= 3)
-                groups[group["name"].get<std::string>()] = 25;
-            else
-                limited.push_back(group["name"]);
+            groups[group["name"].get<std::string>()] = 25;
         }
-        groups[ordered.back()["name"].get<std::string>()] = Json::array({"COMPATIBLE"});
         // The message names the groups in name order.
         Json sorted = limited;
         std::sort(sorted.begin(), sorted.end());
@@ -592,8 +589,8 @@ void TestCoreJobs::hostileShapes()
 
 // A profile that goes past its job's allowance, set up five times: three times in one core
 // (matched once, then kept and taken again) and twice in another beside two busy processes on
-// its CPU. Each run gives the same groups and names the same groups as lacking members: the
-// first groups in the profile's order are whole, the last ones empty.
+// its CPU. Each run gives the same groups and names the same groups as lacking members: those
+// of the costly uses after the point where the work ran out, in the profile's order.
 void TestCoreJobs::theSameProfileGivesTheSameGroups()
 {
     const Json config = regionsBesideLongNames();
@@ -617,10 +614,11 @@ void TestCoreJobs::theSameProfileGivesTheSameGroups()
         QCOMPARE(outcome.groups.dump(), first.groups.dump());
         QCOMPARE(outcome.limited.dump(), first.limited.dump());
     }
-    QCOMPARE(first.groups[kRegionWords.front()].size(), std::size_t(25));
-    QCOMPARE(first.groups[kRegionWords.back()], Json::array({"COMPATIBLE"}));
+    // Every group keeps its ordinary members (their uses are cheap, within their own floors);
+    // the groups named are the last ones, whose long names' uses came after the work ran out.
+    for (const auto &word : kRegionWords)
+        QCOMPARE(first.groups[word].size(), std::size_t(25));
     QCOMPARE(int(first.limited.size()), 1);
-    // The groups named are the last ones, from where the work ran out.
     const Json &named = first.limited.front();
     QVERIFY(named.size() > 1 && named.size() < kRegionWords.size());
     QVERIFY(std::ranges::find(named, Json(kRegionWords.back())) != named.end());
