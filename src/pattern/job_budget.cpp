@@ -24,19 +24,25 @@ JobBudget::JobBudget(std::uint64_t allowance, std::uint64_t floors)
 
 UseAllowance JobBudget::allowanceFor(std::size_t texts, std::uint64_t compile) const
 {
+    const std::uint64_t ceiling = useCeiling(texts);
+    const std::uint64_t left = m_allowance - m_spent;
+    // The floor is for uses the job's allowance no longer covers, not for a use past its own
+    // ceiling.
+    if (left >= ceiling)
+        return {0, ceiling};
     const std::uint64_t floorsLeft = m_floors - m_floorsSpent;
     const std::uint64_t floor =
         texts > floorsLeft / kUseFloorPerText ? floorsLeft : texts * kUseFloorPerText;
-    return {std::min(floor + std::min(compile, floorsLeft), floorsLeft),
-            std::min(useCeiling(texts), m_allowance - m_spent)};
+    return {std::min(floor + std::min(compile, floorsLeft), floorsLeft), left};
 }
 
 void JobBudget::take(const UseAllowance &allowed, std::uint64_t taken, std::uint64_t work)
 {
-    const std::uint64_t floorLeft = allowed.floor - std::min(taken, allowed.floor);
-    const std::uint64_t fromFloor = std::min(work, floorLeft);
-    m_floorsSpent = std::min(m_floors, m_floorsSpent + fromFloor);
-    m_spent = std::min(m_allowance, m_spent + (work - fromFloor));
+    // From the job's allowance first, then from the floor.
+    const std::uint64_t restLeft = allowed.rest - std::min(taken, allowed.rest);
+    const std::uint64_t fromRest = std::min(work, restLeft);
+    m_spent = std::min(m_allowance, m_spent + fromRest);
+    m_floorsSpent = std::min(m_floors, m_floorsSpent + (work - fromRest));
 }
 
 } // namespace pattern

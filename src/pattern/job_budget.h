@@ -13,8 +13,8 @@ std::uint64_t compileWork(std::string_view text);
 // What one use of a pattern over a list of `texts` texts may take of the job's allowance.
 std::uint64_t useCeiling(std::size_t texts);
 
-// What a use may take: its own floor, which no other use can take, and a part of what the job
-// has left.
+// What a use may take: a part of what the job has left, and, once that no longer reaches the
+// use's own ceiling, a floor of its own.
 struct UseAllowance {
     std::uint64_t floor = 0;
     std::uint64_t rest = 0;
@@ -26,19 +26,21 @@ struct UseAllowance {
 // profile gives the same outcome on every run, on any machine, idle or busy.
 //
 // The job spends it use by use (PatternUse), in the order the profile gives them. Each use
-// takes what it spends from its floor first, then from the job's allowance up to its own
-// ceiling. Once the job's allowance is spent, a use after that point decides its list only if
-// its floor is enough (a cheap use does); the others match nothing. The uses before that point
-// keep their answers. One budget serves one thread.
+// takes what it spends from the job's allowance, up to its own ceiling; where the allowance
+// left is less than that, the use may go on into a floor of its own (what compiling its pattern
+// costs and kUseFloorPerText steps a text). So a costly use stops at its ceiling and takes no
+// floor, and once the job's allowance is spent, a use after that point decides its list only
+// if its floor is enough (a cheap use does); the others match nothing. The uses before that
+// point keep their answers. One budget serves one thread.
 class JobBudget {
 public:
     explicit JobBudget(std::uint64_t allowance = kJobWork, std::uint64_t floors = kJobFloorWork);
 
     // What a use over `texts` texts whose pattern costs `compile` to compile may take where
-    // the job stands: its floor holds the compiling too.
+    // the job stands.
     UseAllowance allowanceFor(std::size_t texts, std::uint64_t compile = 0) const;
-    // Takes `work` more for a use allowed `allowed` that took `taken` already: from its floor
-    // first.
+    // Takes `work` more for a use allowed `allowed` that took `taken` already: from the job's
+    // allowance first, then from the use's floor.
     void take(const UseAllowance &allowed, std::uint64_t taken, std::uint64_t work);
 
     // All the job may take and what it took, floors included.

@@ -38,10 +38,10 @@ inline constexpr std::uint64_t kJobWork = 224'000'000;
 inline constexpr std::uint64_t kUseWorkPerText = 4'096;
 inline constexpr std::uint64_t kUseWorkFloor = 1'000'000;
 inline constexpr std::uint64_t kUseWorkCeiling = 64'000'000;
-// Besides, a use has a floor of its own, which no other use can take: kUseFloorPerText steps
-// a text (a region filter over ordinary names costs some 20 to 40 a name) and what compiling its
-// pattern costs. A cheap use decides its list even after costly ones spent the job's allowance.
-// All uses' floors together take at most kJobFloorWork.
+// Where the job has less left than a use's ceiling, the use has besides a floor of its own:
+// kUseFloorPerText steps a text (a region filter over ordinary names costs some 20 to 40 a
+// name) and what compiling its pattern costs. A cheap use so decides its list even after
+// costly ones spent the job's allowance. All uses' floors together take at most kJobFloorWork.
 inline constexpr std::uint64_t kUseFloorPerText = 64;
 inline constexpr std::uint64_t kJobFloorWork = 64'000'000;
 // The longest name (of a proxy or a group) the core takes, in bytes: every text a pattern
