@@ -30,7 +30,8 @@ struct UseAllowance {
 // left is less than that, the use may go on into a floor of its own (what compiling its pattern
 // costs and kUseFloorPerText steps a text). So a costly use stops at its ceiling and takes no
 // floor, and once the job's allowance is spent, a use after that point decides its list only
-// if its floor is enough (a cheap use does); the others match nothing. The uses before that
+// if its floor is enough (a cheap use does); the others match nothing, having taken little of
+// the floors, as a use draws on its floor a text at a time (PatternUse). The uses before that
 // point keep their answers. One budget serves one thread.
 class JobBudget {
 public:

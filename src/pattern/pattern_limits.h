@@ -42,7 +42,11 @@ inline constexpr std::uint64_t kUseWorkCeiling = 64'000'000;
 // kUseFloorPerText steps a text (a region filter over ordinary names costs some 20 to 40 a
 // name) and what compiling its pattern costs. A cheap use so decides its list even after
 // costly ones spent the job's allowance. All uses' floors together take at most kJobFloorWork.
+// A use draws on its floor text by text: by the end of its n-th text it may have taken what
+// compiling cost, kUseFloorSlack and n times kUseFloorPerText. So a costly use stops after a
+// text or two and leaves the floors to the cheap uses after it.
 inline constexpr std::uint64_t kUseFloorPerText = 64;
+inline constexpr std::uint64_t kUseFloorSlack = 8'192;
 inline constexpr std::uint64_t kJobFloorWork = 64'000'000;
 // The longest name (of a proxy or a group) the core takes, in bytes: every text a pattern
 // meets is one of these.

@@ -10,6 +10,7 @@ PatternUse::PatternUse(JobBudget &budget, std::size_t texts, std::uint64_t compi
     : m_budget(budget)
     , m_allowed(budget.allowanceFor(texts, compile))
     , m_allowance(m_allowed.total())
+    , m_compile(compile)
 {
     if (compile <= m_allowance)
         take(compile);
@@ -30,8 +31,23 @@ void PatternUse::pastAllowance()
     m_pastLimit = true;
 }
 
+std::uint64_t PatternUse::pacedAllowance() const
+{
+    if (m_allowed.floor == 0)
+        return m_allowance;
+    const std::uint64_t paced = m_compile + kUseFloorSlack + (m_texts + 1) * kUseFloorPerText;
+    return m_allowed.rest + std::min(m_allowed.floor, paced);
+}
+
+std::uint64_t PatternUse::matchLimit() const
+{
+    const std::uint64_t paced = pacedAllowance();
+    return paced > m_spent ? paced - m_spent : 0;
+}
+
 bool PatternUse::counted(bool answered, std::uint64_t work, std::uint64_t steps)
 {
+    ++m_texts;
     m_budget.countMatch(steps);
     take(work);
     if (!answered)
@@ -43,7 +59,7 @@ bool PatternUse::matches(NamePattern &pattern, std::string_view text)
 {
     if (m_pastLimit)
         return false;
-    MatchWork work{m_allowance - m_spent};
+    MatchWork work{matchLimit()};
     const std::optional<bool> matched = pattern.matches(text, work);
     return counted(matched.has_value(), work.spent, work.steps) && *matched;
 }
@@ -53,7 +69,7 @@ std::string PatternUse::replaceAll(NamePattern &pattern, std::string_view text,
 {
     if (m_pastLimit)
         return std::string(text);
-    MatchWork work{m_allowance - m_spent};
+    MatchWork work{matchLimit()};
     std::optional<std::string> replaced = pattern.replaceAll(text, target, limit, work);
     if (!counted(replaced.has_value(), work.spent, work.steps))
         return std::string(text);

@@ -48,11 +48,19 @@ private:
 
     // Takes `work` more (at most what is left).
     void take(std::uint64_t work);
+    // What the use may have taken once the text it matches next is done: where it draws on its
+    // floor, the floor comes a text at a time (kUseFloorSlack ahead), so a use that costs more
+    // than a cheap one stops after a few texts instead of taking its whole floor.
+    std::uint64_t pacedAllowance() const;
+    // What the next match may take.
+    std::uint64_t matchLimit() const;
 
     JobBudget &m_budget;
     UseAllowance m_allowed;
     std::uint64_t m_allowance;
+    std::uint64_t m_compile;
     std::uint64_t m_spent = 0;
+    std::uint64_t m_texts = 0; // texts matched so far
     bool m_pastLimit = false;
 };
 

@@ -420,6 +420,31 @@ TEST(CorePatterns, UsesTakeTheJobsWorkInOrder)
     EXPECT_TRUE(after.pastLimit());
 }
 
+// Past the job's allowance, a costly use over a long list takes a text's share of its floor at a
+// time, so it stops on its first text instead of spending a floor as large as its list: ten of
+// them leave the floors of two uses to the cheap use after them.
+TEST(CorePatterns, CostlyUsesLeaveTheFloorsToCheapOnes)
+{
+    pattern::NamePattern scanning("(?=.*+x)");
+    pattern::NamePattern cheap("HK");
+    const std::string longName = "x" + std::string(511, 'a');
+    constexpr std::size_t texts = 100'000;
+    pattern::JobBudget job(0, 2 * texts * pattern::kUseFloorPerText);
+    for (int i = 0; i < 10; ++i) {
+        pattern::PatternUse costly(job, texts, 0);
+        for (std::size_t n = 0; n < texts && !costly.pastLimit(); ++n)
+            costly.matches(scanning, longName);
+        EXPECT_TRUE(costly.pastLimit());
+        EXPECT_LE(costly.spent(), pattern::kUseFloorSlack + pattern::kUseFloorPerText);
+    }
+    pattern::PatternUse after(job, texts, 0);
+    std::size_t matched = 0;
+    for (std::size_t n = 0; n < texts; ++n)
+        matched += after.matches(cheap, n % 2 ? "HK 01" : "US 01") ? 1 : 0;
+    EXPECT_FALSE(after.pastLimit());
+    EXPECT_EQ(matched, texts / 2);
+}
+
 // A pattern's required texts turn names away without the engine only where it could not match
 // them: every pattern answers each name as it does with the texts not read (a callout at its
 // start leaves it unread). Region templates are read: their words decide most names.

@@ -590,6 +590,13 @@ const std::vector<Shape> &shapes()
          [](CoreSocket &core, Hooks &hooks) {
              return timedSetup(core, twelveRegions(longNames(100000, true)), hooks, twelveNames());
          }},
+        // The same profile with the long names read but matched by no group: what reading,
+        // holding and answering 51 MB of names costs.
+        {"long-names-100k-unmatched", false,
+         [](CoreSocket &core, Hooks &hooks) {
+             return timedSetup(core, twelveRegions(longNames(100000, true), false), hooks,
+                               twelveNames());
+         }},
         {"parts-20k", false,
          [](CoreSocket &core, Hooks &hooks) { return partsSetup(core, hooks, 20000, 100); }},
         {"parts-8000-over-100k", false,
