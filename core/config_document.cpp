@@ -1,6 +1,7 @@
 #include "config_document.h"
 
 #include "group_bounds.h"
+#include "group_kinds.h"
 #include "json_text.h"
 #include "models/record/json_limits.h"
 #include "models/record/json_text_shape.h"
@@ -528,8 +529,6 @@ std::string validateConfig(const Json &config)
         if (!names.insert(name).second)
             return "proxy group " + name + ": the duplicate name";
     }
-    static const std::set<std::string> groupTypes{"select", "url-test", "fallback", "load-balance",
-                                                  "relay"};
     std::unordered_set<std::string_view> providers;
     if (const Json &section = listOf(config, "proxy-providers"); section.is_object()) {
         providers.reserve(section.size());
@@ -538,7 +537,7 @@ std::string validateConfig(const Json &config)
     }
     for (const auto &group : groups) {
         const auto &name = group["name"].get_ref<const std::string &>();
-        if (!groupTypes.count(group.value("type", std::string())))
+        if (!groupKindOf(group.value("type", std::string())))
             return "proxy group " + name + ": unsupported type";
         for (const auto &member : listOf(group, "proxies")) {
             if (!member.is_string() || !names.count(member.get_ref<const std::string &>()))

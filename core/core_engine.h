@@ -1,10 +1,9 @@
 #pragma once
 
-#include "checked_document.h"
 #include "config_document.h"
 #include "connection_tracker.h"
+#include "core_jobs.h"
 #include "health_check.h"
-#include "job_runner.h"
 #include "limit_report.h"
 #include "mixed_proxy_server.h"
 #include "provider_report.h"
@@ -32,8 +31,9 @@ namespace pelmo {
 // The core's state and its answer to every action of the socket protocol.
 //
 // What takes long (reading a profile, setting a configuration up, updating providers) runs as
-// a job on a thread of its own, one job after another; everything else is answered at once
-// from the configuration in force, which a finished job replaces here, between two requests.
+// a job (CoreJobs) on a thread of its own, one job after another; everything else is answered
+// at once from the configuration in force, which a finished job replaces here, between two
+// requests.
 class CoreEngine : public QObject {
     Q_OBJECT
 public:
@@ -74,11 +74,7 @@ signals:
     void quitRequested();
 
 private:
-    struct SetupOutcome;
-    struct UpdateOutcome;
-    struct UpdateBatch;
-    // What the jobs share between them, on the job thread only.
-    struct JobState;
+    struct UpdateRequests;
     struct Waiting;
 
     // Handles the request that came `at`-th.
@@ -90,10 +86,10 @@ private:
     void getConfig(const std::string &path, Respond respond);
     void sideLoad(Json params, Respond respond);
     void setupConfig(Json data, Respond respond, std::uint64_t since);
-    void applySetup(SetupOutcome outcome, std::uint64_t since, const Respond &respond);
+    void applySetup(CoreJobs::SetupOutcome outcome, std::uint64_t since, const Respond &respond);
     void updateProvider(const std::string &name, Respond respond);
     void startUpdates();
-    void applyUpdate(UpdateOutcome outcome, const std::vector<Respond> &responders);
+    void applyUpdate(CoreJobs::UpdateOutcome outcome, const std::vector<Respond> &responders);
     void reportLoad(const LimitReport &report);
     Reply updateConfig(const Json &params);
     Reply changeProxy(const Json &params);
@@ -139,13 +135,12 @@ private:
     // Long lines being read on the job thread, and the job requests that came after them.
     int m_linesReading = 0;
     std::deque<Waiting> m_waiting;
-    std::shared_ptr<UpdateBatch> m_updates; // provider updates waiting for their job
+    std::shared_ptr<UpdateRequests> m_updates; // provider updates waiting for their job
     ConnectionTracker m_tracker;
     MixedProxyServer m_server;
     HealthCheck m_healthCheck;
     std::string m_journalPath;
-    std::shared_ptr<JobState> m_jobState;
-    JobRunner m_jobs; // last: waits for the job at hand before the rest goes
+    CoreJobs m_jobs; // last: waits for the job at hand before the rest goes
 };
 
 } // namespace pelmo

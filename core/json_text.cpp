@@ -71,4 +71,13 @@ void appendJsonString(std::string &out, std::string_view text)
     out += '"';
 }
 
+Json decodeParams(const Json &data)
+{
+    if (data.is_string()) {
+        auto parsed = parseJsonText(data.get_ref<const std::string &>());
+        return parsed.is_discarded() ? Json() : parsed;
+    }
+    return data;
+}
+
 } // namespace pelmo

@@ -23,6 +23,10 @@ Json parseJsonText(std::string_view text);
 // text is scanned once.
 Json parseJsonText(std::string_view text, const record::JsonTextShape &shape);
 
+// A request's parameters, which arrive as a JSON text inside its "data" (or as they are when
+// they are no text); null for text that is not JSON.
+Json decodeParams(const Json &data);
+
 // Appends `text` to `out` as a JSON string: quoted, with what JSON escapes escaped (as the
 // tree's own writer does), without building a tree for it.
 void appendJsonString(std::string &out, std::string_view text);

@@ -1,5 +1,6 @@
 #include "proxy_registry.h"
 
+#include "group_kinds.h"
 #include "json_text.h"
 #include "load_context.h"
 #include "name_filter.h"
@@ -31,13 +32,8 @@ std::string coreProxyType(const std::string &configType)
 
 std::string coreGroupType(const std::string &configType)
 {
-    static const std::unordered_map<std::string, std::string> names{{"select", "Selector"},
-                                                                    {"url-test", "URLTest"},
-                                                                    {"fallback", "Fallback"},
-                                                                    {"load-balance", "LoadBalance"},
-                                                                    {"relay", "Relay"}};
-    auto it = names.find(configType);
-    return it == names.end() ? "Selector" : it->second;
+    const GroupKind *kind = groupKindOf(configType);
+    return std::string(kind ? kind->coreType : kGroupKinds.front().coreType);
 }
 
 // The outbounds every configuration has, with their types.
@@ -82,11 +78,6 @@ NameSource ownSource(const Json &config)
 }
 
 } // namespace
-
-bool isAutomatic(const std::string &type)
-{
-    return type == "URLTest" || type == "Fallback";
-}
 
 // Where a group of the configuration draws its members from, and what it filters them with.
 struct ProxyRegistry::GroupSources {

@@ -18,10 +18,6 @@ namespace pelmo {
 
 struct LoadContext;
 
-// Whether a group of the core's type `type` chooses its member by the delays tested
-// (url-test and fallback groups).
-bool isAutomatic(const std::string &type);
-
 // The proxies and groups of the applied configuration, with each group's current member.
 class ProxyRegistry {
 public:
