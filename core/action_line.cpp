@@ -1,6 +1,7 @@
 #include "action_line.h"
 
 #include "json_text.h"
+#include "models/record/json_writer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,7 +52,7 @@ std::optional<ActionLine> readActionLine(const char *data, std::size_t size,
             out.id = simdjson::minify(idElement);
         } else {
             out.id.clear();
-            appendJsonString(out.id, idText);
+            record::appendJsonString(out.id, idText);
         }
     }
     simdjson::dom::element dataElement;

@@ -2,6 +2,7 @@
 
 #include "action_line.h"
 #include "json_text.h"
+#include "models/record/json_writer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -154,7 +155,7 @@ void appendValue(std::string &out, const Json &value)
     else if (value.is_boolean())
         out += value.get<bool>() ? "true" : "false";
     else if (value.is_string())
-        appendJsonString(out, value.get_ref<const std::string &>());
+        record::appendJsonString(out, value.get_ref<const std::string &>());
     else
         out += value.dump();
 }
@@ -169,7 +170,7 @@ CoreEngine::Respond CoreLink::respondTo(std::string method, std::string id)
         // The envelope is written around the data rather than built as a tree: replies are
         // frequent and may be large.
         std::string text = R"({"method":)";
-        appendJsonString(text, method);
+        record::appendJsonString(text, method);
         text += R"(,"data":)";
         if (reply.dataText)
             text += *reply.dataText;

@@ -27,8 +27,4 @@ Json parseJsonText(std::string_view text, const record::JsonTextShape &shape);
 // they are no text); null for text that is not JSON.
 Json decodeParams(const Json &data);
 
-// Appends `text` to `out` as a JSON string: quoted, with what JSON escapes escaped (as the
-// tree's own writer does), without building a tree for it.
-void appendJsonString(std::string &out, std::string_view text);
-
 } // namespace pelmo

@@ -1,6 +1,7 @@
 #include "provider_report.h"
 
 #include "json_text.h"
+#include "models/record/json_writer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,14 +54,14 @@ void ProviderReport::updated(const std::vector<ProviderSummary> &loaded,
 void ProviderReport::append(std::string &out, const Entry &entry) const
 {
     out += R"({"name":)";
-    appendJsonString(out, entry.name);
+    record::appendJsonString(out, entry.name);
     out += entry.rule ? R"(,"type":"Rule","path":)" : R"(,"type":"Proxy","path":)";
-    appendJsonString(out, entry.path);
+    record::appendJsonString(out, entry.path);
     out += R"(,"count":)" + std::to_string(entry.count);
     out += R"(,"subscription-info":null,"isUpdating":false,"vehicle-type":)";
     out += entry.http ? R"("HTTP")" : R"("File")";
     out += R"(,"update-at":)";
-    appendJsonString(out, entry.updatedAt);
+    record::appendJsonString(out, entry.updatedAt);
     out += '}';
 }
 

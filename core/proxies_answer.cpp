@@ -1,6 +1,7 @@
 #include "proxies_answer.h"
 
 #include "json_text.h"
+#include "models/record/json_writer.h"
 
 namespace pelmo {
 
@@ -44,7 +45,7 @@ std::string ProxiesAnswer::text(const std::function<void(std::string &, const En
         }
         const GroupText &group = m_groups[entry.index];
         out += group.head;
-        appendJsonString(out, now(entry.index));
+        record::appendJsonString(out, now(entry.index));
         out += group.tail;
     }
     out += '}';

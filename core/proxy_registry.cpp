@@ -3,6 +3,7 @@
 #include "group_kinds.h"
 #include "json_text.h"
 #include "load_context.h"
+#include "models/record/json_writer.h"
 #include "name_filter.h"
 
 #include <nlohmann/json.hpp>
@@ -155,7 +156,7 @@ namespace {
 std::string jsonString(std::string_view text)
 {
     std::string out;
-    appendJsonString(out, text);
+    record::appendJsonString(out, text);
     return out;
 }
 
@@ -256,7 +257,7 @@ std::string ProxyRegistry::load(const Json &config, const std::vector<std::strin
         for (std::size_t m = 0; m < group.members.size(); ++m) {
             if (m > 0)
                 head += ',';
-            appendJsonString(head, group.members[m]);
+            record::appendJsonString(head, group.members[m]);
         }
         head += R"(],"now":)";
         // Like a real core, every group reports whether it is hidden.
@@ -426,11 +427,11 @@ std::string ProxyRegistry::proxiesAnswer() const
             builtIn ? kBuiltIns[entry.index].first : m_proxies[entry.index].name;
         const std::string &type =
             builtIn ? kBuiltIns[entry.index].second : m_proxies[entry.index].type;
-        appendJsonString(out, name);
+        record::appendJsonString(out, name);
         out += R"(:{"name":)";
-        appendJsonString(out, name);
+        record::appendJsonString(out, name);
         out += R"(,"type":)";
-        appendJsonString(out, type);
+        record::appendJsonString(out, type);
         out += R"(,"udp":true,"history":[)";
         if (const int delay = builtIn ? 0 : delayOf(name); delay > 0)
             out += R"({"delay":)" + std::to_string(delay) + '}';

@@ -92,6 +92,13 @@ template <typename T> void appendInteger(std::string &out, T value)
 }
 } // namespace
 
+void appendJsonString(std::string &out, std::string_view utf8)
+{
+    out += '"';
+    appendEscaped(out, utf8);
+    out += '"';
+}
+
 JsonWriter::JsonWriter(Json &tree)
     : m_root(&tree)
 {
