@@ -2,7 +2,7 @@
 
 #include "action_line.h"
 #include "json_text.h"
-#include "models/record/json_writer.h"
+#include "models/record/json_string.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "provider_report.h"
 
 #include "json_text.h"
-#include "models/record/json_writer.h"
+#include "models/record/json_string.h"
 
 #include <nlohmann/json.hpp>
 

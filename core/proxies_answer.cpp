@@ -1,7 +1,7 @@
 #include "proxies_answer.h"
 
 #include "json_text.h"
-#include "models/record/json_writer.h"
+#include "models/record/json_string.h"
 
 namespace pelmo {
 

@@ -3,7 +3,7 @@
 #include "group_kinds.h"
 #include "json_text.h"
 #include "load_context.h"
-#include "models/record/json_writer.h"
+#include "models/record/json_string.h"
 #include "name_filter.h"
 
 #include <nlohmann/json.hpp>

@@ -1,5 +1,7 @@
 #include "models/record/json_writer.h"
 
+#include "models/record/json_string.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>

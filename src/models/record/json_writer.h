@@ -11,9 +11,6 @@
 
 namespace record {
 
-// Appends `utf8` to `out` as a JSON string: quoted, escaped as the tree's dump() escapes.
-void appendJsonString(std::string &out, std::string_view utf8);
-
 // Writes JSON either as compact text, byte for byte what the tree's dump() gives, or as an
 // ordered tree. Keys are written in the order they come; callers keep them distinct.
 class JsonWriter {
