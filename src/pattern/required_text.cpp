@@ -234,10 +234,8 @@ private:
                     continue; // an option setting or a comment
                 group = std::move(*inner);
                 isGroup = true;
-            } else if (c == '*' || c == '+' || c == '?') {
+            } else if (c == '*' || c == '+' || c == '?' || (c == '{' && quantifierAhead())) {
                 return fail(); // a quantifier of nothing: the engine would refuse it
-            } else if (c == '{' && quantifierAhead()) {
-                return fail();
             } else {
                 const std::size_t size = charSize(m_text.substr(m_at));
                 literal = std::string(m_text.substr(m_at, size));

@@ -64,6 +64,11 @@ std::string scanningFilter(int tag)
 {
     return "(?=.*+x)|HK(?#" + std::to_string(tag) + ")";
 }
+// A group over the provider "long" whose filter is scanningFilter(tag).
+Json scanningGroup(const std::string &name, int tag)
+{
+    return {{"name", name}, {"type", "select"}, {"use", {"long"}}, {"filter", scanningFilter(tag)}};
+}
 std::string scanningName(int i)
 {
     return "x" + longName(i);
@@ -430,10 +435,7 @@ void TestCoreJobs::hostileShapes_data()
         Json limited = Json::array();
         for (int i = 0; i < 4; ++i) {
             const std::string name = "Costly " + std::to_string(i);
-            costly.push_back({{"name", name},
-                              {"type", "select"},
-                              {"use", {"long"}},
-                              {"filter", scanningFilter(i)}});
+            costly.push_back(scanningGroup(name, i));
             limited.push_back(name);
         }
         for (auto &group : config["proxy-groups"])
@@ -465,10 +467,7 @@ void TestCoreJobs::hostileShapes_data()
             if (i == 3) {
                 for (int c = 0; c < 4; ++c) {
                     const std::string name = "Costly " + std::to_string(c);
-                    ordered.push_back({{"name", name},
-                                       {"type", "select"},
-                                       {"use", {"long"}},
-                                       {"filter", scanningFilter(c)}});
+                    ordered.push_back(scanningGroup(name, c));
                     limited.push_back(name);
                 }
             }
@@ -709,10 +708,7 @@ void TestCoreJobs::requestsAreAnsweredWhileASetupRuns()
     for (int i = 0; i < 400; ++i)
         slow["proxy-providers"]["long"]["payload"].push_back(proxy(scanningName(i)));
     for (int g = 0; g < 6; ++g)
-        slow["proxy-groups"].push_back({{"name", "Slow " + std::to_string(g)},
-                                        {"type", "select"},
-                                        {"use", {"long"}},
-                                        {"filter", scanningFilter(g)}});
+        slow["proxy-groups"].push_back(scanningGroup("Slow " + std::to_string(g), g));
     const std::string setup = core->send("setupConfig", setupOf(slow));
     const std::string traffic = core->send("getTraffic");
     const std::string groups = core->send("getProxies");
