@@ -1,5 +1,7 @@
 #include "config_document.h"
 
+#include "group_bounds.h"
+#include "group_kinds.h"
 #include "json_text.h"
 #include "models/record/json_limits.h"
 #include "models/record/json_text_shape.h"
@@ -406,14 +408,20 @@ std::string groupLoopError(const Json &groups)
                 marks[member] = Mark::Open;
                 path.emplace_back(member, 0);
             } else if (marks[member] == Mark::Open) {
+                // The ring's first groups by name, and how many more: a ring of thousands would
+                // make a message of megabytes.
+                constexpr std::size_t kNamed = 10;
                 std::string names;
-                bool inRing = false;
+                std::size_t inRing = 0;
                 for (const auto &[step, unused] : path) {
-                    inRing = inRing || step == member;
-                    if (inRing)
+                    if (inRing == 0 && step != member)
+                        continue;
+                    if (++inRing <= kNamed)
                         names +=
                             (names.empty() ? "" : " ") + groups[step]["name"].get<std::string>();
                 }
+                if (inRing > kNamed)
+                    names += " and " + std::to_string(inRing - kNamed) + " more";
                 return "loop is detected in ProxyGroup, please check following ProxyGroups: [" +
                        names + "]";
             }
@@ -497,6 +505,15 @@ std::string validateConfig(const Json &config)
     const Json &groups = listOf(config, "proxy-groups");
     if (!groups.is_array())
         return "proxy-groups: must be a list";
+    MemberCount listed;
+    for (const auto &group : groups) {
+        if (!group.is_object())
+            continue;
+        for (const auto &member : listOf(group, "proxies"))
+            listed.add(member.is_string() ? member.get_ref<const std::string &>().size() : 0);
+        if (!listed.withinBounds())
+            return membersPastBounds();
+    }
     // A profile may write its own GLOBAL group; any other name is taken once.
     names.erase("GLOBAL");
     position = 0;
@@ -512,12 +529,15 @@ std::string validateConfig(const Json &config)
         if (!names.insert(name).second)
             return "proxy group " + name + ": the duplicate name";
     }
-    static const std::set<std::string> groupTypes{"select", "url-test", "fallback", "load-balance",
-                                                  "relay"};
-    const Json &providers = listOf(config, "proxy-providers");
+    std::unordered_set<std::string_view> providers;
+    if (const Json &section = listOf(config, "proxy-providers"); section.is_object()) {
+        providers.reserve(section.size());
+        for (const auto &[name, entry] : section.items())
+            providers.insert(name);
+    }
     for (const auto &group : groups) {
         const auto &name = group["name"].get_ref<const std::string &>();
-        if (!groupTypes.count(group.value("type", std::string())))
+        if (!groupKindOf(group.value("type", std::string())))
             return "proxy group " + name + ": unsupported type";
         for (const auto &member : listOf(group, "proxies")) {
             if (!member.is_string() || !names.count(member.get_ref<const std::string &>()))
@@ -528,7 +548,7 @@ std::string validateConfig(const Json &config)
         if (flagOf(group, "include-all") || flagOf(group, "include-all-providers"))
             continue;
         for (const auto &provider : listOf(group, "use")) {
-            if (!provider.is_string() || !providers.is_object() ||
+            if (!provider.is_string() ||
                 !providers.contains(provider.get_ref<const std::string &>()))
                 return "proxy group " + name + ": proxy provider " +
                        (provider.is_string() ? provider.get<std::string>() : provider.dump()) +

@@ -1,83 +1,37 @@
 #include "core_engine.h"
 
 #include "delay_probe.h"
+#include "group_kinds.h"
 #include "json_text.h"
-#include "load_context.h"
-#include "models/record/json_text_shape.h"
-#include "models/record/json_value.h"
-#include "pattern/pattern_limits.h"
-#include "tree_budget.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
-#include <malloc.h>
 #include <unistd.h>
 
 namespace pelmo {
 
-// What the jobs share between them: the configuration in force as the jobs see it (a setup
-// that ends sets it before the engine takes it in), what loads keep from one to the next, and
-// the profile last checked. Touched on the job thread only.
-struct CoreEngine::JobState {
-    std::shared_ptr<const Json> config = std::make_shared<const Json>(Json::object());
-    LoadCache cache;
-    CheckedDocument checked;
+// A job request that came while a long line was read, waiting for it.
+struct CoreEngine::Waiting {
+    std::string method;
+    Json data;
+    Respond respond;
+    std::uint64_t at;
 };
 
-// What a setup job hands back.
-struct CoreEngine::SetupOutcome {
-    std::string error;
-    std::shared_ptr<const Json> config;
-    std::string matchTarget = "DIRECT";
-    std::string mode = "rule";
-    std::string logLevel = "info";
-    std::optional<int> mixedPort;
-    Json selectedMap = Json::object();
-    std::string testUrl;
-    std::size_t proxyCount = 0;
-    std::optional<LoadResult> load;
-    LimitReport report;
-    Json journal; // the journal's entry, when there is a journal
-};
-
-// What an update job hands back. (The implicit destructor is noexcept; clang-tidy counts the
-// allocation inside the JSON value's destructor against it.)
-struct CoreEngine::UpdateOutcome { // NOLINT(bugprone-exception-escape)
-    LoadResult load;
-    LimitReport report;
-    std::set<std::string> names;
-    Json figures; // the job's, for the journal
-};
-
-// Provider updates asked for before their job began: they are read in one job, within one
-// budget. The names are taken by the job thread when it begins; after that, later asks wait
-// for a batch of their own.
-struct CoreEngine::UpdateBatch {
-    std::mutex lock;
-    std::set<std::string> names;
-    bool begun = false;
-    std::vector<Respond> responders; // engine thread only
+// Provider updates waiting for their job, and who asked for them.
+struct CoreEngine::UpdateRequests {
+    std::shared_ptr<CoreJobs::UpdateBatch> batch = std::make_shared<CoreJobs::UpdateBatch>();
+    std::vector<Respond> responders;
 };
 
 namespace {
-
-// Parameter records arrive as a JSON text inside "data".
-Json decodeParams(const Json &data)
-{
-    if (data.is_string()) {
-        auto parsed = parseJsonText(data.get_ref<const std::string &>());
-        return parsed.is_discarded() ? Json() : parsed;
-    }
-    return data;
-}
 
 std::string text(const Json &data)
 {
@@ -91,120 +45,6 @@ long long residentBytes()
     long long resident = 0;
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE);
-}
-
-// A job that built and let go of a large tree gives the memory back to the system: the core
-// would otherwise keep the peak of its largest setup for as long as it runs.
-void releaseFreedMemory()
-{
-    malloc_trim(0);
-}
-
-// What the core keeps of a configuration it runs: what it reports of providers and what an
-// update builds again. The rest (rules, DNS, settings the core does not read) goes with the
-// setup's parameters.
-std::shared_ptr<const Json> keptOf(Json &config)
-{
-    Json kept = Json::object();
-    for (const char *key : {"proxies", "proxy-groups", "proxy-providers", "rule-providers"}) {
-        if (const auto found = config.find(key); found != config.end())
-            kept[key] = std::move(*found);
-    }
-    return std::make_shared<const Json>(std::move(kept));
-}
-
-// Where traffic goes: the target of the final MATCH rule, the catch-all of a profile.
-std::string matchTargetOf(const Json &config)
-{
-    const auto rules = config.find("rule");
-    if (rules == config.end() || !rules->is_array() || rules->empty() || !rules->back().is_string())
-        return "DIRECT";
-    const auto &rule = rules->back().get_ref<const std::string &>();
-    const auto comma = rule.rfind(',');
-    if (rule.rfind("MATCH", 0) == 0 && comma != std::string::npos)
-        return rule.substr(comma + 1);
-    return "DIRECT";
-}
-
-// The journal's record of a setup: the parameters by digest, the configuration's rules and
-// its settings but its long lists.
-Json setupJournal(const record::JsonValue &params)
-{
-    Json entry{{"method", "setupConfig"}};
-    entry["digest"] =
-        QCryptographicHash::hash(QByteArray::fromStdString(params.dump()), QCryptographicHash::Md5)
-            .toHex()
-            .toStdString();
-    const record::JsonValue config = params.isObject() ? params.find("config") : params;
-    if (!config.isObject())
-        return entry;
-    static const std::set<std::string_view> kLong{
-        "proxies", "proxy-groups", "proxy-providers", "rule-providers", "rule", "rules"};
-    entry["mixed-port"] = config.find("mixed-port").tree();
-    entry["rules"] = config.find("rule").tree();
-    Json settings = Json::object();
-    config.forEachMember([&settings](std::string_view key, const record::JsonValue &value) {
-        if (!kLong.contains(key))
-            settings[std::string(key)] = value.tree();
-    });
-    entry["config"] = std::move(settings);
-    return entry;
-}
-
-// A setup's parameters as the core takes them: the configuration with what the core reads of
-// it and nothing else (its lists of proxies, groups and providers, the switches it follows and
-// the last of its rules), read from their text without a tree of the rest. A profile may carry
-// millions of nodes under keys no part of the core looks at. Null when the text is not a JSON
-// object or would build past what its size allows; `journal` gets the journal's record.
-Json setupParamsOf(const Json &data, Json *journal)
-{
-    static const std::set<std::string_view> kRead{
-        "proxies", "proxy-groups", "proxy-providers", "rule-providers",
-        "mode",    "log-level",    "mixed-port"};
-    if (!data.is_string())
-        return data;
-    const std::string &text = data.get_ref<const std::string &>();
-    const record::JsonTextShape shape = record::shapeOf(text);
-    if (estimatedJsonTree(shape) > TreeBudget::limitFor(text.size()))
-        return nullptr;
-    record::JsonDocument document;
-    Json params = Json::object();
-    try {
-        const record::JsonValue root = document.parse(text, shape);
-        if (journal)
-            *journal = setupJournal(root);
-        if (!root.isObject())
-            return nullptr;
-        root.forEachMember([&params](std::string_view key, const record::JsonValue &value) {
-            if (key != "config" || !value.isObject()) {
-                params[std::string(key)] = value.tree();
-                return;
-            }
-            Json config = Json::object();
-            value.forEachMember([&config](std::string_view name, const record::JsonValue &item) {
-                if (kRead.contains(name)) {
-                    config[std::string(name)] = item.tree();
-                } else if (name == "rule" && item.isArray()) {
-                    Json last = Json::array();
-                    item.forEachItem([&last](const record::JsonValue &rule) {
-                        last = Json::array({rule.tree()});
-                    });
-                    config["rule"] = std::move(last);
-                }
-            });
-            params["config"] = std::move(config);
-        });
-    } catch (const std::exception &) {
-        return nullptr;
-    }
-    return params;
-}
-
-// What the journal says of a job: how many providers it selected from and how many matches
-// its patterns ran.
-Json jobFigures(const LoadContext &job)
-{
-    return {{"providerSelections", job.providerSelections}, {"matches", job.budget.matches()}};
 }
 
 // A list of names as a message carries it: the first fifty.
@@ -235,7 +75,6 @@ CoreEngine::CoreEngine(QObject *parent)
                             {"data", {{"name", member}, {"url", url}, {"value", value}}}});
           },
           this)
-    , m_jobState(std::make_shared<JobState>())
 {
     connect(&m_tracker, &ConnectionTracker::opened, this, [this](const Json &info) {
         emit message({{"type", "request"}, {"data", info}});
@@ -262,6 +101,11 @@ CoreEngine::CoreEngine(QObject *parent)
 
 CoreEngine::~CoreEngine() = default;
 
+void CoreEngine::setJobWork(std::uint64_t work)
+{
+    m_jobs.setWork(work);
+}
+
 void CoreEngine::record(const std::string &method, const Json &entry) const
 {
     if (m_journalPath.empty())
@@ -272,9 +116,54 @@ void CoreEngine::record(const std::string &method, const Json &entry) const
     out << line.dump() << '\n';
 }
 
+bool CoreEngine::startsJob(const std::string &method)
+{
+    return method == "validateConfig" || method == "getConfig" || method == "setupConfig" ||
+           method == "updateExternalProvider" || method == "sideLoadExternalProvider";
+}
+
 void CoreEngine::handle(const std::string &method, Json data, Respond respond)
 {
-    ++m_requests;
+    const std::uint64_t at = ++m_requests;
+    if (m_linesReading > 0 && startsJob(method)) {
+        // A setup that waits counts as running: a choice made meanwhile comes after it.
+        if (method == "setupConfig")
+            m_setupsRunning.insert(at);
+        m_waiting.push_back({method, std::move(data), std::move(respond), at});
+        return;
+    }
+    dispatch(method, std::move(data), std::move(respond), at);
+}
+
+void CoreEngine::handleLine(QByteArray line, Answer answer)
+{
+    const std::uint64_t at = ++m_requests;
+    // It may be a setup: a choice made while it is read comes after it.
+    m_setupsRunning.insert(at);
+    ++m_linesReading;
+    m_jobs.readLine(std::move(line),
+                    [this, at, answer = std::move(answer)](std::optional<ActionLine> action) {
+                        --m_linesReading;
+                        if (action) {
+                            dispatch(action->method, std::move(action->data),
+                                     answer(action->method, action->id), at);
+                        } else {
+                            std::fprintf(stderr, "dropped a malformed action line\n");
+                        }
+                        m_setupsRunning.erase(m_setupsRunning.find(at));
+                        while (m_linesReading == 0 && !m_waiting.empty()) {
+                            Waiting waiting = std::move(m_waiting.front());
+                            m_waiting.pop_front();
+                            dispatch(waiting.method, std::move(waiting.data),
+                                     std::move(waiting.respond), waiting.at);
+                            if (waiting.method == "setupConfig")
+                                m_setupsRunning.erase(m_setupsRunning.find(waiting.at));
+                        }
+                    });
+}
+
+void CoreEngine::dispatch(const std::string &method, Json data, Respond respond, std::uint64_t at)
+{
     if (!m_journalPath.empty() && (method == "updateConfig" || method == "setState" ||
                                    method == "updateGeoData" || method == "changeProxy")) {
         respond = [this, method, params = decodeParams(data),
@@ -307,7 +196,7 @@ void CoreEngine::handle(const std::string &method, Json data, Respond respond)
         return;
     }
     if (method == "setupConfig") {
-        setupConfig(std::move(data), std::move(respond));
+        setupConfig(std::move(data), std::move(respond), at);
         return;
     }
     if (method == "updateExternalProvider") {
@@ -331,7 +220,7 @@ void CoreEngine::handle(const std::string &method, Json data, Respond respond)
     } else if (method == "updateConfig") {
         reply = updateConfig(decodeParams(data));
     } else if (method == "getProxies") {
-        reply.data = m_registry.proxiesMap();
+        reply.dataText = m_registry.proxiesAnswer();
     } else if (method == "changeProxy") {
         reply = changeProxy(decodeParams(data));
     } else if (method == "getTraffic") {
@@ -347,10 +236,9 @@ void CoreEngine::handle(const std::string &method, Json data, Respond respond)
     } else if (method == "closeConnection") {
         m_tracker.close(text(data));
     } else if (method == "getExternalProviders") {
-        reply = providers();
+        reply.data = m_providerReport.listText();
     } else if (method == "getExternalProvider") {
-        const auto provider = providerJson(text(data));
-        reply.data = provider.is_null() ? std::string() : provider.dump();
+        reply.data = m_providerReport.entryText(text(data));
     } else if (method == "updateGeoData") {
         reply = updateGeoData(decodeParams(data));
     } else if (method == "startLog") {
@@ -375,126 +263,44 @@ void CoreEngine::handle(const std::string &method, Json data, Respond respond)
 
 void CoreEngine::validate(std::string document, Respond respond)
 {
-    auto state = m_jobState;
-    m_jobs.run(
-        [state, document = std::move(document)]() mutable -> Reply {
-            try {
-                Json tree = parseConfigDocument(document);
-                std::string error = validateConfig(tree);
-                // A usable profile is read back from its file next (see CheckedDocument).
-                if (error.empty())
-                    state->checked.keep(std::move(document), std::move(tree));
-                return {std::move(error), 0};
-            } catch (const std::exception &error) {
-                return {error.what(), 0};
-            }
-        },
-        [this, state, respond = std::move(respond)](Reply reply) {
-            respond(std::move(reply));
-            // Written once this reply is out, while the application saves the profile.
-            m_jobs.run(
-                [state] {
-                    state->checked.prepare();
-                    releaseFreedMemory();
-                    return true;
-                },
-                [](bool) {});
-        });
+    m_jobs.validate(std::move(document), [respond = std::move(respond)](std::string error) {
+        respond({std::move(error), 0});
+    });
 }
 
 void CoreEngine::getConfig(const std::string &path, Respond respond)
 {
-    auto state = m_jobState;
-    m_jobs.run(
-        [state, path]() -> Reply {
-            QFile file(QString::fromStdString(path));
-            if (!file.open(QIODevice::ReadOnly))
-                return {"open " + path + ": no such file or directory", -1};
-            const std::string content = file.readAll().toStdString();
-            if (std::optional<std::string> checked = state->checked.take(content))
-                return {nullptr, 0, std::move(checked)};
-            try {
-                std::string answer = parseConfigDocument(content).dump();
-                releaseFreedMemory();
-                return {nullptr, 0, std::move(answer)};
-            } catch (const std::exception &error) {
-                return {std::string(error.what()), -1};
-            }
-        },
-        std::move(respond));
+    m_jobs.readConfig(path, [respond = std::move(respond)](CoreJobs::ConfigText read) {
+        if (read.text)
+            respond({nullptr, 0, std::move(read.text)});
+        else
+            respond({std::move(read.error), -1});
+    });
 }
 
 void CoreEngine::sideLoad(Json data, Respond respond)
 {
-    m_jobs.run(
-        [data = std::move(data)]() -> std::pair<std::string, std::string> {
-            const auto params = decodeParams(data);
-            const auto name =
-                params.is_object() ? params.value("providerName", std::string()) : std::string();
-            try {
-                parseConfigDocument(params.is_object() ? params.value("data", std::string())
-                                                       : std::string());
-                return {name, ""};
-            } catch (const std::exception &error) {
-                return {name, error.what()};
-            }
-        },
-        [this, respond = std::move(respond)](const std::pair<std::string, std::string> &outcome) {
-            const auto &[name, error] = outcome;
-            if (!error.empty())
-                respond({error, 0});
-            else
-                respond({providerJson(name).is_null() ? "provider " + name + " not found" : "", 0});
-        });
+    m_jobs.checkSideLoad(std::move(data), [this, respond = std::move(respond)](
+                                              const std::pair<std::string, std::string> &outcome) {
+        const auto &[name, error] = outcome;
+        if (!error.empty())
+            respond({error, 0});
+        else
+            respond({m_providerReport.contains(name) ? "" : "provider " + name + " not found", 0});
+    });
 }
 
-void CoreEngine::setupConfig(Json data, Respond respond)
+void CoreEngine::setupConfig(Json data, Respond respond, std::uint64_t since)
 {
-    const std::uint64_t since = m_requests;
     m_setupsRunning.insert(since);
-    auto state = m_jobState;
-    const std::string home = m_homeDir;
-    const bool journal = !m_journalPath.empty();
-    m_jobs.run(
-        [state, home, journal, data = std::move(data)]() mutable {
-            SetupOutcome outcome;
-            Json params = setupParamsOf(data, journal ? &outcome.journal : nullptr);
-            data = Json();
-            if (!params.is_object() || !params.contains("config") ||
-                !params["config"].is_object()) {
-                outcome.error = "setup parameters carry no configuration";
-                return outcome;
-            }
-            Json &config = params["config"];
-            outcome.error = validateConfig(config);
-            if (!outcome.error.empty())
-                return outcome;
-            outcome.matchTarget = matchTargetOf(config);
-            outcome.mode = config.value("mode", std::string("rule"));
-            outcome.logLevel = config.value("log-level", std::string("info"));
-            if (config.contains("mixed-port") && config["mixed-port"].is_number_integer())
-                outcome.mixedPort = config["mixed-port"].get<int>();
-            outcome.selectedMap = params.value("selected-map", Json::object());
-            outcome.testUrl = params.value("test-url", std::string());
-            outcome.proxyCount = listOf(config, "proxies").size();
-            outcome.config = keptOf(config);
-            params = Json();
-            LoadContext job;
-            outcome.load = loadProxies(*outcome.config, ProviderPaths(home), std::nullopt,
-                                       state->cache, job, true);
-            outcome.report = std::move(job.report);
-            if (journal)
-                outcome.journal["job"] = jobFigures(job);
-            state->config = outcome.config;
-            releaseFreedMemory();
-            return outcome;
-        },
-        [this, since, respond = std::move(respond)](SetupOutcome outcome) {
-            applySetup(std::move(outcome), since, respond);
-        });
+    m_jobs.setup(std::move(data), m_homeDir, !m_journalPath.empty(),
+                 [this, since, respond = std::move(respond)](CoreJobs::SetupOutcome outcome) {
+                     applySetup(std::move(outcome), since, respond);
+                 });
 }
 
-void CoreEngine::applySetup(SetupOutcome outcome, std::uint64_t since, const Respond &respond)
+void CoreEngine::applySetup(CoreJobs::SetupOutcome outcome, std::uint64_t since,
+                            const Respond &respond)
 {
     m_setupsRunning.erase(m_setupsRunning.find(since));
     const auto answer = [&](const std::string &error) {
@@ -509,6 +315,7 @@ void CoreEngine::applySetup(SetupOutcome outcome, std::uint64_t since, const Res
     m_config = std::move(outcome.config);
     m_matchTarget = std::move(outcome.matchTarget);
     m_providers = std::move(outcome.load->providers);
+    m_providerReport = std::move(outcome.providers);
     m_registry = std::move(outcome.load->registry);
     m_registry.applySelections(outcome.selectedMap);
     // Choices made while the setup ran come after the ones it brought.
@@ -523,7 +330,6 @@ void CoreEngine::applySetup(SetupOutcome outcome, std::uint64_t since, const Res
     // As a real core does, a running listener follows the configuration's port.
     if (outcome.mixedPort && !moveListener(*outcome.mixedPort))
         logListenFailure(*outcome.mixedPort);
-    m_providerUpdates.clear();
     ++m_generation;
     for (const auto &provider : m_providers) {
         if (!provider.error.empty())
@@ -554,20 +360,20 @@ void CoreEngine::reportLoad(const LimitReport &report)
 
 void CoreEngine::updateProvider(const std::string &name, Respond respond)
 {
-    if (providerJson(name).is_null()) {
+    if (!m_providerReport.contains(name)) {
         respond({"provider " + name + " not found", 0});
         return;
     }
     if (m_updates) {
-        const std::lock_guard guard(m_updates->lock);
-        if (!m_updates->begun) {
-            m_updates->names.insert(name);
+        const std::lock_guard guard(m_updates->batch->lock);
+        if (!m_updates->batch->begun) {
+            m_updates->batch->names.insert(name);
             m_updates->responders.push_back(std::move(respond));
             return;
         }
     }
-    m_updates = std::make_shared<UpdateBatch>();
-    m_updates->names.insert(name);
+    m_updates = std::make_shared<UpdateRequests>();
+    m_updates->batch->names.insert(name);
     m_updates->responders.push_back(std::move(respond));
     // Started once the requests that came with this one are in: "update all" asks for every
     // provider at once, and they are read in one job.
@@ -576,48 +382,33 @@ void CoreEngine::updateProvider(const std::string &name, Respond respond)
 
 void CoreEngine::startUpdates()
 {
-    auto batch = m_updates;
-    if (!batch)
+    auto requests = m_updates;
+    if (!requests)
         return;
-    auto state = m_jobState;
-    const std::string home = m_homeDir;
-    m_jobs.run(
-        [state, home, batch] {
-            UpdateOutcome outcome;
-            {
-                const std::lock_guard guard(batch->lock);
-                batch->begun = true;
-                outcome.names = batch->names;
-            }
-            // Nothing is downloaded: the providers named are read again from their files, and
-            // the groups that use them take their proxies as they are now.
-            LoadContext job;
-            outcome.load = loadProxies(*state->config, ProviderPaths(home), outcome.names,
-                                       state->cache, job, false);
-            outcome.report = std::move(job.report);
-            outcome.figures = jobFigures(job);
-            outcome.figures["names"] = outcome.names;
-            return outcome;
-        },
-        [this, batch](UpdateOutcome outcome) {
-            if (m_updates == batch)
-                m_updates.reset();
-            applyUpdate(std::move(outcome), batch->responders);
-        });
+    m_jobs.update(requests->batch, m_homeDir, [this, requests](CoreJobs::UpdateOutcome outcome) {
+        if (m_updates == requests)
+            m_updates.reset();
+        applyUpdate(std::move(outcome), requests->responders);
+    });
 }
 
-void CoreEngine::applyUpdate(UpdateOutcome outcome, const std::vector<Respond> &responders)
+void CoreEngine::applyUpdate(CoreJobs::UpdateOutcome outcome,
+                             const std::vector<Respond> &responders)
 {
+    // An update past the bounds of groups leaves the configuration in force as it was.
+    if (!outcome.load.error.empty()) {
+        for (const auto &respond : responders)
+            respond({outcome.load.error, 0, std::nullopt, {{"job", outcome.figures}}});
+        return;
+    }
     // What each selector had chosen, and the delays tested, stay.
     const Json chosen = m_registry.selections();
     outcome.load.registry.applySelections(chosen);
     outcome.load.registry.keepDelaysOf(m_registry);
     m_registry = std::move(outcome.load.registry);
     m_providers = std::move(outcome.load.providers);
+    m_providerReport = std::move(outcome.providers);
     reportLoad(outcome.report);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const auto &name : outcome.names)
-        m_providerUpdates[name] = now;
     for (const auto &respond : responders)
         respond({"", 0, std::nullopt, {{"job", outcome.figures}}});
     for (const auto &name : outcome.names)
@@ -629,7 +420,7 @@ void CoreEngine::healthCheck(const std::string &defaultUrl)
     std::deque<HealthCheck::Probe> probes;
     std::set<std::string> probed;
     for (const auto &group : m_registry.groups()) {
-        if (group.type != "URLTest" && group.type != "Fallback")
+        if (!isAutomatic(group.type))
             continue;
         const auto url = group.testUrl.value_or(defaultUrl);
         for (const auto &member : group.members) {
@@ -722,43 +513,6 @@ CoreEngine::Reply CoreEngine::startListener()
     }
     log("info", "Mixed(http+socks) proxy listening at: 127.0.0.1:" + std::to_string(m_mixedPort));
     return {true, 0};
-}
-
-Json CoreEngine::providerJson(const std::string &name) const
-{
-    for (const char *section : {"proxy-providers", "rule-providers"}) {
-        const Json &providers = listOf(*m_config, section);
-        if (!providers.is_object() || !providers.contains(name))
-            continue;
-        const auto &entry = providers[name];
-        const bool http = entry.value("type", std::string()) == "http";
-        const auto updated = m_providerUpdates.count(name) ? m_providerUpdates.at(name)
-                                                           : QDateTime::currentDateTimeUtc();
-        const auto read = std::ranges::find(m_providers, name, &ProviderSummary::name);
-        const std::size_t count = read == m_providers.end() ? 0 : read->count;
-        return {{"name", name},
-                {"type", std::string(section) == "proxy-providers" ? "Proxy" : "Rule"},
-                {"path", entry.value("path", std::string())},
-                {"count", count},
-                {"subscription-info", nullptr},
-                {"isUpdating", false},
-                {"vehicle-type", http ? "HTTP" : "File"},
-                {"update-at", updated.toString(Qt::ISODate).toStdString()}};
-    }
-    return nullptr;
-}
-
-CoreEngine::Reply CoreEngine::providers() const
-{
-    Json list = Json::array();
-    for (const char *section : {"proxy-providers", "rule-providers"}) {
-        const Json &providers = listOf(*m_config, section);
-        if (!providers.is_object())
-            continue;
-        for (const auto &[name, entry] : providers.items())
-            list.push_back(providerJson(name));
-    }
-    return {list.dump(), 0};
 }
 
 MixedProxyServer::Route CoreEngine::route(const std::string &) const

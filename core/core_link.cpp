@@ -1,6 +1,8 @@
 #include "core_link.h"
 
+#include "action_line.h"
 #include "json_text.h"
+#include "models/record/json_string.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -16,6 +18,7 @@
 #include <fcntl.h>
 #include <simdjson.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pelmo {
 namespace {
@@ -84,9 +87,15 @@ void CoreLink::closed()
 
 void CoreLink::readAvailable()
 {
-    char buffer[65536];
+    constexpr qsizetype kChunk = 65536;
+    QPointer<CoreLink> self(this);
     for (;;) {
-        const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+        // Read straight onto the end of what is pending: a line of megabytes is not copied on
+        // its way in.
+        const qsizetype had = m_pending.size();
+        m_pending.resize(had + kChunk);
+        const ssize_t got = ::read(m_fd, m_pending.data() + had, kChunk);
+        m_pending.resize(had + std::max<qsizetype>(got, 0));
         if (got == 0 || (got < 0 && errno == ECONNRESET)) {
             closed();
             return;
@@ -100,12 +109,28 @@ void CoreLink::readAvailable()
         }
         // A whole configuration is one line of megabytes: only the bytes just read can hold
         // its end, so the search does not go over the start of the line again.
-        qsizetype searchFrom = m_pending.size();
-        m_pending.append(buffer, got);
+        qsizetype searchFrom = had;
         qsizetype start = 0;
         qsizetype end;
-        QPointer<CoreLink> self(this);
         while ((end = m_pending.indexOf('\n', searchFrom)) >= 0) {
+            if (end - start > kKeptLineBytes) {
+                // A setup's line: the engine takes it apart on its job thread, in its turn, so
+                // that this thread goes on answering. It gets the buffer as it lies.
+                QByteArray rest = m_pending.sliced(end + 1);
+                QByteArray line = std::exchange(m_pending, std::move(rest));
+                line.truncate(end);
+                line.remove(0, start);
+                start = 0;
+                searchFrom = 0;
+                m_engine->handleLine(
+                    std::move(line), [self](const std::string &method, const std::string &id) {
+                        return self ? self->respondTo(method, id)
+                                    : CoreEngine::Respond([](const CoreEngine::Reply &) {});
+                    });
+                if (!self)
+                    return;
+                continue;
+            }
             const auto line = QByteArrayView(m_pending).sliced(start, end - start).trimmed();
             start = end + 1;
             searchFrom = start;
@@ -117,45 +142,12 @@ void CoreLink::readAvailable()
         m_pending.remove(0, start);
         if (m_pending.capacity() > kKeptLineBytes && m_pending.size() < kKeptLineBytes)
             m_pending.squeeze();
-        if (static_cast<size_t>(got) < sizeof buffer)
+        if (got < kChunk)
             return; // drained: the next read would only say EAGAIN
     }
 }
 
 namespace {
-// "data" as the engine takes it. Requests carry null, a plain text or the JSON text of a
-// parameter record; anything else is rebuilt from its own text.
-Json toEngineJson(simdjson::dom::element element)
-{
-    using Type = simdjson::dom::element_type;
-    switch (element.type()) {
-    case Type::NULL_VALUE:
-        return Json();
-    case Type::STRING:
-        return Json(std::string(element.get_string().value_unsafe()));
-    case Type::BOOL:
-        return Json(element.get_bool().value_unsafe());
-    default:
-        return parseJsonText(simdjson::minify(element));
-    }
-}
-
-// Replies are frequent: the common small values are written directly, the rest dumped.
-void appendQuoted(std::string &out, std::string_view text)
-{
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
-    });
-    if (!plain) {
-        out += Json(std::string(text)).dump();
-        return;
-    }
-    out += '"';
-    out += text;
-    out += '"';
-}
-
 void appendValue(std::string &out, const Json &value)
 {
     if (value.is_null())
@@ -163,66 +155,47 @@ void appendValue(std::string &out, const Json &value)
     else if (value.is_boolean())
         out += value.get<bool>() ? "true" : "false";
     else if (value.is_string())
-        appendQuoted(out, value.get_ref<const std::string &>());
+        record::appendJsonString(out, value.get_ref<const std::string &>());
     else
         out += value.dump();
 }
 } // namespace
 
+CoreEngine::Respond CoreLink::respondTo(std::string method, std::string id)
+{
+    QPointer<CoreLink> self(this);
+    return [self, method = std::move(method), id = std::move(id)](const CoreEngine::Reply &reply) {
+        if (!self)
+            return;
+        // The envelope is written around the data rather than built as a tree: replies are
+        // frequent and may be large.
+        std::string text = R"({"method":)";
+        record::appendJsonString(text, method);
+        text += R"(,"data":)";
+        if (reply.dataText)
+            text += *reply.dataText;
+        else
+            appendValue(text, reply.data);
+        text += R"(,"id":)";
+        text += id;
+        text += R"(,"code":)";
+        text += std::to_string(reply.code);
+        text += '}';
+        self->writeText(text);
+    };
+}
+
 void CoreLink::handleLine(QByteArrayView line)
 {
     m_lineBuffer.assign(line.data(), static_cast<size_t>(line.size()));
-    m_lineBuffer.append(simdjson::SIMDJSON_PADDING, '\0'); // the parser reads past the end
-    simdjson::dom::element action;
-    std::string_view methodName;
-    if (m_parser.parse(m_lineBuffer.data(), static_cast<size_t>(line.size()), false).get(action) ||
-        !action.is_object() || action["method"].get(methodName)) {
+    std::optional<ActionLine> action = readActionLine(m_lineBuffer, m_parser);
+    if (!action) {
         std::fprintf(stderr, "dropped a malformed action line of %lld bytes\n",
                      static_cast<long long>(line.size()));
         return;
     }
-    std::string method(methodName);
-    // The id goes back exactly as it came; a request without one gets null.
-    std::string id = "null";
-    simdjson::dom::element idElement;
-    if (!action["id"].get(idElement)) {
-        std::string_view idText;
-        if (idElement.get(idText)) {
-            id = simdjson::minify(idElement);
-        } else {
-            id.clear();
-            appendQuoted(id, idText);
-        }
-    }
-    simdjson::dom::element dataElement;
-    Json data = action["data"].get(dataElement) ? Json() : toEngineJson(dataElement);
-    // A setup's line runs to megabytes: what parsing it took is let go before the setup's job
-    // builds its tree, and not kept for the small lines that follow.
-    if (line.size() > kKeptLineBytes) {
-        m_lineBuffer = std::string();
-        m_parser = simdjson::dom::parser();
-    }
-    QPointer<CoreLink> self(this);
-    m_engine->handle(method, std::move(data),
-                     [self, method, id = std::move(id)](const CoreEngine::Reply &reply) {
-                         if (!self)
-                             return;
-                         // The envelope is written around the data rather than built as a tree:
-                         // replies are frequent and may be large.
-                         std::string text = R"({"method":)";
-                         appendQuoted(text, method);
-                         text += R"(,"data":)";
-                         if (reply.dataText)
-                             text += *reply.dataText;
-                         else
-                             appendValue(text, reply.data);
-                         text += R"(,"id":)";
-                         text += id;
-                         text += R"(,"code":)";
-                         text += std::to_string(reply.code);
-                         text += '}';
-                         self->writeText(text);
-                     });
+    CoreEngine::Respond respond = respondTo(action->method, std::move(action->id));
+    m_engine->handle(action->method, std::move(action->data), std::move(respond));
 }
 
 void CoreLink::write(const Json &object)
@@ -244,9 +217,9 @@ void CoreLink::writeText(const std::string &text)
 
 void CoreLink::flushOutput()
 {
-    while (!m_output.isEmpty()) {
-        const ssize_t sent =
-            ::send(m_fd, m_output.constData(), static_cast<size_t>(m_output.size()), MSG_NOSIGNAL);
+    while (m_sent < m_output.size()) {
+        const ssize_t sent = ::send(m_fd, m_output.constData() + m_sent,
+                                    static_cast<size_t>(m_output.size() - m_sent), MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR)
                 continue;
@@ -258,8 +231,19 @@ void CoreLink::flushOutput()
                 fail(std::strerror(errno));
             return;
         }
-        m_output.remove(0, sent);
+        m_sent += sent;
     }
+    // What was sent goes once it is most of the buffer: a large reply is not moved up after
+    // every part the socket takes.
+    if (m_sent == m_output.size()) {
+        m_output.clear();
+        m_sent = 0;
+    } else if (m_sent > m_output.size() / 2) {
+        m_output.remove(0, m_sent);
+        m_sent = 0;
+    }
+    if (m_output.capacity() > kKeptLineBytes && m_output.size() < kKeptLineBytes)
+        m_output.squeeze();
     m_writeNotifier->setEnabled(!m_output.isEmpty());
 }
 

@@ -28,6 +28,8 @@ public:
 private:
     void readAvailable();
     void handleLine(QByteArrayView line);
+    // Where the reply to a request goes: an envelope with its method and id.
+    CoreEngine::Respond respondTo(std::string method, std::string id);
     void write(const Json &object);
     void writeText(const std::string &text);
     void flushOutput();
@@ -40,7 +42,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
     QByteArray m_pending; // the start of a line not yet complete
-    QByteArray m_output;  // what the socket did not take yet
+    QByteArray m_output;  // what the socket did not take yet, from m_sent on
+    qsizetype m_sent = 0;
     simdjson::dom::parser m_parser;
     std::string m_lineBuffer; // the line being parsed, with the parser's padding
 };

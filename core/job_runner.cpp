@@ -6,7 +6,7 @@ JobRunner::JobRunner(QObject *parent)
     : QObject(parent)
 {
     m_pool.setMaxThreadCount(1);
-    // The job thread stays for the core's life: a job's CPU time is its own thread's.
+    // The job thread stays for the core's life.
     m_pool.setExpiryTimeout(-1);
 }
 

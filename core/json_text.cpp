@@ -30,4 +30,13 @@ Json parseJsonText(std::string_view text, const record::JsonTextShape &shape)
     }
 }
 
+Json decodeParams(const Json &data)
+{
+    if (data.is_string()) {
+        auto parsed = parseJsonText(data.get_ref<const std::string &>());
+        return parsed.is_discarded() ? Json() : parsed;
+    }
+    return data;
+}
+
 } // namespace pelmo

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace record {
@@ -21,5 +22,9 @@ Json parseJsonText(std::string_view text);
 // The same, for a caller that has read the text's shape already (record::shapeOf(text)): the
 // text is scanned once.
 Json parseJsonText(std::string_view text, const record::JsonTextShape &shape);
+
+// A request's parameters, which arrive as a JSON text inside its "data" (or as they are when
+// they are no text); null for text that is not JSON.
+Json decodeParams(const Json &data);
 
 } // namespace pelmo

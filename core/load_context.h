@@ -5,13 +5,20 @@
 #include "pattern_cache.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace pelmo {
 
 // What one job of the core shares while it loads a configuration's proxies: its compiled
-// patterns, the one budget of time all their matches take from, what went past a limit, and
+// patterns, the one allowance of work all their uses take from, what went past a limit, and
 // how much it read.
 struct LoadContext {
+    explicit LoadContext(std::uint64_t allowance = pattern::kJobWork,
+                         std::uint64_t floors = pattern::kJobFloorWork)
+        : budget(allowance, floors)
+    {
+    }
+
     PatternCache patterns;
     pattern::JobBudget budget;
     LimitReport report;

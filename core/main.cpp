@@ -23,6 +23,9 @@ int main(int argc, char *argv[])
     // Tests name a file that records the actions the core received.
     if (const QByteArray journal = qgetenv("PELMO_JOURNAL"); !journal.isEmpty())
         engine.setJournal(journal.toStdString());
+    // Tests set a smaller allowance of work for the patterns of a job.
+    if (const QByteArray work = qgetenv("PELMO_JOB_WORK"); !work.isEmpty())
+        engine.setJobWork(work.toULongLong());
     pelmo::CoreLink link(QString::fromLocal8Bit(argv[1]), &engine);
     link.start();
     return QCoreApplication::exec();

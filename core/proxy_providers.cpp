@@ -5,14 +5,12 @@
 #include "pattern/name_pattern.h"
 #include "pattern/pattern_limits.h"
 #include "pattern/pattern_use.h"
-#include "source_decisions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -31,10 +29,9 @@ bool inside(const QString &path, const QString &root)
     return !root.isEmpty() && (path == root || path.startsWith(root + QLatin1Char('/')));
 }
 
-std::uint64_t sourceDigest(std::string_view entry, std::string_view content)
+Digest sourceDigest(std::string_view entry, std::string_view content)
 {
-    const std::hash<std::string_view> hash;
-    return hash(entry) * 31 + hash(content);
+    return ContentDigest().add(entry).add(content).result();
 }
 
 // The override's renames, in order.
@@ -93,39 +90,47 @@ const std::string *nameOf(const Json &proxy)
                                                     : nullptr;
 }
 
+// Runs one use of `text` over `count` names of `provider` in the job: `run(use, pattern)`
+// matches while the use may. The use is recorded for a later job that keeps the provider; one
+// past a limit is reported. True when it decided.
+template <typename Run>
+bool runUse(std::string_view text, std::size_t count, ProxyProvider &provider, LoadContext &job,
+            Run run)
+{
+    if (count == 0)
+        return true;
+    const std::uint64_t compile = job.patterns.use(text);
+    pattern::PatternUse use(job.budget, count, compile);
+    // A pattern that does not compile matches nothing and renames nothing, at no work.
+    if (use.started() && job.patterns.get(text).ok())
+        run(use, job.patterns.get(text));
+    if (use.pastLimit()) {
+        job.report.pastLimit(std::string(text), "provider " + provider.name);
+        provider.pastLimit = true;
+        return false;
+    }
+    provider.uses.push_back({std::string(text), count, use.spent() - compile});
+    return true;
+}
+
 // Which of `names` the patterns match, each pattern deciding in one use of the job; a pattern
 // past a limit decides nothing. Texts already `decided` are not matched again.
 void markMatching(const std::vector<std::string_view> &patterns,
-                  const std::vector<const std::string *> &names, std::uint64_t weight,
-                  std::vector<char> &decided, ProxyProvider &provider, LoadContext &job)
+                  const std::vector<const std::string *> &names, std::vector<char> &decided,
+                  ProxyProvider &provider, LoadContext &job)
 {
     for (const std::string_view text : patterns) {
-        pattern::PatternUse use(job.patterns.get(text), job.budget, weight);
         std::vector<char> matched(names.size(), 0);
-        for (std::size_t i = 0; i < names.size() && !use.pastLimit(); ++i)
-            matched[i] = !decided[i] && use.matches(*names[i]) ? 1 : 0;
-        if (use.pastLimit()) {
-            job.report.pastLimit(std::string(text), "provider " + provider.name);
-            provider.pastLimit = true;
+        const bool decidedAll =
+            runUse(text, names.size(), provider, job, [&](pattern::PatternUse &use, auto &p) {
+                for (std::size_t i = 0; i < names.size() && !use.pastLimit(); ++i)
+                    matched[i] = !decided[i] && use.matches(p, *names[i]) ? 1 : 0;
+            });
+        if (!decidedAll)
             continue;
-        }
         for (std::size_t i = 0; i < names.size(); ++i)
             decided[i] = decided[i] || matched[i] ? 1 : 0;
     }
-}
-
-// The names of `proxies` a provider may keep: entries with a name within the bound.
-std::vector<const std::string *> boundedNames(const Json &proxies)
-{
-    std::vector<const std::string *> names;
-    if (!proxies.is_array())
-        return names;
-    for (const Json &proxy : proxies) {
-        const std::string *name = nameOf(proxy);
-        if (name && name->size() <= pattern::kNameBytes)
-            names.push_back(name);
-    }
-    return names;
 }
 
 } // namespace
@@ -200,23 +205,24 @@ void parseProviderSource(ProviderSource &source)
     source.text = std::string();
 }
 
-std::uint64_t sourceWeight(const ProviderSource &source)
+bool retakeSelection(const ProxyProvider &kept, LoadContext &job)
 {
-    return weightOfNames(boundedNames(source.proxies));
-}
-
-void planProviderSelection(const Json &entry, const ProviderSource &source, LoadContext &job)
-{
-    if (!entry.is_object() || !source.provider.error.empty())
-        return;
-    std::string filterText;
-    std::string excludeText;
-    const SelectionPatterns patterns = selectionPatterns(entry, filterText, excludeText);
-    const std::uint64_t weight = sourceWeight(source);
-    const std::size_t uses =
-        patterns.filter.size() + patterns.exclude.size() + patterns.renames.size();
-    for (std::size_t use = 0; use < uses; ++use)
-        job.budget.plan(weight);
+    if (kept.pastLimit)
+        return false;
+    const std::vector<std::string> held = job.patterns.mark();
+    const pattern::JobBudget before = job.budget;
+    for (const ProxyProvider::Use &use : kept.uses) {
+        const std::uint64_t compile = job.patterns.use(use.pattern);
+        const std::uint64_t need = compile + use.work;
+        const pattern::UseAllowance allowed = job.budget.allowanceFor(use.texts, compile);
+        if (need > allowed.total()) {
+            job.patterns.restore(held);
+            job.budget = before;
+            return false;
+        }
+        job.budget.take(allowed, 0, need);
+    }
+    return true;
 }
 
 ProxyProvider selectProviderProxies(const Json &entry, ProviderSource source, LoadContext &job)
@@ -254,10 +260,9 @@ ProxyProvider selectProviderProxies(const Json &entry, ProviderSource source, Lo
         kept.push_back(&proxy);
         names.push_back(name);
     }
-    const std::uint64_t weight = weightOfNames(names);
     if (!patterns.filter.empty()) {
         std::vector<char> taken(names.size(), 0);
-        markMatching(patterns.filter, names, weight, taken, provider, job);
+        markMatching(patterns.filter, names, taken, provider, job);
         std::size_t out = 0;
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (taken[i]) {
@@ -269,7 +274,7 @@ ProxyProvider selectProviderProxies(const Json &entry, ProviderSource source, Lo
         names.resize(out);
     }
     std::vector<char> excluded(names.size(), 0);
-    markMatching(patterns.exclude, names, weight, excluded, provider, job);
+    markMatching(patterns.exclude, names, excluded, provider, job);
 
     // The override's names: prefix and suffix first, then each rename over every name in turn.
     const Json &override = overrideOf(entry);
@@ -298,18 +303,18 @@ ProxyProvider selectProviderProxies(const Json &entry, ProviderSource source, Lo
     for (std::size_t i = 0; i < renamed.size(); ++i)
         markLong(i);
     for (const Json *rename : patterns.renames) {
-        pattern::PatternUse use(job.patterns.get(textOf(*rename, "pattern")), job.budget, weight);
         const std::string target = textOf(*rename, "target");
-        std::vector<std::string> next(renamed.size());
-        for (std::size_t i = 0; i < renamed.size() && !use.pastLimit(); ++i) {
-            if (!tooLong[i])
-                next[i] = use.replaceAll(renamed[i], target, pattern::kNameBytes);
-        }
-        if (use.pastLimit()) {
-            job.report.pastLimit(use.pattern().text(), "provider " + provider.name);
-            provider.pastLimit = true;
+        std::vector<std::string> next = renamed;
+        const bool decided =
+            runUse(textOf(*rename, "pattern"), renamed.size(), provider, job,
+                   [&](pattern::PatternUse &use, auto &p) {
+                       for (std::size_t i = 0; i < renamed.size() && !use.pastLimit(); ++i) {
+                           if (!tooLong[i])
+                               next[i] = use.replaceAll(p, renamed[i], target, pattern::kNameBytes);
+                       }
+                   });
+        if (!decided)
             continue;
-        }
         for (std::size_t i = 0; i < renamed.size(); ++i) {
             if (!tooLong[i]) {
                 renamed[i] = std::move(next[i]);

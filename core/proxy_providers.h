@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config_document.h"
+#include "content_digest.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,11 +23,18 @@ struct ProxyProvider {
     std::string error; // why nothing could be read, empty when it was
     // What the entry and its source said when it was read: the same digest gives the same
     // proxies, so a read that finds it again keeps them without matching a pattern.
-    std::uint64_t digest = 0;
-    // One of its own patterns went past a limit: it lacks what that pattern would have given.
+    Digest digest{};
+    // One of its own patterns went past a limit: it lacks what that pattern would have given
+    // (and is selected again by the next job, never kept).
     bool pastLimit = false;
-    // Selected by the job at hand rather than kept from an earlier one.
-    bool fresh = false;
+    // The uses of patterns selecting took, in order: a job that keeps the proxies takes their
+    // work from its allowance again, as a job selecting anew would.
+    struct Use {
+        std::string pattern;
+        std::size_t texts = 0;
+        std::uint64_t work = 0; // compiling aside
+    };
+    std::vector<Use> uses;
 };
 
 // Where provider files may be read from: the core's home directory and the directories of the
@@ -59,15 +67,13 @@ ProviderSource readProviderSource(const std::string &name, const Json &entry,
 // Parses a file's text into the source's proxies (an error goes to the provider).
 void parseProviderSource(ProviderSource &source);
 
-// The weight of the names of `source` (pattern::weightOf), as selecting from it starts.
-std::uint64_t sourceWeight(const ProviderSource &source);
-
-// Adds the uses of patterns that selecting from `source` will run to the job's plan.
-void planProviderSelection(const Json &entry, const ProviderSource &source, LoadContext &job);
-
 // What a provider keeps of its source's proxies: its "filter", "exclude-filter" and
 // "exclude-type" applied, then the name changes of its "override". Each pattern decides over
 // the provider's names in one use of the job; one past a limit takes nothing it decided.
 ProxyProvider selectProviderProxies(const Json &entry, ProviderSource source, LoadContext &job);
+
+// Takes what selecting `kept` took from the job's allowance, where the job stands now, without
+// selecting again; false (and nothing taken) when a use of it would go past the limit here.
+bool retakeSelection(const ProxyProvider &kept, LoadContext &job);
 
 } // namespace pelmo

@@ -1,15 +1,15 @@
 #include "proxy_registry.h"
 
+#include "group_kinds.h"
+#include "json_text.h"
 #include "load_context.h"
+#include "models/record/json_string.h"
 #include "name_filter.h"
-#include "pattern/job_budget.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <set>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace pelmo {
@@ -17,7 +17,7 @@ namespace {
 
 std::string coreProxyType(const std::string &configType)
 {
-    static const std::map<std::string, std::string> names{
+    static const std::unordered_map<std::string, std::string> names{
         {"ss", "Shadowsocks"},    {"ssr", "ShadowsocksR"}, {"vmess", "Vmess"},
         {"vless", "Vless"},       {"trojan", "Trojan"},    {"hysteria2", "Hysteria2"},
         {"hysteria", "Hysteria"}, {"tuic", "Tuic"},        {"anytls", "AnyTLS"},
@@ -33,13 +33,8 @@ std::string coreProxyType(const std::string &configType)
 
 std::string coreGroupType(const std::string &configType)
 {
-    static const std::map<std::string, std::string> names{{"select", "Selector"},
-                                                          {"url-test", "URLTest"},
-                                                          {"fallback", "Fallback"},
-                                                          {"load-balance", "LoadBalance"},
-                                                          {"relay", "Relay"}};
-    auto it = names.find(configType);
-    return it == names.end() ? "Selector" : it->second;
+    const GroupKind *kind = groupKindOf(configType);
+    return std::string(kind ? kind->coreType : kGroupKinds.front().coreType);
 }
 
 // The outbounds every configuration has, with their types.
@@ -60,20 +55,69 @@ ProxyRegistry::Proxy proxyOf(const Json &entry)
     return proxy;
 }
 
-std::uint64_t digestOfNames(const std::vector<const std::string *> &names)
+NameSource providerSource(const ProxyProvider &provider)
 {
-    const std::hash<std::string_view> hash;
-    std::uint64_t digest = names.size();
-    for (const std::string *name : names)
-        digest = digest * 1'000'003 ^ hash(*name);
-    return digest;
+    NameSource source;
+    source.names.reserve(provider.proxies.size());
+    for (const auto &proxy : provider.proxies)
+        source.names.push_back(&proxy["name"].get_ref<const std::string &>());
+    return source;
+}
+
+// The profile's own proxies, in name order.
+NameSource ownSource(const Json &config)
+{
+    NameSource source;
+    for (const auto &proxy : listOf(config, "proxies")) {
+        const auto name = proxy.is_object() ? proxy.find("name") : proxy.end();
+        if (name != proxy.end() && name->is_string())
+            source.names.push_back(&name->get_ref<const std::string &>());
+    }
+    std::ranges::sort(source.names,
+                      [](const std::string *a, const std::string *b) { return *a < *b; });
+    return source;
 }
 
 } // namespace
 
+// Where a group of the configuration draws its members from, and what it filters them with.
+struct ProxyRegistry::GroupSources {
+    const Json *entry = nullptr;
+    std::string name;
+    std::vector<std::string> listed;
+    bool hasSource = false; // it names any member or source at all
+    bool includeOwn = false;
+    bool allProviders = false;          // every provider, by name
+    std::vector<std::size_t> providers; // otherwise: places in the provider list, as used
+    std::string filter;
+    std::string exclude;
+};
+
+// What building the groups of one load shares.
+struct ProxyRegistry::Build {
+    SourceDecisions &decisions;
+    LoadContext &job;
+    const std::vector<const ProxyProvider *> &providers;
+    std::vector<NameSource> providerSources;
+    std::vector<std::size_t> byName; // places of the providers in name order
+    NameSource own;
+    // The type of every name a group may list, for "exclude-type" and to know the proxy an
+    // "empty-fallback" names (only gathered when a group has one of them: a large profile
+    // lists a hundred thousand names).
+    std::unordered_map<std::string, std::string> types;
+    // The members of the groups built so far.
+    MemberCount members;
+
+    bool withinBounds() const { return members.withinBounds(); }
+};
+
 std::vector<ProxyRegistry::GroupSources>
 ProxyRegistry::sourcesOf(const Json &config, const std::vector<std::string> &providerNames)
 {
+    std::unordered_map<std::string_view, std::size_t> places;
+    places.reserve(providerNames.size());
+    for (std::size_t i = 0; i < providerNames.size(); ++i)
+        places.emplace(providerNames[i], i);
     std::vector<GroupSources> out;
     for (const auto &entry : listOf(config, "proxy-groups")) {
         if (!entry.is_object())
@@ -84,105 +128,43 @@ ProxyRegistry::sourcesOf(const Json &config, const std::vector<std::string> &pro
         group.filter = textOf(entry, "filter");
         group.exclude = textOf(entry, "exclude-filter");
         group.includeOwn = flagOf(entry, "include-all") || flagOf(entry, "include-all-proxies");
-        const bool allProviders =
-            flagOf(entry, "include-all") || flagOf(entry, "include-all-providers");
-        group.hasSource = group.includeOwn || allProviders;
+        group.allProviders = flagOf(entry, "include-all") || flagOf(entry, "include-all-providers");
+        group.hasSource = group.includeOwn || group.allProviders;
         for (const auto &member : listOf(entry, "proxies")) {
             if (member.is_string())
                 group.listed.push_back(member.get<std::string>());
             group.hasSource = true;
         }
-        std::vector<std::string> used;
+        std::unordered_set<std::size_t> used;
         for (const auto &name : listOf(entry, "use")) {
-            if (name.is_string())
-                used.push_back(name.get<std::string>());
             group.hasSource = true;
-        }
-        // Taking every provider replaces the group's own "use": all of them, by name.
-        if (allProviders) {
-            used = providerNames;
-            std::ranges::sort(used);
-        }
-        for (const auto &name : used) {
-            const auto found = std::ranges::find(providerNames, name);
-            const auto place = static_cast<std::size_t>(found - providerNames.begin());
-            if (found != providerNames.end() &&
-                std::ranges::find(group.providers, place) == group.providers.end())
-                group.providers.push_back(place);
+            // Taking every provider replaces the group's own "use".
+            if (group.allProviders || !name.is_string())
+                continue;
+            const auto found = places.find(name.get_ref<const std::string &>());
+            if (found != places.end() && used.insert(found->second).second)
+                group.providers.push_back(found->second);
         }
         out.push_back(std::move(group));
     }
     return out;
 }
 
-NameSource ProxyRegistry::providerSource(const ProxyProvider &provider)
+namespace {
+
+// Writes a group's or proxy's fixed text of the getProxies answer.
+std::string jsonString(std::string_view text)
 {
-    NameSource source{"provider\x1e" + provider.name, provider.digest, {}};
-    source.names.reserve(provider.proxies.size());
-    for (const auto &proxy : provider.proxies)
-        source.names.push_back(&proxy["name"].get_ref<const std::string &>());
-    return source;
+    std::string out;
+    record::appendJsonString(out, text);
+    return out;
 }
 
-NameSource ProxyRegistry::ownSource(const Json &config)
-{
-    NameSource source{"own", 0, {}};
-    for (const auto &proxy : listOf(config, "proxies")) {
-        const auto name = proxy.is_object() ? proxy.find("name") : proxy.end();
-        if (name != proxy.end() && name->is_string())
-            source.names.push_back(&name->get_ref<const std::string &>());
-    }
-    std::ranges::sort(source.names,
-                      [](const std::string *a, const std::string *b) { return *a < *b; });
-    source.version = digestOfNames(source.names);
-    return source;
-}
+} // namespace
 
-NameSource ProxyRegistry::listedSource(const GroupSources &group, std::size_t place)
-{
-    NameSource source{"group\x1e" + std::to_string(place) + "\x1e" + group.name, 0, {}};
-    source.names.reserve(group.listed.size());
-    for (const auto &name : group.listed)
-        source.names.push_back(&name);
-    source.version = digestOfNames(source.names);
-    return source;
-}
-
-void ProxyRegistry::planGroups(const std::vector<GroupSources> &groups,
-                               const std::vector<std::pair<NameSource, std::uint64_t>> &providers,
-                               const NameSource &own, SourceDecisions &decisions, LoadContext &job)
-{
-    const std::uint64_t ownWeight = weightOfNames(own.names);
-    for (std::size_t place = 0; place < groups.size(); ++place) {
-        const GroupSources &group = groups[place];
-        const auto overSources = [&](std::string_view pattern) {
-            if (group.includeOwn)
-                decisions.plan(pattern, own, ownWeight, job);
-            for (const std::size_t provider : group.providers)
-                decisions.plan(pattern, providers[provider].first, providers[provider].second, job);
-        };
-        for (const auto part : filterParts(group.filter))
-            overSources(part);
-        if (group.exclude.empty())
-            continue;
-        const NameSource listed = listedSource(group, place);
-        for (const auto part : filterParts(group.exclude)) {
-            decisions.plan(part, listed, weightOfNames(listed.names), job);
-            overSources(part);
-        }
-    }
-}
-
-// What building the groups of one load shares.
-struct ProxyRegistry::Build {
-    SourceDecisions &decisions;
-    LoadContext &job;
-    bool reportKept = false;
-};
-
-void ProxyRegistry::load(const Json &config, const std::vector<const ProxyProvider *> &providers,
-                         const std::vector<GroupSources> &groups, const NameSource &own,
-                         SourceDecisions &decisions, LoadContext &job, bool reportKept)
+std::string ProxyRegistry::load(const Json &config, const std::vector<std::string> &names,
+                                const std::vector<const ProxyProvider *> &providers,
+                                SourceDecisions &decisions, LoadContext &job)
 {
     m_proxies.clear();
     m_groups.clear();
@@ -192,18 +174,19 @@ void ProxyRegistry::load(const Json &config, const std::vector<const ProxyProvid
             m_proxies.push_back(proxyOf(entry));
     }
     m_ownProxies = m_proxies.size();
-    std::vector<NameSource> providerSources;
-    providerSources.reserve(providers.size());
+    Build build{decisions, job, providers, {}, {}, ownSource(config), {}};
+    build.providerSources.reserve(providers.size());
     for (const ProxyProvider *provider : providers) {
         for (const auto &entry : provider->proxies)
             m_proxies.push_back(proxyOf(entry));
-        providerSources.push_back(providerSource(*provider));
+        build.providerSources.push_back(providerSource(*provider));
     }
-    // The type of every name a group may list, for "exclude-type" and to know the proxy an
-    // "empty-fallback" names (only gathered when a group has one of them: a large profile
-    // lists a hundred thousand names).
-    Names names;
-    names.own = &own;
+    build.byName.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        build.byName[i] = i;
+    std::ranges::sort(build.byName,
+                      [&names](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+
     const auto &groupEntries = listOf(config, "proxy-groups");
     const auto writes = [&groupEntries](const char *key) {
         return std::ranges::any_of(groupEntries, [key](const Json &entry) {
@@ -212,8 +195,8 @@ void ProxyRegistry::load(const Json &config, const std::vector<const ProxyProvid
                    !found->get_ref<const std::string &>().empty();
         });
     };
-    auto &types = names.types;
     if (writes("exclude-type") || writes("empty-fallback")) {
+        auto &types = build.types;
         types.reserve(m_proxies.size() + groupEntries.size() + std::size(kBuiltIns));
         for (const auto &[name, type] : kBuiltIns)
             types.emplace(name, type);
@@ -229,23 +212,28 @@ void ProxyRegistry::load(const Json &config, const std::vector<const ProxyProvid
     // GLOBAL lists the built-ins, the profile's own proxies and its groups, in that order. A
     // profile may write a GLOBAL group of its own (to order or narrow that list); it stands in
     // place of the built one.
-    std::vector<std::string> globalMembers{"DIRECT", "REJECT"};
+    const std::vector<GroupSources> groups = sourcesOf(config, names);
+    Group global{"GLOBAL", "Selector", {"DIRECT", "REJECT"}, "DIRECT", {}, {}, {}};
     for (std::size_t i = 0; i < m_ownProxies; ++i)
-        globalMembers.push_back(m_proxies[i].name);
+        global.members.push_back(m_proxies[i].name);
     std::optional<Group> ownGlobal;
-    Build build{decisions, job, reportKept};
-    for (std::size_t place = 0; place < groups.size(); ++place) {
-        Group group = buildGroup(groups[place], place, providers, providerSources, names, build);
+    for (std::size_t place = 0; place < groups.size() && build.withinBounds(); ++place) {
+        Group group = buildGroup(groups[place], build);
         if (group.name == "GLOBAL") {
             ownGlobal = std::move(group);
             continue;
         }
-        globalMembers.push_back(group.name);
+        global.members.push_back(group.name);
         m_groups.push_back(std::move(group));
     }
-    m_groups.push_back(ownGlobal ? std::move(*ownGlobal)
-                                 : Group{"GLOBAL", "Selector", globalMembers, "DIRECT",
-                                         std::nullopt, std::nullopt, std::nullopt});
+    m_groups.push_back(ownGlobal ? std::move(*ownGlobal) : std::move(global));
+    for (const std::string &member : m_groups.back().members)
+        build.members.add(member.size());
+    if (!build.withinBounds()) {
+        m_groups.clear();
+        return membersPastBounds();
+    }
+
     m_proxyPlaces.clear();
     m_proxyPlaces.reserve(m_proxies.size());
     for (std::size_t i = 0; i < m_proxies.size(); ++i)
@@ -253,12 +241,40 @@ void ProxyRegistry::load(const Json &config, const std::vector<const ProxyProvid
     m_groupPlaces.clear();
     for (std::size_t i = 0; i < m_groups.size(); ++i)
         m_groupPlaces.emplace(m_groups[i].name, i);
+    indexChoices();
+
+    // The answer's layout: entries are in the order built-ins, proxies, groups.
+    m_answer = ProxiesAnswer();
+    using Entry = ProxiesAnswer::Entry;
+    for (std::size_t i = 0; i < std::size(kBuiltIns); ++i)
+        m_answer.put(kBuiltIns[i].first, {Entry::Kind::builtIn, std::uint32_t(i)});
+    for (std::size_t i = 0; i < m_proxies.size(); ++i)
+        m_answer.put(m_proxies[i].name, {Entry::Kind::proxy, std::uint32_t(i)});
+    for (std::size_t i = 0; i < m_groups.size(); ++i) {
+        const Group &group = m_groups[i];
+        std::string head = jsonString(group.name) + R"(:{"name":)" + jsonString(group.name) +
+                           R"(,"type":)" + jsonString(group.type) + R"(,"all":[)";
+        for (std::size_t m = 0; m < group.members.size(); ++m) {
+            if (m > 0)
+                head += ',';
+            record::appendJsonString(head, group.members[m]);
+        }
+        head += R"(],"now":)";
+        // Like a real core, every group reports whether it is hidden.
+        std::string tail = R"(,"hidden":)";
+        tail += group.hidden.value_or(false) ? "true" : "false";
+        if (group.icon)
+            tail += R"(,"icon":)" + jsonString(*group.icon);
+        if (group.testUrl)
+            tail += R"(,"testUrl":)" + jsonString(*group.testUrl);
+        tail += '}';
+        m_answer.putGroup(group.name, std::uint32_t(i), std::move(head), std::move(tail));
+    }
+    m_answer.finish();
+    return {};
 }
 
-ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, std::size_t place,
-                                               const std::vector<const ProxyProvider *> &providers,
-                                               const std::vector<NameSource> &providerSources,
-                                               const Names &names, Build &build) const
+ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, Build &build) const
 {
     const Json &entry = *sources.entry;
     Group group;
@@ -269,7 +285,7 @@ ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, std:
     const auto decide = [&](std::string_view pattern,
                             const NameSource &source) -> const SourceDecision & {
         const SourceDecision &decision = build.decisions.decide(pattern, source, build.job);
-        if (decision.pastLimit && (decision.fresh || build.reportKept)) {
+        if (decision.pastLimit) {
             affected = true;
             build.job.report.pastLimit(std::string(pattern), "group " + group.name);
         }
@@ -286,67 +302,90 @@ ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, std:
     std::unordered_set<std::string_view> seen;
     const auto add = [&](const NameSource &source, std::size_t index) {
         const std::string *name = source.names[index];
-        if (seen.insert(*name).second)
-            members.push_back({name, &source, index});
+        if (!seen.insert(*name).second)
+            return;
+        members.push_back({name, &source, index});
+        build.members.add(name->size());
     };
-    const NameSource listed = listedSource(sources, place);
-    for (std::size_t i = 0; i < listed.names.size(); ++i)
+    NameSource listed;
+    listed.names.reserve(sources.listed.size());
+    for (const auto &name : sources.listed)
+        listed.names.push_back(&name);
+    for (std::size_t i = 0; i < listed.names.size() && build.withinBounds(); ++i)
         add(listed, i);
     const std::vector<std::string_view> filter = filterParts(sources.filter);
-    if (sources.includeOwn) {
-        std::vector<char> taken(names.own->names.size(), filter.empty() ? 1 : 0);
-        for (const auto part : filter) {
-            const SourceDecision &decision = decide(part, *names.own);
-            for (std::size_t i = 0; i < taken.size(); ++i)
-                taken[i] = taken[i] || decision.matched[i] ? 1 : 0;
-        }
-        for (std::size_t i = 0; i < taken.size(); ++i) {
+    if (sources.includeOwn && build.withinBounds()) {
+        const NameSource &own = build.own;
+        std::vector<char> taken(own.names.size(), filter.empty() ? 1 : 0);
+        for (const auto part : filter)
+            decide(part, own).forEachMatched([&taken](std::size_t i) { taken[i] = 1; });
+        for (std::size_t i = 0; i < taken.size() && build.withinBounds(); ++i) {
             if (taken[i])
-                add(*names.own, i);
+                add(own, i);
         }
     }
-    for (const std::size_t provider : sources.providers) {
-        const NameSource &source = providerSources[provider];
-        const ProxyProvider &read = *providers[provider];
-        if (read.pastLimit && (build.reportKept || read.fresh))
+    const auto fromProvider = [&](std::size_t provider) {
+        const NameSource &source = build.providerSources[provider];
+        if (build.providers[provider]->pastLimit)
             affected = true;
         if (filter.empty()) {
-            for (std::size_t i = 0; i < source.names.size(); ++i)
+            for (std::size_t i = 0; i < source.names.size() && build.withinBounds(); ++i)
                 add(source, i);
-            continue;
+            return;
         }
         // Pattern by pattern: the proxies the first pattern takes come first.
         for (const auto part : filter) {
-            const SourceDecision &decision = decide(part, source);
-            for (std::size_t i = 0; i < source.names.size(); ++i) {
-                if (decision.matched[i])
+            decide(part, source).forEachMatched([&](std::size_t i) {
+                if (build.withinBounds())
                     add(source, i);
-            }
+            });
         }
+    };
+    const std::vector<std::size_t> &used = sources.allProviders ? build.byName : sources.providers;
+    for (const std::size_t provider : used) {
+        if (!build.withinBounds())
+            break;
+        fromProvider(provider);
     }
 
     const std::string excludeType = textOf(entry, "exclude-type");
     const std::vector<std::string_view> exclude = filterParts(sources.exclude);
-    if (!exclude.empty() || !excludeType.empty()) {
+    if ((!exclude.empty() || !excludeType.empty()) && build.withinBounds()) {
         std::vector<char> out(members.size(), 0);
+        // The members of each source, with their places there, in the order of the members.
+        std::vector<const NameSource *> order;
+        std::unordered_map<const NameSource *, std::vector<std::pair<std::size_t, std::size_t>>>
+            bySource;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            auto &list = bySource[members[i].source];
+            if (list.empty())
+                order.push_back(members[i].source);
+            list.emplace_back(i, members[i].index);
+        }
         for (const auto part : exclude) {
-            std::unordered_map<const NameSource *, const SourceDecision *> bySource;
-            for (std::size_t i = 0; i < members.size(); ++i) {
-                const SourceDecision *&decision = bySource[members[i].source];
-                if (!decision)
-                    decision = &decide(part, *members[i].source);
-                out[i] = out[i] || decision->matched[members[i].index] ? 1 : 0;
+            for (const NameSource *source : order) {
+                const SourceDecision &decision = decide(part, *source);
+                if (decision.matched.empty())
+                    continue;
+                for (const auto &[member, index] : bySource[source]) {
+                    if (decision.test(index))
+                        out[member] = 1;
+                }
             }
         }
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            const auto type = names.types.find(*members[i].name);
-            if (type != names.types.end() && typeListed(excludeType, type->second))
-                out[i] = 1;
+        if (!excludeType.empty()) {
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                const auto type = build.types.find(*members[i].name);
+                if (type != build.types.end() && typeListed(excludeType, type->second))
+                    out[i] = 1;
+            }
         }
         std::size_t kept = 0;
         for (std::size_t i = 0; i < members.size(); ++i) {
             if (!out[i])
                 members[kept++] = members[i];
+            else
+                build.members.remove(members[i].name->size());
         }
         members.resize(kept);
     }
@@ -359,14 +398,15 @@ ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, std:
     // as a real core's does; one that names no member at all keeps the connection direct.
     if (group.members.empty()) {
         const std::string fallback = textOf(entry, "empty-fallback");
-        if (!fallback.empty() && fallback != group.name && names.types.contains(fallback))
+        if (!fallback.empty() && fallback != group.name && build.types.contains(fallback))
             group.members.push_back(fallback);
         else
             group.members.push_back(sources.hasSource ? "COMPATIBLE" : "DIRECT");
+        build.members.add(group.members.back().size());
     }
     // A selector starts on the member its "default-selected" names, else on its first.
     const std::string chosen = group.type == "Selector" ? textOf(entry, "default-selected") : "";
-    group.now = std::ranges::find(group.members, chosen) != group.members.end()
+    group.now = !chosen.empty() && std::ranges::find(group.members, chosen) != group.members.end()
                     ? chosen
                     : group.members.front();
     if (entry.contains("hidden") && entry["hidden"].is_boolean())
@@ -378,46 +418,27 @@ ProxyRegistry::Group ProxyRegistry::buildGroup(const GroupSources &sources, std:
     return group;
 }
 
-Json ProxyRegistry::proxiesMap() const
+std::string ProxyRegistry::proxiesAnswer() const
 {
-    // Entries are appended rather than looked up by name (a lookup in an ordered object reads
-    // every key before it); a name given twice keeps its first place and its last entry.
-    Json map = Json::object();
-    auto &entries = static_cast<Json::object_t::Container &>(map.get_ref<Json::object_t &>());
-    entries.reserve(m_proxies.size() + m_groups.size() + 2);
-    std::unordered_map<std::string, std::size_t> places;
-    places.reserve(entries.capacity());
-    const auto put = [&](const std::string &name, Json entry) {
-        if (const auto found = places.find(name); found != places.end()) {
-            entries[found->second].second = std::move(entry);
-            return;
-        }
-        places.emplace(name, entries.size());
-        entries.emplace_back(name, std::move(entry));
+    using Entry = ProxiesAnswer::Entry;
+    const auto write = [this](std::string &out, const Entry &entry) {
+        const bool builtIn = entry.kind == Entry::Kind::builtIn;
+        const std::string &name =
+            builtIn ? kBuiltIns[entry.index].first : m_proxies[entry.index].name;
+        const std::string &type =
+            builtIn ? kBuiltIns[entry.index].second : m_proxies[entry.index].type;
+        record::appendJsonString(out, name);
+        out += R"(:{"name":)";
+        record::appendJsonString(out, name);
+        out += R"(,"type":)";
+        record::appendJsonString(out, type);
+        out += R"(,"udp":true,"history":[)";
+        if (const int delay = builtIn ? 0 : delayOf(name); delay > 0)
+            out += R"({"delay":)" + std::to_string(delay) + '}';
+        out += "]}";
     };
-    for (const auto &[name, type] : kBuiltIns)
-        put(name, {{"name", name}, {"type", type}, {"udp", true}, {"history", Json::array()}});
-    for (const auto &proxy : m_proxies) {
-        Json history = Json::array();
-        if (auto it = m_delays.find(proxy.name); it != m_delays.end())
-            history.push_back({{"delay", it->second}});
-        put(proxy.name,
-            {{"name", proxy.name}, {"type", proxy.type}, {"udp", true}, {"history", history}});
-    }
-    for (const auto &group : m_groups) {
-        // Like a real core, every group reports whether it is hidden.
-        Json entry = {{"name", group.name},
-                      {"type", group.type},
-                      {"all", group.members},
-                      {"now", group.now},
-                      {"hidden", group.hidden.value_or(false)}};
-        if (group.icon)
-            entry["icon"] = *group.icon;
-        if (group.testUrl)
-            entry["testUrl"] = *group.testUrl;
-        put(group.name, std::move(entry));
-    }
-    return map;
+    return m_answer.text(
+        write, [this](std::size_t group) -> const std::string & { return m_groups[group].now; });
 }
 
 std::string ProxyRegistry::select(const std::string &groupName, const std::string &proxy)
@@ -437,9 +458,10 @@ std::string ProxyRegistry::select(const std::string &groupName, const std::strin
 Json ProxyRegistry::selections() const
 {
     Json map = Json::object();
+    auto &entries = static_cast<Json::object_t::Container &>(map.get_ref<Json::object_t &>());
     for (const auto &group : m_groups) {
         if (group.type == "Selector")
-            map[group.name] = group.now;
+            entries.emplace_back(group.name, group.now);
     }
     return map;
 }
@@ -454,35 +476,70 @@ void ProxyRegistry::applySelections(const Json &selectedMap)
     }
 }
 
+int ProxyRegistry::delayOf(const std::string &name) const
+{
+    const auto found = m_delays.find(name);
+    return found == m_delays.end() ? 0 : found->second;
+}
+
+void ProxyRegistry::indexChoices()
+{
+    m_choices.clear();
+    m_chosenFrom.clear();
+    for (std::size_t g = 0; g < m_groups.size(); ++g) {
+        const Group &group = m_groups[g];
+        if (!isAutomatic(group.type))
+            continue;
+        for (std::size_t m = 0; m < group.members.size(); ++m)
+            m_chosenFrom[group.members[m]].emplace_back(m_choices.size(), m);
+        m_choices.push_back({g, {}});
+    }
+}
+
+void ProxyRegistry::choose(Choice &choice)
+{
+    // With no member answering, the group stays on the member it has.
+    if (!choice.answered.empty())
+        m_groups[choice.group].now =
+            m_groups[choice.group].members[choice.answered.begin()->second];
+}
+
 void ProxyRegistry::keepDelaysOf(const ProxyRegistry &other)
 {
     for (const auto &[proxy, delay] : other.m_delays) {
         if (findProxy(proxy))
-            recordDelay(proxy, delay);
+            m_delays[proxy] = delay;
+    }
+    for (Choice &choice : m_choices) {
+        const Group &group = m_groups[choice.group];
+        const bool fallback = group.type == "Fallback";
+        choice.answered.clear();
+        for (std::size_t m = 0; m < group.members.size(); ++m) {
+            if (const int delay = delayOf(group.members[m]); delay > 0)
+                choice.answered.emplace(fallback ? 0 : delay, m);
+        }
+        choose(choice);
     }
 }
 
 void ProxyRegistry::recordDelay(const std::string &proxy, int delay)
 {
-    m_delays[proxy] = delay;
-    for (auto &group : m_groups) {
-        if (group.type != "URLTest" && group.type != "Fallback")
-            continue;
-        int best = -1;
-        for (const auto &member : group.members) {
-            auto found = m_delays.find(member);
-            if (found == m_delays.end() || found->second <= 0)
-                continue;
-            if (group.type == "Fallback") { // first member that answers
-                group.now = member;
-                best = found->second;
-                break;
-            }
-            if (best < 0 || found->second < best) {
-                best = found->second;
-                group.now = member;
-            }
-        }
+    if (delay <= 0)
+        return;
+    int &recorded = m_delays[proxy];
+    const int before = recorded;
+    recorded = delay;
+    const auto found = m_chosenFrom.find(proxy);
+    if (found == m_chosenFrom.end())
+        return;
+    for (const auto &[index, member] : found->second) {
+        Choice &choice = m_choices[index];
+        // A fallback takes its first member that answers: its place alone ranks it.
+        const bool fallback = m_groups[choice.group].type == "Fallback";
+        if (before > 0)
+            choice.answered.erase({fallback ? 0 : before, member});
+        choice.answered.emplace(fallback ? 0 : delay, member);
+        choose(choice);
     }
 }
 

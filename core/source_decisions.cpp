@@ -5,63 +5,79 @@
 
 namespace pelmo {
 
-std::uint64_t weightOfNames(const std::vector<const std::string *> &names)
+const Digest &NameSource::digest() const
 {
-    std::size_t bytes = 0;
-    for (const std::string *name : names)
-        bytes += name->size();
-    return pattern::weightOf(bytes, names.size());
-}
-
-std::string SourceDecisions::keyOf(std::string_view pattern, const NameSource &source)
-{
-    std::string key(pattern);
-    key += '\x1f';
-    key += source.key;
-    key += '\x1f';
-    key += std::to_string(source.version);
-    return key;
-}
-
-void SourceDecisions::plan(std::string_view pattern, const NameSource &source,
-                           std::uint64_t estimate, LoadContext &job)
-{
-    const std::string key = keyOf(pattern, source);
-    if (m_decisions.contains(key) || !m_planned.insert(key).second)
-        return;
-    job.budget.plan(estimate);
+    if (!m_digest) {
+        ContentDigest digestOf;
+        for (const std::string *name : names)
+            digestOf.add(*name);
+        m_digest = digestOf.result();
+    }
+    return *m_digest;
 }
 
 const SourceDecision &SourceDecisions::decide(std::string_view pattern, const NameSource &source,
                                               LoadContext &job)
 {
-    const std::string key = keyOf(pattern, source);
+    static const SourceDecision nothing;
+    const std::size_t count = source.names.size();
+    // A list without names has nothing to decide.
+    if (count == 0)
+        return nothing;
+    const Key key{ContentDigest().add(pattern).result(), source.digest()};
     auto found = m_decisions.find(key);
-    if (found == m_decisions.end()) {
-        SourceDecision decision;
-        decision.fresh = true;
-        decision.matched.assign(source.names.size(), 0);
-        pattern::PatternUse use(job.patterns.get(pattern), job.budget, weightOfNames(source.names));
-        for (std::size_t i = 0; i < source.names.size() && !use.pastLimit(); ++i)
-            decision.matched[i] = use.matches(*source.names[i]) ? 1 : 0;
-        if (use.pastLimit()) {
-            decision.pastLimit = true;
-            decision.matched.assign(source.names.size(), 0);
+    if (found != m_decisions.end() && found->second.used)
+        return found->second;
+    const std::uint64_t compile = job.patterns.use(pattern);
+    if (found != m_decisions.end() && found->second.count == count) {
+        SourceDecision &kept = found->second;
+        kept.used = true;
+        const pattern::UseAllowance allowed = job.budget.allowanceFor(count, compile);
+        if (compile + kept.work <= allowed.total()) {
+            job.budget.take(allowed, 0, compile + kept.work);
+            return kept;
         }
-        found = m_decisions.emplace(key, std::move(decision)).first;
+        // Matched anew, it would go past the limit here, having taken all it may.
+        job.budget.take(allowed, 0, allowed.total());
+        kept = SourceDecision{{}, count, 0, true, true};
+        return kept;
     }
-    found->second.used = true;
-    return found->second;
+
+    SourceDecision decision;
+    decision.count = count;
+    decision.used = true;
+    pattern::PatternUse use(job.budget, count, compile);
+    // A pattern that does not compile matches nothing, at no work.
+    if (use.started() && job.patterns.get(pattern).ok()) {
+        NamePattern &compiled = job.patterns.get(pattern);
+        std::vector<std::uint64_t> matched((count + 63) / 64, 0);
+        bool any = false;
+        for (std::size_t i = 0; i < count && !use.pastLimit(); ++i) {
+            if (use.matches(compiled, *source.names[i])) {
+                matched[i / 64] |= std::uint64_t(1) << (i % 64);
+                any = true;
+            }
+        }
+        if (any)
+            decision.matched = std::move(matched);
+    }
+    decision.pastLimit = use.pastLimit();
+    if (decision.pastLimit)
+        decision.matched.clear();
+    decision.work = use.spent() - std::min(use.spent(), compile);
+    if (found != m_decisions.end()) {
+        found->second = std::move(decision);
+        return found->second;
+    }
+    return m_decisions.emplace(key, std::move(decision)).first->second;
 }
 
 void SourceDecisions::endJob()
 {
-    std::erase_if(m_decisions, [](const auto &entry) { return !entry.second.used; });
-    for (auto &[key, decision] : m_decisions) {
+    std::erase_if(m_decisions,
+                  [](const auto &entry) { return !entry.second.used || entry.second.pastLimit; });
+    for (auto &[key, decision] : m_decisions)
         decision.used = false;
-        decision.fresh = false;
-    }
-    m_planned.clear();
 }
 
 } // namespace pelmo

@@ -5,8 +5,9 @@
 #include "pattern/pattern_use.h"
 
 #include <algorithm>
+#include <limits>
 
-// The pattern, a job of its own and its one use, which takes the whole job.
+// The pattern, a job of its own and its one use, over as many texts as it is asked about.
 struct CorePattern::Use {
     explicit Use(const QString &text)
         : pattern(text.toStdString())
@@ -15,7 +16,8 @@ struct CorePattern::Use {
 
     pattern::NamePattern pattern;
     pattern::JobBudget budget;
-    pattern::PatternUse use{pattern, budget, 1};
+    pattern::PatternUse use{budget, std::numeric_limits<std::size_t>::max(),
+                            pattern::compileWork(pattern.text())};
 };
 
 CorePattern::CorePattern(const QString &pattern)
@@ -54,5 +56,5 @@ bool CorePattern::pastLimit() const
 
 bool CorePattern::matches(const QString &text)
 {
-    return m_use && m_use->use.matches(text.toStdString());
+    return m_use && m_use->use.matches(m_use->pattern, text.toStdString());
 }

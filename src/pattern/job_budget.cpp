@@ -1,78 +1,48 @@
 #include "pattern/job_budget.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace pattern {
-namespace {
 
-// A text's fixed part of the weight, as bytes: what a match costs besides reading the text.
-constexpr std::uint64_t kWeightPerText = 64;
-// How often the thread's clock is read while a use runs: at most every millisecond of wall
-// time, and no more often than every 20 µs however small the use's allowance.
-constexpr std::chrono::nanoseconds kLongestSlice = std::chrono::milliseconds(1);
-constexpr std::chrono::nanoseconds kShortestSlice = std::chrono::microseconds(20);
-
-std::chrono::nanoseconds threadCpuTime()
+std::uint64_t compileWork(std::string_view text)
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    return kCompileWork + kCompileWorkPerByte * text.size();
 }
 
-} // namespace
-
-std::uint64_t weightOf(std::size_t bytes, std::size_t texts)
+std::uint64_t useCeiling(std::size_t texts)
 {
-    return bytes + texts * kWeightPerText;
+    const std::uint64_t rate =
+        texts > kUseWorkCeiling / kUseWorkPerText ? kUseWorkCeiling : texts * kUseWorkPerText;
+    return std::clamp(rate, kUseWorkFloor, kUseWorkCeiling);
 }
 
-JobBudget::JobBudget(std::chrono::nanoseconds total)
-    : m_total(total)
+JobBudget::JobBudget(std::uint64_t allowance, std::uint64_t floors)
+    : m_allowance(allowance)
+    , m_floors(floors)
 {
 }
 
-void JobBudget::plan(std::uint64_t weight)
+UseAllowance JobBudget::allowanceFor(std::size_t texts, std::uint64_t compile) const
 {
-    m_plannedLeft += weight;
+    const std::uint64_t ceiling = useCeiling(texts);
+    const std::uint64_t left = m_allowance - m_spent;
+    // The floor is for uses the job's allowance no longer covers, not for a use past its own
+    // ceiling.
+    if (left >= ceiling)
+        return {0, ceiling};
+    const std::uint64_t floorsLeft = m_floors - m_floorsSpent;
+    const std::uint64_t floor =
+        texts > floorsLeft / kUseFloorPerText ? floorsLeft : texts * kUseFloorPerText;
+    return {std::min(floor + std::min(compile, floorsLeft), floorsLeft), left};
 }
 
-std::chrono::nanoseconds JobBudget::begin(std::uint64_t weight)
+void JobBudget::take(const UseAllowance &allowed, std::uint64_t taken, std::uint64_t work)
 {
-    const std::uint64_t planned = std::max(m_plannedLeft, std::max<std::uint64_t>(weight, 1));
-    m_plannedLeft = planned - weight;
-    const auto left = std::max(m_total - m_spent, std::chrono::nanoseconds(0));
-    const long double part = static_cast<long double>(weight) / static_cast<long double>(planned);
-    return std::chrono::nanoseconds(
-        static_cast<std::chrono::nanoseconds::rep>(static_cast<long double>(left.count()) * part));
-}
-
-void JobBudget::start()
-{
-    m_lastCpu = threadCpuTime();
-    m_lastWall = Clock::now();
-}
-
-void JobBudget::charge(std::chrono::nanoseconds &useSpent)
-{
-    const auto now = threadCpuTime();
-    const auto took = now - m_lastCpu;
-    m_lastCpu = now;
-    m_lastWall = Clock::now();
-    m_spent += took;
-    useSpent += took;
-}
-
-bool JobBudget::spentAfterMatch(std::chrono::nanoseconds &useSpent,
-                                std::chrono::nanoseconds allowance)
-{
-    ++m_matches;
-    // The wall clock only says when the thread's clock is worth reading: the thread cannot
-    // have run longer than the wall clock went.
-    const auto slice = std::clamp(allowance - useSpent, kShortestSlice, kLongestSlice);
-    if (Clock::now() - m_lastWall >= slice)
-        charge(useSpent);
-    return useSpent >= allowance || m_spent >= m_total;
+    // From the job's allowance first, then from the floor.
+    const std::uint64_t restLeft = allowed.rest - std::min(taken, allowed.rest);
+    const std::uint64_t fromRest = std::min(work, restLeft);
+    m_spent = std::min(m_allowance, m_spent + fromRest);
+    m_floorsSpent = std::min(m_floors, m_floorsSpent + (work - fromRest));
 }
 
 } // namespace pattern

@@ -2,64 +2,69 @@
 
 #include "pattern/pattern_limits.h"
 
-#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace pattern {
 
-class PatternUse;
+// The work of compiling `text` (pattern_limits.h).
+std::uint64_t compileWork(std::string_view text);
+// What one use of a pattern over a list of `texts` texts may take of the job's allowance.
+std::uint64_t useCeiling(std::size_t texts);
 
-// The weight of a list of texts a pattern is to match, in the unit JobBudget shares its time
-// by: their bytes, and a fixed part for each text (a match costs something however short).
-std::uint64_t weightOf(std::size_t bytes, std::size_t texts);
+// What a use may take: a part of what the job has left, and, once that no longer reaches the
+// use's own ceiling, a floor of its own.
+struct UseAllowance {
+    std::uint64_t floor = 0;
+    std::uint64_t rest = 0;
+    std::uint64_t total() const { return floor + rest; }
+};
 
-// What one job may spend matching patterns: the job thread's own CPU time (kJobTime), so that a
-// busy machine, which only makes the job wait longer for its turns, gives the same result as
-// an idle one.
+// What one job may spend on patterns: a fixed allowance of work (kJobWork), and the floors of
+// its uses (kJobFloorWork), counted in steps of the engine (pattern_limits.h), so the same
+// profile gives the same outcome on every run, on any machine, idle or busy.
 //
-// The job matches in uses (one pattern over one list of texts: a provider's names, a group's
-// members), and the uses share the time by the text each has to match. The job first plans the
-// weight of every use it will run; a use that begins may spend what the job has left times its
-// part of the weight still to run. So a costly use stops at its share and the uses after it
-// keep theirs, and all uses together never spend more than the job has.
-//
-// The thread's CPU clock is read only now and then (it costs more than a match of a short
-// name): whenever the wall clock says that the use may have spent a slice of its allowance,
-// and at the end of each use. The wall clock decides only when to look, never what counts.
-// One budget serves one thread, and one use at a time.
+// The job spends it use by use (PatternUse), in the order the profile gives them. Each use
+// takes what it spends from the job's allowance, up to its own ceiling; where the allowance
+// left is less than that, the use may go on into a floor of its own (what compiling its pattern
+// costs and kUseFloorPerText steps a text). So a costly use stops at its ceiling and takes no
+// floor, and once the job's allowance is spent, a use after that point decides its list only
+// if its floor is enough (a cheap use does); the others match nothing, having taken little of
+// the floors, as a use draws on its floor a text at a time (PatternUse). The uses before that
+// point keep their answers. One budget serves one thread.
 class JobBudget {
 public:
-    explicit JobBudget(std::chrono::nanoseconds total = kJobTime);
+    explicit JobBudget(std::uint64_t allowance = kJobWork, std::uint64_t floors = kJobFloorWork);
 
-    // Adds a use to come. Its weight is an estimate from above: a use that runs on more text
-    // than it planned takes no more than the job has left.
-    void plan(std::uint64_t weight);
+    // What a use over `texts` texts whose pattern costs `compile` to compile may take where
+    // the job stands.
+    UseAllowance allowanceFor(std::size_t texts, std::uint64_t compile = 0) const;
+    // Takes `work` more for a use allowed `allowed` that took `taken` already: from the job's
+    // allowance first, then from the use's floor.
+    void take(const UseAllowance &allowed, std::uint64_t taken, std::uint64_t work);
 
-    std::chrono::nanoseconds total() const { return m_total; }
-    std::chrono::nanoseconds spent() const { return m_spent; }
-    // The matches the job has run (a rename of one text counts once).
+    // All the job may take and what it took, floors included.
+    std::uint64_t allowance() const { return m_allowance + m_floors; }
+    std::uint64_t spent() const { return m_spent + m_floorsSpent; }
+
+    // What the job did, for the journal: the matches run (a rename of one text counts once)
+    // and the items the engine tried in them.
     std::uint64_t matches() const { return m_matches; }
+    std::uint64_t steps() const { return m_steps; }
+    void countMatch(std::uint64_t steps)
+    {
+        ++m_matches;
+        m_steps += steps;
+    }
 
 private:
-    friend class PatternUse;
-    using Clock = std::chrono::steady_clock;
-
-    // The allowance of a use of `weight` that begins now; the weight leaves the plan.
-    std::chrono::nanoseconds begin(std::uint64_t weight);
-    // Before a use's first match: from here the thread's time counts.
-    void start();
-    // After each match: reads the thread's clock when a slice may have gone by. True when
-    // the use has spent its allowance (or the job its time).
-    bool spentAfterMatch(std::chrono::nanoseconds &useSpent, std::chrono::nanoseconds allowance);
-    // Reads the thread's clock and charges what went by since the last read.
-    void charge(std::chrono::nanoseconds &useSpent);
-
-    std::chrono::nanoseconds m_total;
-    std::chrono::nanoseconds m_spent{0};
-    std::uint64_t m_plannedLeft = 0;
+    std::uint64_t m_allowance;
+    std::uint64_t m_floors;
+    std::uint64_t m_spent = 0;
+    std::uint64_t m_floorsSpent = 0;
     std::uint64_t m_matches = 0;
-    std::chrono::nanoseconds m_lastCpu{0};
-    Clock::time_point m_lastWall;
+    std::uint64_t m_steps = 0;
 };
 
 } // namespace pattern

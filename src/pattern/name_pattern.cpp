@@ -25,12 +25,62 @@ struct NamePattern::Engine {
     }
 };
 
+// Counts the work of one match (all of a rename's matches over a text) as the engine reports
+// it, and stops the engine past the limit.
+struct NamePattern::Meter {
+    std::uint64_t limit = 0;
+    std::uint64_t work = 0;
+    std::uint64_t steps = 0;
+    std::uint64_t moved = 0; // bytes moved over, not yet counted as steps
+    PCRE2_SIZE position = 0;
+    bool pastLimit = false;
+
+    Meter(const MatchWork &asked, std::size_t bytes)
+        : limit(std::min<std::uint64_t>(asked.limit, kMatchSteps))
+        , work(bytes / kReadBytesPerStep)
+    {
+    }
+    // A match from `offset` begins: its fixed part. False when that goes past the limit.
+    bool begin(std::size_t offset)
+    {
+        position = offset;
+        work += kMatchWork;
+        return within();
+    }
+    bool within()
+    {
+        pastLimit = pastLimit || work > limit;
+        return !pastLimit;
+    }
+    // Before every item the engine tries: a step, and the bytes it moved over since the last
+    // one (a scan that did not stop at every place). False past the limit.
+    bool step(PCRE2_SIZE at)
+    {
+        moved += at > position ? at - position : position - at;
+        position = at;
+        ++steps;
+        work += 1 + moved / kMovedBytesPerStep;
+        moved %= kMovedBytesPerStep;
+        return within();
+    }
+    void report(MatchWork &out) const
+    {
+        out.spent = std::min(work, limit);
+        out.steps = steps;
+    }
+};
+
 namespace {
 
 // UTF-8 names, Unicode classes and case; a name that is not valid UTF-8 is matched where it
 // is and never inside a broken sequence. "\C" could stop a match inside a character: refused.
+// The engine calls back before every item it tries, which is how a match counts its work.
 constexpr std::uint32_t kCompileOptions =
-    PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | PCRE2_NEVER_BACKSLASH_C;
+    PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | PCRE2_NEVER_BACKSLASH_C | PCRE2_AUTO_CALLOUT;
+
+// The engine's own count of a match's steps stops only what the count of items could miss;
+// it is never the first to stop a match the items' count lets go on.
+constexpr std::uint32_t kEngineSteps = 4 * kMatchSteps;
 
 bool wordByte(char c)
 {
@@ -184,8 +234,9 @@ NamePattern::NamePattern(std::string_view text)
     m_engine->code = compiled;
     m_engine->matchData = pcre2_match_data_create_from_pattern(compiled, nullptr);
     m_engine->context = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(m_engine->context, kMatchSteps);
+    pcre2_set_match_limit(m_engine->context, kEngineSteps);
     pcre2_set_heap_limit(m_engine->context, kHeapKiB);
+    m_required.emplace(readable);
 }
 
 NamePattern::~NamePattern() = default;
@@ -200,26 +251,56 @@ std::string NamePattern::error() const
     return ok() ? std::string() : m_error + " at offset " + std::to_string(m_errorOffset);
 }
 
-NamePattern::Outcome NamePattern::matchAt(std::string_view subject, std::size_t offset,
-                                          std::uint32_t options)
+bool NamePattern::couldMatch(std::string_view subject, Meter &meter) const
 {
+    if (!m_required || m_required->empty())
+        return true;
+    // The search reads the text once for each of the texts.
+    meter.work += (m_required->size() - 1) * (subject.size() / kReadBytesPerStep);
+    return m_required->mayMatch(subject);
+}
+
+NamePattern::Outcome NamePattern::matchAt(std::string_view subject, std::size_t offset,
+                                          std::uint32_t options, Meter &meter)
+{
+    if (!meter.begin(offset))
+        return Outcome::pastLimit;
+    pcre2_set_callout(
+        m_engine->context,
+        [](pcre2_callout_block *block, void *data) {
+            return static_cast<Meter *>(data)->step(block->current_position) ? 0
+                                                                             : PCRE2_ERROR_CALLOUT;
+        },
+        &meter);
     // An empty view may have no address; the engine wants one.
     const char *text = subject.empty() ? "" : subject.data();
     const int result =
         pcre2_match(m_engine->code, reinterpret_cast<PCRE2_SPTR>(text), subject.size(), offset,
                     options, m_engine->matchData, m_engine->context);
-    if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT ||
-        result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT ||
-        result == PCRE2_ERROR_NOMEMORY)
+    if (result == PCRE2_ERROR_CALLOUT || result == PCRE2_ERROR_MATCHLIMIT ||
+        result == PCRE2_ERROR_DEPTHLIMIT || result == PCRE2_ERROR_HEAPLIMIT ||
+        result == PCRE2_ERROR_JIT_STACKLIMIT || result == PCRE2_ERROR_NOMEMORY) {
+        meter.pastLimit = true;
         return Outcome::pastLimit;
+    }
     return result >= 0 ? Outcome::match : Outcome::none;
 }
 
 std::optional<bool> NamePattern::matches(std::string_view name)
 {
-    if (!m_engine)
-        return false;
-    const Outcome outcome = matchAt(name, 0, 0);
+    MatchWork work;
+    return matches(name, work);
+}
+
+std::optional<bool> NamePattern::matches(std::string_view name, MatchWork &work)
+{
+    Meter meter(work, name.size());
+    Outcome outcome = Outcome::none;
+    if (m_engine && couldMatch(name, meter))
+        outcome = matchAt(name, 0, 0, meter);
+    else if (!meter.begin(0))
+        outcome = Outcome::pastLimit;
+    meter.report(work);
     if (outcome == Outcome::pastLimit)
         return std::nullopt;
     return outcome == Outcome::match;
@@ -228,16 +309,31 @@ std::optional<bool> NamePattern::matches(std::string_view name)
 std::optional<std::string> NamePattern::replaceAll(std::string_view text, std::string_view target,
                                                    std::size_t limit)
 {
-    if (!ok())
-        return std::string(text);
+    MatchWork work;
+    return replaceAll(text, target, limit, work);
+}
+
+std::optional<std::string> NamePattern::replaceAll(std::string_view text, std::string_view target,
+                                                   std::size_t limit, MatchWork &work)
+{
+    Meter meter(work, text.size());
+    if (!ok() || !couldMatch(text, meter)) {
+        const bool within = meter.begin(0);
+        meter.report(work);
+        return within ? std::optional(std::string(text)) : std::nullopt;
+    }
     std::string out;
     std::size_t copied = 0; // the end of what `out` holds of `text`
     std::size_t offset = 0;
     std::uint32_t options = 0;
+    const auto finish = [&meter, &work](std::optional<std::string> result) {
+        meter.report(work);
+        return result;
+    };
     while (offset <= text.size()) {
-        const Outcome outcome = matchAt(text, offset, options);
+        const Outcome outcome = matchAt(text, offset, options, meter);
         if (outcome == Outcome::pastLimit)
-            return std::nullopt;
+            return finish(std::nullopt);
         if (outcome == Outcome::none) {
             if (options == 0)
                 break;
@@ -257,14 +353,14 @@ std::optional<std::string> NamePattern::replaceAll(std::string_view text, std::s
         out.append(text.substr(copied, span[0] - copied));
         out += expand(text, target, limit - std::min(limit, out.size()));
         if (out.size() > limit)
-            return out;
+            return finish(std::move(out));
         copied = span[1];
         offset = span[1];
         // After an empty match, the next one may not be empty at the same place.
         options = span[0] == span[1] ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0;
     }
     out.append(text.substr(copied));
-    return out;
+    return finish(std::move(out));
 }
 
 std::string NamePattern::expand(std::string_view subject, std::string_view target,
@@ -324,6 +420,11 @@ std::string NamePattern::expand(std::string_view subject, std::string_view targe
         i = next - 1;
     }
     return out;
+}
+
+void releaseUnusedCode()
+{
+    pcre2_jit_free_unused_memory(nullptr);
 }
 
 } // namespace pattern

@@ -1,12 +1,16 @@
 // The groups the stand-in core reports for the group and provider options of real-world
 // profiles: members, their order, types, hidden groups and icons.
 #include "config_document.h"
+#include "json_text.h"
 #include "load_context.h"
 #include "name_filter.h"
 #include "pattern/job_budget.h"
 #include "pattern/name_pattern.h"
 #include "pattern/pattern_use.h"
+#include "pattern/required_text.h"
+#include "provider_report.h"
 #include "proxy_load.h"
+#include "support/thread_cpu_time.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +19,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,11 +76,12 @@ std::vector<std::string> groupsOf(const std::string &profile,
     pelmo::LoadCache cache;
     pelmo::LoadContext job;
     const pelmo::LoadResult loaded = pelmo::loadProxies(
-        config, pelmo::ProviderPaths(home.path().toStdString()), std::nullopt, cache, job, true);
+        config, pelmo::ProviderPaths(home.path().toStdString()), std::nullopt, cache, job);
+    EXPECT_EQ(loaded.error, "");
     const pelmo::ProxyRegistry &registry = loaded.registry;
     if (lines)
         *lines = job.report.lines();
-    const Json map = registry.proxiesMap();
+    const Json map = Json::parse(registry.proxiesAnswer());
     std::vector<std::string> out;
     for (const auto &group : registry.groups()) {
         const Json &entry = map.at(group.name);
@@ -301,9 +308,9 @@ TEST(CorePatterns, FormsOfRealTemplates)
     }
 }
 
-// A match that would backtrack without end stops at the engine's limit and gives no answer;
-// the use it belongs to matches nothing from then on, not even names it matches at once, and
-// its renames leave names as they are. Another use of the same pattern keeps its own answers.
+// A match that would backtrack without end stops at its limit and gives no answer; the use it
+// belongs to matches nothing from then on, not even names it matches at once, and its renames
+// leave names as they are. Another use of the same pattern keeps its own answers.
 TEST(CorePatterns, PastTheMatchLimitMatchesNothing)
 {
     pattern::NamePattern pattern("^(a|aa)+$");
@@ -313,52 +320,224 @@ TEST(CorePatterns, PastTheMatchLimitMatchesNothing)
 
     pattern::JobBudget budget;
     {
-        pattern::PatternUse use(pattern, budget, 1);
-        EXPECT_TRUE(use.matches("aaaa"));
-        EXPECT_FALSE(use.matches(std::string(40, 'a') + "!"));
+        pattern::PatternUse use(budget, 3, 0);
+        EXPECT_TRUE(use.matches(pattern, "aaaa"));
+        EXPECT_FALSE(use.matches(pattern, std::string(40, 'a') + "!"));
         EXPECT_TRUE(use.pastLimit());
-        EXPECT_FALSE(use.matches("aaaa"));
-        EXPECT_EQ(use.replaceAll("aaaa", "b"), "aaaa");
+        EXPECT_FALSE(use.matches(pattern, "aaaa"));
+        EXPECT_EQ(use.replaceAll(pattern, "aaaa", "b"), "aaaa");
     }
-    pattern::PatternUse other(pattern, budget, 1);
-    EXPECT_TRUE(other.matches("aaaa"));
-    EXPECT_EQ(other.replaceAll("aaaa", "b"), "b");
+    pattern::PatternUse other(budget, 2, 0);
+    EXPECT_TRUE(other.matches(pattern, "aaaa"));
+    EXPECT_EQ(other.replaceAll(pattern, "aaaa", "b"), "b");
     EXPECT_FALSE(other.pastLimit());
 }
 
-// The uses of a job share its time by the text each has to match: a job without time left
-// decides nothing, and a use that spends its share does not take the share of the uses after
-// it. (Each of the long names costs the costly pattern milliseconds, within the engine's steps:
-// the first use spends its share many times over; the short pattern over three names takes
-// microseconds.)
-TEST(CorePatterns, UsesShareTheJobsTimeByTheirText)
+// A match counts the work the engine does: the items it tries, and the bytes it moves over
+// where it tries none (a look-ahead that scans to the end from every place of a name). The
+// count is the same every time, and a match past its limit gives no answer whatever the
+// engine's own count of steps says.
+TEST(CorePatterns, MatchesCountTheEnginesWork)
 {
-    pattern::NamePattern costly("(?:.{0,20}){3}[!?]");
+    const std::string name = "x" + std::string(511, 'a');
+    pattern::NamePattern scan("(?=.*+x)");
+    pattern::MatchWork small;
+    EXPECT_EQ(scan.matches("ax", small), false);
+    pattern::MatchWork large;
+    EXPECT_EQ(scan.matches(name, large), false);
+    // From 512 places, a scan to the end: some 130,000 bytes, a quarter of a step each.
+    EXPECT_LT(small.spent, 100u);
+    EXPECT_GT(large.spent, 30'000u);
+    EXPECT_LT(large.steps, 3'000u);
+    pattern::MatchWork again;
+    scan.matches(name, again);
+    EXPECT_EQ(again.spent, large.spent);
+    pattern::MatchWork tight{large.spent - 1};
+    EXPECT_EQ(scan.matches(name, tight), std::nullopt);
+    EXPECT_EQ(tight.spent, large.spent - 1);
+}
+
+// The uses of a job take its work in their order: a use whose matches cost much stops at its
+// own ceiling, having taken all it may; one whose match goes past the limit of one match stops
+// there, having taken what that match took; the uses after either keep the rest; once the
+// job's allowance is spent, a cheap use still decides within its own floor, and a costly one
+// nothing; and the same uses take the same work on every run.
+TEST(CorePatterns, UsesTakeTheJobsWorkInOrder)
+{
+    pattern::NamePattern scanning("(?=.*+x)"); // some 67,000 steps on each long name
+    pattern::NamePattern runaway("^(a|aa)+$");
     pattern::NamePattern cheap("HK");
-    pattern::JobBudget none(std::chrono::nanoseconds(0));
-    pattern::PatternUse spent(cheap, none, 1);
-    EXPECT_FALSE(spent.matches("HK 01"));
+    pattern::JobBudget none(0, 0);
+    pattern::PatternUse spent(none, 1, 0);
+    EXPECT_FALSE(spent.matches(cheap, "HK 01"));
     EXPECT_TRUE(spent.pastLimit());
 
-    const std::vector<std::string> longNames(2000, std::string(500, 'a') + "!");
+    const std::vector<std::string> longNames(200, "x" + std::string(511, 'a'));
     const std::vector<std::string> shortNames{"HK 01", "US 01", "HK 02"};
-    pattern::JobBudget job(std::chrono::milliseconds(40));
-    const std::uint64_t weight = pattern::weightOf(501 * longNames.size(), longNames.size());
-    job.plan(weight);
-    job.plan(weight);
-    {
-        pattern::PatternUse first(costly, job, weight);
+    const auto run = [&] {
+        pattern::JobBudget job;
+        const std::uint64_t allowed = job.allowanceFor(longNames.size()).total();
+        pattern::PatternUse first(job, longNames.size(), 0);
         for (const auto &name : longNames)
-            first.matches(name);
+            first.matches(scanning, name);
         EXPECT_TRUE(first.pastLimit());
+        EXPECT_EQ(first.spent(), allowed);
+        pattern::PatternUse second(job, 1, 0);
+        EXPECT_FALSE(second.matches(runaway, std::string(40, 'a') + "!"));
+        EXPECT_TRUE(second.pastLimit());
+        EXPECT_EQ(second.spent(), pattern::kMatchSteps);
+        pattern::PatternUse third(job, shortNames.size(), 500);
+        int matched = 0;
+        for (const auto &name : shortNames)
+            matched += third.matches(cheap, name) ? 1 : 0;
+        EXPECT_FALSE(third.pastLimit());
+        EXPECT_EQ(matched, 2);
+        return job.spent();
+    };
+    const std::uint64_t once = run();
+    EXPECT_EQ(run(), once);
+    EXPECT_GT(once, pattern::useCeiling(longNames.size()) + pattern::kMatchSteps + 500);
+
+    // With only the costly use's ceiling for the job, a cheap use after it decides within its
+    // floor, and another costly one nothing.
+    pattern::JobBudget little(pattern::useCeiling(longNames.size()));
+    pattern::PatternUse first(little, longNames.size(), 0);
+    for (const auto &name : longNames)
+        first.matches(scanning, name);
+    EXPECT_TRUE(first.pastLimit());
+    pattern::PatternUse cheapUse(little, shortNames.size(), 0);
+    EXPECT_TRUE(cheapUse.matches(cheap, "HK 01"));
+    EXPECT_FALSE(cheapUse.pastLimit());
+    pattern::PatternUse costlyUse(little, 1, 0);
+    EXPECT_FALSE(costlyUse.matches(scanning, longNames.front()));
+    EXPECT_TRUE(costlyUse.pastLimit());
+    pattern::JobBudget nothing(pattern::useCeiling(longNames.size()), 0);
+    pattern::PatternUse last(nothing, longNames.size(), 0);
+    for (const auto &name : longNames)
+        last.matches(scanning, name);
+    pattern::PatternUse after(nothing, shortNames.size(), 0);
+    EXPECT_FALSE(after.matches(cheap, "HK 01"));
+    EXPECT_TRUE(after.pastLimit());
+}
+
+// Past the job's allowance, a costly use over a long list takes a text's share of its floor at a
+// time, so it stops on its first text instead of spending a floor as large as its list: ten of
+// them leave the floors of two uses to the cheap use after them.
+TEST(CorePatterns, CostlyUsesLeaveTheFloorsToCheapOnes)
+{
+    pattern::NamePattern scanning("(?=.*+x)");
+    pattern::NamePattern cheap("HK");
+    const std::string longName = "x" + std::string(511, 'a');
+    constexpr std::size_t texts = 100'000;
+    pattern::JobBudget job(0, 2 * texts * pattern::kUseFloorPerText);
+    for (int i = 0; i < 10; ++i) {
+        pattern::PatternUse costly(job, texts, 0);
+        for (std::size_t n = 0; n < texts && !costly.pastLimit(); ++n)
+            costly.matches(scanning, longName);
+        EXPECT_TRUE(costly.pastLimit());
+        EXPECT_LE(costly.spent(), pattern::kUseFloorSlack + pattern::kUseFloorPerText);
     }
-    // Planned as large as the first: it may take all the job has left.
-    pattern::PatternUse second(cheap, job, weight);
-    int matched = 0;
-    for (const auto &name : shortNames)
-        matched += second.matches(name) ? 1 : 0;
-    EXPECT_FALSE(second.pastLimit());
-    EXPECT_EQ(matched, 2);
+    pattern::PatternUse after(job, texts, 0);
+    std::size_t matched = 0;
+    for (std::size_t n = 0; n < texts; ++n)
+        matched += after.matches(cheap, n % 2 ? "HK 01" : "US 01") ? 1 : 0;
+    EXPECT_FALSE(after.pastLimit());
+    EXPECT_EQ(matched, texts / 2);
+}
+
+// A pattern's required texts turn names away without the engine only where it could not match
+// them: every pattern answers each name as it does with the texts not read (a callout at its
+// start leaves it unread). Region templates are read: their words decide most names.
+TEST(CorePatterns, RequiredTextsTurnAwayOnlyWhatCannotMatch)
+{
+    using Text = pattern::RequiredText::Text;
+    const std::string region = "(?i)^(?=.*(?:香港|HK|🇭🇰))((?!(?:剩余|到期|官网|流量|过期)).)*$";
+    EXPECT_EQ(pattern::RequiredText(region).texts(),
+              (std::vector<Text>{{"香港", false}, {"hk", true}, {"🇭🇰", false}}));
+    EXPECT_EQ(pattern::RequiredText("Hong ?Kong|HK").texts(),
+              (std::vector<Text>{{"Hong", false}, {"HK", false}}));
+    EXPECT_TRUE(pattern::RequiredText("(?x) H K").empty());
+    EXPECT_TRUE(pattern::RequiredText("HK|.").empty());
+
+    const char *patterns[] = {
+        "(?i)^(?=.*(?:香港|HK|🇭🇰))((?!(?:剩余|到期|官网|流量|过期)).)*$",
+        "(?i)(?=.*(香港|HK|Hong Kong))^((?!(TW|JP|SG|US|KR)).)*$",
+        "HK|US",
+        "(?i)hk",
+        "(?i)ks",
+        "(?i)KONG",
+        "(?i)ß",
+        "(?i)ä",
+        "a+b",
+        "ab*c",
+        "(ab)+c",
+        "(ab)?c",
+        "a{2,}b",
+        "a{0}b",
+        "a{,2}b",
+        "a{1,2}+b",
+        "\\Qa.b\\E",
+        "\\Qab\\E+c",
+        "\\Q(\\E",
+        "(?<=HK)\\d",
+        "(?<!HK)\\d",
+        "(?!x)HK",
+        "[HK]K",
+        "[]K]x",
+        "\\.HK",
+        "(?:HK|)",
+        "(?i:HK)x",
+        "x(?i)hk|jp",
+        "(?i)x(?-i)HK",
+        "\\x48K",
+        "\\x{48}K",
+        "(a)\\1",
+        "(?#c)HK",
+        "(?x) H K",
+        "\\p{Han}HK",
+        "{HK}",
+        "HK$",
+        "(?|(HK)|(JP))x",
+        "(?<n>HK)\\k<n>",
+        "(?'n'HK)",
+        "(?P<n>JP)",
+        "(?>HK|JP)+",
+        "\\d+ ?(?:x|×|倍)",
+        "(?s)HK.*JP",
+        "(?J)HK",
+        "(?U)H+K",
+        "(?^i)hk",
+        "k\\Ks",
+        "\\0HK",
+        "é+",
+        "(?i)(\\[d0+(?:\\.\\d+)?)\\E*[x×倍]",
+        "(HK)\\E+",
+        "a\\Q\\E*b",
+    };
+    const char *names[] = {
+        "HK 01",     "hk 01",      "Hk",         "\xE2\x84\xAA\xC5\xBF",
+        "ks",        "KS",         "\xC5\xBF",   "香港 01",
+        "🇭🇰 香港 1", "Hong Kong",  "HONG KONG",  "\xE2\x84\xAAONG",
+        "JP 01",     "US",         "ab",         "abbc",
+        "ac",        "c",          "aab",        "b",
+        "a.b",       "abc",        "abbbc",      "(",
+        "HK7",       "x7",         "xK",         "]Kx",
+        ".HK",       "x",          "HKx",        "xhk",
+        "jp",        "xJP",        "xHK",        "xhK",
+        "HK 倍",     "3×",         "12 x",       "a",
+        "aa",        "ä",          "Ä",          "ß",
+        "SS",        "ẞ",          "HKHK",       "{HK}",
+        "JPx",       "k s",        "kKs",        "ée",
+        "É",         "\xFF\xFEHK", "HK 01 1.5×", "[d00 x",
+    };
+    for (const char *text : patterns) {
+        pattern::NamePattern read(text);
+        pattern::NamePattern unread(std::string("(?C)") + text);
+        ASSERT_TRUE(read.ok()) << text << ": " << read.error();
+        ASSERT_TRUE(unread.ok()) << text;
+        for (const char *name : names)
+            EXPECT_EQ(read.matches(name), unread.matches(name)) << text << " on " << name;
+    }
 }
 
 // The verbs that switch off the engine's own shortcuts are refused; others are taken.
@@ -545,4 +724,96 @@ TEST_F(CoreGroups, ProviderPathsStayInsideAllowedDirectories)
     setenv("SAFE_PATHS", ("/nonexistent:" + other.path().toStdString()).c_str(), 1);
     EXPECT_EQ(pelmo::ProviderPaths(homePath).resolve(otherFile),
               QFileInfo(QString::fromStdString(otherFile)).canonicalFilePath().toStdString());
+}
+
+namespace {
+
+// Loads `config` as a setup does, with no provider files.
+pelmo::LoadResult loaded(const Json &config)
+{
+    pelmo::LoadCache cache;
+    pelmo::LoadContext job;
+    return pelmo::loadProxies(config, pelmo::ProviderPaths(""), std::nullopt, cache, job);
+}
+
+// How many times longer, in this thread's CPU time, `run(4 * n)` takes than `run(n)`: about
+// 4 for a path linear in n, 16 for one quadratic.
+double growthOver4x(const std::function<void(int)> &run, int n)
+{
+    run(n / 4); // the allocator's and the engine's first use is not measured
+    const auto small = threadCpuTime();
+    run(n);
+    const auto middle = threadCpuTime();
+    run(4 * n);
+    const auto large = threadCpuTime();
+    return double((large - middle).count()) /
+           double(std::max<long long>(1, (middle - small).count()));
+}
+
+} // namespace
+
+// Tens of thousands of providers: found by name wherever the core looks one up (a group's
+// "use", the providers it keeps, the report of them, the answer of every proxy), so four
+// times the providers cost about four times as much.
+TEST(CoreScaling, ProvidersAreFoundByName)
+{
+    const auto run = [](int count) {
+        // Written as text and read as the core reads a setup: a tree's own lookup by key reads
+        // every key before it.
+        std::string providers;
+        std::string used;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "p" + std::to_string(i);
+            providers += (i ? ",\"" : "\"") + name +
+                         R"(":{"type":"inline","payload":[{"name":"proxy )" + name +
+                         R"(","type":"ss","port":9}]})";
+            used += (i ? ",\"" : "\"") + name + "\"";
+        }
+        const Json config = pelmo::parseJsonText(
+            R"({"proxies":[],"proxy-providers":{)" + providers +
+            R"(},"proxy-groups":[{"name":"All","type":"select","include-all-providers":true},)" +
+            R"({"name":"Used","type":"url-test","use":[)" + used + "]}]}");
+        ASSERT_EQ(pelmo::validateConfig(config), "");
+        const pelmo::LoadResult result = loaded(config);
+        ASSERT_EQ(result.error, "");
+        const pelmo::ProviderReport report(config, result.providers, QDateTime());
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(report.contains("p" + std::to_string(i)));
+        ASSERT_EQ(Json::parse(report.listText()).size(), std::size_t(count));
+        // Read without keeping the order of its keys, which would read every key before each.
+        const nlohmann::json answer = nlohmann::json::parse(result.registry.proxiesAnswer());
+        ASSERT_EQ(answer["Used"]["all"].size(), std::size_t(count));
+    };
+    EXPECT_LT(growthOver4x(run, 1'000), 8.0);
+}
+
+// A delay result costs the automatic groups its member is in; delays kept across a provider
+// update have each group choose once. Four times the members, about four times the cost.
+TEST(CoreScaling, DelayResultsCostTheirGroups)
+{
+    const auto run = [](int count) {
+        Json config = {{"proxies", Json::array()},
+                       {"proxy-groups",
+                        {{{"name", "Auto"}, {"type", "url-test"}, {"proxies", Json::array()}},
+                         {{"name", "Spare"}, {"type", "fallback"}, {"proxies", Json::array()}}}}};
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "m" + std::to_string(i);
+            config["proxies"].push_back({{"name", name}, {"type", "ss"}, {"port", 9}});
+            config["proxy-groups"][0]["proxies"].push_back(name);
+            config["proxy-groups"][1]["proxies"].push_back(name);
+        }
+        pelmo::LoadResult tested = loaded(config);
+        // Member i answers in 2000 - i % 1000 ms: the first of the fastest in the group's order
+        // is the url-test's choice, the first that answers the fallback's.
+        for (int i = 0; i < count; ++i)
+            tested.registry.recordDelay("m" + std::to_string(i), 2000 - i % 1000);
+        const std::string fastest = "m" + std::to_string(std::min(count, 1000) - 1);
+        EXPECT_EQ(tested.registry.findGroup("Auto")->now, fastest);
+        EXPECT_EQ(tested.registry.findGroup("Spare")->now, "m0");
+        pelmo::LoadResult updated = loaded(config);
+        updated.registry.keepDelaysOf(tested.registry);
+        EXPECT_EQ(updated.registry.findGroup("Auto")->now, fastest);
+        EXPECT_EQ(updated.registry.findGroup("Spare")->now, "m0");
+    };
+    EXPECT_LT(growthOver4x(run, 2'500), 8.0);
 }

@@ -231,7 +231,7 @@ void TestPelmoCore::aPatternPastTheMatchLimitMatchesNothingInThatList()
 
 // A pattern that costs much on every long name, or that switches off the engine's shortcuts,
 // once held the core for minutes while it built the groups, answering nothing: each use of
-// such a pattern stops at its share of the job's time, long before the last name, the group
+// such a pattern stops at its limit, long before the last name, the group
 // keeps only its own members, and the core answers the next request.
 void TestPelmoCore::boundsACostlyPatternOverALoad_data()
 {
@@ -243,7 +243,7 @@ void TestPelmoCore::boundsACostlyPatternOverALoad_data()
         << QStringLiteral("(*NO_START_OPT)(*NO_AUTO_POSSESS)(*NO_JIT)(?:.{0,40}){3}[!?]") << 100
         << QString();
     QTest::newRow("tens of milliseconds on each name") << costly << 1000 << costly;
-    // Each takes its share of the job's time.
+    // Each stops at its own limit.
     QStringList many;
     for (int i = 0; i < 20; ++i)
         many << costly + QStringLiteral("|x%1").arg(i);
@@ -279,8 +279,10 @@ void TestPelmoCore::boundsACostlyPatternOverALoad()
              setups.front()["job"].dump().c_str());
     const bool named =
         std::any_of(m_core->messages.begin(), m_core->messages.end(), [&logged](const Json &m) {
+            if (m["type"] != "log")
+                return false;
             const auto payload = m["data"]["Payload"].get<std::string>();
-            return m["type"] == "log" && payload.find("match limit") != std::string::npos &&
+            return payload.find("match limit") != std::string::npos &&
                    payload.find(logged.toStdString()) != std::string::npos;
         });
     QCOMPARE(named, !logged.isEmpty());

@@ -72,6 +72,14 @@ public:
         m_socket->flush();
     }
 
+    // Waits until everything sent has gone to the core (a request of megabytes is written
+    // over many turns).
+    void finishWriting()
+    {
+        while (m_socket && m_socket->bytesToWrite() > 0 && m_socket->waitForBytesWritten(10000)) {
+        }
+    }
+
     // Sends a request without waiting; gives its id.
     std::string send(const std::string &method, const Json &data = nullptr)
     {

@@ -23,6 +23,7 @@
 #include <ctime>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -75,11 +76,12 @@ std::string filterNames(const std::string &text)
 {
     pattern::NamePattern costly("(?:.{0,20}){3}[!?]");
     pattern::JobBudget job;
-    pattern::PatternUse use(costly, job, 1);
+    pattern::PatternUse use(job, std::numeric_limits<std::size_t>::max(),
+                            pattern::compileWork(costly.text()));
     std::size_t matched = 0;
     for (std::size_t at = 0; at < text.size() && !use.pastLimit();) {
         const std::size_t end = text.find('\n', at);
-        matched += use.matches(std::string_view(text).substr(at, end - at)) ? 1 : 0;
+        matched += use.matches(costly, std::string_view(text).substr(at, end - at)) ? 1 : 0;
         at = end + 1;
     }
     return std::to_string(matched) + " matched" + (use.pastLimit() ? ", past the limit" : "");

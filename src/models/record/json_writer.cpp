@@ -1,5 +1,7 @@
 #include "models/record/json_writer.h"
 
+#include "models/record/json_string.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -91,6 +93,13 @@ template <typename T> void appendInteger(std::string &out, T value)
     out.append(buffer, end);
 }
 } // namespace
+
+void appendJsonString(std::string &out, std::string_view utf8)
+{
+    out += '"';
+    appendEscaped(out, utf8);
+    out += '"';
+}
 
 JsonWriter::JsonWriter(Json &tree)
     : m_root(&tree)
