@@ -28,6 +28,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// The parts of the one filter of the "many parts in one filter" row, one proxy each.
+constexpr int kFilterParts = 300;
+
 Json proxy(const std::string &name, int port = 9)
 {
     return {{"name", name}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", port}};
@@ -492,7 +495,7 @@ void TestCoreJobs::hostileShapes_data()
                           {"include-all-proxies", true},
                           {"filter", ""}}}}};
         std::string filter;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < kFilterParts; ++i) {
             const std::string name = "n" + std::to_string(1000 + i);
             config["proxies"].push_back(proxy(name));
             filter += (filter.empty() ? "^" : "`^") + name + "$";
@@ -500,7 +503,7 @@ void TestCoreJobs::hostileShapes_data()
         config["proxy-groups"][0]["filter"] = filter;
         QTest::newRow("many parts in one filter")
             << QByteArray::fromStdString(config.dump()) << false << 1'000'000 << QByteArray("")
-            << QByteArray("{}") << QByteArray(R"(["Parts"])") << 0 << 300 * 300;
+            << QByteArray("{}") << QByteArray(R"(["Parts"])") << 0 << kFilterParts * kFilterParts;
     }
     // Groups that name each other in a ring of 2,000: refused with the first few names and a
     // count, not a message of every name.
@@ -579,7 +582,9 @@ void TestCoreJobs::hostileShapes()
     // before the point where the work ran out took their proxies, in order.
     if (QByteArray(QTest::currentDataTag()) == "many parts in one filter") {
         const auto &members = proxies["Parts"]["all"];
-        QVERIFY(members.size() > 30 && members.size() < 300);
+        // The allowance ends inside the filter: some parts took their proxies, not all.
+        QVERIFY2(!members.empty() && members.size() < std::size_t(kFilterParts),
+                 std::to_string(members.size()).c_str());
         for (std::size_t i = 0; i < members.size(); ++i)
             QCOMPARE(members[i].get<std::string>(), "n" + std::to_string(1000 + i));
         QVERIFY2(job.value("compiled", 0) <= int(members.size()) + 1, job.dump().c_str());

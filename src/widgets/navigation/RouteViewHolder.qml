@@ -38,10 +38,12 @@ Item {
     transformOrigin: holder.frame.isPopup ? Item.TopRight : Item.Center
     clip: holder.frame.isSide || holder.frame.isBottom
 
-    // A button below shows no hover and no tooltip under the view.
+    // A button below shows no hover and no tooltip under the view. It only takes the pointer
+    // away from what lies below and acts on nothing, so a reader does not list it.
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
         hoverEnabled: true
+        Accessible.ignored: true
     }
 }
